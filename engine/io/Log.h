@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel : int { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
+
+// Text form of a level ("debug", "info", "warning", "error", "off"); unknown text reads as Info.
+LogLevel LogLevelFromText(std::string_view text);
+std::string_view LogLevelText(LogLevel level);
+
+// One process-wide log. Lines go to stderr unless a sink is set (tests capture them).
+// Never pass secrets (tokens, keys, passwords) to it.
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void SetLevel(LogLevel level);
+    static LogLevel Level();
+    static bool Enabled(LogLevel level) { return level >= Level() && level != LogLevel::Off; }
+
+    // Replaces the output; an empty sink restores stderr.
+    static void SetSink(Sink sink);
+
+    static void Write(LogLevel level, std::string_view message);
+
+    template <class... Args>
+    static void Debug(const Args&... args) {
+        Format(LogLevel::Debug, args...);
+    }
+    template <class... Args>
+    static void Info(const Args&... args) {
+        Format(LogLevel::Info, args...);
+    }
+    template <class... Args>
+    static void Warning(const Args&... args) {
+        Format(LogLevel::Warning, args...);
+    }
+    template <class... Args>
+    static void Error(const Args&... args) {
+        Format(LogLevel::Error, args...);
+    }
+
+private:
+    template <class... Args>
+    static void Format(LogLevel level, const Args&... args) {
+        if (!Enabled(level)) return;
+        std::ostringstream out;
+        (out << ... << args);
+        Write(level, out.str());
+    }
+};
+
+}  // namespace engine
