@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/cSingletonObject.h"
+#include "engine/scene/GameObject.h"
+
+// The app-wide pool of reusable scene objects, grouped by key (in practice the asset name the
+// objects are made from). Per key: a stack of waiting objects, the set of objects handed out,
+// and a maker that creates a new one. Objects destroyed behind the pool's back (with their
+// scene, say) are treated as gone: takes skip them, counts still include them until the pools
+// are released.
+class GameObjectPool : public cSingletonObject<GameObjectPool> {
+public:
+    // Makes a new object for the key, or returns null when it cannot.
+    using Maker = std::function<engine::GameObject*(const std::string& key)>;
+    using Stack = std::vector<engine::Ref<engine::GameObject>>;
+    // Objects handed out, by identity.
+    using UsedSet = std::unordered_map<const engine::ObjectLife*, engine::Ref<engine::GameObject>>;
+
+    // Creates a key's pool filled to uiSize objects, or tops up an existing one to uiSize
+    // waiting objects with this maker (the stored maker stays). Pooled objects are named
+    // "<key>_<n>", n being the waiting count after the push. A maker returning null makes this
+    // return false (a new key then stays unregistered).
+    bool RegisterObject(const std::string& objPoolType, const Maker& maker, int uiSize);
+    // Takes a waiting object (or makes one when none waits); null for an unregistered key.
+    // The object is neither activated, moved nor re-parented.
+    engine::GameObject* GetObject(const std::string& objPoolType);
+    // Deactivates obj and puts it back to wait. Callers return each taken object exactly once.
+    bool ReturnObject(const std::string& objPoolType, engine::GameObject* obj);
+    // Empties the key's pool (destroying its objects when isDestroy) and forgets its maker.
+    // True when a maker was registered under the key.
+    bool DeregisterObject(const std::string& objPoolType, bool isDestroy);
+    // Destroys every pooled object, in use or waiting, and forgets every key.
+    void AllDeregisterObject();
+
+    int GetUserCount(const std::string& objPoolType) const;
+    int GetWaitingCount(const std::string& typType) const;
+    std::vector<std::string> GetPoolTypes() const;
+    const Stack* GetWaitingPool(const std::string& key) const;
+    const UsedSet* GetUsedList(const std::string& key) const;
+
+    // The component of type T on every object in use under any key; objects without one are
+    // skipped.
+    template <class T>
+    std::vector<T*> GetUsedComponents() const {
+        std::vector<T*> out;
+        for (const auto& key : order_) {
+            auto it = _dicUsedList.find(key);
+            if (it == _dicUsedList.end()) continue;
+            for (const auto& [life, ref] : it->second)
+                if (engine::GameObject* o = ref.get())
+                    if (T* t = o->GetComponent<T>()) out.push_back(t);
+        }
+        return out;
+    }
+
+private:
+    std::map<std::string, Stack> _dicPool;
+    std::map<std::string, UsedSet> _dicUsedList;
+    std::map<std::string, Maker> makers_;
+    std::vector<std::string> order_;  // keys in the order they were registered
+};

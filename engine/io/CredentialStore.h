@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::io {
+
+// A small store for secrets such as login tokens, kept apart from the preferences in
+// `<persistent>/credentials/credentials.json`: the folder has mode 0700 and the file 0600, and
+// every change is written through at once, atomically. Values are never logged; only names are.
+// A change that cannot be written returns false and leaves the store as it was.
+class CredentialStore {
+public:
+    static std::optional<std::string> Get(std::string_view name);
+    static bool Set(std::string_view name, std::string_view value);
+    // True when the name is gone afterwards (also when it was never stored).
+    static bool Delete(std::string_view name);
+    // Forgets every secret and removes the file.
+    static bool DeleteAll();
+
+    static std::filesystem::path FolderPath();
+    static std::filesystem::path FilePath();
+
+    // Drops what is in memory; the next use reads the file in `folder` (empty: the default).
+    static void ResetForTests(const std::filesystem::path& folder = {});
+};
+
+}  // namespace engine::io

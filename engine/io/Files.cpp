@@ -1,0 +1,176 @@
+#include "engine/io/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "engine/io/Log.h"
+
+namespace engine::io {
+
+namespace {
+
+std::optional<std::size_t> gFailAfterBytes;
+
+std::string ErrnoText(int err) {
+    return std::generic_category().message(err);
+}
+
+// Writes all of `bytes`, or fails with `err` set. The test hook cuts the write short.
+bool WriteAll(int fd, std::string_view bytes, int& err) {
+    std::size_t limit = bytes.size();
+    bool cutShort = false;
+    if (gFailAfterBytes && *gFailAfterBytes < bytes.size()) {
+        limit = *gFailAfterBytes;
+        cutShort = true;
+    }
+    std::size_t done = 0;
+    while (done < limit) {
+        const ssize_t n = ::write(fd, bytes.data() + done, limit - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (cutShort) {
+        err = ENOSPC;
+        return false;
+    }
+    return true;
+}
+
+// Makes the rename itself durable. A failure here does not undo the write, so it is only noted.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::fsync(fd) != 0) {
+        Log::Debug("files: could not flush folder ", folder, ": ", ErrnoText(errno));
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+namespace faults {
+void FailWritesAfterBytes(std::optional<std::size_t> n) {
+    gFailAfterBytes = n;
+}
+}  // namespace faults
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) Log::Warning("files: could not open ", path, ": ", ErrnoText(errno));
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Log::Warning("files: could not read ", path, ": ", ErrnoText(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                     std::optional<std::filesystem::perms> mode) {
+    if (path.empty() || !path.has_filename()) {
+        Log::Error("files: cannot write to ", path, ": not a file path");
+        return false;
+    }
+    const std::filesystem::path folder = path.parent_path();
+    if (!folder.empty() && !EnsureDirectory(folder)) {
+        Log::Error("files: could not write ", path, ": its folder could not be made");
+        return false;
+    }
+    std::filesystem::path temporary = path;
+    temporary += ".tmp-" + std::to_string(::getpid());
+
+    const mode_t createMode = mode ? static_cast<mode_t>(*mode) : 0666;
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, createMode);
+    if (fd < 0) {
+        Log::Error("files: could not create ", temporary, ": ", ErrnoText(errno));
+        return false;
+    }
+    const auto fail = [&](std::string_view step, int err) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        Log::Error("files: could not write ", path, " (", step, " ", temporary, "): ", ErrnoText(err));
+        return false;
+    };
+    // A stale temporary may have had another mode; fix it before the first byte goes in.
+    if (mode && ::fchmod(fd, createMode) != 0) return fail("setting the mode of", errno);
+    int err = 0;
+    if (!WriteAll(fd, bytes, err)) return fail("writing", err);
+    if (::fsync(fd) != 0) return fail("flushing", errno);
+    if (::close(fd) != 0) {
+        err = errno;
+        ::unlink(temporary.c_str());
+        Log::Error("files: could not write ", path, " (closing ", temporary, "): ", ErrnoText(err));
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        err = errno;
+        ::unlink(temporary.c_str());
+        Log::Error("files: could not replace ", path, " with ", temporary, ": ", ErrnoText(err));
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+bool RemoveFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) {
+        Log::Error("files: could not remove ", path, ": ", ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool EnsureDirectory(const std::filesystem::path& path, std::optional<std::filesystem::perms> mode) {
+    if (path.empty()) {
+        Log::Error("files: cannot make a folder with an empty path");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec && !std::filesystem::is_directory(path)) {
+        Log::Error("files: could not make folder ", path, ": ", ec.message());
+        return false;
+    }
+    if (!std::filesystem::is_directory(path, ec)) {
+        Log::Error("files: ", path, " exists but is not a folder");
+        return false;
+    }
+    if (mode) {
+        std::filesystem::permissions(path, *mode, std::filesystem::perm_options::replace, ec);
+        if (ec) {
+            Log::Error("files: could not set the mode of folder ", path, ": ", ec.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+}  // namespace engine::io

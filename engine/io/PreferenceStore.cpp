@@ -1,0 +1,162 @@
+#include "engine/io/PreferenceStore.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Log.h"
+
+namespace engine::io {
+
+namespace {
+
+struct PreferenceState {
+    nlohmann::json values = nlohmann::json::object();
+    std::filesystem::path file;
+    bool loaded = false;
+};
+
+PreferenceState& State() {
+    static PreferenceState state;
+    return state;
+}
+
+PreferenceState& Loaded() {
+    auto& state = State();
+    if (!state.loaded) PreferenceStore::Load(PreferenceStore::FilePath());
+    return state;
+}
+
+const nlohmann::json* Find(std::string_view key) {
+    auto& values = Loaded().values;
+    const auto it = values.find(std::string(key));
+    return it == values.end() ? nullptr : &*it;
+}
+
+std::optional<std::int64_t> AsInt64(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto unsignedValue = value.get<std::uint64_t>();
+        if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(unsignedValue);
+    }
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    return std::nullopt;
+}
+
+void SetAside(const std::filesystem::path& file) {
+    std::filesystem::path aside = file;
+    aside += ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        Log::Warning("preferences: could not move the damaged file ", file, " to ", aside, ": ",
+                     ec.message());
+    } else {
+        Log::Warning("preferences: ", file, " was damaged; kept it as ", aside, " and started empty");
+    }
+}
+
+}  // namespace
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view def) {
+    const auto* value = Find(key);
+    return value && value->is_string() ? value->get<std::string>() : std::string(def);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Loaded().values[std::string(key)] = std::string(value);
+}
+
+int PreferenceStore::GetInt(std::string_view key, int def) {
+    const auto* value = Find(key);
+    if (!value) return def;
+    const auto integer = AsInt64(*value);
+    if (!integer || *integer < std::numeric_limits<int>::min() ||
+        *integer > std::numeric_limits<int>::max()) {
+        return def;
+    }
+    return static_cast<int>(*integer);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    SetInt64(key, value);
+}
+
+std::int64_t PreferenceStore::GetInt64(std::string_view key, std::int64_t def) {
+    const auto* value = Find(key);
+    if (!value) return def;
+    return AsInt64(*value).value_or(def);
+}
+
+void PreferenceStore::SetInt64(std::string_view key, std::int64_t value) {
+    Loaded().values[std::string(key)] = value;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float def) {
+    const auto* value = Find(key);
+    return value && value->is_number_float() ? static_cast<float>(value->get<double>()) : def;
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Loaded().values[std::string(key)] = static_cast<double>(value);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) {
+    return Find(key) != nullptr;
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    Loaded().values.erase(std::string(key));
+}
+
+void PreferenceStore::DeleteAll() {
+    Loaded().values = nlohmann::json::object();
+}
+
+bool PreferenceStore::Save() {
+    auto& state = Loaded();
+    const std::string text = state.values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!WriteFileAtomic(state.file, text + "\n")) {
+        Log::Error("preferences: could not save to ", state.file, "; values are kept in memory");
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::Load(const std::filesystem::path& file) {
+    auto& state = State();
+    state.file = file;
+    state.loaded = true;
+    state.values = nlohmann::json::object();
+    const auto text = ReadFile(file);
+    if (!text) {
+        if (!Exists(file)) return true;
+        Log::Warning("preferences: could not read ", file, "; starting empty");
+        return false;
+    }
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        SetAside(file);
+        return false;
+    }
+    state.values = std::move(parsed);
+    return true;
+}
+
+std::filesystem::path PreferenceStore::FilePath() {
+    auto& state = State();
+    if (state.file.empty()) state.file = Folders::PersistentPath() / "prefs.json";
+    return state.file;
+}
+
+void PreferenceStore::ResetForTests(const std::filesystem::path& file) {
+    State() = PreferenceState{};
+    State().file = file;
+}
+
+}  // namespace engine::io

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine::io {
+
+// The process's persistent key-value preferences: strings, integers and floats.
+// Values live in memory; they are read from `prefs.json` in the persistent folder on first use
+// (or from the file given to Load) and written back only by Save(). A getter returns its default
+// for a missing key and for a key holding another type (an integer is not a float and the other
+// way round). A damaged file is set aside as `<file>.corrupt` and the store starts empty.
+// Floats are kept as written; non-finite floats cannot be saved and read back as the default.
+class PreferenceStore {
+public:
+    static std::string GetString(std::string_view key, std::string_view def = "");
+    static void SetString(std::string_view key, std::string_view value);
+
+    // Integers that do not fit an int read as the default here; GetInt64 sees them.
+    static int GetInt(std::string_view key, int def = 0);
+    static void SetInt(std::string_view key, int value);
+    static std::int64_t GetInt64(std::string_view key, std::int64_t def = 0);
+    static void SetInt64(std::string_view key, std::int64_t value);
+
+    static float GetFloat(std::string_view key, float def = 0.0f);
+    static void SetFloat(std::string_view key, float value);
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    // Clears the memory; the file follows on the next Save().
+    static void DeleteAll();
+
+    // Writes every value atomically. False (logged) when the file could not be written; the
+    // values in memory and the previous file are kept.
+    static bool Save();
+
+    // Replaces the values in memory with those in `file`, which Save() writes from then on.
+    // True when the file was read or does not exist yet (empty store); false when it was damaged
+    // or unreadable (the store then starts empty).
+    static bool Load(const std::filesystem::path& file);
+
+    // The file the store reads and writes.
+    static std::filesystem::path FilePath();
+
+    // Drops every value; the next use loads `file` (empty: `prefs.json` in the persistent folder).
+    static void ResetForTests(const std::filesystem::path& file = {});
+};
+
+}  // namespace engine::io

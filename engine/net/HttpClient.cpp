@@ -1,0 +1,373 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/io/Log.h"
+
+namespace engine::net {
+
+namespace {
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (code != CURLE_OK) Log::Error("HTTP: libcurl did not start: ", curl_easy_strerror(code));
+    });
+}
+
+// The URL without user info, query or fragment, which may carry secrets.
+std::string LogSafeUrl(std::string_view url) {
+    const std::size_t cut = url.find_first_of("?#");
+    if (cut != std::string_view::npos) url = url.substr(0, cut);
+    const std::size_t scheme = url.find("://");
+    const std::size_t hostStart = scheme == std::string_view::npos ? 0 : scheme + 3;
+    const std::size_t hostEnd = std::min(url.find('/', hostStart), url.size());
+    const std::size_t at = url.substr(hostStart, hostEnd - hostStart).rfind('@');
+    if (at == std::string_view::npos) return std::string(url);
+    std::string safe(url.substr(0, hostStart));
+    safe += url.substr(hostStart + at + 1);
+    return safe;
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+    std::shared_ptr<HttpRequest> request;
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    bool added = false;  // easy is part of multi
+    curl_slist* headerList = nullptr;
+    std::string body;
+    const char* method = "GET";
+    std::string logUrl;
+    std::string setupError;  // set when the transfer could not start; reported by the next Poll
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (added) curl_multi_remove_handle(multi, easy);
+        if (easy != nullptr) curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
+};
+
+struct HttpClient::State {
+    CURLM* multi = nullptr;
+    std::unordered_map<HttpRequest*, std::unique_ptr<Transfer>> transfers;
+};
+
+namespace {
+
+// libcurl callbacks: no exception may cross back into C, so a failure returns a short count,
+// which makes libcurl end the transfer with an error.
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* request = static_cast<HttpRequest*>(user);
+    const std::size_t bytes = size * count;
+    try {
+        request->response.append(data, bytes);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    request->bytesReceived += bytes;
+    return bytes;
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* request = static_cast<HttpRequest*>(user);
+    const std::size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    try {
+        if (line.starts_with("HTTP/")) {
+            // A new response begins (after an interim 1xx or a followed redirect).
+            request->responseHeaders.clear();
+            return bytes;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0) return bytes;
+        const std::string name = Lower(Trim(line.substr(0, colon)));
+        const std::string_view value = Trim(line.substr(colon + 1));
+        auto [it, inserted] = request->responseHeaders.try_emplace(name, value);
+        if (!inserted) {
+            it->second += ", ";
+            it->second += value;
+        }
+    } catch (const std::exception&) {
+        return 0;
+    }
+    return bytes;
+}
+
+void MarkAborted(HttpRequest& request) {
+    request.done = true;
+    request.error = kAbortedError;
+    request.response.clear();
+    request.progress = 1.0f;
+    request.onDone = nullptr;
+}
+
+}  // namespace
+
+HttpClient::HttpClient() : state_(std::make_unique<State>()) {
+    InitCurlOnce();
+    state_->multi = curl_multi_init();
+    if (state_->multi == nullptr) Log::Error("HTTP: could not create the transfer set");
+}
+
+HttpClient::~HttpClient() {
+    for (auto& [request, transfer] : state_->transfers) {
+        request->client_ = nullptr;
+        MarkAborted(*request);
+    }
+    state_->transfers.clear();  // removes and frees every easy handle
+    if (state_->multi != nullptr) curl_multi_cleanup(state_->multi);
+}
+
+HttpClient& HttpClient::Global() {
+    static HttpClient client;
+    return client;
+}
+
+void HttpClient::SetCaFile(std::string path) {
+    caFile_ = std::move(path);
+}
+
+std::size_t HttpClient::PendingCount() const {
+    return state_->transfers.size();
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, Headers headers, std::string body,
+                                              std::chrono::milliseconds timeout) {
+    return Start(true, std::move(url), std::move(headers), std::move(body), timeout);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, Headers headers,
+                                             std::chrono::milliseconds timeout) {
+    return Start(false, std::move(url), std::move(headers), {}, timeout);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Start(bool isPost, std::string url, Headers headers,
+                                               std::string body, std::chrono::milliseconds timeout) {
+    auto request = std::make_shared<HttpRequest>();
+    request->client_ = this;
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = request;
+    transfer->multi = state_->multi;
+    transfer->method = isPost ? "POST" : "GET";
+    transfer->logUrl = LogSafeUrl(url);
+    transfer->body = std::move(body);
+
+    CURL* easy = state_->multi != nullptr ? curl_easy_init() : nullptr;
+    if (easy == nullptr) {
+        transfer->setupError = "could not create the transfer";
+    } else {
+        transfer->easy = easy;
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
+
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
+
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kConnectTimeout.count()));
+        if (timeout.count() > 0)
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+
+        bool hasExpect = false;
+        for (const auto& [name, value] : headers) {
+            if (name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
+                value.find_first_of("\r\n") != std::string::npos) {
+                Log::Warning("HTTP ", transfer->method, " ", transfer->logUrl, ": header '",
+                             name.substr(0, name.find_first_of("\r\n")), "' left out (line break or colon)");
+                continue;
+            }
+            if (Lower(name) == "expect") hasExpect = true;
+            // "Name:" would remove the header; "Name;" sends it with no value.
+            const std::string line = value.empty() ? name + ";" : name + ": " + value;
+            curl_slist* grown = curl_slist_append(transfer->headerList, line.c_str());
+            if (grown == nullptr) {
+                transfer->setupError = "out of memory for request headers";
+                break;
+            }
+            transfer->headerList = grown;
+        }
+
+        if (isPost) {
+            // No "Expect: 100-continue" round trip before the body.
+            if (!hasExpect) {
+                curl_slist* grown = curl_slist_append(transfer->headerList, "Expect:");
+                if (grown != nullptr) transfer->headerList = grown;
+            }
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(transfer->body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                             StartsWithNoCase(url, "https://") ? "https" : "http,https");
+        }
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+        if (transfer->setupError.empty()) {
+            const CURLMcode code = curl_multi_add_handle(state_->multi, easy);
+            if (code == CURLM_OK) {
+                transfer->added = true;
+            } else {
+                transfer->setupError = curl_multi_strerror(code);
+            }
+        }
+    }
+
+    Log::Debug("HTTP ", transfer->method, " ", transfer->logUrl);
+    state_->transfers.emplace(request.get(), std::move(transfer));
+    return request;
+}
+
+void HttpClient::Finish(Transfer& transfer, int result) {
+    HttpRequest& request = *transfer.request;
+    const auto code = static_cast<CURLcode>(result);
+    if (transfer.easy != nullptr) {
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        request.status = status;
+    }
+    if (!transfer.setupError.empty()) {
+        request.error = transfer.setupError;
+    } else if (code != CURLE_OK) {
+        request.error = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
+    }
+    if (!request.error.empty()) {
+        request.response.clear();
+        Log::Warning("HTTP ", transfer.method, " ", transfer.logUrl, " failed: ", request.error);
+    } else if (request.status < 200 || request.status > 299) {
+        Log::Debug("HTTP ", transfer.method, " ", transfer.logUrl, " answered ", request.status);
+    }
+    request.progress = 1.0f;
+    request.done = true;
+    request.client_ = nullptr;
+}
+
+void HttpClient::Poll() {
+    if (polling_ || state_->transfers.empty()) return;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{polling_};
+    polling_ = true;
+
+    std::vector<std::shared_ptr<HttpRequest>> finished;
+    auto finish = [&](std::unordered_map<HttpRequest*, std::unique_ptr<Transfer>>::iterator it, int result) {
+        std::unique_ptr<Transfer> transfer = std::move(it->second);
+        state_->transfers.erase(it);
+        Finish(*transfer, result);
+        finished.push_back(transfer->request);
+    };
+
+    for (auto it = state_->transfers.begin(); it != state_->transfers.end();) {
+        auto next = std::next(it);
+        if (!it->second->added) finish(it, CURLE_OK);
+        it = next;
+    }
+
+    if (!state_->transfers.empty()) {
+        int running = 0;
+        const CURLMcode code = curl_multi_perform(state_->multi, &running);
+        if (code != CURLM_OK) Log::Error("HTTP: driving transfers failed: ", curl_multi_strerror(code));
+
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(state_->multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            if (transfer == nullptr) continue;
+            const CURLcode result = message->data.result;
+            auto it = state_->transfers.find(transfer->request.get());
+            if (it != state_->transfers.end()) finish(it, result);
+        }
+
+        for (auto& [request, transfer] : state_->transfers) {
+            curl_off_t length = -1;
+            curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            if (length > 0) {
+                request->progress =
+                    std::min(1.0f, static_cast<float>(static_cast<double>(request->bytesReceived) /
+                                                      static_cast<double>(length)));
+            }
+        }
+    }
+
+    for (const auto& request : finished) {
+        HttpRequest::DoneCallback callback = std::move(request->onDone);
+        request->onDone = nullptr;
+        if (!callback) continue;
+        try {
+            callback(*request);
+        } catch (const std::exception& e) {
+            Log::Error("HTTP: a request's completion callback threw: ", e.what());
+        } catch (...) {
+            Log::Error("HTTP: a request's completion callback threw");
+        }
+    }
+}
+
+void HttpClient::Cancel(HttpRequest& request) {
+    if (request.done) return;
+    if (request.client_ != this) {
+        request.Abort();  // another client's request, or one never started
+        return;
+    }
+    auto it = state_->transfers.find(&request);
+    if (it == state_->transfers.end()) return;
+    std::unique_ptr<Transfer> transfer = std::move(it->second);
+    state_->transfers.erase(it);
+    const std::shared_ptr<HttpRequest> keepAlive = transfer->request;
+    Log::Debug("HTTP ", transfer->method, " ", transfer->logUrl, " aborted");
+    transfer.reset();
+    request.client_ = nullptr;
+    MarkAborted(request);
+}
+
+}  // namespace engine::net

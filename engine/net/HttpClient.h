@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/net/HttpRequest.h"
+
+namespace engine::net {
+
+// HTTP(S) over libcurl's multi interface, for a program with one thread and one frame loop.
+//
+// Get and Post only queue a transfer; Poll, called once a frame, moves every transfer on as far as
+// it can without waiting and finishes the ones that are complete. Nothing here ever blocks a frame.
+//
+// TLS peer and host verification is always on. The CA bundle is libcurl's default system bundle
+// unless SetCaFile names another file (local play trusts its own certificate that way).
+// Connections time out after kConnectTimeout; transfers have no overall limit unless the caller
+// passes one (callers usually time out in frame time). POST never follows redirects; GET follows
+// up to kMaxRedirects, and a redirect from https may only lead to https.
+//
+// The client keeps every pending request alive, so a caller may drop its shared_ptr: the transfer
+// still completes (onDone still runs) and is then freed. Destroying the client aborts all pending
+// transfers: their requests read done with kAbortedError and their onDone is not called.
+//
+// Not thread-safe: use one client from one thread. An onDone callback may start or cancel requests
+// but must not destroy the client.
+class HttpClient {
+public:
+    static constexpr std::chrono::milliseconds kConnectTimeout{10000};
+    static constexpr long kMaxRedirects = 5;
+
+    using Headers = std::map<std::string, std::string>;
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The process-wide client, made on first use.
+    static HttpClient& Global();
+
+    // CA bundle file for requests started from now on; empty restores the system bundle.
+    void SetCaFile(std::string path);
+    const std::string& CaFile() const { return caFile_; }
+
+    // Queues a request. `timeout` > 0 limits the whole transfer; 0 means no limit. An empty header
+    // value sends the header with no value. The result is never null; a request that cannot even
+    // be set up is returned done with its error (onDone is then never called).
+    std::shared_ptr<HttpRequest> Post(std::string url, Headers headers, std::string body,
+                                      std::chrono::milliseconds timeout = std::chrono::milliseconds{0});
+    std::shared_ptr<HttpRequest> Get(std::string url, Headers headers = {},
+                                     std::chrono::milliseconds timeout = std::chrono::milliseconds{0});
+
+    // Once a frame: drives the transfers without waiting, updates progress, finishes completed
+    // requests and then calls their onDone callbacks. A nested call (from onDone) does nothing.
+    void Poll();
+
+    // Same as request.Abort() for a request of this client.
+    void Cancel(HttpRequest& request);
+
+    // Requests started and not yet done.
+    std::size_t PendingCount() const;
+
+private:
+    struct State;
+    struct Transfer;
+
+    std::shared_ptr<HttpRequest> Start(bool isPost, std::string url, Headers headers, std::string body,
+                                       std::chrono::milliseconds timeout);
+    void Finish(Transfer& transfer, int result);
+
+    std::unique_ptr<State> state_;
+    std::string caFile_;
+    bool polling_ = false;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,227 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/io/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : Object(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children first, then components, so every handle into the subtree reads null afterwards.
+    children_.clear();
+    components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    World& world = World::Current();
+    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    if (parent) {
+        raw->parent_ = parent;
+        raw->scene_ = parent->scene_;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(object));
+    } else {
+        Scene& scene = world.activeScene();
+        raw->scene_ = &scene;
+        raw->activeInHierarchy_ = true;
+        scene.roots_.push_back(std::move(object));
+    }
+    return raw;
+}
+
+GameObject* GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_)
+        o = o->parent_;
+    return o;
+}
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromParent() {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+    std::unique_ptr<GameObject> self = std::move(*it);
+    list.erase(it);
+    parent_ = nullptr;
+    return self;
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& child : children_)
+        child->SetSceneRecursive(scene);
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("cannot move '", name(), "' under its own descendant '", newParent->name(), "'");
+        return;
+    }
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+    const bool wasActive = activeInHierarchy_;
+
+    std::unique_ptr<GameObject> self = DetachFromParent();
+    if (newParent) {
+        parent_ = newParent;
+        if (scene_ != newParent->scene_) SetSceneRecursive(newParent->scene_);
+        newParent->children_.push_back(std::move(self));
+    } else {
+        scene_->roots_.push_back(std::move(self));
+    }
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::One();
+        auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
+        localScale_ = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                       div(worldScale.z, parentScale.z)};
+    }
+
+    const bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (wasActive == nowActive) return;
+    World& world = World::Current();
+    if (nowActive) {
+        UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+        world.Activate(this);
+    } else {
+        world.Deactivate(this);
+    }
+}
+
+int GameObject::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    const int from = GetSiblingIndex();
+    if (from < 0) return;
+    const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (from == to) return;
+    std::unique_ptr<GameObject> self = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(self));
+}
+
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty() && current) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (const auto& child : current->children_)
+            if (child->name() == part) {
+                next = child.get();
+                break;
+            }
+        current = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(current == this ? nullptr : current);
+}
+
+GameObject* GameObject::FindDeep(std::string_view name) const {
+    for (const auto& child : children_) {
+        if (child->name() == name) return child.get();
+        if (GameObject* found = child->FindDeep(name)) return found;
+    }
+    return nullptr;
+}
+
+std::string GameObject::Path() const {
+    std::string path = name();
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        path = o->name() + "/" + path;
+    return path;
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    activeInHierarchy_ = parentActive && activeSelf_;
+    for (auto& child : children_)
+        child->UpdateActiveInHierarchy(activeInHierarchy_);
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool parentActive = !parent_ || parent_->activeInHierarchy_;
+    const bool was = activeInHierarchy_;
+    activeSelf_ = active;
+    const bool now = active && parentActive;
+    if (was == now) return;
+    World& world = World::Current();
+    if (now) {
+        UpdateActiveInHierarchy(parentActive);
+        world.Activate(this);
+    } else {
+        world.Deactivate(this);
+    }
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(component));
+    World& world = World::Current();
+    world.Register(raw);
+    if (activeInHierarchy_ && !destroyed_) world.AwakeAndEnable(raw);
+    return raw;
+}
+
+Vector3 GameObject::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void GameObject::SetPosition(Vector3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void GameObject::SetRotation(Quaternion world) {
+    localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
+}
+
+Vector3 GameObject::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 GameObject::TransformPoint(Vector3 local) const {
+    const Vector3 p = rotation() * Vector3::Scale(lossyScale(), local);
+    return position() + p;
+}
+
+Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
+    const Vector3 rel = rotation().Inverse() * (world - position());
+    const Vector3 s = lossyScale();
+    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
+}
+
+}  // namespace engine
