@@ -23,18 +23,29 @@ LogLevel LogLevelFromText(std::string_view text) {
 
 std::string_view LogLevelText(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: return "off";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            return "off";
     }
     return "info";
 }
 
-void Log::SetLevel(LogLevel level) { gLevel = level; }
-LogLevel Log::Level() { return gLevel; }
-void Log::SetSink(Sink sink) { SinkSlot() = std::move(sink); }
+void Log::SetLevel(LogLevel level) {
+    gLevel = level;
+}
+LogLevel Log::Level() {
+    return gLevel;
+}
+void Log::SetSink(Sink sink) {
+    SinkSlot() = std::move(sink);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     if (!Enabled(level)) return;

@@ -43,16 +43,16 @@ bool Trace::Enabled() {
 void Trace::Event(std::string_view name, const nlohmann::json& fields) {
     TraceState& s = State();
     if (!s.file.is_open() && !s.capture) return;
-    nlohmann::json line = nlohmann::json::object();
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
     const World* world = World::CurrentOrNull();
     line["f"] = world ? world->frameCount() : 0;
-    line["t"] = world ? world->time() : 0.0f;
+    line["t"] = world ? static_cast<double>(world->timeMicros()) / 1e6 : 0.0;
     line["ev"] = name;
     if (fields.is_object())
         for (auto it = fields.begin(); it != fields.end(); ++it)
             line[it.key()] = it.value();
     if (s.file.is_open()) s.file << line.dump() << '\n';
-    if (s.capture) s.captured.push_back(std::move(line));
+    if (s.capture) s.captured.push_back(nlohmann::json(line));
 }
 
 void Trace::Flush() {

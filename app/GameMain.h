@@ -1,0 +1,5 @@
+#pragma once
+
+// Runs the client: reads the settings and the command line, sets up the engine and plays
+// frames until the run ends. Returns the process exit code (0 success, 2 bad arguments).
+int RunGame(int argc, const char* const* argv);

@@ -1,0 +1,105 @@
+#include "engine/codec/Aes.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace engine::codec {
+namespace {
+
+struct CtxFree {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+// EVP takes int lengths: feed big inputs in slices.
+constexpr std::size_t kSlice = std::size_t{1} << 30;
+
+DecodeResult Fail(std::string data, std::string error) {
+    return DecodeResult{std::move(data), false, std::move(error)};
+}
+
+std::string CheckKeyIv(std::string_view key, std::string_view iv) {
+    if (key.size() != kAesKeySize)
+        return "wrong AES key size: " + std::to_string(key.size()) + " bytes, need 16";
+    if (iv.size() != kAesBlockSize)
+        return "wrong AES IV size: " + std::to_string(iv.size()) + " bytes, need 16";
+    return {};
+}
+
+const unsigned char* Bytes(std::string_view s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+// Runs the cipher over `in` into `out` (sized by the caller with room for one
+// extra block), returns the byte count written or -1.
+long long Run(EVP_CIPHER_CTX* ctx, std::string_view in, std::string& out, bool encrypt) {
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    std::size_t written = 0;
+    for (std::size_t pos = 0; pos < in.size(); pos += kSlice) {
+        const std::size_t n = std::min(kSlice, in.size() - pos);
+        int outLen = 0;
+        const int rc =
+            encrypt ? EVP_EncryptUpdate(ctx, dst + written, &outLen, Bytes(in) + pos, static_cast<int>(n))
+                    : EVP_DecryptUpdate(ctx, dst + written, &outLen, Bytes(in) + pos, static_cast<int>(n));
+        if (rc != 1) return -1;
+        written += static_cast<std::size_t>(outLen);
+    }
+    int outLen = 0;
+    const int rc = encrypt ? EVP_EncryptFinal_ex(ctx, dst + written, &outLen)
+                           : EVP_DecryptFinal_ex(ctx, dst + written, &outLen);
+    if (rc != 1) return -1;
+    return static_cast<long long>(written + static_cast<std::size_t>(outLen));
+}
+
+}  // namespace
+
+DecodeResult Aes128CbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv) {
+    if (auto error = CheckKeyIv(key, iv); !error.empty()) return Fail({}, std::move(error));
+    CtxPtr ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, Bytes(key), Bytes(iv)) != 1)
+        return Fail({}, "OpenSSL could not set up AES-128-CBC");
+    std::string out(plain.size() + kAesBlockSize, '\0');
+    const long long n = Run(ctx.get(), plain, out, true);
+    if (n < 0) return Fail({}, "OpenSSL AES-128-CBC encryption failed");
+    out.resize(static_cast<std::size_t>(n));
+    return DecodeResult{std::move(out), true, {}};
+}
+
+DecodeResult Aes128CbcDecrypt(std::string_view cipher, std::string_view key, std::string_view iv) {
+    if (auto error = CheckKeyIv(key, iv); !error.empty()) return Fail({}, std::move(error));
+    const std::size_t whole = cipher.size() - cipher.size() % kAesBlockSize;
+
+    // Padding is checked here rather than by EVP so that a bad last block can
+    // still be handed back.
+    CtxPtr ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, Bytes(key), Bytes(iv)) != 1 ||
+        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
+        return Fail({}, "OpenSSL could not set up AES-128-CBC");
+    std::string out(whole + kAesBlockSize, '\0');
+    const long long n = Run(ctx.get(), cipher.substr(0, whole), out, false);
+    if (n < 0) return Fail({}, "OpenSSL AES-128-CBC decryption failed");
+    out.resize(static_cast<std::size_t>(n));
+
+    if (cipher.empty()) return Fail({}, "empty AES ciphertext: no padding block");
+    if (whole != cipher.size())
+        return Fail(std::move(out),
+                    "AES ciphertext length " + std::to_string(cipher.size()) + " is not a multiple of 16");
+
+    // PKCS#7: the last byte p is 1..16 and the last p bytes all equal p.
+    // Checked without early exit over the whole last block.
+    const auto* last = reinterpret_cast<const unsigned char*>(out.data()) + out.size() - kAesBlockSize;
+    const unsigned pad = last[kAesBlockSize - 1];
+    unsigned bad = (pad == 0) | (pad > kAesBlockSize);
+    for (unsigned i = 0; i < kAesBlockSize; ++i) {
+        const unsigned inPad = (kAesBlockSize - i) <= pad;
+        bad |= inPad & (last[i] != pad);
+    }
+    if (bad) return Fail(std::move(out), "bad AES padding (wrong key or IV, or damaged data)");
+    out.resize(out.size() - pad);
+    return DecodeResult{std::move(out), true, {}};
+}
+
+}  // namespace engine::codec
