@@ -1,0 +1,333 @@
+#include "board/StageInfo.h"
+
+#include <algorithm>
+
+#include "board/RecordJson.h"
+#include "core/Util.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+// The number of grade scores in a stage block.
+constexpr size_t kGradeScoreCount = 3;
+// One sub-stage rule on file: three int16.
+constexpr size_t kSubStageRuleBytes = 6;
+
+std::string JoinHowToPlay(const std::vector<int>& numbers) {
+    std::string text;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i) text += ',';
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+void SortRules(std::vector<SubStageSetting>& rules) {
+    std::stable_sort(rules.begin(), rules.end(), [](const SubStageSetting& a, const SubStageSetting& b) {
+        return StageInfo::SortSubStageSetting(a, b) < 0;
+    });
+}
+
+}  // namespace
+
+StageInfo::StageInfo() = default;
+StageInfo::StageInfo(StageInfo&&) noexcept = default;
+StageInfo& StageInfo::operator=(StageInfo&&) noexcept = default;
+StageInfo::~StageInfo() = default;
+
+StageInfo::StageInfo(const StageInfo& other)
+    : _isStageLoaded(other._isStageLoaded),
+      _sequenceNum(other._sequenceNum),
+      _stageNum(other._stageNum),
+      eGameMode(other.eGameMode),
+      _bossIceNum(other._bossIceNum),
+      _bossMaxHp(other._bossMaxHp),
+      _bossCounterType(other._bossCounterType),
+      _bossCounterNum(other._bossCounterNum),
+      _bossSkinName(other._bossSkinName),
+      _pFinishInfo(other._pFinishInfo ? other._pFinishInfo->Clone() : nullptr),
+      _pLimitInfo(other._pLimitInfo ? other._pLimitInfo->Clone() : nullptr),
+      gradeScoreVec(other.gradeScoreVec),
+      _stageTitle(other._stageTitle),
+      _lstHowToPlayIndex(other._lstHowToPlayIndex),
+      _lstSubStageSetting(other._lstSubStageSetting) {}
+
+StageInfo& StageInfo::operator=(const StageInfo& other) {
+    if (this != &other) *this = StageInfo(other);
+    return *this;
+}
+
+void StageInfo::Init() {
+    _sequenceNum = 0;
+    _stageNum = 0;
+    eGameMode = GameMode::GAMEMODE_NORMAL;
+    _bossIceNum = 0;
+    _bossMaxHp = 0;
+    _bossCounterType = BossCounterType::BossCounterType_Shield_1;
+    _bossCounterNum = 0;
+    _isStageLoaded = false;
+    gradeScoreVec.clear();
+}
+
+bool StageInfo::LoadStageInfo(DataReader& pReader, int sequenceNum, int stageNum, bool subStageLoad) {
+    return LoadStageInfo(pReader, sequenceNum, stageNum, subStageLoad, StageFormat::Current());
+}
+
+bool StageInfo::LoadStageInfo(DataReader& pReader, int sequenceNum, int stageNum, bool subStageLoad,
+                              const StageFormat& format) {
+    // Read into a copy, so a damaged block leaves this definition as it was. Title, how-to-play
+    // list and sub-stage rules carry over: blocks of older files do not hold them, and the
+    // in-game read keeps the rules of the lobby read.
+    StageInfo next(*this);
+    next.Init();
+    next._sequenceNum = sequenceNum;
+    next._stageNum = stageNum;
+
+    next.eGameMode = static_cast<GameMode>(pReader.ReadByte());
+    if (next.eGameMode == GameMode::GAMEMODE_KILLGUARDIAN) {
+        next._bossIceNum = pReader.ReadShort();
+        next._bossMaxHp = pReader.ReadInt();
+        next._bossCounterType = static_cast<BossCounterType>(pReader.ReadByte());
+        next._bossCounterNum = pReader.ReadShort();
+        next._bossSkinName = pReader.ReadUTF8();
+    }
+    next._pFinishInfo = FinishInfo::ReadFinishBlock(pReader);
+    if (!next._pFinishInfo) return false;
+    // The stage controller registers its finish reservation on the goal when it takes the
+    // definition.
+    next._pLimitInfo = LimitInfo::ReadLimitBlock(pReader);
+    if (!next._pLimitInfo) return false;
+    for (size_t i = 0; i < kGradeScoreCount; ++i)
+        next.gradeScoreVec.push_back(pReader.ReadInt());
+
+    if (format.IsVersion(VersionList::cVersion0003)) {
+        pReader.ReadInt();  // spare
+        next._stageTitle = pReader.ReadUTF8();
+        next._lstHowToPlayIndex = ParseHowToPlay(pReader.ReadUTF8());
+    }
+    if (!subStageLoad) next._lstSubStageSetting.clear();
+    if (format.IsVersion(VersionList::cVersion0004)) {
+        const int ruleCount = pReader.ReadShort();
+        if (ruleCount > 0) {
+            if (static_cast<size_t>(ruleCount) * kSubStageRuleBytes > pReader.Remaining()) {
+                engine::Log::Warning("stage ", stageNum, ": ", ruleCount,
+                                     " sub-stage rules do not fit the record");
+                return false;
+            }
+            for (int i = 0; i < ruleCount; ++i) {
+                SubStageSetting rule;
+                rule._failCount = pReader.ReadShort();
+                rule._percent = pReader.ReadShort();
+                rule._subStageIndex = pReader.ReadShort();
+                if (!subStageLoad) next._lstSubStageSetting.push_back(rule);
+            }
+        }
+        SortRules(next._lstSubStageSetting);
+    }
+    if (pReader.overran()) return false;
+
+    next._isStageLoaded = true;
+    *this = std::move(next);
+    return true;
+}
+
+void StageInfo::WriteStageInfo(DataReader& writer) const {
+    WriteStageInfo(writer, StageFormat::Current());
+}
+
+void StageInfo::WriteStageInfo(DataReader& writer, const StageFormat& format) const {
+    writer.WriteByte(static_cast<int>(eGameMode));
+    if (eGameMode == GameMode::GAMEMODE_KILLGUARDIAN) {
+        writer.WriteShort(_bossIceNum);
+        writer.WriteInt(_bossMaxHp);
+        writer.WriteByte(static_cast<int>(_bossCounterType));
+        writer.WriteShort(_bossCounterNum);
+        WriteRecordText(writer, _bossSkinName);
+    }
+    if (_pFinishInfo) {
+        _pFinishInfo->WriteFinishBlock(writer);
+    } else {
+        FinishInfo().WriteFinishBlock(writer);
+    }
+    if (_pLimitInfo) {
+        _pLimitInfo->WriteLimitBlock(writer);
+    } else {
+        LimitInfo().WriteLimitBlock(writer);
+    }
+    for (size_t i = 0; i < kGradeScoreCount; ++i)
+        writer.WriteInt(i < gradeScoreVec.size() ? gradeScoreVec[i] : 0);
+
+    if (format.IsVersion(VersionList::cVersion0003)) {
+        writer.WriteInt(0);  // spare
+        WriteRecordText(writer, _stageTitle.value_or(""));
+        WriteRecordText(writer, JoinHowToPlay(_lstHowToPlayIndex.value_or(std::vector<int>{})));
+    }
+    if (format.IsVersion(VersionList::cVersion0004)) {
+        const size_t count = std::min<size_t>(_lstSubStageSetting.size(), RecordJson::kShortMax);
+        writer.WriteShort(static_cast<int>(count));
+        for (size_t i = 0; i < count; ++i) {
+            writer.WriteShort(_lstSubStageSetting[i]._failCount);
+            writer.WriteShort(_lstSubStageSetting[i]._percent);
+            writer.WriteShort(_lstSubStageSetting[i]._subStageIndex);
+        }
+    }
+}
+
+int StageInfo::GetChoiceSubStageNum(int failCount) const {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world) return 0;
+    for (const SubStageSetting& rule : _lstSubStageSetting) {
+        const int draw = world->random().Range(0, 101);  // 0 to 100, drawn for every rule looked at
+        if (rule._failCount > failCount) continue;
+        return draw > rule._percent ? 0 : rule._subStageIndex;
+    }
+    return 0;
+}
+
+int StageInfo::SortSubStageSetting(const SubStageSetting& a, const SubStageSetting& b) {
+    if (a._failCount < b._failCount) return 1;
+    if (a._failCount > b._failCount) return -1;
+    return 0;
+}
+
+std::vector<int> StageInfo::ParseHowToPlay(std::string_view text) {
+    std::vector<int> numbers;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        numbers.push_back(Util::StringToInt(
+            text.substr(start, comma == std::string_view::npos ? text.npos : comma - start)));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return numbers;
+}
+
+Clear1Tag StageInfo::GetFinishType() const {
+    return _pFinishInfo ? _pFinishInfo->GetFinishType() : Clear1Tag::COMPLETE1_NONE;
+}
+
+std::string StageInfo::GetMissionData() const {
+    return _pFinishInfo ? _pFinishInfo->GetMissionData() : "";
+}
+
+std::string StageInfo::GetLobbyMissionData() const {
+    return _pFinishInfo ? _pFinishInfo->GetLobbyMissionData() : "";
+}
+
+std::string StageInfo::GetRemainMissionLog() const {
+    return _pFinishInfo ? _pFinishInfo->GetRemainMissionLog() : "";
+}
+
+bool StageInfo::CheckFinishInfo() const {
+    return _pFinishInfo && _pFinishInfo->CheckFinishInfo();
+}
+
+bool StageInfo::IsNeedWaitFinish() const {
+    return _pFinishInfo && _pFinishInfo->IsNeedWaitFinish();
+}
+
+int StageInfo::GetMissionIndex(CandyType type, ColorType color) const {
+    return _pFinishInfo ? _pFinishInfo->GetMissionIndex(type, color) : -1;
+}
+
+Clear2Tag StageInfo::GetLimitType() const {
+    return _pLimitInfo ? _pLimitInfo->GetLimitType() : Clear2Tag::COMPLETE2_NONE;
+}
+
+bool StageInfo::CheckLimitInfo() const {
+    return _pLimitInfo && _pLimitInfo->CheckLimitInfo();
+}
+
+int StageInfo::GetRemainLimitCount() const {
+    return _pLimitInfo ? _pLimitInfo->GetRemain() : 0;
+}
+
+nlohmann::json StageInfo::ToJson() const {
+    nlohmann::json json = {{"_sequenceNum", _sequenceNum},
+                           {"_stageNum", _stageNum},
+                           {"eGameMode", static_cast<int>(eGameMode)},
+                           {"_bossIceNum", _bossIceNum},
+                           {"_bossMaxHp", _bossMaxHp},
+                           {"_bossCounterType", static_cast<int>(_bossCounterType)},
+                           {"_bossCounterNum", _bossCounterNum},
+                           {"_bossSkinName", _bossSkinName},
+                           {"gradeScoreVec", gradeScoreVec},
+                           {"_lstSubStageSetting", _lstSubStageSetting}};
+    json["_pFinishInfo"] = _pFinishInfo ? _pFinishInfo->ToJson() : nlohmann::json(nullptr);
+    json["_pLimitInfo"] = _pLimitInfo ? _pLimitInfo->ToJson() : nlohmann::json(nullptr);
+    json["_stageTitle"] = _stageTitle ? nlohmann::json(*_stageTitle) : nlohmann::json(nullptr);
+    json["_lstHowToPlayIndex"] =
+        _lstHowToPlayIndex ? nlohmann::json(*_lstHowToPlayIndex) : nlohmann::json(nullptr);
+    return json;
+}
+
+std::optional<StageInfo> StageInfo::FromJson(const nlohmann::json& json) {
+    using namespace RecordJson;
+    if (!json.is_object()) {
+        Fail("stage", "is not an object");
+        return std::nullopt;
+    }
+    StageInfo next;
+    if (!Int(json, "_sequenceNum", kIntMin, kIntMax, next._sequenceNum) ||
+        !Int(json, "_stageNum", kIntMin, kIntMax, next._stageNum) ||
+        !EnumValue(json, "eGameMode", kByteMin, kByteMax, next.eGameMode) ||
+        !Int(json, "_bossIceNum", kShortMin, kShortMax, next._bossIceNum) ||
+        !Int(json, "_bossMaxHp", kIntMin, kIntMax, next._bossMaxHp) ||
+        !EnumValue(json, "_bossCounterType", kByteMin, kByteMax, next._bossCounterType) ||
+        !Int(json, "_bossCounterNum", kShortMin, kShortMax, next._bossCounterNum) ||
+        !Text(json, "_bossSkinName", next._bossSkinName))
+        return std::nullopt;
+
+    const auto goal = json.find("_pFinishInfo");
+    next._pFinishInfo =
+        goal != json.end() && !goal->is_null() ? FinishInfo::FromJson(*goal) : std::make_unique<FinishInfo>();
+    const auto limit = json.find("_pLimitInfo");
+    next._pLimitInfo = limit != json.end() && !limit->is_null() ? LimitInfo::FromJson(*limit)
+                                                                : std::make_unique<LimitInfo>();
+    if (!next._pFinishInfo || !next._pLimitInfo) return std::nullopt;
+
+    next.gradeScoreVec.assign(kGradeScoreCount, 0);
+    if (!IntList(json, "gradeScoreVec", kIntMin, kIntMax, kGradeScoreCount, next.gradeScoreVec))
+        return std::nullopt;
+    if (next.gradeScoreVec.size() != kGradeScoreCount) {
+        Fail("gradeScoreVec", "does not hold three scores");
+        return std::nullopt;
+    }
+
+    const auto title = json.find("_stageTitle");
+    if (title != json.end() && !title->is_null()) {
+        std::string text;
+        if (!Text(json, "_stageTitle", text)) return std::nullopt;
+        next._stageTitle = std::move(text);
+    }
+    const auto howToPlay = json.find("_lstHowToPlayIndex");
+    if (howToPlay != json.end() && !howToPlay->is_null()) {
+        std::vector<int> numbers;
+        if (!IntList(json, "_lstHowToPlayIndex", kIntMin, kIntMax, kMaxTextBytes, numbers))
+            return std::nullopt;
+        const std::string text = JoinHowToPlay(numbers);
+        if (text.size() > kMaxTextBytes) {
+            Fail("_lstHowToPlayIndex", "is too long");
+            return std::nullopt;
+        }
+        // As a read gives it back (an empty list reads as [0]).
+        next._lstHowToPlayIndex = ParseHowToPlay(text);
+    }
+
+    bool ok = true;
+    const nlohmann::json* rules = List(json, "_lstSubStageSetting", kShortMax, ok);
+    if (!ok) return std::nullopt;
+    if (rules) {
+        for (const nlohmann::json& item : *rules) {
+            SubStageSetting rule;
+            if (!Int(item, "_failCount", kShortMin, kShortMax, rule._failCount) ||
+                !Int(item, "_percent", kShortMin, kShortMax, rule._percent) ||
+                !Int(item, "_subStageIndex", kShortMin, kShortMax, rule._subStageIndex))
+                return std::nullopt;
+            next._lstSubStageSetting.push_back(rule);
+        }
+        SortRules(next._lstSubStageSetting);
+    }
+    return next;
+}

@@ -1,0 +1,8 @@
+#include "content/PatchSystemManager.h"
+
+#include "engine/io/PreferenceStore.h"
+
+void PatchSystemManager::Awake() {
+    cSingletonDestroyObject<PatchSystemManager>::Awake();
+    _isAllDownAssetBundle = engine::io::PreferenceStore::GetInt("AllStageDownload") == 1;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Boosters, as stored in the tutorial table and used by the booster bar. 7 to 12 are the brush
+// booster with a fixed colour (the value minus 6 is the colour).
+enum class StageItemType : int {
+    StageItemType_None = 0,
+    StageItemType_DestroyOneCandy = 1,
+    StageItemType_DestroyWidth = 2,
+    StageItemType_DestroyHeight = 3,
+    StageItemType_Brush = 4,
+    StageItemType_Shuffle = 5,
+    StageItemType_End = 6,
+    Brush_PaintGreen = 7,
+    Brush_PaintBcolumnn = 8,
+    Brush_PaintRed = 9,
+    Brush_PaintPink = 10,
+    Brush_PaintYellow = 11,
+    Brush_PaintBlue = 12,
+    Brush_End = 13,
+};
+
+// Start items, as stored in the disabled-start-item table.
+enum class StartItemType : int {
+    StartItemType_None = -1,
+    StartItemType_LadyBug = 0,
+    StartItemType_RandomFork = 1,
+    StartItemType_LightningBall = 2,
+    StartItemType_Squeezer = 3,
+    StartItemType_End = 4,
+};

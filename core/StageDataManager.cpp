@@ -1,0 +1,393 @@
+#include "core/StageDataManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "content/PatchSystemManager.h"
+#include "core/LocalData.h"
+#include "core/StageData.h"
+#include "core/Util.h"
+#include "core/VariableManager.h"
+#include "core/ZipManager.h"
+#include "engine/codec/Aes.h"
+#include "engine/codec/Zlib.h"
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Log.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
+#include "ui/LanguageManager.h"
+#include "ui/LocalizedString.h"
+
+namespace {
+
+constexpr std::string_view kMagic = "QX";
+constexpr std::string_view kVersionPreference = "StageFileVersion";
+constexpr int kMaxHeaderVersion = 9999;
+
+std::string At(size_t offset) {
+    return " at byte " + std::to_string(offset);
+}
+
+// Checks a body size read from a record head against the bytes left.
+bool BodyFits(int size, const DataReader& reader, std::string_view record, size_t tagAt, std::string& error) {
+    if (static_cast<size_t>(size) <= reader.Remaining()) return true;
+    error = std::string(record) + " record" + At(tagAt) + " has a body of " + std::to_string(size) +
+            " bytes but only " + std::to_string(reader.Remaining()) + " are left";
+    return false;
+}
+
+}  // namespace
+
+struct StageDataManager::PendingLoad {
+    std::vector<std::unique_ptr<StageData>> stages;
+    int version = 0;
+    std::optional<int> versionRecord;
+    // The current language's text blocks, in file order.
+    std::vector<std::string> textBlocks;
+    std::vector<VariableManager::VariableUpdate> tuning;
+};
+
+StageDataManager::StageDataManager() = default;
+StageDataManager::~StageDataManager() = default;
+
+// Loading and saving.
+
+void StageDataManager::ClearStageDataVec() {
+    stageDataList.clear();
+}
+
+std::filesystem::path StageDataManager::LocalStageFilePath() {
+    return engine::io::Folders::PersistentPath() / cStageDirName / cStageFileName;
+}
+
+std::filesystem::path StageDataManager::PackagedStageFilePath() {
+    return engine::io::Folders::PackagedPath() / cStageDirName / cStageFileName;
+}
+
+void StageDataManager::LoadStageDataFromLocal(const std::function<void(const StageArrData&)>& callback) {
+    const std::filesystem::path local = LocalStageFilePath();
+    engine::io::EnsureDirectory(local.parent_path());
+    if (std::optional<std::string> bytes = engine::io::ReadFile(local)) {
+        if (callback) callback(StageArrData(std::move(*bytes)));
+        return;
+    }
+    std::optional<std::string> packaged = engine::io::ReadFile(PackagedStageFilePath());
+    if (callback) callback(packaged ? StageArrData(std::move(*packaged)) : StageArrData());
+}
+
+bool StageDataManager::LoadStageData(const StageArrData& data) {
+    const size_t count = std::min(static_cast<size_t>(std::max(data._size, 0)), data._arrData.size());
+    if (count == 0) {
+        engine::Log::Error("Stage data file not loaded: no bytes were given");
+        return false;
+    }
+    const std::string key = CipherKey();
+    const std::string iv = CipherIv();
+    if (key.size() != engine::codec::kAesKeySize || iv.size() != engine::codec::kAesBlockSize) {
+        engine::Log::Error(
+            "Stage data file not loaded: the stage key or IV setting is missing or not 16 bytes");
+        return false;
+    }
+    DecodedFile decoded = DecodeFile(std::string_view(data._arrData).substr(0, count), key, iv);
+    if (!decoded.ok) {
+        engine::Log::Error("Stage data file not loaded: ", decoded.error,
+                           "; the loaded stage data is unchanged");
+        return false;
+    }
+    DataReader plain(decoded.plain);
+    decoded.plain.clear();
+    decoded.plain.shrink_to_fit();
+    PendingLoad pending;
+    std::string error;
+    if (!Walk(plain, decoded.version, pending, error)) {
+        engine::Log::Error("Stage data file not loaded: ", error, "; the loaded stage data is unchanged");
+        return false;
+    }
+    Commit(std::move(pending));
+    engine::Log::Info("Stage data file loaded: version ", _version, ", ", stageDataList.size(), " stages");
+    return true;
+}
+
+bool StageDataManager::LoadStageData(DataReader& plain) {
+    PendingLoad pending;
+    std::string error;
+    if (!Walk(plain, _version, pending, error)) {
+        engine::Log::Error("Stage records not loaded: ", error, "; the loaded stage data is unchanged");
+        return false;
+    }
+    Commit(std::move(pending));
+    return true;
+}
+
+bool StageDataManager::SaveStageFileInLocalSpace(const StageArrData& data) {
+    const size_t count = std::min(static_cast<size_t>(std::max(data._size, 0)), data._arrData.size());
+    if (count == 0) {
+        engine::Log::Error("Stage data file not saved: no bytes were given");
+        return false;
+    }
+    return engine::io::WriteFileAtomic(LocalStageFilePath(),
+                                       std::string_view(data._arrData).substr(0, count));
+}
+
+bool StageDataManager::UnZip(std::string_view bytes, DataReader& target) {
+    return ZipManager::GetInstance()->UnZip(bytes, target);
+}
+
+void StageDataManager::SetCipherKey(std::string key, std::string iv) {
+    _cipherKey = std::move(key);
+    _cipherIv = std::move(iv);
+}
+
+std::string StageDataManager::CipherKey() const {
+    if (!_cipherKey.empty()) return _cipherKey;
+    return engine::io::Settings::Global().GetString("stageKey");
+}
+
+std::string StageDataManager::CipherIv() const {
+    if (!_cipherIv.empty()) return _cipherIv;
+    return engine::io::Settings::Global().GetString("stageIv");
+}
+
+// The container.
+
+StageDataManager::DecodedFile StageDataManager::DecodeFile(std::string_view fileBytes, std::string_view key,
+                                                           std::string_view iv) {
+    DecodedFile result;
+    if (fileBytes.size() < static_cast<size_t>(DATA_CROP_COUNT)) {
+        result.error = "the file holds " + std::to_string(fileBytes.size()) + " bytes, less than its " +
+                       std::to_string(DATA_CROP_COUNT) + "-byte header";
+        return result;
+    }
+    const std::string_view header = fileBytes.substr(0, DATA_CROP_COUNT);
+    result.version = header.substr(0, kMagic.size()) == kMagic
+                         ? Util::StringToInt(header.substr(kMagic.size(), VERSER_COUNT))
+                         : 0;
+
+    engine::codec::DecodeResult inflated =
+        engine::codec::Inflate(fileBytes.substr(DATA_CROP_COUNT), engine::codec::ZlibFormat::Zlib);
+    if (!inflated.ok) {
+        result.error = "the zlib stream does not inflate whole (" + inflated.error + ")";
+        return result;
+    }
+    engine::codec::DecodeResult plain = engine::codec::Aes128CbcDecrypt(inflated.data, key, iv);
+    if (!plain.ok) {
+        result.error = "the data does not decrypt (" + plain.error + ")";
+        return result;
+    }
+    result.plain = std::move(plain.data);
+    result.ok = true;
+    return result;
+}
+
+std::optional<std::string> StageDataManager::EncodeFile(std::string_view plainRecords, int version,
+                                                        std::string_view key, std::string_view iv) {
+    if (version < 0 || version > kMaxHeaderVersion) return std::nullopt;
+    const engine::codec::DecodeResult cipher = engine::codec::Aes128CbcEncrypt(plainRecords, key, iv);
+    if (!cipher.ok) return std::nullopt;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", version);
+    std::string file(kMagic);
+    file.append(digits, VERSER_COUNT);
+    file += engine::codec::Deflate(cipher.data, engine::codec::ZlibFormat::Zlib);
+    return file;
+}
+
+// The record loop.
+
+bool StageDataManager::Walk(DataReader& plain, int startVersion, PendingLoad& pending,
+                            std::string& error) const {
+    pending.version = startVersion;
+    plain.ClearOverran();
+    LanguageManager* language = LanguageManager::GetInstance();
+    int counter = 0;
+    while (plain.isBytesAvailable()) {
+        const size_t tagAt = plain.Position();
+        const int tag = plain.ReadByte();
+        switch (static_cast<DataType>(tag)) {
+            case DataType::DATATYPE_TEXT: {
+                const std::string code = plain.ReadUTF8();
+                const int size = plain.ReadInt();
+                if (plain.overran()) {
+                    error = "the text record" + At(tagAt) + " is cut off";
+                    return false;
+                }
+                if (size <= 0) break;
+                if (!BodyFits(size, plain, "text", tagAt, error)) return false;
+                const size_t start = plain.Position();
+                if (language->IsLanguage(code)) {
+                    pending.textBlocks.push_back(plain.ReadBytes(static_cast<size_t>(size)));
+                }
+                plain.SetPosition(start + static_cast<size_t>(size));
+                break;
+            }
+            case DataType::DATATYPE_STAGE: {
+                const int stageNum = plain.ReadInt();
+                const int size = plain.ReadInt();
+                if (plain.overran()) {
+                    error = "the stage record" + At(tagAt) + " is cut off";
+                    return false;
+                }
+                if (size <= 0) break;
+                if (!BodyFits(size, plain, "stage " + std::to_string(stageNum), tagAt, error)) return false;
+                const size_t start = plain.Position();
+                auto stage = std::make_unique<StageData>(counter, stageNum);
+                const StageFormat format{pending.version, _stageDataVersion};
+                if (!stage->LoadLobbyData(plain, size, format)) {
+                    error = "the body of stage " + std::to_string(stageNum) + At(tagAt) + " cannot be read";
+                    return false;
+                }
+                plain.SetPosition(start + static_cast<size_t>(size));
+                pending.stages.push_back(std::move(stage));
+                ++counter;
+                break;
+            }
+            case DataType::DATATYPE_PARTICLE: {
+                const int size = plain.ReadInt();
+                if (plain.overran() || size < 0) {
+                    error =
+                        "the skip record" + At(tagAt) + (size < 0 ? " has a negative size" : " is cut off");
+                    return false;
+                }
+                if (!BodyFits(size, plain, "skip", tagAt, error)) return false;
+                plain.SetPosition(plain.Position() + static_cast<size_t>(size));
+                break;
+            }
+            case DataType::DATATYPE_VARIABLE: {
+                const int size = plain.ReadInt();
+                if (plain.overran()) {
+                    error = "the tuning record" + At(tagAt) + " is cut off";
+                    return false;
+                }
+                if (size <= 0) break;
+                if (!BodyFits(size, plain, "tuning", tagAt, error)) return false;
+                DataReader body(plain.ReadBytes(static_cast<size_t>(size)));
+                VariableManager::VariableUpdate update;
+                std::string tuningError;
+                if (!VariableManager::ReadVariableData(body, pending.version, update, tuningError)) {
+                    error = "the tuning record" + At(tagAt) + " is damaged: " + tuningError;
+                    return false;
+                }
+                pending.tuning.push_back(std::move(update));
+                break;
+            }
+            case DataType::DATATYPE_VERSION: {
+                const int version = plain.ReadShort();
+                if (plain.overran()) {
+                    error = "the version record" + At(tagAt) + " is cut off";
+                    return false;
+                }
+                pending.version = version;
+                pending.versionRecord = version;
+                break;
+            }
+            default:
+                // Only the tag byte belongs to an unknown record.
+                break;
+        }
+    }
+    if (pending.stages.empty()) {
+        error = "the file holds no stage record";
+        return false;
+    }
+    return true;
+}
+
+void StageDataManager::Commit(PendingLoad&& pending) {
+    stageDataList = std::move(pending.stages);
+    _version = pending.version;
+    if (pending.versionRecord)
+        engine::io::PreferenceStore::SetInt(kVersionPreference, *pending.versionRecord);
+    for (const std::string& block : pending.textBlocks) {
+        DataReader texts(block);
+        LocalizedString::Load(&texts);
+    }
+    if (!pending.tuning.empty()) {
+        VariableManager* variables = VariableManager::GetInstance();
+        for (VariableManager::VariableUpdate& update : pending.tuning)
+            variables->ApplyVariableData(std::move(update));
+    }
+}
+
+// Lookups.
+
+int StageDataManager::GetStageIndexBySequenceNum(int stageNum) const {
+    if (stageDataList.empty()) return -1;
+    return stageNum % 100 + std::max(0, stageNum / 100 - 1) * cStagesPerChapter - 1;
+}
+
+int StageDataManager::GetStageNumByStageIndex(int index) const {
+    if (stageDataList.empty()) return -1;
+    const int last = static_cast<int>(stageDataList.size()) - 1;
+    return stageDataList[static_cast<size_t>(std::clamp(index, 0, last))]->stageNum;
+}
+
+StageData* StageDataManager::GetStageData(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= stageDataList.size()) return nullptr;
+    return stageDataList[static_cast<size_t>(index)].get();
+}
+
+StageData* StageDataManager::GetStageDataByStageNum(int stageNum) const {
+    return GetStageData(GetStageIndexBySequenceNum(stageNum));
+}
+
+int StageDataManager::GetStageSequenceByStageIndex(int sequence) const {
+    for (const auto& stage : stageDataList) {
+        if (stage->stageSequence == sequence) return stage->stageNum;
+    }
+    return -1;
+}
+
+int StageDataManager::GetMaxChapter() const {
+    if (stageDataList.empty()) return 0;
+    int chapter = stageDataList.back()->stageNum / 100;
+    if (LocalData::maxChapter != -1) chapter = std::min(LocalData::maxChapter, chapter);
+    PatchSystemManager* patches = PatchSystemManager::GetInstance();
+    if (patches->IsAllStageDownload()) return chapter;
+    return patches->GetDownloadChapter() - 1;
+}
+
+int StageDataManager::GetMaxStageNum() const {
+    return GetStageNumByStageIndex(GetMaxChapter() * cStagesPerChapter - 1);
+}
+
+void StageDataManager::ResetTestStageDataToBastData() {
+    for (size_t i = 0; i < stageDataList.size(); ++i) {
+        const int index = static_cast<int>(i);
+        stageDataList[i]->stageNum = index % cStagesPerChapter + index / cStagesPerChapter * 100 + 101;
+    }
+}
+
+// Record writers.
+
+void StageDataManager::WriteTextRecord(DataReader& writer, std::string_view languageCode,
+                                       std::string_view body) {
+    writer.WriteByte(static_cast<int>(DataType::DATATYPE_TEXT));
+    writer.WriteString(languageCode);
+    writer.WriteInt(static_cast<int32_t>(body.size()));
+    writer.WriteBytes(body);
+}
+
+void StageDataManager::WriteStageRecord(DataReader& writer, int stageNum, std::string_view body) {
+    writer.WriteByte(static_cast<int>(DataType::DATATYPE_STAGE));
+    writer.WriteInt(stageNum);
+    writer.WriteInt(static_cast<int32_t>(body.size()));
+    writer.WriteBytes(body);
+}
+
+void StageDataManager::WriteParticleRecord(DataReader& writer, std::string_view bytes) {
+    writer.WriteByte(static_cast<int>(DataType::DATATYPE_PARTICLE));
+    writer.WriteInt(static_cast<int32_t>(bytes.size()));
+    writer.WriteBytes(bytes);
+}
+
+void StageDataManager::WriteVariableRecord(DataReader& writer, std::string_view body) {
+    writer.WriteByte(static_cast<int>(DataType::DATATYPE_VARIABLE));
+    writer.WriteInt(static_cast<int32_t>(body.size()));
+    writer.WriteBytes(body);
+}
+
+void StageDataManager::WriteVersionRecord(DataReader& writer, int version) {
+    writer.WriteByte(static_cast<int>(DataType::DATATYPE_VERSION));
+    writer.WriteShort(version);
+}

@@ -1,0 +1,33 @@
+#include "core/TutorialData.h"
+
+TutoSequence::TutoSequence(
+    TutoType tutoType, std::string tutoSpineName, TutoEmotion tutoEmotion, std::string textId,
+    std::string titleTextId, std::array<int, 3> arrTextPosY, TutoCover tutoCover,
+    std::vector<TutoMatrix> highlightCandyVec, std::vector<TutoMatrix> touchCandyVec, TutoObject tutoObject,
+    std::vector<TotuClipping> clippingTypeVec, std::vector<engine::Vector2> portraitClippingSize,
+    const std::vector<engine::Vector2>&, const std::vector<engine::Vector2>&,
+    std::vector<engine::Vector2> portraitClippingPos, const std::vector<engine::Vector2>&,
+    const std::vector<engine::Vector2>&, TutoEmphasis tutoEmphasis, TutoMatrix emphasisMatrix,
+    std::vector<TutoArrow> arrowEmphasisVec, std::vector<engine::Vector2> arrowEmphasisPosVec,
+    StageItemType stageItemType, TutoMatrix stageItemMatrix, float sleepTime, TutoPopup tutoPopup)
+    : _tutoType(tutoType),
+      _tutoSpineName(std::move(tutoSpineName)),
+      _tutoCover(tutoCover),
+      _highlightCandyVec(std::move(highlightCandyVec)),
+      _touchCandyVec(std::move(touchCandyVec)),
+      _tutoObject(tutoObject),
+      _lstPortraitClippingSize(std::move(portraitClippingSize)),
+      _lstPortraitClippingPos(std::move(portraitClippingPos)),
+      _clippingTypeVec(std::move(clippingTypeVec)),
+      _textId(std::move(textId)),
+      _titleTextId(std::move(titleTextId)),
+      _arrTextPosY(arrTextPosY),
+      _tutoEmotion(tutoEmotion),
+      _tutoEmphasis(tutoEmphasis),
+      _emphasisMatrix(emphasisMatrix),
+      _arrowEmphasisVec(std::move(arrowEmphasisVec)),
+      _arrowEmphasisPosVec(std::move(arrowEmphasisPosVec)),
+      _stageItemType(stageItemType),
+      _stageItemMatrix(stageItemMatrix),
+      _sleepTime(sleepTime),
+      _tutoPopup(tutoPopup) {}

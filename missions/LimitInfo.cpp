@@ -1,0 +1,50 @@
+#include "missions/LimitInfo.h"
+
+#include "board/RecordJson.h"
+#include "missions/TimeLimitInfo.h"
+#include "missions/TurnLimitInfo.h"
+
+std::unique_ptr<LimitInfo> LimitInfo::Create(int kind) {
+    switch (kind) {
+        case static_cast<int>(Clear2Tag::COMPLETE2_TURN):
+            return std::make_unique<TurnLimitInfo>();
+        case static_cast<int>(Clear2Tag::COMPLETE2_TIME):
+            return std::make_unique<TimeLimitInfo>();
+        default:
+            return std::make_unique<LimitInfo>();
+    }
+}
+
+std::unique_ptr<LimitInfo> LimitInfo::ReadLimitBlock(DataReader& pReader) {
+    std::unique_ptr<LimitInfo> limit = Create(pReader.ReadByte());
+    if (!limit->SetLimitInfo(pReader) || pReader.overran()) return nullptr;
+    return limit;
+}
+
+void LimitInfo::WriteLimitBlock(DataReader& writer) const {
+    writer.WriteByte(static_cast<int>(_limitType));
+    WriteLimitInfo(writer);
+}
+
+bool LimitInfo::SetLimitInfo(DataReader& pReader) {
+    return !pReader.overran();
+}
+
+void LimitInfo::WriteLimitInfo(DataReader&) const {}
+
+nlohmann::json LimitInfo::ToJson() const {
+    return {{"_limitType", static_cast<int>(_limitType)}};
+}
+
+std::unique_ptr<LimitInfo> LimitInfo::FromJson(const nlohmann::json& json) {
+    if (!json.is_object()) {
+        RecordJson::Fail("limit", "is not an object");
+        return nullptr;
+    }
+    int kind = static_cast<int>(Clear2Tag::COMPLETE2_NONE);
+    if (!RecordJson::Int(json, "_limitType", RecordJson::kByteMin, RecordJson::kByteMax, kind))
+        return nullptr;
+    std::unique_ptr<LimitInfo> limit = Create(kind);
+    if (!limit->ReadJsonFields(json)) return nullptr;
+    return limit;
+}

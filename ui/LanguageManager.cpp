@@ -1,0 +1,84 @@
+#include "ui/LanguageManager.h"
+
+#include <algorithm>
+
+namespace {
+
+using engine::services::DeviceLanguage;
+
+constexpr std::array<LanguageManager::LanguageRow, 9> kLanguages{{
+    {Language::NONE, "", ""},
+    {Language::ENG, "en", "txt_cl_eng"},
+    {Language::GER, "ge", "txt_cl_ger"},
+    {Language::JAP, "jp", "txt_cl_jap"},
+    {Language::KOR, "ko", "txt_cl_eng"},
+    {Language::RUS, "ru", "txt_cl_rus"},
+    {Language::SPA, "sp", "txt_cl_spa"},
+    {Language::CHIS, "chs", "txt_cl_chis"},
+    {Language::CHIT, "cht", "txt_cl_chit"},
+}};
+
+struct DeviceRow {
+    DeviceLanguage device;
+    Language language;
+};
+
+// The device languages that select a language; the others leave the current one.
+constexpr std::array<DeviceRow, 7> kDeviceLanguages{{
+    {DeviceLanguage::English, Language::ENG},
+    {DeviceLanguage::German, Language::GER},
+    {DeviceLanguage::Japanese, Language::JAP},
+    {DeviceLanguage::Russian, Language::RUS},
+    {DeviceLanguage::Spanish, Language::SPA},
+    {DeviceLanguage::ChineseSimplified, Language::CHIS},
+    {DeviceLanguage::ChineseTraditional, Language::CHIT},
+}};
+
+const LanguageManager::LanguageRow* FindRow(Language language) {
+    const auto it = std::find_if(
+        kLanguages.begin(), kLanguages.end(),
+        [language](const LanguageManager::LanguageRow& row) { return row.language == language; });
+    return it == kLanguages.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+const std::array<LanguageManager::LanguageRow, 9>& LanguageManager::LanguageTable() {
+    return kLanguages;
+}
+
+std::string_view LanguageManager::LanguageCode(Language language) {
+    const LanguageRow* row = FindRow(language);
+    return row ? row->code : std::string_view();
+}
+
+std::optional<Language> LanguageManager::FromDeviceLanguage(DeviceLanguage device) {
+    for (const DeviceRow& row : kDeviceLanguages) {
+        if (row.device == device) return row.language;
+    }
+    return std::nullopt;
+}
+
+void LanguageManager::SetCurrentLangue() {
+    SetCurrentLangue(BuildSetting::instance().targetServer,
+                     engine::services::DeviceInfo::Current().Language());
+}
+
+void LanguageManager::SetCurrentLangue(SERVER targetServer, DeviceLanguage device) {
+    if (targetServer == SERVER::real) {
+        if (const std::optional<Language> chosen = FromDeviceLanguage(device)) _currentLanguage = *chosen;
+    }
+    LoadFont(_currentLanguage);
+}
+
+bool LanguageManager::IsLanguage(const std::string& code) const {
+    const std::string_view current = LanguageCode(_currentLanguage);
+    return !current.empty() && code == current;
+}
+
+void LanguageManager::LoadFont(Language) {}
+
+std::string LanguageManager::GetChampionsLeagueName() const {
+    const LanguageRow* row = FindRow(_currentLanguage);
+    return row ? std::string(row->championsLeagueSprite) : std::string();
+}

@@ -1,0 +1,174 @@
+#include "ui/LocalizedString.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/Util.h"
+#include "engine/io/Log.h"
+
+namespace {
+
+// Longest text and largest count a 16-bit count carries.
+constexpr size_t kMaxCount = 32767;
+// Smallest pair on file: two empty texts.
+constexpr size_t kPairMinBytes = 4;
+// Smallest section on file: an empty name and a pair count.
+constexpr size_t kSectionMinBytes = 4;
+
+constexpr std::string_view kTextSection = "text";
+constexpr std::string_view kLobbyMissionSection = "mission_message1";
+constexpr std::string_view kIngameMissionSection = "mission_message2";
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(from, start);
+        if (at == std::string_view::npos) break;
+        out.append(text.substr(start, at - start));
+        out.append(to);
+        start = at + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
+std::string FromFileText(std::string_view text) {
+    return Util::GetReplaceNewLine(text);
+}
+
+std::string ToFileText(std::string_view text) {
+    return ReplaceAll(text, "\n", "\\n");
+}
+
+// The text cut to what a 16-bit count carries, at a character boundary.
+std::string_view Fit(std::string_view text) {
+    if (text.size() <= kMaxCount) return text;
+    size_t cut = kMaxCount;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    engine::Log::Warning("language block: a text of ", text.size(), " bytes was cut to ", cut);
+    return text.substr(0, cut);
+}
+
+// A count that claims more entries than the bytes left could hold.
+bool CountFits(int count, size_t entryBytes, const DataReader& reader) {
+    return count <= 0 || static_cast<size_t>(count) * entryBytes <= reader.Remaining();
+}
+
+}  // namespace
+
+std::optional<std::vector<LocalizedSection>> LocalizedString::ReadBlock(DataReader& reader) {
+    std::vector<LocalizedSection> sections;
+    const int sectionCount = reader.ReadShort();
+    if (reader.overran()) return std::nullopt;
+    if (!CountFits(sectionCount, kSectionMinBytes, reader)) {
+        engine::Log::Warning("language block: ", sectionCount, " sections do not fit the block");
+        return std::nullopt;
+    }
+    for (int s = 0; s < sectionCount; ++s) {
+        LocalizedSection section;
+        section.name = reader.ReadUTF8();
+        const int pairCount = reader.ReadShort();
+        if (reader.overran() || !CountFits(pairCount, kPairMinBytes, reader)) {
+            engine::Log::Warning("language block: section \"", section.name, "\" does not fit the block");
+            return std::nullopt;
+        }
+        for (int p = 0; p < pairCount; ++p) {
+            LocalizedPair pair;
+            pair.id = reader.ReadUTF8();
+            pair.value = FromFileText(reader.ReadUTF8());
+            section.pairs.push_back(std::move(pair));
+        }
+        if (reader.overran()) {
+            engine::Log::Warning("language block: section \"", section.name, "\" is cut short");
+            return std::nullopt;
+        }
+        sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
+void LocalizedString::WriteBlock(DataReader& writer, const std::vector<LocalizedSection>& sections) {
+    const size_t sectionCount = std::min(sections.size(), kMaxCount);
+    writer.WriteShort(static_cast<int>(sectionCount));
+    for (size_t s = 0; s < sectionCount; ++s) {
+        const LocalizedSection& section = sections[s];
+        writer.WriteString(Fit(section.name));
+        const size_t pairCount = std::min(section.pairs.size(), kMaxCount);
+        writer.WriteShort(static_cast<int>(pairCount));
+        for (size_t p = 0; p < pairCount; ++p) {
+            writer.WriteString(Fit(section.pairs[p].id));
+            writer.WriteString(Fit(ToFileText(section.pairs[p].value)));
+        }
+    }
+}
+
+void LocalizedString::Load(DataReader* reader) {
+    if (!reader) return;
+    std::optional<std::vector<LocalizedSection>> sections = ReadBlock(*reader);
+    if (!sections) return;
+    for (LocalizedSection& section : *sections) {
+        const std::string_view name = section.name;
+        Table* table = nullptr;
+        if (name.starts_with(kTextSection)) {
+            table = &_localizedStringMap;
+        } else if (name.starts_with(kLobbyMissionSection)) {
+            table = &_lobbyMissionStringMap;
+        } else if (name.starts_with(kIngameMissionSection)) {
+            table = &_ingameMissionStringMap;
+        }
+        if (!table) continue;
+        // A section replaces its table, so of two sections feeding one table the later wins.
+        table->clear();
+        for (LocalizedPair& pair : section.pairs)
+            (*table)[std::move(pair.id)] = std::move(pair.value);
+    }
+}
+
+std::optional<std::string> LocalizedString::Format(std::string_view pattern,
+                                                   const std::vector<std::string>& args) {
+    return Util::FormatText(pattern, args);
+}
+
+std::string LocalizedString::GetString(const std::string& id, const std::vector<std::string>& args) {
+    if (id.empty()) return "";
+    const auto it = _localizedStringMap.find(id);
+    if (it == _localizedStringMap.end()) return FromFileText(id);
+    if (args.empty()) return it->second;
+    return Format(it->second, args).value_or(it->second);
+}
+
+bool LocalizedString::ExistString(const std::string& id) {
+    return !id.empty() && _localizedStringMap.contains(id);
+}
+
+std::string LocalizedString::GetLobbyMissionString(const std::string& id) {
+    const auto it = _lobbyMissionStringMap.find(id);
+    return it == _lobbyMissionStringMap.end() ? id : it->second;
+}
+
+std::string LocalizedString::GetIngameMissionString(const std::string& id,
+                                                    const std::vector<std::string>& args) {
+    const auto it = _ingameMissionStringMap.find(id);
+    if (it == _ingameMissionStringMap.end()) return "";
+    if (args.empty() || it->second.empty()) return it->second;
+    return Format(it->second, args).value_or(it->second);
+}
+
+nlohmann::json LocalizedString::ToJson() {
+    // Sorted by id, so a dump reads the same every time.
+    auto sorted = [](const Table& table) {
+        return std::map<std::string, std::string>(table.begin(), table.end());
+    };
+    return {{"_localizedStringMap", sorted(_localizedStringMap)},
+            {"_lobbyMissionStringMap", sorted(_lobbyMissionStringMap)},
+            {"_ingameMissionStringMap", sorted(_ingameMissionStringMap)}};
+}
+
+void LocalizedString::ResetForTests() {
+    _localizedStringMap.clear();
+    _lobbyMissionStringMap.clear();
+    _ingameMissionStringMap.clear();
+}
