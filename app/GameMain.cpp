@@ -1,8 +1,10 @@
 #include "app/GameMain.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
+#include "app/StateTool.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
@@ -40,7 +42,9 @@ void RegisterScenes(engine::World& world) {
 void PrintUsage() {
     std::fputs(
         "usage: game [--headless] [--frames N] [--settings FILE] [--assets DIR] [--data-dir DIR]\n"
-        "            [--server URL] [--ca-file FILE] [--seed N] [--trace FILE] [--log-level L]\n",
+        "            [--server URL] [--ca-file FILE] [--seed N] [--trace FILE] [--log-level L]\n"
+        "       game --apply-replies DIR --dump-state [standard flags]\n"
+        "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n",
         stderr);
 }
 
@@ -57,6 +61,8 @@ int RunGame(int argc, const char* const* argv) {
         PrintUsage();
         return 2;
     }
+    // The state tool runs instead of the game.
+    if (StateTool::Wants(commandLine)) return StateTool::Run(commandLine, std::cout, std::cerr);
 
     engine::Log::Info("settings: ", settings.DescribeForLog());
     engine::Log::Info("folders: packaged ", engine::io::Folders::PackagedPath().string(), ", persistent ",

@@ -91,13 +91,15 @@ bool CandyGeneratorRandomNumber::ReadJsonFields(const nlohmann::json& json) {
     if (!ok) return false;
     ClearRatios();
     if (!list) return true;
+    // The same rule as the binary read under the versions being read: from file version 3 on,
+    // entries of count 0 are not kept; the older run of counts keeps a count of 0.
+    const bool dropCountZero = StageFormat::Current().IsVersion(VersionList::cVersion0003);
     for (const nlohmann::json& item : *list) {
         RatioData entry;
         if (!RecordJson::Int(item, "_count", RecordJson::kShortMin, RecordJson::kShortMax, entry._count) ||
             !RecordJson::Int(item, "_ration", RecordJson::kIntMin, RecordJson::kIntMax, entry._ration))
             return false;
-        // The same rule as the binary read: entries of count 0 are not kept.
-        if (entry._count != 0) AddRatio(entry._count, entry._ration);
+        if (entry._count != 0 || !dropCountZero) AddRatio(entry._count, entry._ration);
     }
     return true;
 }

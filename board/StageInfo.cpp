@@ -75,38 +75,44 @@ bool StageInfo::LoadStageInfo(DataReader& pReader, int sequenceNum, int stageNum
 
 bool StageInfo::LoadStageInfo(DataReader& pReader, int sequenceNum, int stageNum, bool subStageLoad,
                               const StageFormat& format) {
-    // Read into a copy, so a damaged block leaves this definition as it was. Title, how-to-play
+    // Read into locals, so a damaged block leaves this definition as it was. Title, how-to-play
     // list and sub-stage rules carry over: blocks of older files do not hold them, and the
-    // in-game read keeps the rules of the lobby read.
-    StageInfo next(*this);
-    next.Init();
-    next._sequenceNum = sequenceNum;
-    next._stageNum = stageNum;
-
-    next.eGameMode = static_cast<GameMode>(pReader.ReadByte());
-    if (next.eGameMode == GameMode::GAMEMODE_KILLGUARDIAN) {
-        next._bossIceNum = pReader.ReadShort();
-        next._bossMaxHp = pReader.ReadInt();
-        next._bossCounterType = static_cast<BossCounterType>(pReader.ReadByte());
-        next._bossCounterNum = pReader.ReadShort();
-        next._bossSkinName = pReader.ReadUTF8();
+    // in-game read keeps the rules of the lobby read. The boss skin name carries over for the
+    // other modes.
+    const auto gameMode = static_cast<GameMode>(pReader.ReadByte());
+    int bossIceNum = 0;
+    int bossMaxHp = 0;
+    auto bossCounterType = BossCounterType::BossCounterType_Shield_1;
+    int bossCounterNum = 0;
+    std::optional<std::string> bossSkinName;
+    if (gameMode == GameMode::GAMEMODE_KILLGUARDIAN) {
+        bossIceNum = pReader.ReadShort();
+        bossMaxHp = pReader.ReadInt();
+        bossCounterType = static_cast<BossCounterType>(pReader.ReadByte());
+        bossCounterNum = pReader.ReadShort();
+        bossSkinName.emplace(pReader.ReadUTF8View());
     }
-    next._pFinishInfo = FinishInfo::ReadFinishBlock(pReader);
-    if (!next._pFinishInfo) return false;
+    std::unique_ptr<FinishInfo> finish = FinishInfo::ReadFinishBlock(pReader);
+    if (!finish) return false;
     // The stage controller registers its finish reservation on the goal when it takes the
     // definition.
-    next._pLimitInfo = LimitInfo::ReadLimitBlock(pReader);
-    if (!next._pLimitInfo) return false;
+    std::unique_ptr<LimitInfo> limit = LimitInfo::ReadLimitBlock(pReader);
+    if (!limit) return false;
+    int gradeScores[kGradeScoreCount];
     for (size_t i = 0; i < kGradeScoreCount; ++i)
-        next.gradeScoreVec.push_back(pReader.ReadInt());
+        gradeScores[i] = pReader.ReadInt();
 
-    if (format.IsVersion(VersionList::cVersion0003)) {
+    const bool hasTitle = format.IsVersion(VersionList::cVersion0003);
+    std::string_view title;
+    std::string_view howToPlay;
+    if (hasTitle) {
         pReader.ReadInt();  // spare
-        next._stageTitle = pReader.ReadUTF8();
-        next._lstHowToPlayIndex = ParseHowToPlay(pReader.ReadUTF8());
+        title = pReader.ReadUTF8View();
+        howToPlay = pReader.ReadUTF8View();
     }
-    if (!subStageLoad) next._lstSubStageSetting.clear();
-    if (format.IsVersion(VersionList::cVersion0004)) {
+    const bool hasRules = format.IsVersion(VersionList::cVersion0004);
+    std::vector<SubStageSetting> rules;
+    if (hasRules) {
         const int ruleCount = pReader.ReadShort();
         if (ruleCount > 0) {
             if (static_cast<size_t>(ruleCount) * kSubStageRuleBytes > pReader.Remaining()) {
@@ -114,20 +120,36 @@ bool StageInfo::LoadStageInfo(DataReader& pReader, int sequenceNum, int stageNum
                                      " sub-stage rules do not fit the record");
                 return false;
             }
+            if (!subStageLoad) rules.reserve(static_cast<size_t>(ruleCount));
             for (int i = 0; i < ruleCount; ++i) {
                 SubStageSetting rule;
                 rule._failCount = pReader.ReadShort();
                 rule._percent = pReader.ReadShort();
                 rule._subStageIndex = pReader.ReadShort();
-                if (!subStageLoad) next._lstSubStageSetting.push_back(rule);
+                if (!subStageLoad) rules.push_back(rule);
             }
         }
-        SortRules(next._lstSubStageSetting);
     }
     if (pReader.overran()) return false;
 
-    next._isStageLoaded = true;
-    *this = std::move(next);
+    _sequenceNum = sequenceNum;
+    _stageNum = stageNum;
+    eGameMode = gameMode;
+    _bossIceNum = bossIceNum;
+    _bossMaxHp = bossMaxHp;
+    _bossCounterType = bossCounterType;
+    _bossCounterNum = bossCounterNum;
+    if (bossSkinName) _bossSkinName = std::move(*bossSkinName);
+    _pFinishInfo = std::move(finish);
+    _pLimitInfo = std::move(limit);
+    gradeScoreVec.assign(gradeScores, gradeScores + kGradeScoreCount);
+    if (hasTitle) {
+        _stageTitle.emplace(title);
+        _lstHowToPlayIndex = ParseHowToPlay(howToPlay);
+    }
+    if (!subStageLoad) _lstSubStageSetting = std::move(rules);
+    if (hasRules) SortRules(_lstSubStageSetting);
+    _isStageLoaded = true;
     return true;
 }
 
@@ -192,6 +214,7 @@ int StageInfo::SortSubStageSetting(const SubStageSetting& a, const SubStageSetti
 
 std::vector<int> StageInfo::ParseHowToPlay(std::string_view text) {
     std::vector<int> numbers;
+    numbers.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1);
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(',', start);

@@ -6,3 +6,8 @@ void PatchSystemManager::Awake() {
     cSingletonDestroyObject<PatchSystemManager>::Awake();
     _isAllDownAssetBundle = engine::io::PreferenceStore::GetInt("AllStageDownload") == 1;
 }
+
+void PatchSystemManager::SaveAllStageDownload() {
+    _isAllDownAssetBundle = true;
+    engine::io::PreferenceStore::SetInt("AllStageDownload", 1);
+}

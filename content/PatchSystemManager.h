@@ -12,8 +12,17 @@ public:
     bool IsAllStageDownload() const { return _isAllDownAssetBundle; }
     // The first chapter that needs downloaded content.
     int GetDownloadChapter() const { return _downloadChapter; }
+    // The head stage from which the later chapters' content is due: stage 1502 or above.
+    bool IsNextChapterDownload_HeadStage(int stageNum) const {
+        return stageNum >= cNextChapterDownloadHeadStage;
+    }
+    int GetNextChapterDownload_HeadStage() const { return cNextChapterDownloadHeadStage; }
+    // Marks every stage's content as downloaded: the flag, and the preference "AllStageDownload" = 1.
+    void SaveAllStageDownload();
 
 private:
+    static constexpr int cNextChapterDownloadHeadStage = 1502;
+
     bool _isAllDownAssetBundle = false;
     int _downloadChapter = 15;
 };

@@ -57,16 +57,28 @@ float DataReader::ReadFloat() {
 }
 
 std::string DataReader::ReadCounted(int64_t count) {
+    return std::string(ReadCountedView(count));
+}
+
+std::string_view DataReader::ReadCountedView(int64_t count) {
     if (count < 0) count = 0;
     _numBytes = static_cast<int>(count);
-    const auto n = static_cast<size_t>(count);
-    const size_t available = std::min(n, Remaining());
-    if (available < n) overran_ = true;
     // A count past the end takes what is there (never a buffer sized by the bad count);
     // overran() tells the caller.
-    std::string text(buffer_, position_, available);
+    return ReadBytesView(static_cast<size_t>(count));
+}
+
+std::string_view DataReader::ReadUTF8View() {
+    return ReadCountedView(ReadShort());
+}
+
+std::string_view DataReader::ReadBytesView(size_t n) {
+    const size_t available = std::min(n, Remaining());
+    if (available < n) overran_ = true;
+    // As std::string's substring constructor: a position past the end throws.
+    const std::string_view bytes = std::string_view(buffer_).substr(position_, available);
     position_ += available;
-    return text;
+    return bytes;
 }
 
 std::string DataReader::ReadUTF8() {
@@ -78,11 +90,7 @@ std::string DataReader::ReadLongUTF8() {
 }
 
 std::string DataReader::ReadBytes(size_t n) {
-    const size_t available = std::min(n, Remaining());
-    if (available < n) overran_ = true;
-    std::string bytes(buffer_, position_, available);
-    position_ += available;
-    return bytes;
+    return std::string(ReadBytesView(n));
 }
 
 void DataReader::Write(const void* data, size_t n) {

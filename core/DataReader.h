@@ -15,6 +15,9 @@ public:
     DataReader() = default;
     // A growable stream holding a copy of bytes, positioned at 0.
     explicit DataReader(std::string_view bytes) : buffer_(bytes) {}
+    explicit DataReader(const char* bytes) : buffer_(bytes) {}
+    // A growable stream that takes over bytes, positioned at 0.
+    explicit DataReader(std::string&& bytes) noexcept : buffer_(std::move(bytes)) {}
     // A stream over bytes that writes in place and cannot grow past their size.
     static DataReader FixedOver(std::string bytes);
 
@@ -32,6 +35,9 @@ public:
     std::string ReadFromBuffer() { return ReadLongUTF8(); }
     // Up to n raw bytes (fewer at the end).
     std::string ReadBytes(size_t n);
+    // The same as views into the stream's bytes, valid until the stream changes.
+    std::string_view ReadUTF8View();
+    std::string_view ReadBytesView(size_t n);
     bool isBytesAvailable() const { return position_ < buffer_.size(); }
 
     // Writes. A fixed stream drops what does not fit and marks overran().
@@ -64,6 +70,7 @@ private:
     void ReadInto(unsigned char* out, size_t n);
     void Write(const void* data, size_t n);
     std::string ReadCounted(int64_t count);
+    std::string_view ReadCountedView(int64_t count);
 
     std::string buffer_;
     size_t position_ = 0;

@@ -6,7 +6,7 @@ bool StageData::LoadLobbyData(DataReader& reader, int size) {
 
 bool StageData::LoadLobbyData(DataReader& reader, int size, const StageFormat& format) {
     if (size < 0 || static_cast<size_t>(size) > reader.Remaining()) return false;
-    _phaseReader = DataReader(reader.ReadBytes(static_cast<size_t>(size)));
+    _phaseReader = DataReader(reader.ReadBytesView(static_cast<size_t>(size)));
 
     // The lobby part is read from the copy, so a definition reader never runs into the next
     // record.

@@ -95,9 +95,7 @@ bool StageDataManager::LoadStageData(const StageArrData& data) {
                            "; the loaded stage data is unchanged");
         return false;
     }
-    DataReader plain(decoded.plain);
-    decoded.plain.clear();
-    decoded.plain.shrink_to_fit();
+    DataReader plain(std::move(decoded.plain));
     PendingLoad pending;
     std::string error;
     if (!Walk(plain, decoded.version, pending, error)) {
@@ -164,8 +162,10 @@ StageDataManager::DecodedFile StageDataManager::DecodeFile(std::string_view file
                          ? Util::StringToInt(header.substr(kMagic.size(), VERSER_COUNT))
                          : 0;
 
+    // The stream holds AES output, which does not compress: it inflates to about its own size.
+    const std::string_view stream = fileBytes.substr(DATA_CROP_COUNT);
     engine::codec::DecodeResult inflated =
-        engine::codec::Inflate(fileBytes.substr(DATA_CROP_COUNT), engine::codec::ZlibFormat::Zlib);
+        engine::codec::Inflate(stream, engine::codec::ZlibFormat::Zlib, stream.size() + 64);
     if (!inflated.ok) {
         result.error = "the zlib stream does not inflate whole (" + inflated.error + ")";
         return result;
@@ -261,7 +261,7 @@ bool StageDataManager::Walk(DataReader& plain, int startVersion, PendingLoad& pe
                 }
                 if (size <= 0) break;
                 if (!BodyFits(size, plain, "tuning", tagAt, error)) return false;
-                DataReader body(plain.ReadBytes(static_cast<size_t>(size)));
+                DataReader body(plain.ReadBytesView(static_cast<size_t>(size)));
                 VariableManager::VariableUpdate update;
                 std::string tuningError;
                 if (!VariableManager::ReadVariableData(body, pending.version, update, tuningError)) {
@@ -298,8 +298,8 @@ void StageDataManager::Commit(PendingLoad&& pending) {
     _version = pending.version;
     if (pending.versionRecord)
         engine::io::PreferenceStore::SetInt(kVersionPreference, *pending.versionRecord);
-    for (const std::string& block : pending.textBlocks) {
-        DataReader texts(block);
+    for (std::string& block : pending.textBlocks) {
+        DataReader texts(std::move(block));
         LocalizedString::Load(&texts);
     }
     if (!pending.tuning.empty()) {

@@ -650,16 +650,18 @@ std::string Util::GetCommaNumber(int64_t number) {
 }
 
 std::string Util::GetReplaceNewLine(std::string_view text) {
+    size_t at = text.find("\\n");
+    if (at == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size());
-    for (size_t k = 0; k < text.size(); ++k) {
-        if (text[k] == '\\' && k + 1 < text.size() && text[k + 1] == 'n') {
-            out.push_back('\n');
-            ++k;
-            continue;
-        }
-        out.push_back(text[k]);
+    size_t start = 0;
+    while (at != std::string_view::npos) {
+        out.append(text.data() + start, at - start);
+        out.push_back('\n');
+        start = at + 2;
+        at = text.find("\\n", start);
     }
+    out.append(text.data() + start, text.size() - start);
     return out;
 }
 

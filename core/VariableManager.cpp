@@ -535,8 +535,39 @@ const DecorationTableData* VariableManager::GetDecoTableDataByLayer(const std::s
 
 // Writers.
 
-void VariableManager::WriteVariableData(DataReader& writer, const std::vector<VariableSection>& sections) {
+namespace {
+
+// Longest text a 16-bit count carries (the reader takes the count as signed).
+constexpr size_t kMaxTextBytes = 32767;
+
+bool TextFits(std::string_view text, std::string_view what, std::string_view section) {
+    if (text.size() <= kMaxTextBytes) return true;
+    engine::Log::Error("Tuning section \"", section.substr(0, 64), "\" not written: ", what, " of ",
+                       text.size(), " bytes is longer than the ", kMaxTextBytes,
+                       " bytes a text of the record can hold");
+    return false;
+}
+
+bool EntriesFit(const std::vector<VariableEntry>& entries, std::string_view section) {
+    const size_t count = std::min(entries.size(), kMaxEntries);
+    for (size_t i = 0; i < count; ++i) {
+        if (!TextFits(entries[i].key, "a key", section)) return false;
+        if (!TextFits(entries[i].value, "the value of \"" + entries[i].key.substr(0, 64) + "\"", section))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool VariableManager::WriteVariableData(DataReader& writer, const std::vector<VariableSection>& sections) {
     const size_t count = std::min(sections.size(), kMaxEntries);
+    // Checked before anything is written, so a refused record leaves the writer as it was.
+    for (size_t i = 0; i < count; ++i) {
+        if (!TextFits(sections[i].name, "the section name", sections[i].name) ||
+            !EntriesFit(sections[i].entries, sections[i].name))
+            return false;
+    }
     if (count < sections.size()) {
         engine::Log::Error("Tuning record holds ", sections.size(), " sections; only ", count,
                            " are written");
@@ -544,14 +575,19 @@ void VariableManager::WriteVariableData(DataReader& writer, const std::vector<Va
     writer.WriteShort(static_cast<int>(count));
     for (size_t i = 0; i < count; ++i)
         WriteSection(writer, sections[i]);
+    return true;
 }
 
-void VariableManager::WriteSection(DataReader& writer, const VariableSection& section) {
+bool VariableManager::WriteSection(DataReader& writer, const VariableSection& section) {
+    if (!TextFits(section.name, "the section name", section.name) ||
+        !EntriesFit(section.entries, section.name))
+        return false;
     writer.WriteString(section.name);
-    WriteSectionEntries(writer, section.entries);
+    return WriteSectionEntries(writer, section.entries);
 }
 
-void VariableManager::WriteSectionEntries(DataReader& writer, const std::vector<VariableEntry>& entries) {
+bool VariableManager::WriteSectionEntries(DataReader& writer, const std::vector<VariableEntry>& entries) {
+    if (!EntriesFit(entries, "")) return false;
     const size_t count = std::min(entries.size(), kMaxEntries);
     if (count < entries.size()) {
         engine::Log::Error("Tuning section holds ", entries.size(), " entries; only ", count, " are written");
@@ -561,15 +597,16 @@ void VariableManager::WriteSectionEntries(DataReader& writer, const std::vector<
         writer.WriteString(entries[i].key);
         writer.WriteString(entries[i].value);
     }
+    return true;
 }
 
-void VariableManager::WriteTutorialData(DataReader& writer, const std::vector<TutorialRow>& rows,
+bool VariableManager::WriteTutorialData(DataReader& writer, const std::vector<TutorialRow>& rows,
                                         bool withScreenLayouts) {
-    WriteSectionEntries(writer, MakeTutorialSection(rows, withScreenLayouts).entries);
+    return WriteSectionEntries(writer, MakeTutorialSection(rows, withScreenLayouts).entries);
 }
 
-void VariableManager::WriteSideTooltip(DataReader& writer, const std::vector<SideTooltipInfo>& rows) {
-    WriteSectionEntries(writer, MakeSideTooltipSection(rows).entries);
+bool VariableManager::WriteSideTooltip(DataReader& writer, const std::vector<SideTooltipInfo>& rows) {
+    return WriteSectionEntries(writer, MakeSideTooltipSection(rows).entries);
 }
 
 VariableSection VariableManager::MakeScoreMultiplierSection(const std::vector<int>& multipliers) {

@@ -141,15 +141,17 @@ public:
     const std::string& GetRatingPageAndroid() const { return _ratingPageAndroid; }
     const std::vector<int>& GetTnkStage() const { return _tnkStage; }
 
-    // Writers: each mirrors its reader. A section holds at most 32767 entries.
-    static void WriteVariableData(DataReader& writer, const std::vector<VariableSection>& sections);
-    static void WriteSection(DataReader& writer, const VariableSection& section);
+    // Writers: each mirrors its reader. A section holds at most 32767 entries. A section name,
+    // key or value longer than 32767 bytes does not read back: the writer then logs why, writes
+    // nothing and returns false.
+    static bool WriteVariableData(DataReader& writer, const std::vector<VariableSection>& sections);
+    static bool WriteSection(DataReader& writer, const VariableSection& section);
     // The entry count and entries of a section body.
-    static void WriteSectionEntries(DataReader& writer, const std::vector<VariableEntry>& entries);
+    static bool WriteSectionEntries(DataReader& writer, const std::vector<VariableEntry>& entries);
     // Section bodies of the two in-game tables, as LoadTutorialData and LoadSideTooltip read them.
-    static void WriteTutorialData(DataReader& writer, const std::vector<TutorialRow>& rows,
+    static bool WriteTutorialData(DataReader& writer, const std::vector<TutorialRow>& rows,
                                   bool withScreenLayouts);
-    static void WriteSideTooltip(DataReader& writer, const std::vector<SideTooltipInfo>& rows);
+    static bool WriteSideTooltip(DataReader& writer, const std::vector<SideTooltipInfo>& rows);
 
     // Typed sections from plain rows, in row order.
     static VariableSection MakeScoreMultiplierSection(const std::vector<int>& multipliers);

@@ -59,34 +59,55 @@ bool CountFits(int count, size_t entryBytes, const DataReader& reader) {
 
 }  // namespace
 
-std::optional<std::vector<LocalizedSection>> LocalizedString::ReadBlock(DataReader& reader) {
-    std::vector<LocalizedSection> sections;
+namespace {
+
+// Reads a language block from the reader's position, handing each section head (name, pair
+// count) and each pair (id, text as on file) to the callbacks as views into the reader. False,
+// logged, when a count does not fit or the block is cut short.
+template <typename OnSection, typename OnPair>
+bool WalkBlock(DataReader& reader, OnSection&& onSection, OnPair&& onPair) {
     const int sectionCount = reader.ReadShort();
-    if (reader.overran()) return std::nullopt;
+    if (reader.overran()) return false;
     if (!CountFits(sectionCount, kSectionMinBytes, reader)) {
         engine::Log::Warning("language block: ", sectionCount, " sections do not fit the block");
-        return std::nullopt;
+        return false;
     }
     for (int s = 0; s < sectionCount; ++s) {
-        LocalizedSection section;
-        section.name = reader.ReadUTF8();
+        const std::string_view name = reader.ReadUTF8View();
         const int pairCount = reader.ReadShort();
         if (reader.overran() || !CountFits(pairCount, kPairMinBytes, reader)) {
-            engine::Log::Warning("language block: section \"", section.name, "\" does not fit the block");
-            return std::nullopt;
+            engine::Log::Warning("language block: section \"", name, "\" does not fit the block");
+            return false;
         }
+        onSection(name, pairCount);
         for (int p = 0; p < pairCount; ++p) {
-            LocalizedPair pair;
-            pair.id = reader.ReadUTF8();
-            pair.value = FromFileText(reader.ReadUTF8());
-            section.pairs.push_back(std::move(pair));
+            const std::string_view id = reader.ReadUTF8View();
+            const std::string_view value = reader.ReadUTF8View();
+            onPair(id, value);
         }
         if (reader.overran()) {
-            engine::Log::Warning("language block: section \"", section.name, "\" is cut short");
-            return std::nullopt;
+            engine::Log::Warning("language block: section \"", name, "\" is cut short");
+            return false;
         }
-        sections.push_back(std::move(section));
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<LocalizedSection>> LocalizedString::ReadBlock(DataReader& reader) {
+    std::vector<LocalizedSection> sections;
+    const bool read = WalkBlock(
+        reader,
+        [&](std::string_view name, int pairCount) {
+            LocalizedSection& section = sections.emplace_back();
+            section.name = name;
+            if (pairCount > 0) section.pairs.reserve(static_cast<size_t>(pairCount));
+        },
+        [&](std::string_view id, std::string_view value) {
+            sections.back().pairs.push_back({std::string(id), FromFileText(value)});
+        });
+    if (!read) return std::nullopt;
     return sections;
 }
 
@@ -107,24 +128,35 @@ void LocalizedString::WriteBlock(DataReader& writer, const std::vector<Localized
 
 void LocalizedString::Load(DataReader* reader) {
     if (!reader) return;
-    std::optional<std::vector<LocalizedSection>> sections = ReadBlock(*reader);
-    if (!sections) return;
-    for (LocalizedSection& section : *sections) {
-        const std::string_view name = section.name;
-        Table* table = nullptr;
-        if (name.starts_with(kTextSection)) {
-            table = &_localizedStringMap;
-        } else if (name.starts_with(kLobbyMissionSection)) {
-            table = &_lobbyMissionStringMap;
-        } else if (name.starts_with(kIngameMissionSection)) {
-            table = &_ingameMissionStringMap;
-        }
-        if (!table) continue;
-        // A section replaces its table, so of two sections feeding one table the later wins.
-        table->clear();
-        for (LocalizedPair& pair : section.pairs)
-            (*table)[std::move(pair.id)] = std::move(pair.value);
-    }
+    // The whole block is checked first, so a damaged block changes no table; then it is read
+    // again straight into the tables.
+    const size_t start = reader->Position();
+    if (!WalkBlock(
+            *reader, [](std::string_view, int) {}, [](std::string_view, std::string_view) {}))
+        return;
+    const size_t end = reader->Position();
+    reader->SetPosition(start);
+    Table* table = nullptr;
+    WalkBlock(
+        *reader,
+        [&](std::string_view name, int pairCount) {
+            table = nullptr;
+            if (name.starts_with(kTextSection)) {
+                table = &_localizedStringMap;
+            } else if (name.starts_with(kLobbyMissionSection)) {
+                table = &_lobbyMissionStringMap;
+            } else if (name.starts_with(kIngameMissionSection)) {
+                table = &_ingameMissionStringMap;
+            }
+            if (!table) return;
+            // A section replaces its table, so of two sections feeding one table the later wins.
+            table->clear();
+            if (pairCount > 0) table->reserve(static_cast<size_t>(pairCount));
+        },
+        [&](std::string_view id, std::string_view value) {
+            if (table) table->insert_or_assign(std::string(id), FromFileText(value));
+        });
+    reader->SetPosition(end);
 }
 
 std::optional<std::string> LocalizedString::Format(std::string_view pattern,

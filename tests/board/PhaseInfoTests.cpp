@@ -314,6 +314,22 @@ TEST(PhaseInfoTest, QuantityGeneratorReadsItsCountTable) {
     EXPECT_FALSE(table.SetDropGenerateInfoBytes(oversized, {3, 0}));
 }
 
+// Files before version 3 store the counts as a run, which keeps a count of 0; the readable form
+// keeps it too, so it writes the same bytes.
+TEST(PhaseInfoTest, QuantityGeneratorKeepsCountZeroThroughItsReadableFormBeforeVersion3) {
+    const std::string bytes("\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xff\x00\x05", 13);
+    const StageFormat format{0, 0};
+    DataReader reader{std::string_view(bytes)};
+    PhaseInfo phase(0);
+    ASSERT_TRUE(phase.LoadPhaseInfo(reader, format));
+    const std::string written = Write(phase, format);
+
+    ASSERT_NE(phase.ToJson().dump().find("\"_count\":0,"), std::string::npos);
+    const std::optional<PhaseInfo> fromJson = PhaseInfo::FromJson(phase.ToJson(), format);
+    ASSERT_TRUE(fromJson.has_value());
+    EXPECT_EQ(Write(*fromJson, format), written);
+}
+
 TEST(PhaseInfoTest, ResetGivesThePhaseAGoalOfTheStageGoalsKind) {
     StageInfo stage;
     auto stageGoal = std::make_unique<RemoveFinishInfo>();

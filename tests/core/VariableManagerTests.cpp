@@ -249,3 +249,40 @@ TEST_F(VariableManagerTest, SideTooltipLoaderAndWriter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text longer than a 16-bit count carries does not read back, so the writers refuse it and
+// write nothing.
+TEST_F(VariableManagerTest, WritersRefuseTextsTooLongForTheirCount) {
+    const std::string longText(40000, 'x');
+    const std::string fitting(32767, 'y');
+    const VariableSection byValue = Raw(VariableManager::cSectionConstData, {{"cKey", longText}});
+    const VariableSection byKey = Raw(VariableManager::cSectionConstData, {{longText, "1"}});
+    const VariableSection byName = Raw(longText, {{"cKey", "1"}});
+    for (const VariableSection& section : {byValue, byKey, byName}) {
+        DataReader writer;
+        EXPECT_FALSE(VariableManager::WriteVariableData(writer, {section}));
+        EXPECT_EQ(writer.Length(), 0u);
+        DataReader single;
+        EXPECT_FALSE(VariableManager::WriteSection(single, section));
+        EXPECT_EQ(single.Length(), 0u);
+    }
+    DataReader entries;
+    EXPECT_FALSE(VariableManager::WriteSectionEntries(entries, {{"cKey", longText}}));
+    EXPECT_EQ(entries.Length(), 0u);
+
+    // The longest text that fits still reads back.
+    DataReader body;
+    ASSERT_TRUE(VariableManager::WriteVariableData(
+        body, {Raw(VariableManager::cSectionConstData, {{"cKey", fitting}})}));
+    body.SetPosition(0);
+    VariableManager::VariableUpdate update;
+    std::string error;
+    ASSERT_TRUE(VariableManager::ReadVariableData(body, 2, update, error)) << error;
+    ASSERT_EQ(update.constData.size(), 1u);
+    EXPECT_EQ(update.constData[0].key, "cKey");
+    EXPECT_EQ(update.constData[0].value, fitting);
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+#include "app/SceneManager.h"
+
+void SceneManager::SetCurrentScene(SceneName scene) {
+    _loadingScene = scene;
+    _currentScene = scene;
+}

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ClientStateTestSupport.h"
+#include "core/SaveFiles.h"
+#include "deco/DecoNotiData.h"
+#include "engine/codec/JsonRecord.h"
+#include "popups/NoticePopupNoviewData.h"
+#include "social/TournamentRankData.h"
+
+namespace {
+
+using client_state_test::ClientStateTest;
+namespace fs = std::filesystem;
+
+class SaveFilesTest : public ClientStateTest {
+protected:
+    void SetUp() override {
+        ClientStateTest::SetUp();
+        MakeStages(3);
+    }
+    void Account(const std::string& userId) { Player().InitAccount(userId, "", ""); }
+    static void Finish(int stageNum, int star) { LocalData::FinishGame(stageNum, 100, star, true, true); }
+    // A state of every saved kind.
+    void FillEveryKind() {
+        Finish(101, 3);
+        Finish(102, 0);
+        LocalData::_tournamentInfo->SetTournament({P_TournamentInfo{1, "u9", "nine", "F", 30, 205, 7}});
+        LocalData::_noticeNoviewData->SetNoticeNoView("popup-1", std::to_string(Util::GetCurrentUTCTime()));
+        SaveDecoNotiDataDictionary notices;
+        notices.items["3"] = {SaveDecoNotiData{"deco_7"}};
+        LocalData::_decoNotiData->LoadSaveData(notices);
+        SaveFiles::SaveAll();
+    }
+    std::vector<std::string> FilesIn(const fs::path& relative) const {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(DataPath(relative), ignored))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Text(const fs::path& relative) const {
+        return engine::io::ReadFile(DataPath(relative)).value_or("");
+    }
+};
+
+TEST_F(SaveFilesTest, EveryKindRoundTripsThroughTheUsersFolder) {
+    Account("u1");
+    FillEveryKind();
+    EXPECT_EQ(FilesIn("datafiles/u1"), (std::vector<std::string>{"decoNotiFileName", "noticeNoviewFilename",
+                                                                 "stageProcess", "tournamentrank"}));
+    const nlohmann::json progress = nlohmann::json::parse(Text("datafiles/u1/stageProcess"));
+    EXPECT_EQ(progress["items"]["101"]["successCount"], 1);
+    EXPECT_EQ(progress["items"]["102"]["failCount"], 1);
+
+    // Another account starts with empty progress.
+    Account("u2");
+    EXPECT_EQ(Progress().GetStageProcess(101), nullptr);
+
+    // A fresh client state of the first account reads it all back.
+    LocalData::Reset();
+    LocalData::Init();
+    Account("u1");
+    ASSERT_NE(Progress().GetStageProcess(102), nullptr);
+    EXPECT_EQ(Progress().GetStageProcess(102)->failCount, 1);
+    EXPECT_EQ(Progress().GetStageProcess(101)->successCount, 0) << "wins return with the server's list";
+    ASSERT_NE(LocalData::_tournamentInfo->GetTournamentList(), nullptr);
+    EXPECT_EQ(LocalData::_tournamentInfo->GetTournamentList()->front().user_id, "u9");
+    EXPECT_TRUE(LocalData::_noticeNoviewData->isNotiNoViewData("popup-1"));
+    ASSERT_NE(LocalData::_decoNotiData->GetDecoNotiList("3"), nullptr);
+    EXPECT_EQ(engine::io::PreferenceStore::GetString("UserID"), "u1");
+}
+
+TEST_F(SaveFilesTest, AFinishedStageIsSavedAtOnce) {
+    Account("u1");
+    Finish(101, 0);
+    Finish(101, 0);
+    const nlohmann::json progress = nlohmann::json::parse(Text("datafiles/u1/stageProcess"));
+    EXPECT_EQ(progress["items"]["101"]["failCount"], 2)
+        << "the fail count that picks sub-stages survives a crash";
+}
+
+TEST_F(SaveFilesTest, UserIdsAreCleanedIntoFolderNames) {
+    struct Case {
+        const char* userId;
+        const char* folder;
+        const char* rankFile;
+    };
+    for (const Case c : {Case{"Gab.c|1", "datafiles/Gabc1", "tournamentrankGuest"},
+                         Case{"ab.c", "datafiles/abc", "tournamentrank"},
+                         Case{"a/b\\c[1]:2*?<>\r\n", "datafiles/abc12", "tournamentrank"},
+                         Case{"user_name-64", "datafiles/user_name-64", "tournamentrank"}}) {
+        EXPECT_EQ(SaveFiles::GetDirectoryName(c.userId), c.folder) << c.userId;
+        Player().userId(c.userId);
+        SaveFiles::Save(SaveFileType::TournamentRankData);
+        EXPECT_TRUE(engine::io::Exists(DataPath(fs::path(c.folder) / c.rankFile))) << c.userId;
+    }
+    EXPECT_EQ(SaveFiles::GetDirectoryName(std::string(64, 'a')), "datafiles/" + std::string(64, 'a'));
+}
+
+TEST_F(SaveFilesTest, UserIdsWithoutASafeFolderWriteNothing) {
+    for (const std::string& userId :
+         {std::string("a b"), std::string("\xC3\xBC"), std::string(65, 'a'), std::string("..."),
+          std::string("a%b"), std::string("a\tb"), std::string("..|//"), std::string("a\0b", 3)}) {
+        EXPECT_EQ(SaveFiles::GetDirectoryName(userId), "") << userId;
+        Player().userId(userId);
+        Finish(101, 1);
+        SaveFiles::SaveAll();
+    }
+    Player().userId("");
+    SaveFiles::SaveAll();
+    EXPECT_FALSE(engine::io::Exists(DataPath("datafiles"))) << "no folder, no file";
+    EXPECT_FALSE(warnings.empty()) << "the refusal is logged";
+}
+
+TEST_F(SaveFilesTest, OnlyTheFourKindsHaveFiles) {
+    Account("u1");
+    for (const SaveFileType kind :
+         {SaveFileType::Player, SaveFileType::Friends, SaveFileType::Guests, SaveFileType::Mails,
+          SaveFileType::EventStageData, SaveFileType::StarRewardData}) {
+        SaveFiles::Save(kind);
+        SaveFiles::Load(kind);
+    }
+    EXPECT_TRUE(FilesIn("datafiles/u1").empty());
+    EXPECT_EQ(SaveFileTypeName(SaveFileType::NoticeNoviewTimeData), "NoticeNoviewTimeData");
+}
+
+TEST_F(SaveFilesTest, EmptyFilesLeaveTheHolderAsItWas) {
+    Account("u1");
+    Finish(103, 0);
+    ASSERT_TRUE(engine::io::WriteFileAtomic(DataPath("datafiles/u1/stageProcess"), ""));
+    SaveFiles::LoadAll();
+    EXPECT_NE(Progress().GetStageProcess(103), nullptr);
+}
+
+TEST_F(SaveFilesTest, AWriteThatFailsMidwayLeavesThePreviousFileWhole) {
+    Account("u1");
+    Finish(101, 1);
+    Finish(102, 0);
+    const std::string before = Text("datafiles/u1/stageProcess");
+    ASSERT_FALSE(before.empty());
+    engine::io::faults::FailWritesAfterBytes(10);
+    Finish(103, 0);
+    SaveFiles::SaveAll();
+    engine::io::faults::FailWritesAfterBytes(std::nullopt);
+    EXPECT_EQ(Text("datafiles/u1/stageProcess"), before);
+    EXPECT_EQ(FilesIn("datafiles/u1"), (std::vector<std::string>{"stageProcess"}))
+        << "no temporary left behind";
+    EXPECT_NE(Progress().GetStageProcess(103), nullptr) << "the state stays in memory";
+    SaveFiles::Save(SaveFileType::StageProcess);
+    EXPECT_NE(Text("datafiles/u1/stageProcess"), before) << "the next save writes it";
+}
+
+TEST_F(SaveFilesTest, ADamagedFileIsKeptAsideAndItsHolderStartsEmpty) {
+    Account("u1");
+    FillEveryKind();
+    ASSERT_TRUE(engine::io::WriteFileAtomic(DataPath("datafiles/u1/stageProcess"), "{\"items\": {\"101\": "));
+    ASSERT_TRUE(engine::io::WriteFileAtomic(DataPath("datafiles/u1/decoNotiFileName"), "[1, 2]"));
+    LocalData::Reset();
+    LocalData::Init();
+    Finish(105, 0);
+    Account("u1");
+    EXPECT_TRUE(Progress().GetStageProcessDic().empty());
+    EXPECT_EQ(LocalData::_decoNotiData->GetDecoNotiList("3"), nullptr);
+    EXPECT_NE(LocalData::_tournamentInfo->GetTournamentList(), nullptr) << "the other kinds still load";
+    EXPECT_EQ(Text("datafiles/u1/stageProcess.corrupt"), "{\"items\": {\"101\": ");
+    EXPECT_TRUE(engine::io::Exists(DataPath("datafiles/u1/decoNotiFileName.corrupt")));
+    EXPECT_FALSE(engine::io::Exists(DataPath("datafiles/u1/stageProcess")));
+
+    // The game goes on and the next save writes a good file.
+    Finish(101, 2);
+    SaveStageProcessDictionary saved;
+    ASSERT_TRUE(engine::codec::ParseRecord(Text("datafiles/u1/stageProcess"), saved));
+    EXPECT_EQ(saved.items.at("101").successCount, 1);
+}
+
+TEST_F(SaveFilesTest, PricesAndSalePeriodsAreSharedFiles) {
+    Reply("ToC_GET_PRICE", {{"price_data",
+                             {{"BOOSTER",
+                               {{"B_01_HAMMER", nlohmann::json::array({{{"price", 20},
+                                                                        {"amount", 3},
+                                                                        {"original_price", 30},
+                                                                        {"original_amount", 2},
+                                                                        {"price_type", ""},
+                                                                        {"add_info", {{"x", "y"}}}}})}}}}},
+                            {"price_time", {{"LIFE", "2023-11-01 00:00:00~2023-11-08 00:00:00"}}}});
+    std::vector<SavePriceCategory> saved;
+    ASSERT_TRUE(engine::codec::detail::ReadValue(nlohmann::json::parse(Text("datafiles/price")), saved));
+    ASSERT_EQ(saved.size(), 1u);
+    const SavePrice& step = saved[0].priceList.at(0).priceList.at(0);
+    EXPECT_EQ(step.price_type, "");
+    EXPECT_EQ(step.price, 20);
+    EXPECT_EQ(step.amount, 3);
+    EXPECT_EQ(step.original_price, 30);
+    EXPECT_EQ(step.original_amount, 2);
+    const PriceTable back = SaveFiles::GetPriceDataFromSavePriceDataList(saved);
+    EXPECT_EQ(back.at("BOOSTER").at("B_01_HAMMER").at(0).price, 20);
+
+    // The sale periods read back into the client state.
+    LocalData::_priceTimeData.clear();
+    SaveFiles::LoadGameInfo();
+    ASSERT_NE(LocalData::GetPriceTime("LIFE"), nullptr);
+    EXPECT_EQ(LocalData::GetPriceTime("LIFE")->endTime.day, 8);
+
+    SaveFiles::DeletePriceData();
+    SaveFiles::DeletePriceTime();
+    EXPECT_FALSE(SaveFiles::IsExistsPriceData());
+    EXPECT_FALSE(SaveFiles::IsExistsPriceTime());
+}
+
+TEST_F(SaveFilesTest, TheDataWipeDeletesTheAccountFilesAndQuitSavesNothing) {
+    Account("u1");
+    FillEveryKind();
+    for (const char* kept : {"tournamentrankGuest", "stageClearDataFileName", "starRewardDataFileName"})
+        ASSERT_TRUE(engine::io::WriteFileAtomic(DataPath(fs::path("datafiles/u1") / kept), "{}"));
+    App()->DeleteDatas();
+    EXPECT_EQ(FilesIn("datafiles/u1"),
+              (std::vector<std::string>{"decoNotiFileName", "stageClearDataFileName",
+                                        "starRewardDataFileName", "tournamentrankGuest"}));
+    world.Quit();
+    EXPECT_FALSE(engine::io::Exists(DataPath("datafiles/u1/stageProcess")));
+}
+
+TEST_F(SaveFilesTest, TheServiceObjectSavesAtQuit) {
+    App();
+    Account("u1");
+    Finish(101, 1);
+    ASSERT_TRUE(engine::io::RemoveFile(DataPath("datafiles/u1/stageProcess")));
+    world.Quit();
+    EXPECT_TRUE(engine::io::Exists(DataPath("datafiles/u1/stageProcess")));
+    EXPECT_TRUE(engine::io::Exists(DataPath("datafiles/u1/decoNotiFileName")));
+}
+
+}  // namespace
