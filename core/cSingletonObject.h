@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
+#include "core/SingletonLookup.h"
 
 // Base of the app-wide managers: one instance, on a scene object that survives scene loads.
 // GetInstance returns the registered instance, else the first active one in the loaded scenes,
@@ -10,17 +9,7 @@
 template <class T>
 class cSingletonObject : public engine::Component {
 public:
-    static T* GetInstance() {
-        if (T* alive = instance.get()) return alive;
-        instance = engine::World::Current().template FindObjectOfType<T>();
-        if (!instance) {
-            engine::GameObject* object = engine::GameObject::Create(engine::TypeNameOf<T>());
-            // The creation hook registers the new component, inside the add.
-            T* created = object->AddComponent<T>();
-            instance = created;
-        }
-        return instance.get();
-    }
+    static T* GetInstance() { return singleton_detail::FindOrCreate<T>(instance); }
 
     // The registered instance if it is alive, without finding or creating one.
     static T* PeekInstance() { return instance.get(); }

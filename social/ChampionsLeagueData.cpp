@@ -170,17 +170,7 @@ int ChampionsLeagueData::FindRewardRow(int rank) const {
 std::string ChampionsLeagueData::GetRewardIconName(int rank) const {
     const std::string code = GetOriginalRewardIconName(rank);
     if (code.empty()) return {};
-    if (code != "RUBY") return SocialSources::GetIconName(code);
-    switch (rank) {
-        case 1:
-            return "img_league_coin_1";
-        case 2:
-            return "img_league_coin_2";
-        case 3:
-            return "img_league_coin_3";
-        default:
-            return {};
-    }
+    return SocialSources::GetLeagueRewardIconName(code, rank);
 }
 
 std::string ChampionsLeagueData::GetOriginalRewardIconName(int rank) const {

@@ -55,3 +55,17 @@ std::string SocialSources::GetSaveFolder(const std::string& userId) {
 void SocialSources::ResetForTests() {
     GetState() = State{};
 }
+
+std::string SocialSources::GetLeagueRewardIconName(const std::string& itemCode, int rank) {
+    if (itemCode != "RUBY") return GetIconName(itemCode);
+    switch (rank) {
+        case 1:
+            return "img_league_coin_1";
+        case 2:
+            return "img_league_coin_2";
+        case 3:
+            return "img_league_coin_3";
+        default:
+            return {};
+    }
+}

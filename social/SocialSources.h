@@ -53,6 +53,9 @@ public:
     static PlayerProfile GetPlayer();
     static std::optional<int> GetWorldMapChapterCount();
     static std::string GetIconName(const std::string& itemCode);
+    // The icon of a league reward: rubies show the coin of the rank (1 to 3, none below), any
+    // other item its own icon.
+    static std::string GetLeagueRewardIconName(const std::string& itemCode, int rank);
     static std::string GetSaveFolder(const std::string& userId);
 
     // Unplugs every source.

@@ -93,17 +93,7 @@ bool TournamentData::GetStageStarLeague(int stageNum) const {
 std::string TournamentData::GetRewardIconName(int rank) const {
     const std::string code = RankEntry(m_reward_IconName_list, rank);
     if (code.empty()) return {};
-    if (code != "RUBY") return SocialSources::GetIconName(code);
-    switch (rank) {
-        case 1:
-            return "img_league_coin_1";
-        case 2:
-            return "img_league_coin_2";
-        case 3:
-            return "img_league_coin_3";
-        default:
-            return {};
-    }
+    return SocialSources::GetLeagueRewardIconName(code, rank);
 }
 
 std::string TournamentData::GetOriginalRewardIconName(int rank) const {

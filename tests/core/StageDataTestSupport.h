@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,27 +27,10 @@ namespace stagedata_test {
 inline constexpr const char* kKey = "QAZWSXEDCRFVTGBY";
 inline constexpr const char* kIv = "1357924680135792";
 
-// A fresh folder under the system temp dir, removed with everything in it at the end.
-class TempFolder {
+// The shared temporary folder, named for these tests.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("core_tests-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::filesystem::path operator/(const std::filesystem::path& child) const { return path_ / child; }
-
-private:
-    std::filesystem::path path_;
+    TempFolder() : testsupport::TempFolder("core_tests") {}
 };
 
 // A whole file around plain record bytes.

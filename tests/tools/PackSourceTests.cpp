@@ -172,7 +172,7 @@ TEST(PackSource, AProblemNamesTheFileAndTheJsonPointerOfTheBadValue) {
         std::string file;
         std::string error;
         EXPECT_FALSE(Pack(folder / "src.json", file, error));
-        EXPECT_THAT(error, HasSubstr((folder.path() / c.where).string()));
+        EXPECT_THAT(error, HasSubstr((folder.Path() / c.where).string()));
         EXPECT_THAT(error, HasSubstr(c.says));
         EXPECT_TRUE(file.empty());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,34 +49,16 @@ inline Cipher PackagedCipher() {
     return {settings.GetString("stageKey"), settings.GetString("stageIv")};
 }
 
-// A fresh folder under the system temp dir, removed with everything in it at the end.
-class TempFolder {
+// The shared temporary folder, named for these tests, that can be filled with files.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("tools_tests-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& child) const { return path_ / child; }
+    TempFolder() : testsupport::TempFolder("tools_tests") {}
 
     // Writes files given by their path relative to the folder.
     void Write(const std::map<std::string, std::string>& files) const {
         for (const auto& [name, text] : files)
-            ASSERT_TRUE(engine::io::WriteFileAtomic(path_ / name, text)) << name;
+            ASSERT_TRUE(engine::io::WriteFileAtomic(Path() / name, text)) << name;
     }
-
-private:
-    std::filesystem::path path_;
 };
 
 inline std::string ReadText(const std::filesystem::path& file) {

@@ -9,30 +9,14 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace engine::io::test {
 
-// A fresh folder under the system temp dir, removed with everything in it at the end of scope.
-class TempFolder {
+// The shared temporary folder, named for these tests.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("engine_io_tests-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& child) const { return path_ / child; }
-
-private:
-    std::filesystem::path path_;
+    TempFolder() : testsupport::TempFolder("engine_io_tests") {}
 };
 
 // Names of the entries directly in `folder`, to spot leftover temporaries.
