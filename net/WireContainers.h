@@ -33,21 +33,22 @@ public:
         : nlohmann::json::exception(302, "[json.exception.type_error.302] wire value does not fit") {}
 };
 
-template <class T>
-class WireList : public std::vector<T> {
+// The container of either kind, with the flag that tells an unset one from a set empty one.
+template <class Container>
+class WireContainer : public Container {
 public:
-    using Base = std::vector<T>;
+    using Base = Container;
 
-    WireList() = default;
-    WireList(Base items) : Base(std::move(items)), set_(true) {}
-    WireList(std::initializer_list<T> items) : Base(items), set_(true) {}
+    WireContainer() = default;
+    WireContainer(Base items) : Base(std::move(items)), set_(true) {}
+    WireContainer(std::initializer_list<typename Base::value_type> items) : Base(items), set_(true) {}
 
-    WireList& operator=(Base items) {
+    WireContainer& operator=(Base items) {
         Base::operator=(std::move(items));
         set_ = true;
         return *this;
     }
-    WireList& operator=(std::initializer_list<T> items) {
+    WireContainer& operator=(std::initializer_list<typename Base::value_type> items) {
         Base::operator=(items);
         set_ = true;
         return *this;
@@ -58,13 +59,13 @@ public:
 private:
     bool set_ = false;
 
-    friend void to_json(nlohmann::json& json, const WireList& value) {
+    friend void to_json(nlohmann::json& json, const WireContainer& value) {
         json = value.IsNull() ? nlohmann::json(nullptr)
                               : engine::codec::detail::WriteValue(static_cast<const Base&>(value));
     }
-    friend void from_json(const nlohmann::json& json, WireList& value) {
+    friend void from_json(const nlohmann::json& json, WireContainer& value) {
         if (json.is_null()) {
-            value = WireList();
+            value = WireContainer();
             return;
         }
         Base items;
@@ -74,41 +75,6 @@ private:
 };
 
 template <class T>
-class WireMap : public std::map<std::string, T> {
-public:
-    using Base = std::map<std::string, T>;
-
-    WireMap() = default;
-    WireMap(Base items) : Base(std::move(items)), set_(true) {}
-    WireMap(std::initializer_list<typename Base::value_type> items) : Base(items), set_(true) {}
-
-    WireMap& operator=(Base items) {
-        Base::operator=(std::move(items));
-        set_ = true;
-        return *this;
-    }
-    WireMap& operator=(std::initializer_list<typename Base::value_type> items) {
-        Base::operator=(items);
-        set_ = true;
-        return *this;
-    }
-
-    bool IsNull() const { return !set_ && this->empty(); }
-
-private:
-    bool set_ = false;
-
-    friend void to_json(nlohmann::json& json, const WireMap& value) {
-        json = value.IsNull() ? nlohmann::json(nullptr)
-                              : engine::codec::detail::WriteValue(static_cast<const Base&>(value));
-    }
-    friend void from_json(const nlohmann::json& json, WireMap& value) {
-        if (json.is_null()) {
-            value = WireMap();
-            return;
-        }
-        Base items;
-        if (!engine::codec::detail::ReadValue(json, items)) throw WireShapeError();
-        value = std::move(items);
-    }
-};
+using WireList = WireContainer<std::vector<T>>;
+template <class T>
+using WireMap = WireContainer<std::map<std::string, T>>;
