@@ -32,28 +32,23 @@ void DataReader::ReadInto(unsigned char* out, size_t n) {
     position_ += available;
 }
 
+template <class T>
+T DataReader::ReadFixed() {
+    unsigned char b[sizeof(T)];
+    ReadInto(b, sizeof(T));
+    T v;
+    std::memcpy(&v, b, sizeof(T));
+    return v;
+}
+
 int16_t DataReader::ReadShort() {
-    unsigned char b[2];
-    ReadInto(b, 2);
-    int16_t v;
-    std::memcpy(&v, b, 2);
-    return v;
+    return ReadFixed<int16_t>();
 }
-
 int32_t DataReader::ReadInt() {
-    unsigned char b[4];
-    ReadInto(b, 4);
-    int32_t v;
-    std::memcpy(&v, b, 4);
-    return v;
+    return ReadFixed<int32_t>();
 }
-
 float DataReader::ReadFloat() {
-    unsigned char b[4];
-    ReadInto(b, 4);
-    float v;
-    std::memcpy(&v, b, 4);
-    return v;
+    return ReadFixed<float>();
 }
 
 std::string DataReader::ReadCounted(int64_t count) {

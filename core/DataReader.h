@@ -68,6 +68,9 @@ public:
 
 private:
     void ReadInto(unsigned char* out, size_t n);
+    // A little-endian value of T's width; missing bytes read as 0.
+    template <class T>
+    T ReadFixed();
     void Write(const void* data, size_t n);
     std::string ReadCounted(int64_t count);
     std::string_view ReadCountedView(int64_t count);
