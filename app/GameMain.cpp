@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/LoginTool.h"
 #include "app/StateTool.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
@@ -13,6 +14,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiDump.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -36,6 +39,9 @@ public:
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(kFirstScene, [](engine::Scene&) {
         engine::GameObject::Create("ConnectScene")->AddComponent<StartupReporter>();
+        // The view manager sets the scene's UI up before its first frame and shows the
+        // start-up view (UIManager::LoadInitView).
+        UIManager::GetInstance();
     });
 }
 
@@ -43,8 +49,11 @@ void PrintUsage() {
     std::fputs(
         "usage: game [--headless] [--frames N] [--settings FILE] [--assets DIR] [--data-dir DIR]\n"
         "            [--server URL] [--ca-file FILE] [--seed N] [--trace FILE] [--log-level L]\n"
+        "            [--dump-ui]  prints the visible widget tree at the end of the run\n"
         "       game --apply-replies DIR --dump-state [standard flags]\n"
-        "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n",
+        "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n"
+        "       game --headless --login [--server URL] [--ca-file F] [--data-dir D] [--trace FILE]\n"
+        "            logs in to the game server (guest) and exits 0 once the login chain is complete\n",
         stderr);
 }
 
@@ -63,6 +72,7 @@ int RunGame(int argc, const char* const* argv) {
     }
     // The state tool runs instead of the game.
     if (StateTool::Wants(commandLine)) return StateTool::Run(commandLine, std::cout, std::cerr);
+    if (LoginTool::Wants(commandLine)) return LoginTool::Run(commandLine, std::cout, std::cerr);
 
     engine::Log::Info("settings: ", settings.DescribeForLog());
     engine::Log::Info("folders: packaged ", engine::io::Folders::PackagedPath().string(), ", persistent ",
@@ -92,6 +102,7 @@ int RunGame(int argc, const char* const* argv) {
     const int frames = static_cast<int>(settings.GetInt("frames", kDefaultHeadlessFrames));
     engine::Log::Info("running ", frames, " frames headless, seed ", options.seed);
     world.RunFrames(frames);
+    if (commandLine.Has("dump-ui")) engine::ui::DumpUi(std::cout, world);
     world.Quit();
 
     if (!engine::io::PreferenceStore::Save()) engine::Log::Warning("preferences were not saved");

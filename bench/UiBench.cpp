@@ -1,0 +1,125 @@
+// Touch hit testing and a full layout pass over a large widget tree.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Anchor.h"
+#include "engine/ui/BoxCollider.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Table.h"
+#include "engine/ui/UIRoot.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+constexpr int kWidgets = 5000;
+
+// 50 panels in 10 nested groups of 5; each panel holds a grid or a table of 100 items, each item
+// a sprite with a collider (and a label on every fourth); eight anchors on the root.
+struct UiTree {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    GameObject* root = nullptr;
+    std::vector<Grid*> grids;
+    std::vector<Table*> tables;
+    std::vector<Anchor*> anchors;
+    int widgets = 0;
+
+    UiTree() {
+        root = GameObject::Create("UIRoot");
+        root->AddComponent<UIRoot>();
+        root->AddComponent<Panel>();
+        for (int side = 0; side < 8; ++side) {
+            auto* a = GameObject::Create("anchor" + std::to_string(side), root)->AddComponent<Anchor>();
+            a->side = static_cast<Anchor::Side>(side);
+            anchors.push_back(a);
+        }
+        int panelIndex = 0;
+        for (int group = 0; group < 10; ++group) {
+            GameObject* parent = root;
+            for (int level = 0; level < 5; ++level, ++panelIndex) {
+                auto* go = GameObject::Create("panel" + std::to_string(panelIndex), parent);
+                auto* panel = go->AddComponent<Panel>();
+                panel->depth = panelIndex;
+                panel->sortingOrder = group;
+                auto* list = GameObject::Create("list", go);
+                list->SetLocalPosition({-300.0f, 500.0f, 0.0f});
+                const bool grid = panelIndex % 2 == 0;
+                if (grid) {
+                    auto* g = list->AddComponent<Grid>();
+                    g->cellWidth = 60;
+                    g->cellHeight = 60;
+                    g->maxPerLine = 10;
+                    grids.push_back(g);
+                } else {
+                    auto* t = list->AddComponent<Table>();
+                    t->columns = 10;
+                    t->padding = {2, 2};
+                    tables.push_back(t);
+                }
+                for (int i = 0; i < kWidgets / 50; ++i) {
+                    auto* item = GameObject::Create("item" + std::to_string(i), list);
+                    auto* s = item->AddComponent<Sprite>();
+                    s->SetDimensions(56, 56);
+                    s->depth = i % 7;
+                    s->spriteName = "icon";
+                    item->AddComponent<BoxCollider>();
+                    ++widgets;
+                    if (i % 4 == 0) {
+                        auto* l = GameObject::Create("label", item)->AddComponent<Label>();
+                        l->SetText("x" + std::to_string(i));
+                        l->SetDimensions(50, 20);
+                    }
+                }
+                parent = go;
+            }
+        }
+        world->Step();  // Start: first layout
+    }
+};
+
+void BM_HitTest(benchmark::State& state) {
+    UiTree tree;
+    const Vector2 point = UIRoot::UiToScreen({-30.0f, 470.0f});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Input::Raycast(point));
+    state.counters["widgets"] = tree.widgets;
+}
+BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutPass(benchmark::State& state) {
+    UiTree tree;
+    size_t drawn = 0;
+    for (auto _ : state) {
+        for (Grid* g : tree.grids)
+            g->Reposition();
+        for (Table* t : tree.tables)
+            t->Reposition();
+        for (Anchor* a : tree.anchors)
+            a->UpdateAnchor();
+        drawn = DrawList::Collect(*tree.world).size();
+        benchmark::DoNotOptimize(drawn);
+    }
+    state.counters["widgets"] = tree.widgets;
+    state.counters["drawn"] = static_cast<double>(drawn);
+}
+BENCHMARK(BM_LayoutPass)->Unit(benchmark::kMillisecond);
+
+// The draw-list part of the layout pass alone.
+void BM_DrawListCollect(benchmark::State& state) {
+    UiTree tree;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawList::Collect(*tree.world).size());
+    state.counters["widgets"] = tree.widgets;
+}
+BENCHMARK(BM_DrawListCollect)->Unit(benchmark::kMillisecond);
+
+}  // namespace

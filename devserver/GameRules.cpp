@@ -1,0 +1,883 @@
+#include "devserver/GameRules.h"
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "engine/io/Log.h"
+
+namespace devserver {
+
+using nlohmann::json;
+
+namespace {
+
+// The server's own price table.
+const json& DefaultPrices() {
+    static const json prices = json::parse(R"({
+      "LIFE": {"LIFE_01_FULL": [{"price": 9, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}]},
+      "BOOSTER": {
+        "B001": [{"price": 10, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"},
+                 {"price": 27, "original_price": 30, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
+        "B002": [{"price": 12, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}],
+        "B003": [{"price": 15, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}]
+      },
+      "CONTINUE": {"CONTINUE_01": [{"price": 9, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}]},
+      "START": {
+        "S001": [{"price": 8, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}],
+        "S002": [{"price": 8, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}]
+      },
+      "DECO": {
+        "d101": [{"price": 50, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "ORANGE"}],
+        "d205": [{"price": 120, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "ORANGE"}]
+      }
+    })");
+    return prices;
+}
+
+// Ruby-shop products: key to product; `p_code` is the store product code.
+const json& RubyProducts() {
+    static const json products = json::parse(R"({
+      "RUBY_10": {"p_code": "ruby_10", "price": "$0.99", "amount": 10, "original_amount": 10, "icon_type": "1", "ribbon_color": "", "ribbon_text": ""},
+      "RUBY_55": {"p_code": "ruby_55", "price": "$4.99", "amount": 55, "original_amount": 50, "icon_type": "2", "ribbon_color": "red", "ribbon_text": "+10%"},
+      "RUBY_120": {"p_code": "ruby_120", "price": "$9.99", "amount": 120, "original_amount": 100, "icon_type": "3", "ribbon_color": "gold", "ribbon_text": "+20%"}
+    })");
+    return products;
+}
+
+std::string RandomHex(std::size_t bytes) {
+    std::string raw(bytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1) {
+        throw StorageError("no random bytes");
+    }
+    std::string hex;
+    char pair[3];
+    for (unsigned char c : raw) {
+        std::snprintf(pair, sizeof pair, "%02x", c);
+        hex += pair;
+    }
+    return hex;
+}
+
+std::string Text(const json& packet, const char* key) {
+    const auto it = packet.find(key);
+    return it != packet.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::int64_t Number(const json& packet, const char* key) {
+    const auto it = packet.find(key);
+    return it != packet.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+std::vector<std::string> TextList(const json& packet, const char* key) {
+    std::vector<std::string> list;
+    const auto it = packet.find(key);
+    if (it == packet.end() || !it->is_array()) return list;
+    for (const auto& entry : *it) {
+        if (entry.is_string()) list.push_back(entry.get<std::string>());
+    }
+    return list;
+}
+
+std::map<std::string, std::string> TextMap(const json& packet, const char* key) {
+    std::map<std::string, std::string> map;
+    const auto it = packet.find(key);
+    if (it == packet.end() || !it->is_object()) return map;
+    for (const auto& [k, v] : it->items()) {
+        if (v.is_string()) map[k] = v.get<std::string>();
+    }
+    return map;
+}
+
+// Lives: catch up the refill, then report.
+void RefillLives(UserRow& user, std::int64_t now) {
+    if (user.lives >= kMaxLives) {
+        user.lifeBase = 0;
+        return;
+    }
+    if (user.lifeBase <= 0 || user.lifeBase > now) user.lifeBase = now;
+    const std::int64_t gained = (now - user.lifeBase) / kLifeRefillSeconds;
+    if (gained > 0) {
+        user.lives = static_cast<int>(std::min<std::int64_t>(kMaxLives, user.lives + gained));
+        user.lifeBase += gained * kLifeRefillSeconds;
+    }
+    if (user.lives >= kMaxLives) user.lifeBase = 0;
+}
+
+void GiveLives(UserRow& user, int count, std::int64_t now) {
+    RefillLives(user, now);
+    user.lives = std::min(kMaxLives, user.lives + count);
+    if (user.lives >= kMaxLives) user.lifeBase = 0;
+}
+
+json LifeMap(const UserRow& user, std::int64_t now) {
+    const std::int64_t next = user.lives >= kMaxLives ? 0 : kLifeRefillSeconds - (now - user.lifeBase);
+    return {{"life", user.lives}, {"next_time", next}};
+}
+
+int NextStage(int stage) {
+    return stage % 100 >= 15 ? (stage / 100 + 1) * 100 + 1 : stage + 1;
+}
+
+std::string StagePrefix(const std::string& mode) {
+    if (mode == "E") return "e";
+    if (mode == "L") return "l";
+    return "s";
+}
+
+// Everything one request handler works with.
+struct Context {
+    Storage& storage;
+    const RulesConfig& config;
+    const json& prices;
+    const std::string& cmd;
+    const json& packet;
+    std::int64_t now;
+    UserRow user;
+    std::string token;
+    SessionRow session;
+};
+
+Reply Error(const Context& c, int errorCode, const std::string& message) {
+    return ErrorReply(c.cmd, errorCode, message, c.now);
+}
+
+// The shared reply fields every game reply carries.
+void AddWallet(Context& c, json& body) {
+    body["server_time"] = c.now;
+    body["life"] = LifeMap(c.user, c.now);
+    body["ruby"] = {{"ruby", c.user.ruby}, {"free", c.user.freeRuby}};
+    body["orange"] = c.user.orange;
+    body["item_data"] = c.storage.Items(c.user.userId);
+    const auto mails = c.storage.Mailbox(c.user.userId).size();
+    if (mails > 0) body["new_mail_count"] = mails;
+}
+
+json Events(const Context& c) {
+    const auto& config = c.config.config;
+    if (config.is_array()) return config;
+    const auto it = config.find("events");
+    return it != config.end() && it->is_array() ? *it : json::array();
+}
+
+json Fixture(const Context& c, const char* key, json fallback) {
+    const auto& config = c.config.config;
+    if (!config.is_object()) return fallback;
+    const auto it = config.find(key);
+    return it != config.end() ? *it : fallback;
+}
+
+void AddPrices(const Context& c, json& body) {
+    body["price_data"] = c.prices;
+    body["ruby_price_data"] = RubyProducts();
+    body["pkg_price_data"] = Fixture(c, "pkg_price_data", json::object());
+    body["price_time"] = Fixture(c, "price_time", json::object());
+}
+
+json MailJson(const MailRow& mail) {
+    return {{"mail_id", "m" + std::to_string(mail.id)},
+            {"mail_type", mail.type},
+            {"sub_type", ""},
+            {"title", mail.title},
+            {"message", mail.message},
+            {"sender_id", mail.fromUser},
+            {"mail_time", mail.time},
+            {"end_time", 0},
+            {"rewards", mail.rewards},
+            {"options", json::object()}};
+}
+
+json FriendJson(Context& c, const UserRow& other) {
+    const std::int64_t last = c.storage.LastMailTime(c.user.userId, other.userId, "REQ_LIFE");
+    const std::int64_t cool =
+        last > 0 ? std::max<std::int64_t>(0, last + kHeartRequestCoolSeconds - c.now) : 0;
+    return {{"head_stage", other.headStage},
+            {"league_head_stage", 0},
+            {"star_sum", other.starSum},
+            {"req_heart_cooltime", cool},
+            {"last_conn", other.lastSeen}};
+}
+
+// Adds `amount` of an item code to the player: lives, rubies, oranges, decorations or items.
+void Grant(Context& c, const std::string& itemCode, int amount) {
+    if (itemCode == "LIFE_01_FULL") {
+        GiveLives(c.user, kMaxLives, c.now);
+    } else if (itemCode == "LIFE" || itemCode.rfind("LIFE_", 0) == 0) {
+        GiveLives(c.user, amount, c.now);
+    } else if (itemCode == "RUBY" || itemCode == "FREE_RUBY") {
+        c.user.freeRuby += amount;
+    } else if (itemCode == "ORANGE") {
+        c.user.orange += amount;
+    } else if (c.prices.contains("DECO") && c.prices["DECO"].contains(itemCode)) {
+        c.storage.AddDecoration(c.user.userId, itemCode);
+    } else {
+        const auto items = c.storage.Items(c.user.userId);
+        const auto it = items.find(itemCode);
+        c.storage.SetItem(c.user.userId, itemCode, (it == items.end() ? 0 : it->second) + amount);
+    }
+}
+
+// ----- account requests -----
+
+Reply OnGetUrl(Context& c) {
+    return {"ToC_GETURL", {{"server_url", c.config.baseUrl}, {"server_time", c.now}}};
+}
+
+Reply OnConnect(Context& c) {
+    json body = {
+        {"cache_reset_version", json::array()},
+        {"cdn_res_url", c.config.baseUrl + "/content/"},
+        {"kwp_version", {{"version", "1"}, {"url", c.config.baseUrl + "/content/MapFile/stage.kwp"}}},
+        {"login_reward", "FB:10"},
+        {"review_version", ""},
+        {"session_token", ""},
+        {"store_url", c.config.baseUrl + "/content/store.html"},
+        {"store_version", R"({"MIN":"1.0.0","MAX":"1.0.0"})"},
+        {"system_notice", ""},
+        {"server_time", c.now}};
+    const json overrides = Fixture(c, "connect", json::object());
+    if (overrides.is_object()) body.update(overrides);
+    return {"ToC_CONNECT", body};
+}
+
+Reply OnRegist(Context& c) {
+    UserRow user;
+    user.userId = "g" + RandomHex(8);
+    user.kind = "guest";
+    user.lastSeen = c.now;
+    const std::string accessToken = RandomHex(24);
+    c.storage.CreateUser(user, accessToken);
+    engine::Log::Info("devserver: registered guest ", user.userId);
+    return {"ToC_REGIST", {{"access_token", accessToken}, {"user_id", user.userId}, {"server_time", c.now}}};
+}
+
+Reply OnAuth(Context& c) {
+    const std::string userId = Text(c.packet, "user_id");
+    const std::string accessToken = Text(c.packet, "access_token");
+    if (userId.empty() || accessToken.empty()) return Error(c, code::kSessionError, "no account");
+    auto user = c.storage.FindUser(userId);
+    if (user && user->kind == "guest") {
+        if (!c.storage.CheckAccessToken(userId, accessToken))
+            return Error(c, code::kSessionError, "bad access token");
+    } else if (accessToken != FacebookTestToken(userId)) {
+        return Error(c, code::kFaceBookError, "bad Facebook token");
+    } else if (!user) {
+        UserRow fresh;
+        fresh.userId = userId;
+        fresh.kind = "facebook";
+        fresh.nickname = Text(c.packet, "nickname");
+        fresh.lastSeen = c.now;
+        c.storage.CreateUser(fresh, RandomHex(24));
+        user = fresh;
+    }
+    if (user->kind == "facebook") {
+        const std::string nickname = Text(c.packet, "nickname");
+        if (!nickname.empty()) user->nickname = nickname;
+    }
+    c.user = *user;
+    c.user.lastSeen = c.now;
+    const std::string token = RandomHex(24);
+    c.storage.SaveUser(c.user);
+    c.storage.CreateSession(token, userId, c.now);
+    json body = {{"session_token", token}, {"user_id", userId}};
+    AddWallet(c, body);
+    return {"ToC_AUTH", body};
+}
+
+Reply OnExistUser(Context& c) {
+    const auto user = c.storage.FindUser(Text(c.packet, "user_id"));
+    return {"ToC_EXIST_USER",
+            {{"exist_flag", user ? 1 : 0},
+             {"head_stage", user ? user->headStage : 0},
+             {"options", json::object()},
+             {"server_time", c.now}}};
+}
+
+Reply OnTransfer(Context& c) {
+    const std::string facebookId = Text(c.packet, "user_id");
+    const std::string guestId = Text(c.packet, "guest_id");
+    const auto session = c.storage.FindSession(Text(c.packet, "session_token"));
+    const bool guestOwnsSession = session && !guestId.empty() && session->userId == guestId &&
+                                  c.now - session->created <= kSessionSeconds;
+    const auto guest = guestOwnsSession ? c.storage.FindUser(guestId) : std::nullopt;
+    const bool tokenOwnsId =
+        !facebookId.empty() && Text(c.packet, "access_token") == FacebookTestToken(facebookId);
+    if (!guest || guest->kind != "guest" || !tokenOwnsId || c.storage.FindUser(facebookId)) {
+        return Error(c, code::kTransferError, "transfer refused");
+    }
+    c.storage.RenameUser(guestId, facebookId, "facebook");
+    engine::Log::Info("devserver: moved ", guestId, " to ", facebookId);
+    return {"ToC_TRANSFER", {{"options", json::object()}, {"popups", json::array()}, {"server_time", c.now}}};
+}
+
+// ----- game requests (session checked) -----
+
+Reply OnInit(Context& c) {
+    json friends = json::object();
+    for (const auto& id : TextList(c.packet, "friend_id_list")) {
+        if (id == c.user.userId) continue;
+        if (const auto other = c.storage.FindUser(id)) friends[id] = FriendJson(c, *other);
+    }
+    json stages = json::object();
+    for (const auto& stage : c.storage.Stages(c.user.userId)) {
+        stages[stage.key] = {{"score", stage.score}, {"star", stage.star}};
+    }
+    json mails = json::array();
+    for (const auto& mail : c.storage.Mailbox(c.user.userId))
+        mails.push_back(MailJson(mail));
+    std::map<std::string, std::string> settings = {
+        {"server_push", "1"}, {"night_push", "0"}, {"hide_info", "0"}};
+    for (const auto& [key, value] : c.storage.Settings(c.user.userId))
+        settings[key] = value;
+    json body = {{"device_token", Text(c.packet, "device_token")},
+                 {"friends_info", friends},
+                 {"head_stage", c.user.headStage},
+                 {"init_options", Fixture(c, "init_options", json::object())},
+                 {"league_grade", Fixture(c, "league_grade", 0)},
+                 {"league_head_stage", 1},
+                 {"league_stage_num", 1},
+                 {"mail_list", mails},
+                 {"max_area", std::max(1, c.user.headStage / 100)},
+                 {"settings", settings},
+                 {"stage_info", stages},
+                 {"user_status", 0},
+                 {"event_info", Events(c)}};
+    AddPrices(c, body);
+    AddWallet(c, body);
+    return {"ToC_INIT", body};
+}
+
+Reply OnEventInfo(Context& c) {
+    json counts = json::object();
+    json nextTimes = json::object();
+    for (const auto& [type, ad] : c.storage.Ads(c.user.userId)) {
+        counts[type] = ad.count;
+        nextTimes[type] = ad.nextTime;
+    }
+    json body = {{"ad_counts", counts},
+                 {"ad_next_time", nextTimes},
+                 {"deco_tuto", c.storage.Decorations(c.user.userId).empty() ? 1 : 0},
+                 {"init_options", Fixture(c, "init_options", json::object())},
+                 {"piggy_coin", 0},
+                 {"star_box_num", c.user.starBox},
+                 {"three_support", 0},
+                 {"tournament_grade", Fixture(c, "tournament_grade", 0)},
+                 {"tournament_info", Fixture(c, "tournament_info", json::array())},
+                 {"event_info", Events(c)}};
+    AddWallet(c, body);
+    return {"ToC_EVENT_INFO", body};
+}
+
+Reply OnGetDeco(Context& c) {
+    json equip = json::object();
+    for (const auto& [group, deco] : c.storage.Equipped(c.user.userId)) {
+        equip["g" + std::to_string(group)] = json::array({deco});
+    }
+    json body = {
+        {"equip", equip}, {"hold", c.storage.Decorations(c.user.userId)}, {"options", json::object()}};
+    AddWallet(c, body);
+    return {"ToC_GET_DECO", body};
+}
+
+Reply OnCheckVer(Context& c) {
+    json body = {{"options", json::object()}};
+    AddWallet(c, body);
+    return {"ToC_CHECK_VER", body};
+}
+
+Reply OnPlayGame(Context& c) {
+    const std::string mode = Text(c.packet, "mode");
+    const int stage = static_cast<int>(Number(c.packet, "stage_number"));
+    if (stage <= 0) return Error(c, code::kRequestErr, "no stage");
+    RefillLives(c.user, c.now);
+    if (c.user.lives <= 0) return Error(c, code::kStartLifeError, "no lives");
+    // Start items must be held; a missing one refuses the start and takes nothing.
+    auto items = c.storage.Items(c.user.userId);
+    const auto startItems = TextList(c.packet, "start_items");
+    for (const auto& item : startItems) {
+        if (items[item] <= 0) return Error(c, code::kRequestErr, "start item not held");
+        --items[item];
+    }
+    for (const auto& item : std::set<std::string>(startItems.begin(), startItems.end())) {
+        c.storage.SetItem(c.user.userId, item, items[item]);
+    }
+    if (c.user.lives >= kMaxLives) c.user.lifeBase = c.now;
+    --c.user.lives;
+    c.session.playSession = RandomHex(12);
+    c.session.playMode = mode;
+    c.session.playStage = stage;
+    json body = {{"play_session", c.session.playSession}, {"score_boundary", json::array()}};
+    AddWallet(c, body);
+    return {"ToC_PLAY_GAME", body};
+}
+
+Reply OnFinishGame(Context& c) {
+    const std::string playSession = Text(c.packet, "play_session");
+    if (playSession.empty() || playSession != c.session.playSession) {
+        return Error(c, code::kStageSessionError, "no such play");
+    }
+    const int score = static_cast<int>(std::clamp<std::int64_t>(Number(c.packet, "score"), 0, INT32_MAX));
+    const int star = static_cast<int>(std::clamp<std::int64_t>(Number(c.packet, "star"), 0, 3));
+    const int stage = c.session.playStage;
+    const std::string key = StagePrefix(c.session.playMode) + std::to_string(stage);
+    StageRow best = c.storage.FindStage(c.user.userId, key).value_or(StageRow{key, 0, 0});
+    const int newStars = std::max(0, star - best.star);
+    best.score = std::max(best.score, score);
+    best.star = std::max(best.star, star);
+    c.storage.SaveStage(c.user.userId, best);
+    c.user.starBox += newStars;
+    c.user.starSum += newStars;
+    if (star > 0) {
+        GiveLives(c.user, 1, c.now);
+        if (c.session.playMode != "E" && c.session.playMode != "L" && stage == c.user.headStage) {
+            c.user.headStage = NextStage(stage);
+        }
+    }
+    c.session.playSession.clear();
+    json body = {{"ad_counts", json::object()},
+                 {"head_stage", c.user.headStage},
+                 {"league_grade", Fixture(c, "league_grade", 0)},
+                 {"league_stage_num", 1},
+                 {"options", json::object()},
+                 {"piggy_coin", 0},
+                 {"score", best.score},
+                 {"star", best.star},
+                 {"star_num", c.user.starBox},
+                 {"three_support", 0},
+                 {"tournament_grade", Fixture(c, "tournament_grade", 0)},
+                 {"tournament_info", Fixture(c, "tournament_info", json::array())},
+                 {"updated_friend_info", json::object()}};
+    AddWallet(c, body);
+    return {"ToC_FINISH_GAME", body};
+}
+
+Reply OnStageScore(Context& c) {
+    const std::string key =
+        StagePrefix(Text(c.packet, "mode")) + std::to_string(Number(c.packet, "stage_number"));
+    json scores = json::array();
+    std::vector<std::pair<int, std::string>> rows;
+    for (const auto& user : c.storage.TopUsers(100)) {
+        if (const auto stage = c.storage.FindStage(user.userId, key))
+            rows.emplace_back(stage->score, user.userId);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [score, id] : rows)
+        scores.push_back({{"friend_id", id}, {"score", score}});
+    json body = {
+        {"options", json::object()}, {"score_list", scores}, {"stage_num", Number(c.packet, "stage_number")}};
+    AddWallet(c, body);
+    return {"ToC_STAGE_SCORE", body};
+}
+
+Reply OnUseItem(Context& c) {
+    const std::string itemCode = Text(c.packet, "item_code");
+    const int amount = static_cast<int>(std::max<std::int64_t>(1, Number(c.packet, "amount")));
+    const auto items = c.storage.Items(c.user.userId);
+    const auto it = items.find(itemCode);
+    const bool inPlay =
+        !c.session.playSession.empty() && Text(c.packet, "play_session") == c.session.playSession;
+    int flag = 2;
+    if (inPlay && it != items.end() && it->second >= amount) {
+        c.storage.SetItem(c.user.userId, itemCode, it->second - amount);
+        flag = 1;
+    }
+    json body = {{"options", json::object()}, {"use_flag", flag}};
+    AddWallet(c, body);
+    return {"ToC_USE_ITEM", body};
+}
+
+Reply OnBuyItem(Context& c) {
+    const std::string product = Text(c.packet, "product_code");
+    const int amount = static_cast<int>(std::max<std::int64_t>(1, Number(c.packet, "amount")));
+    const json* step = nullptr;
+    for (const auto& [category, products] : c.prices.items()) {
+        const auto found = products.find(product);
+        if (found == products.end()) continue;
+        for (const auto& candidate : *found) {
+            if (candidate.value("amount", 0) == amount) step = &candidate;
+        }
+    }
+    int flag = 2;
+    if (step) {
+        const int price = step->value("price", 0);
+        const std::string currency = step->value("price_type", "RUBY");
+        RefillLives(c.user, c.now);
+        if (currency == "ORANGE" && c.user.orange >= price) {
+            c.user.orange -= price;
+            flag = 1;
+        } else if (currency == "RUBY" && c.user.freeRuby + c.user.ruby >= price) {
+            const int fromFree = std::min(price, c.user.freeRuby);
+            c.user.freeRuby -= fromFree;
+            c.user.ruby -= price - fromFree;
+            flag = 1;
+        }
+        if (flag == 1) Grant(c, product, amount);
+    }
+    json body = {{"buy_flag", flag}, {"options", json::object()}};
+    AddWallet(c, body);
+    return {"ToC_BUY_ITEM", body};
+}
+
+Reply OnPayment(Context& c) {
+    const std::string product = Text(c.packet, "product_code");
+    const json* found = nullptr;
+    for (const auto& [key, entry] : RubyProducts().items()) {
+        if (key == product || entry.value("p_code", "") == product) found = &entry;
+    }
+    if (!found) return Error(c, code::kProductCodeError, "unknown product");
+    const std::string receipt = Text(c.packet, "signed_data");
+    std::string result = "FAIL";
+    if (receipt.rfind(kTestReceiptPrefix, 0) == 0 &&
+        c.storage.RecordPayment(receipt, c.user.userId, product, c.now)) {
+        c.user.ruby += found->value("amount", 0);
+        result = "SUCCESS";
+    }
+    json body = {{"options", json::object()},
+                 {"payment_id", result == "SUCCESS" ? "p" + RandomHex(6) : ""},
+                 {"product_code", product},
+                 {"result", result}};
+    AddWallet(c, body);
+    return {"ToC_PAYMENT", body};
+}
+
+Reply OnGetPrice(Context& c) {
+    json body = {{"options", json::object()}};
+    AddPrices(c, body);
+    AddWallet(c, body);
+    return {"ToC_GET_PRICE", body};
+}
+
+Reply OnLifeTick(Context& c) {
+    json body = {{"options", json::object()}};
+    AddWallet(c, body);
+    return {"ToC_LIFE_TICK", body};
+}
+
+Reply OnSendMail(Context& c) {
+    const std::string type = Text(c.packet, "mail_type");
+    if (type != "REQ_LIFE" && type != "LIFE") return Error(c, code::kRequestErr, "unknown mail type");
+    std::vector<UserRow> friends;
+    for (const auto& id : TextList(c.packet, "friend_id")) {
+        auto other = c.storage.FindUser(id);
+        if (!other || id == c.user.userId) continue;
+        const std::int64_t last = c.storage.LastMailTime(c.user.userId, id, type);
+        if (type == "REQ_LIFE" && last > 0 && c.now - last < kHeartRequestCoolSeconds) {
+            return Error(c, code::kFriendMailCoolTimeError, "friend mail cool time");
+        }
+        friends.push_back(*other);
+    }
+    json infos = json::object();
+    for (const auto& other : friends) {
+        c.storage.AddMail({0, other.userId, c.user.userId, type, "", "", {}, c.now});
+        infos[other.userId] = FriendJson(c, other);
+    }
+    json body = {{"friends_info", infos}, {"options", json::object()}};
+    AddWallet(c, body);
+    return {"ToC_SEND_MAIL", body};
+}
+
+Reply OnLoadMail(Context& c) {
+    json mails = json::array();
+    for (const auto& mail : c.storage.Mailbox(c.user.userId))
+        mails.push_back(MailJson(mail));
+    json body = {{"mail_list", mails}};
+    AddWallet(c, body);
+    return {"ToC_LOAD_MAIL", body};
+}
+
+Reply OnAcceptMail(Context& c) {
+    const std::string id = Text(c.packet, "mail_id");
+    std::optional<MailRow> mail;
+    if (id.size() > 1 && id[0] == 'm' && id.find_first_not_of("0123456789", 1) == std::string::npos &&
+        id.size() < 19) {
+        mail = c.storage.FindMail(std::stoll(id.substr(1)));
+    }
+    int result = 2;
+    if (mail && mail->toUser == c.user.userId) {
+        if (mail->type == "LIFE") {
+            GiveLives(c.user, 1, c.now);
+        } else if (mail->type == "REQ_LIFE") {
+            // Answering a request sends the friend a life.
+            c.storage.AddMail({0, mail->fromUser, c.user.userId, "LIFE", "", "", {}, c.now});
+        }
+        for (const auto& [item, amount] : mail->rewards)
+            Grant(c, item, amount);
+        c.storage.RemoveMail(mail->id);
+        result = 1;
+    }
+    json body = {{"result", result}};
+    AddWallet(c, body);
+    return {"ToC_ACCEPT_MAIL", body};
+}
+
+Reply OnNoticeBoard(Context& c) {
+    json body = {{"options", json::object()}, {"event_info", Events(c)}};
+    AddWallet(c, body);
+    return {"ToC_NOTICE_BOARD", body};
+}
+
+Reply OnSetting(Context& c) {
+    for (const auto& [key, value] : TextMap(c.packet, "options"))
+        c.storage.SetSetting(c.user.userId, key, value);
+    json body = {{"options", json::object()}, {"result", 1}};
+    AddWallet(c, body);
+    return {"ToC_SETTING", body};
+}
+
+Reply OnUserQna(Context& c) {
+    return {"ToC_USER_QNA",
+            {{"options", json::object()},
+             {"url", c.config.baseUrl + "/content/support.html"},
+             {"server_time", c.now}}};
+}
+
+Reply OnGetRank(Context& c) {
+    const std::string mode = Text(c.packet, "mode");
+    const json fixtures = Fixture(c, "rank_info", json::object());
+    json rows = json::array();
+    if (fixtures.is_object() && fixtures.contains(mode)) {
+        rows = fixtures[mode];
+    } else {
+        std::set<std::string> wanted;
+        if (mode == "F") {
+            const auto list = TextList(c.packet, "friend_list");
+            wanted.insert(list.begin(), list.end());
+            wanted.insert(c.user.userId);
+        }
+        for (const auto& user : c.storage.TopUsers(100)) {
+            if (mode == "F" && !wanted.contains(user.userId)) continue;
+            rows.push_back({{"user_id", user.userId},
+                            {"nickname", user.nickname},
+                            {"playform", user.kind == "facebook" ? "F" : "G"},
+                            {"head_stage", user.headStage},
+                            {"league_stage", 0},
+                            {"league_order", ""},
+                            {"time", user.lastSeen}});
+        }
+    }
+    return {"ToC_GET_RANK", {{"options", json::object()}, {"rank_info", rows}}};
+}
+
+Reply OnGetTournament(Context& c) {
+    return {"ToC_GET_TOURNAMENT",
+            {{"options", json::object()},
+             {"result", 1},
+             {"tournament_grade", Fixture(c, "tournament_grade", 0)},
+             {"tournament_info", Fixture(c, "tournament_info", json::array())}}};
+}
+
+Reply OnGetLeague(Context& c) {
+    json body = {{"league_grade", Fixture(c, "league_grade", 0)},
+                 {"league_info", Fixture(c, "league_info", json::array())},
+                 {"options", json::object()},
+                 {"result", Fixture(c, "league_result", 1)}};
+    AddWallet(c, body);
+    return {"ToC_GET_LEAGUE", body};
+}
+
+Reply OnStartAd(Context& c) {
+    const std::string type = Text(c.packet, "ad_type");
+    const auto maxCount = Number(c.packet, "ad_max_count");
+    auto ads = c.storage.Ads(c.user.userId);
+    AdRow ad = ads[type];
+    int result = 0;
+    std::string key;
+    if (!type.empty() && (maxCount <= 0 || ad.count < maxCount) && c.now >= ad.nextTime) {
+        key = RandomHex(12);
+        ad.sessionKey = key;
+        c.storage.SaveAd(c.user.userId, type, ad);
+        result = 1;
+    }
+    json body = {
+        {"next_time", ad.nextTime}, {"options", json::object()}, {"result", result}, {"session_key", key}};
+    AddWallet(c, body);
+    return {"ToC_START_AD", body};
+}
+
+Reply OnEndAd(Context& c) {
+    const std::string type = Text(c.packet, "ad_type");
+    const std::string key = Text(c.packet, "session_key");
+    auto ads = c.storage.Ads(c.user.userId);
+    AdRow ad = ads[type];
+    int result = 0;
+    json rewards = json::array();
+    if (!key.empty() && key == ad.sessionKey) {
+        ++ad.count;
+        ad.nextTime = c.now + kAdCoolSeconds;
+        ad.sessionKey.clear();
+        c.storage.SaveAd(c.user.userId, type, ad);
+        c.user.freeRuby += 1;
+        rewards.push_back({{"type", "ad"},
+                           {"rewards", {{"RUBY", "1"}}},
+                           {"reward_id", ""},
+                           {"reward_time", c.now},
+                           {"item_msg", ""},
+                           {"add_info", json::object()}});
+        result = 1;
+    }
+    json body = {{"count", ad.count},
+                 {"next_time", ad.nextTime},
+                 {"options", json::object()},
+                 {"result", result},
+                 {"reward_info", rewards}};
+    AddWallet(c, body);
+    return {"ToC_END_AD", body};
+}
+
+Reply OnEquipDeco(Context& c) {
+    const std::string deco = Text(c.packet, "deco_id");
+    const auto group = Number(c.packet, "group_id");
+    const auto held = c.storage.Decorations(c.user.userId);
+    std::string result = "2";
+    if (group >= 0 && group < 100 && std::find(held.begin(), held.end(), deco) != held.end()) {
+        c.storage.Equip(c.user.userId, static_cast<int>(group), deco);
+        result = "1";
+    }
+    json body = {{"options", json::object()}, {"result", result}};
+    AddWallet(c, body);
+    return {"ToC_EQUIP_DECO", body};
+}
+
+Reply OnRewardStarBox(Context& c) {
+    int result = 0;
+    if (c.user.starBox >= kStarBoxStars) {
+        c.user.starBox -= kStarBoxStars;
+        result = c.user.starBoxPicks % 3 + 1;
+        ++c.user.starBoxPicks;
+        c.user.freeRuby += 5 * result;
+    }
+    json body = {{"result", result}, {"star_num", c.user.starBox}};
+    AddWallet(c, body);
+    return {"ToC_REWARD_STARBOX", body};
+}
+
+struct Route {
+    const char* path;
+    bool needsSession;
+    Reply (*handler)(Context&);
+};
+
+const std::map<std::string, Route>& Routes() {
+    static const std::map<std::string, Route> routes = {
+        {"ToS_GETURL", {"/get_url", false, OnGetUrl}},
+        {"ToS_CONNECT", {"/connect", false, OnConnect}},
+        {"ToS_REGIST", {"/regist", false, OnRegist}},
+        {"ToS_AUTH", {"/auth", false, OnAuth}},
+        {"ToS_EXIST_USER", {"/exist_user", false, OnExistUser}},
+        {"ToS_TRANSFER", {"/transfer", false, OnTransfer}},
+        {"ToS_USER_QNA", {"/qna", true, OnUserQna}},
+        {"ToS_INIT", {"/game", true, OnInit}},
+        {"ToS_EVENT_INFO", {"/game", true, OnEventInfo}},
+        {"ToS_GET_DECO", {"/game", true, OnGetDeco}},
+        {"ToS_CHECK_VER", {"/game", true, OnCheckVer}},
+        {"ToS_PLAY_GAME", {"/game", true, OnPlayGame}},
+        {"ToS_FINISH_GAME", {"/game", true, OnFinishGame}},
+        {"ToS_STAGE_SCORE", {"/game", true, OnStageScore}},
+        {"ToS_USE_ITEM", {"/game", true, OnUseItem}},
+        {"ToS_BUY_ITEM", {"/game", true, OnBuyItem}},
+        {"ToS_PAYMENT", {"/game", true, OnPayment}},
+        {"ToS_GET_PRICE", {"/game", true, OnGetPrice}},
+        {"ToS_LIFE_TICK", {"/game", true, OnLifeTick}},
+        {"ToS_SEND_MAIL", {"/game", true, OnSendMail}},
+        {"ToS_LOAD_MAIL", {"/game", true, OnLoadMail}},
+        {"ToS_ACCEPT_MAIL", {"/game", true, OnAcceptMail}},
+        {"ToS_NOTICE_BOARD", {"/game", true, OnNoticeBoard}},
+        {"ToS_SETTING", {"/game", true, OnSetting}},
+        {"ToS_GET_RANK", {"/game", true, OnGetRank}},
+        {"ToS_GET_TOURNAMENT", {"/game", true, OnGetTournament}},
+        {"ToS_GET_LEAGUE", {"/game", true, OnGetLeague}},
+        {"ToS_START_AD", {"/game", true, OnStartAd}},
+        {"ToS_END_AD", {"/game", true, OnEndAd}},
+        {"ToS_EQUIP_DECO", {"/game", true, OnEquipDeco}},
+        {"ToS_REWARD_STARBOX", {"/game", true, OnRewardStarBox}},
+    };
+    return routes;
+}
+
+}  // namespace
+
+std::string FacebookTestToken(const std::string& facebookId) {
+    return "fb-test-" + facebookId;
+}
+
+Reply ErrorReply(const std::string& cmd, int errorCode, const std::string& message, std::int64_t now) {
+    return {"ToC_ERROR",
+            {{"action", 0},
+             {"cmd", cmd},
+             {"code", std::to_string(errorCode)},
+             {"etc", ""},
+             {"message", message},
+             {"title", ""},
+             {"server_time", now}}};
+}
+
+GameRules::GameRules(Storage& storage, RulesConfig config) : storage_(storage), config_(std::move(config)) {
+    prices_ = DefaultPrices();
+    if (config_.config.is_object() && config_.config.contains("prices") &&
+        config_.config["prices"].is_object()) {
+        prices_.update(config_.config["prices"]);
+    }
+}
+
+Reply GameRules::Handle(const std::string& path, const std::string& cmd, const json& packet,
+                        std::int64_t now) {
+    const auto& routes = Routes();
+    const auto route = routes.find(cmd);
+    if (route == routes.end() || route->second.path != path) {
+        return ErrorReply(cmd, code::kRequestErr, "unknown request", now);
+    }
+    if (!packet.is_object()) return ErrorReply(cmd, code::kParseError, "bad packet", now);
+    storage_.Begin();
+    try {
+        Reply reply = Dispatch(cmd, packet, now);
+        if (reply.name == "ToC_ERROR") {
+            storage_.Rollback();
+        } else {
+            storage_.Commit();
+        }
+        return reply;
+    } catch (const StorageError& e) {
+        storage_.Rollback();
+        engine::Log::Error("devserver: ", cmd, ": ", e.what());
+        return ErrorReply(cmd, code::kNoSQLError, "storage failure", now);
+    }
+}
+
+Reply GameRules::Dispatch(const std::string& cmd, const json& packet, std::int64_t now) {
+    const Route& route = Routes().at(cmd);
+    Context c{storage_, config_, prices_, cmd, packet, now, {}, {}, {}};
+    if (!route.needsSession) return route.handler(c);
+
+    c.token = Text(packet, "session_token");
+    const std::string userId = Text(packet, "user_id");
+    const auto session = c.token.empty() ? std::nullopt : storage_.FindSession(c.token);
+    if (!session || session->userId != userId || now - session->created > kSessionSeconds) {
+        return ErrorReply(cmd, code::kSessionError, "no session", now);
+    }
+    auto user = storage_.FindUser(userId);
+    if (!user) return ErrorReply(cmd, code::kSessionError, "no account", now);
+    c.session = *session;
+    c.user = *user;
+    // The sequence number is taken leniently: it is kept, and a step back is only logged.
+    const auto pseq = static_cast<int>(Number(packet, "pseq"));
+    if (pseq < c.session.lastPseq) engine::Log::Debug("devserver: ", cmd, " pseq went back to ", pseq);
+    c.session.lastPseq = pseq;
+    // Playing restarts the session age, as the client counts it.
+    RefillLives(c.user, now);
+    Reply reply = route.handler(c);
+    if (reply.name == "ToC_PLAY_GAME") c.session.created = now;
+    if (reply.name != "ToC_ERROR") {
+        c.user.lastSeen = now;
+        storage_.SaveUser(c.user);
+        storage_.SaveSession(c.token, c.session);
+    }
+    return reply;
+}
+
+}  // namespace devserver

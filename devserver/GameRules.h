@@ -1,0 +1,90 @@
+#pragma once
+
+// The development server's game rules: what each request does to the stored player and which
+// reply it gets. A test peer for the client, so the rules are few and plain:
+//  - lives: at most 5; one is taken when a stage starts and given back when it is cleared; a
+//    missing life comes back every 1800 s of server time;
+//  - a guest registers for an id and an access token; a Facebook id logs in with the test token
+//    "fb-test-" + id; a session lasts 86,400 s;
+//  - a stage keeps its best score and its best stars; clearing the head stage moves it on; new
+//    stars fill the star box, which opens at 20 stars;
+//  - items are priced from the table below (RUBY spends free rubies first, ORANGE spends oranges);
+//  - a store receipt is good when its signed data starts with "test-ok", once;
+//  - rankings and leagues come from the fixtures of the configuration file when it has them.
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/Storage.h"
+
+namespace devserver {
+
+inline constexpr int kMaxLives = 5;
+inline constexpr std::int64_t kLifeRefillSeconds = 1800;
+inline constexpr std::int64_t kSessionSeconds = 86400;
+inline constexpr std::int64_t kHeartRequestCoolSeconds = 86400;
+inline constexpr std::int64_t kAdCoolSeconds = 300;
+inline constexpr int kStarBoxStars = 20;
+
+// Error codes the server answers (the client's error table).
+namespace code {
+inline constexpr int kParseError = 100001;
+inline constexpr int kSessionError = 100006;
+inline constexpr int kFaceBookError = 100007;
+inline constexpr int kTransferError = 100014;
+inline constexpr int kNoSQLError = 100016;
+inline constexpr int kRequestErr = 100017;
+inline constexpr int kStageSessionError = 200001;
+inline constexpr int kProductCodeError = 200003;
+inline constexpr int kFriendMailCoolTimeError = 200015;
+inline constexpr int kStartLifeError = 200016;
+}  // namespace code
+
+// The Facebook access token the server accepts for a Facebook id.
+std::string FacebookTestToken(const std::string& facebookId);
+// Store receipts whose signed data starts with this are granted.
+inline constexpr std::string_view kTestReceiptPrefix = "test-ok";
+
+struct Reply {
+    std::string name;  // "ToC_..."
+    nlohmann::json body = nlohmann::json::object();
+};
+
+// A "ToC_ERROR" reply for request `cmd`.
+Reply ErrorReply(const std::string& cmd, int errorCode, const std::string& message, std::int64_t now);
+
+struct RulesConfig {
+    std::string baseUrl;  // "https://127.0.0.1:PORT", the game and content server
+    // The configuration file: {"events": [P_EventInfo...], "connect": {ToC_CONNECT fields},
+    // "init_options": {...}, "rank_info": {"F"|"G"|"H": [P_RankInfo...]}, "tournament_info":
+    // [...], "tournament_grade": n, "league_info": [...], "league_grade": n, "league_result": n,
+    // "prices": {category: {item: [P_Price...]}}}. A bare array is taken as the event list.
+    nlohmann::json config = nlohmann::json::object();
+};
+
+class GameRules {
+public:
+    GameRules(Storage& storage, RulesConfig config);
+
+    // Handles one request that arrived on `path` ("/game", "/auth", ...) named `cmd` with the
+    // packet JSON; `now` is the server time in UTC seconds. Never throws for bad input: it
+    // answers ToC_ERROR.
+    Reply Handle(const std::string& path, const std::string& cmd, const nlohmann::json& packet,
+                 std::int64_t now);
+
+    void SetBaseUrl(std::string baseUrl) { config_.baseUrl = std::move(baseUrl); }
+
+    // The price table in force (category to item code to price steps).
+    const nlohmann::json& Prices() const { return prices_; }
+
+private:
+    Reply Dispatch(const std::string& cmd, const nlohmann::json& packet, std::int64_t now);
+
+    Storage& storage_;
+    RulesConfig config_;
+    nlohmann::json prices_;
+};
+
+}  // namespace devserver

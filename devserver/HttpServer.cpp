@@ -1,0 +1,413 @@
+#include "devserver/HttpServer.h"
+
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "devserver/GameRules.h"
+#include "devserver/Storage.h"
+#include "engine/codec/Base64.h"
+#include "engine/io/CommandLine.h"
+#include "engine/io/Log.h"
+
+#ifndef GAME_CERT_DIR
+#define GAME_CERT_DIR "certs"
+#endif
+
+namespace devserver {
+
+using nlohmann::json;
+
+std::string Usage() {
+    return "usage: devserver [--host H] [--port P] [--db FILE] [--content DIR] [--cert FILE] [--key FILE]\n"
+           "                 [--events FILE] [--public-url URL] [--clock-offset S] [--test-controls]\n"
+           "  --port 0 picks a free port; the chosen address is printed on one line.\n";
+}
+
+std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    static const std::set<std::string> kFlags = {"host",         "port",          "db",     "content",
+                                                 "cert",         "key",           "events", "public-url",
+                                                 "clock-offset", "test-controls", "help"};
+    error.clear();
+    const engine::io::CommandLine line(args);
+    if (line.Has("help")) return std::nullopt;
+    for (const auto& name : line.FlagNames()) {
+        if (!kFlags.contains(name)) {
+            error = "unknown flag --" + name;
+            return std::nullopt;
+        }
+    }
+    if (!line.Positional().empty()) {
+        error = "unexpected argument " + line.Positional().front();
+        return std::nullopt;
+    }
+    ServerOptions options;
+    options.cert = std::filesystem::path(GAME_CERT_DIR) / "server.crt";
+    options.key = std::filesystem::path(GAME_CERT_DIR) / "server.key";
+    const auto text = [&](const char* name, auto& target) {
+        if (!line.Has(name)) return true;
+        const auto value = line.Value(name);
+        if (!value || value->empty()) {
+            error = std::string("--") + name + " needs a value";
+            return false;
+        }
+        target = *value;
+        return true;
+    };
+    if (!text("host", options.host) || !text("db", options.db) || !text("content", options.content) ||
+        !text("cert", options.cert) || !text("key", options.key) || !text("events", options.events) ||
+        !text("public-url", options.publicUrl)) {
+        return std::nullopt;
+    }
+    if (line.Has("port")) {
+        const auto port = line.IntValue("port");
+        if (!port || *port < 0 || *port > 65535) {
+            error = "--port needs a number from 0 to 65535";
+            return std::nullopt;
+        }
+        options.port = static_cast<int>(*port);
+    }
+    if (line.Has("clock-offset")) {
+        const auto offset = line.IntValue("clock-offset");
+        if (!offset) {
+            error = "--clock-offset needs a whole number of seconds";
+            return std::nullopt;
+        }
+        options.clockOffset = *offset;
+    }
+    if (line.Has("test-controls")) {
+        if (line.Value("test-controls")) {
+            error = "--test-controls takes no value";
+            return std::nullopt;
+        }
+        options.testControls = true;
+    }
+    return options;
+}
+
+namespace {
+
+json ReadConfig(const std::filesystem::path& file) {
+    if (file.empty()) return json::object();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    auto config = json::parse(text.str(), nullptr, false);
+    if (config.is_discarded() || !(config.is_object() || config.is_array())) {
+        throw std::runtime_error(file.string() + " is not a JSON object or list");
+    }
+    return config;
+}
+
+// Request names go to the log only when they look like one.
+std::string LogName(const std::string& cmd) {
+    const bool plain =
+        !cmd.empty() && cmd.size() <= 64 &&
+        cmd.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") ==
+            std::string::npos;
+    return plain ? cmd : "?";
+}
+
+bool IsLoopback(const std::string& address) {
+    return address == "::1" || address.rfind("127.", 0) == 0 || address == "::ffff:127.0.0.1";
+}
+
+std::string ContentType(const std::filesystem::path& file) {
+    const auto ext = file.extension().string();
+    if (ext == ".json") return "application/json";
+    if (ext == ".html") return "text/html";
+    if (ext == ".txt") return "text/plain";
+    if (ext == ".png") return "image/png";
+    return "application/octet-stream";
+}
+
+// Resolves a request path below the content root, or nothing when it would leave it.
+std::optional<std::filesystem::path> ContentFile(const std::filesystem::path& root,
+                                                 const std::string& relative) {
+    if (relative.empty() || relative.find('\0') != std::string::npos ||
+        relative.find('\\') != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::filesystem::path rel(relative);
+    if (rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel) {
+        if (part == "..") return std::nullopt;
+    }
+    std::error_code ec;
+    const auto base = std::filesystem::canonical(root, ec);
+    if (ec) return std::nullopt;
+    const auto file = std::filesystem::weakly_canonical(base / rel, ec);
+    if (ec) return std::nullopt;
+    // Symbolic links must not lead out either.
+    const auto [rootEnd, fileIt] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    if (rootEnd != base.end()) return std::nullopt;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    return file;
+}
+
+// A connection serves this many requests before the server closes it.
+constexpr std::size_t kKeepAliveMaxCount = 100000;
+// An idle connection is closed after this long.
+constexpr time_t kKeepAliveTimeoutSeconds = 120;
+
+void SendEnvelope(httplib::Response& res, const Reply& reply) {
+    const json envelope = {{"cmd", reply.name}, {"data", engine::codec::Base64Encode(reply.body.dump())}};
+    res.status = 200;
+    res.set_content(envelope.dump(), "application/json");
+}
+
+}  // namespace
+
+HttpServer::HttpServer(ServerOptions options)
+    : options_(std::move(options)), clockOffset_(options_.clockOffset) {
+    if (!std::filesystem::is_regular_file(options_.cert) || !std::filesystem::is_regular_file(options_.key)) {
+        throw std::runtime_error("certificate or key not found (" + options_.cert.string() + ", " +
+                                 options_.key.string() + "); make them with scripts/make-cert");
+    }
+    server_ =
+        std::make_unique<httplib::SSLServer>(options_.cert.string().c_str(), options_.key.string().c_str());
+    if (!server_->is_valid()) throw std::runtime_error("certificate or key could not be loaded");
+    // A client keeps one connection open and sends every request over it, as the game does; a
+    // new connection costs both sides a TLS handshake. The library's defaults (5 requests, 5 s
+    // idle) would close it every few requests, or between two requests a few seconds apart.
+    server_->set_keep_alive_max_count(kKeepAliveMaxCount);
+    server_->set_keep_alive_timeout(kKeepAliveTimeoutSeconds);
+    if (!std::filesystem::is_directory(options_.content)) {
+        throw std::runtime_error("content folder not found: " + options_.content.string());
+    }
+    RulesConfig config;
+    config.config = ReadConfig(options_.events);
+    storage_ = std::make_unique<Storage>(options_.db);
+    rules_ = std::make_unique<GameRules>(*storage_, std::move(config));
+    Routes();
+}
+
+HttpServer::~HttpServer() = default;
+
+int HttpServer::Bind() {
+    if (options_.port == 0) {
+        port_ = server_->bind_to_any_port(options_.host.c_str());
+    } else {
+        port_ = server_->bind_to_port(options_.host.c_str(), options_.port) ? options_.port : -1;
+    }
+    if (port_ <= 0)
+        throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+    // The rules tell clients this address.
+    rules_->SetBaseUrl(BaseUrl());
+    return port_;
+}
+
+void HttpServer::Serve() {
+    server_->listen_after_bind();
+}
+
+void HttpServer::Stop() {
+    server_->stop();
+}
+
+std::string HttpServer::BaseUrl() const {
+    if (!options_.publicUrl.empty()) return options_.publicUrl;
+    return "https://" + options_.host + ":" + std::to_string(port_);
+}
+
+std::int64_t HttpServer::Now() const {
+    if (const auto pinned = pinnedNow_.load(); pinned != 0) return pinned;
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return wall + clockOffset_.load();
+}
+
+void HttpServer::Routes() {
+    for (const char* path :
+         {"/get_url", "/connect", "/regist", "/auth", "/qna", "/game", "/exist_user", "/transfer"}) {
+        server_->Post(path,
+                      [this](const httplib::Request& req, httplib::Response& res) { OnPacket(req, res); });
+    }
+    server_->Get(R"(/content/(.*))",
+                 [this](const httplib::Request& req, httplib::Response& res) { OnContent(req, res); });
+    if (options_.testControls) {
+        server_->Post("/dev/fault",
+                      [this](const httplib::Request& req, httplib::Response& res) { OnFault(req, res); });
+        server_->Post("/dev/clock",
+                      [this](const httplib::Request& req, httplib::Response& res) { OnClock(req, res); });
+        server_->Post("/dev/reset",
+                      [this](const httplib::Request& req, httplib::Response& res) { OnReset(req, res); });
+    }
+    server_->set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+            engine::Log::Error("devserver: ", req.path, " failed");
+            res.status = 500;
+            res.set_content("internal error", "text/plain");
+        });
+}
+
+void HttpServer::OnPacket(const httplib::Request& req, httplib::Response& res) {
+    const auto envelope = json::parse(req.body, nullptr, false);
+    const std::string cmd = envelope.is_object() && envelope.contains("cmd") && envelope["cmd"].is_string()
+                                ? envelope["cmd"].get<std::string>()
+                                : "";
+    const auto fail = [&](const char* message) {
+        engine::Log::Info("devserver: ", req.path, " ", LogName(cmd), " -> ToC_ERROR (", message, ")");
+        SendEnvelope(res, ErrorReply(cmd, code::kParseError, message, Now()));
+    };
+    if (cmd.empty() || !envelope.contains("data") || !envelope["data"].is_string())
+        return fail("bad envelope");
+    const auto decoded = engine::codec::Base64Decode(envelope["data"].get<std::string>());
+    if (!decoded) return fail("bad Base64");
+    const auto packet = json::parse(decoded.data, nullptr, false);
+    if (!packet.is_object()) return fail("bad packet JSON");
+
+    std::optional<Fault> fault = TakeFault(cmd);
+    if (fault && fault->action == "delay") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+    }
+    if (fault && fault->action == "drop") {
+        engine::Log::Info("devserver: ", req.path, " ", LogName(cmd), " -> dropped");
+        // Closing the socket under the server: the reply cannot be written and the peer sees
+        // the connection end.
+        if (req.ssl) ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+        res.status = 500;
+        return;
+    }
+    if (fault && fault->action == "malformed") {
+        engine::Log::Info("devserver: ", req.path, " ", LogName(cmd), " -> malformed");
+        res.status = 200;
+        res.set_content("{\"cmd\": \"ToC_", "application/json");
+        return;
+    }
+    Reply reply;
+    if (fault && fault->action == "error") {
+        reply = ErrorReply(cmd, std::stoi(fault->code), "scripted error", Now());
+    } else {
+        std::lock_guard lock(gameMutex_);
+        reply = rules_->Handle(req.path, cmd, packet, Now());
+    }
+    if (fault && fault->action == "rename") reply.name = fault->code;
+    engine::Log::Info("devserver: ", req.path, " ", LogName(cmd), " -> ", LogName(reply.name));
+    SendEnvelope(res, reply);
+}
+
+void HttpServer::OnContent(const httplib::Request& req, httplib::Response& res) {
+    const std::string relative = req.matches.size() > 1 ? req.matches[1].str() : "";
+    const auto file = ContentFile(options_.content, relative);
+    if (!file) {
+        res.status = relative.find("..") != std::string::npos ? 403 : 404;
+        res.set_content(res.status == 403 ? "refused" : "not found", "text/plain");
+        engine::Log::Info("devserver: content ", res.status);
+        return;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (!in && !in.eof()) {
+        res.status = 500;
+        return;
+    }
+    res.status = 200;
+    res.set_content(bytes.str(), ContentType(*file).c_str());
+}
+
+void HttpServer::OnFault(const httplib::Request& req, httplib::Response& res) {
+    if (!IsLoopback(req.remote_addr)) {
+        res.status = 403;
+        return;
+    }
+    const auto body = json::parse(req.body, nullptr, false);
+    static const std::set<std::string> kActions = {"error", "delay", "drop", "malformed", "rename"};
+    if (!body.is_object() || !body.contains("cmd") || !body["cmd"].is_string() || !body.contains("action") ||
+        !body["action"].is_string() || !kActions.contains(body["action"].get<std::string>())) {
+        res.status = 400;
+        res.set_content(
+            "expected {\"cmd\", \"action\": error|delay|drop|malformed|rename, \"code\", \"delayMs\", "
+            "\"times\"}",
+            "text/plain");
+        return;
+    }
+    Fault fault;
+    fault.action = body["action"].get<std::string>();
+    if (body.contains("code")) {
+        fault.code = body["code"].is_string()           ? body["code"].get<std::string>()
+                     : body["code"].is_number_integer() ? std::to_string(body["code"].get<std::int64_t>())
+                                                        : "";
+    }
+    fault.delayMs = body.contains("delayMs") && body["delayMs"].is_number_integer()
+                        ? std::clamp(body["delayMs"].get<int>(), 0, 60000)
+                        : 0;
+    fault.times = body.contains("times") && body["times"].is_number_integer() ? body["times"].get<int>() : 1;
+    if (fault.times == 0) fault.times = 1;
+    const bool numericCode = !fault.code.empty() && fault.code.size() < 10 &&
+                             fault.code.find_first_not_of("0123456789") == std::string::npos;
+    if ((fault.action == "error" && !numericCode) || (fault.action == "rename" && fault.code.empty())) {
+        res.status = 400;
+        res.set_content("\"error\" needs a numeric code, \"rename\" the reply name in code", "text/plain");
+        return;
+    }
+    const std::string cmd = body["cmd"].get<std::string>();
+    {
+        std::lock_guard lock(faultMutex_);
+        faults_[cmd] = fault;
+    }
+    engine::Log::Info("devserver: fault ", fault.action, " set for ", LogName(cmd));
+    res.set_content("{}", "application/json");
+}
+
+void HttpServer::OnClock(const httplib::Request& req, httplib::Response& res) {
+    if (!IsLoopback(req.remote_addr)) {
+        res.status = 403;
+        return;
+    }
+    const auto body = json::parse(req.body, nullptr, false);
+    if (body.is_object() && body.contains("advance") && body["advance"].is_number_integer()) {
+        const auto seconds = body["advance"].get<std::int64_t>();
+        if (pinnedNow_.load() != 0) {
+            pinnedNow_ += seconds;
+        } else {
+            clockOffset_ += seconds;
+        }
+    } else if (body.is_object() && body.contains("now") && body["now"].is_number_integer() &&
+               body["now"].get<std::int64_t>() > 0) {
+        pinnedNow_ = body["now"].get<std::int64_t>();
+    } else {
+        res.status = 400;
+        res.set_content("expected {\"advance\": seconds} or {\"now\": unix seconds}", "text/plain");
+        return;
+    }
+    res.set_content(json{{"server_time", Now()}}.dump(), "application/json");
+}
+
+void HttpServer::OnReset(const httplib::Request& req, httplib::Response& res) {
+    if (!IsLoopback(req.remote_addr)) {
+        res.status = 403;
+        return;
+    }
+    {
+        std::lock_guard lock(faultMutex_);
+        faults_.clear();
+    }
+    clockOffset_ = options_.clockOffset;
+    pinnedNow_ = 0;
+    res.set_content("{}", "application/json");
+}
+
+std::optional<Fault> HttpServer::TakeFault(const std::string& cmd) {
+    std::lock_guard lock(faultMutex_);
+    const auto it = faults_.find(cmd);
+    if (it == faults_.end()) return std::nullopt;
+    Fault fault = it->second;
+    if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
+    return fault;
+}
+
+}  // namespace devserver

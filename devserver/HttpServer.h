@@ -1,0 +1,97 @@
+#pragma once
+
+// The development server's HTTP side: HTTPS on cpp-httplib, the request and reply envelopes
+// ({"cmd","uid","data"} with the packet JSON in Base64), the static content folder under
+// "/content/", the server clock and, with --test-controls, the fault and clock controls under
+// "/dev/" (answered to loopback peers only; "/dev/clock" can pin the server time so tests of
+// timed rules are exact). The game rules run one request at a time.
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace devserver {
+
+class Storage;
+class GameRules;
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8443;  // 0 picks a free one
+    std::filesystem::path db = "devserver.db";
+    std::filesystem::path content = "content";
+    std::filesystem::path cert;
+    std::filesystem::path key;
+    std::filesystem::path events;  // configuration file: events and fixtures (optional)
+    std::string publicUrl;         // base address told to clients; default https://host:port
+    bool testControls = false;
+    std::int64_t clockOffset = 0;  // seconds added to the wall clock
+};
+
+// Reads the command line (argv[0] excluded). On a bad or missing value returns nothing and sets
+// `error`; "--help" also returns nothing with an empty error.
+std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string Usage();
+
+// A scripted misbehaviour for one request name.
+struct Fault {
+    std::string action;  // "error", "delay", "drop", "malformed", "rename"
+    std::string code;    // error code, or the reply name for "rename"
+    int delayMs = 0;
+    int times = 1;  // how many requests it hits; negative: until reset
+};
+
+class HttpServer {
+public:
+    // Opens the database and the configuration file; throws std::runtime_error when they, the
+    // certificate or the key cannot be read.
+    explicit HttpServer(ServerOptions options);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds the listening socket; returns the port (the free one picked for port 0).
+    int Bind();
+    // Serves until Stop (from another thread).
+    void Serve();
+    void Stop();
+
+    std::string BaseUrl() const;
+    // Server time: the wall clock plus the offset, or the time the clock control pinned.
+    std::int64_t Now() const;
+
+private:
+    void Routes();
+    void OnPacket(const httplib::Request& req, httplib::Response& res);
+    void OnContent(const httplib::Request& req, httplib::Response& res);
+    void OnFault(const httplib::Request& req, httplib::Response& res);
+    void OnClock(const httplib::Request& req, httplib::Response& res);
+    void OnReset(const httplib::Request& req, httplib::Response& res);
+    std::optional<Fault> TakeFault(const std::string& cmd);
+
+    ServerOptions options_;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::unique_ptr<Storage> storage_;
+    std::unique_ptr<GameRules> rules_;
+    int port_ = 0;
+    std::atomic<std::int64_t> clockOffset_;
+    std::atomic<std::int64_t> pinnedNow_{0};  // a server time set by the clock control; 0: none
+
+    std::mutex gameMutex_;
+    std::mutex faultMutex_;
+    std::map<std::string, Fault> faults_;
+};
+
+}  // namespace devserver

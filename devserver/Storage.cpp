@@ -1,0 +1,508 @@
+#include "devserver/Storage.h"
+
+#include <openssl/evp.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+
+std::string Sha256Hex(const std::string& text) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_sha256(), nullptr);
+    std::string hex;
+    hex.reserve(size * 2);
+    char pair[3];
+    for (unsigned int i = 0; i < size; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+// One prepared statement; parameters are bound by position (from 1), columns read from 0.
+class Storage::Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail("prepare");
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, const std::string& value) {
+        Check(
+            sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& Bind(int index, std::int64_t value) {
+        Check(sqlite3_bind_int64(stmt_, index, value));
+        return *this;
+    }
+    Statement& Bind(int index, int value) { return Bind(index, static_cast<std::int64_t>(value)); }
+
+    // True while a row is available.
+    bool Step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        Fail("step");
+    }
+    void Run() {
+        while (Step()) {
+        }
+    }
+
+    std::string Text(int column) const {
+        const auto* text = sqlite3_column_text(stmt_, column);
+        return text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                    : std::string();
+    }
+    std::int64_t Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+    int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+
+private:
+    void Check(int rc) const {
+        if (rc != SQLITE_OK) Fail("bind");
+    }
+    [[noreturn]] void Fail(const char* what) const {
+        throw StorageError(std::string("database ") + what + " failed: " + sqlite3_errmsg(db_));
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+namespace {
+
+constexpr const char* kUserColumns =
+    "user_id, kind, nickname, lives, life_base, ruby, free_ruby, orange, head_stage, star_box, "
+    "star_sum, star_box_picks, last_seen";
+
+UserRow ReadUser(const auto& stmt) {
+    UserRow user;
+    user.userId = stmt.Text(0);
+    user.kind = stmt.Text(1);
+    user.nickname = stmt.Text(2);
+    user.lives = stmt.Int(3);
+    user.lifeBase = stmt.Int64(4);
+    user.ruby = stmt.Int(5);
+    user.freeRuby = stmt.Int(6);
+    user.orange = stmt.Int(7);
+    user.headStage = stmt.Int(8);
+    user.starBox = stmt.Int(9);
+    user.starSum = stmt.Int(10);
+    user.starBoxPicks = stmt.Int(11);
+    user.lastSeen = stmt.Int64(12);
+    return user;
+}
+
+}  // namespace
+
+Storage::Storage(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StorageError("cannot open database " + file.string() + ": " + reason);
+    }
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA foreign_keys=ON");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS users (user_id TEXT PRIMARY KEY, kind TEXT NOT NULL, "
+        "token_digest TEXT NOT NULL, nickname TEXT NOT NULL, lives INTEGER NOT NULL, "
+        "life_base INTEGER NOT NULL, ruby INTEGER NOT NULL, free_ruby INTEGER NOT NULL, "
+        "orange INTEGER NOT NULL, head_stage INTEGER NOT NULL, star_box INTEGER NOT NULL, "
+        "star_sum INTEGER NOT NULL, star_box_picks INTEGER NOT NULL, last_seen INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS sessions (token_digest TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
+        "created INTEGER NOT NULL, play_session TEXT NOT NULL DEFAULT '', play_mode TEXT NOT NULL "
+        "DEFAULT '', play_stage INTEGER NOT NULL DEFAULT 0, last_pseq INTEGER NOT NULL DEFAULT -1);"
+        "CREATE TABLE IF NOT EXISTS stages (user_id TEXT NOT NULL, stage_key TEXT NOT NULL, "
+        "score INTEGER NOT NULL, star INTEGER NOT NULL, PRIMARY KEY (user_id, stage_key));"
+        "CREATE TABLE IF NOT EXISTS mails (mail_id INTEGER PRIMARY KEY AUTOINCREMENT, to_user TEXT "
+        "NOT NULL, from_user TEXT NOT NULL, type TEXT NOT NULL, title TEXT NOT NULL, message TEXT "
+        "NOT NULL, rewards TEXT NOT NULL, time INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS mail_log (from_user TEXT NOT NULL, to_user TEXT NOT NULL, "
+        "type TEXT NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (from_user, to_user, type));"
+        "CREATE TABLE IF NOT EXISTS items (user_id TEXT NOT NULL, code TEXT NOT NULL, count INTEGER "
+        "NOT NULL, PRIMARY KEY (user_id, code));"
+        "CREATE TABLE IF NOT EXISTS decorations (user_id TEXT NOT NULL, deco_id TEXT NOT NULL, "
+        "PRIMARY KEY (user_id, deco_id));"
+        "CREATE TABLE IF NOT EXISTS equipped (user_id TEXT NOT NULL, group_id INTEGER NOT NULL, "
+        "deco_id TEXT NOT NULL, PRIMARY KEY (user_id, group_id));"
+        "CREATE TABLE IF NOT EXISTS ads (user_id TEXT NOT NULL, ad_type TEXT NOT NULL, count INTEGER "
+        "NOT NULL, next_time INTEGER NOT NULL, session_key TEXT NOT NULL, PRIMARY KEY (user_id, "
+        "ad_type));"
+        "CREATE TABLE IF NOT EXISTS settings (user_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT "
+        "NOT NULL, PRIMARY KEY (user_id, key));"
+        "CREATE TABLE IF NOT EXISTS payments (receipt_digest TEXT PRIMARY KEY, user_id TEXT NOT "
+        "NULL, product_code TEXT NOT NULL, time INTEGER NOT NULL);");
+}
+
+Storage::~Storage() {
+    sqlite3_close(db_);
+}
+
+void Storage::Exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string reason = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw StorageError("database statement failed: " + reason);
+    }
+}
+
+void Storage::Begin() {
+    Exec("BEGIN IMMEDIATE");
+}
+void Storage::Commit() {
+    Exec("COMMIT");
+}
+void Storage::Rollback() {
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+}
+
+void Storage::CreateUser(const UserRow& user, const std::string& accessToken) {
+    Statement(db_,
+              "INSERT INTO users (user_id, kind, token_digest, nickname, lives, life_base, ruby, "
+              "free_ruby, orange, head_stage, star_box, star_sum, star_box_picks, last_seen) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)")
+        .Bind(1, user.userId)
+        .Bind(2, user.kind)
+        .Bind(3, Sha256Hex(accessToken))
+        .Bind(4, user.nickname)
+        .Bind(5, user.lives)
+        .Bind(6, user.lifeBase)
+        .Bind(7, user.ruby)
+        .Bind(8, user.freeRuby)
+        .Bind(9, user.orange)
+        .Bind(10, user.headStage)
+        .Bind(11, user.starBox)
+        .Bind(12, user.starSum)
+        .Bind(13, user.starBoxPicks)
+        .Bind(14, user.lastSeen)
+        .Run();
+}
+
+std::optional<UserRow> Storage::FindUser(const std::string& userId) {
+    Statement stmt(db_, (std::string("SELECT ") + kUserColumns + " FROM users WHERE user_id = ?1").c_str());
+    stmt.Bind(1, userId);
+    if (!stmt.Step()) return std::nullopt;
+    return ReadUser(stmt);
+}
+
+bool Storage::CheckAccessToken(const std::string& userId, const std::string& accessToken) {
+    Statement stmt(db_, "SELECT 1 FROM users WHERE user_id = ?1 AND token_digest = ?2");
+    stmt.Bind(1, userId).Bind(2, Sha256Hex(accessToken));
+    return stmt.Step();
+}
+
+void Storage::SaveUser(const UserRow& user) {
+    Statement(db_,
+              "UPDATE users SET nickname = ?2, lives = ?3, life_base = ?4, ruby = ?5, free_ruby = ?6, "
+              "orange = ?7, head_stage = ?8, star_box = ?9, star_sum = ?10, star_box_picks = ?11, "
+              "last_seen = ?12 WHERE user_id = ?1")
+        .Bind(1, user.userId)
+        .Bind(2, user.nickname)
+        .Bind(3, user.lives)
+        .Bind(4, user.lifeBase)
+        .Bind(5, user.ruby)
+        .Bind(6, user.freeRuby)
+        .Bind(7, user.orange)
+        .Bind(8, user.headStage)
+        .Bind(9, user.starBox)
+        .Bind(10, user.starSum)
+        .Bind(11, user.starBoxPicks)
+        .Bind(12, user.lastSeen)
+        .Run();
+}
+
+std::vector<UserRow> Storage::TopUsers(int limit) {
+    Statement stmt(db_, (std::string("SELECT ") + kUserColumns +
+                         " FROM users ORDER BY head_stage DESC, star_sum DESC, user_id LIMIT ?1")
+                            .c_str());
+    stmt.Bind(1, limit);
+    std::vector<UserRow> users;
+    while (stmt.Step())
+        users.push_back(ReadUser(stmt));
+    return users;
+}
+
+void Storage::RenameUser(const std::string& from, const std::string& to, const std::string& kind) {
+    Statement(db_, "UPDATE users SET user_id = ?2, kind = ?3 WHERE user_id = ?1")
+        .Bind(1, from)
+        .Bind(2, to)
+        .Bind(3, kind)
+        .Run();
+    static constexpr const char* kMoves[] = {
+        "UPDATE stages SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE mails SET to_user = ?2 WHERE to_user = ?1",
+        "UPDATE mails SET from_user = ?2 WHERE from_user = ?1",
+        "UPDATE mail_log SET from_user = ?2 WHERE from_user = ?1",
+        "UPDATE mail_log SET to_user = ?2 WHERE to_user = ?1",
+        "UPDATE items SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE decorations SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE equipped SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE ads SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE settings SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE payments SET user_id = ?2 WHERE user_id = ?1",
+    };
+    for (const char* sql : kMoves)
+        Statement(db_, sql).Bind(1, from).Bind(2, to).Run();
+    Statement(db_, "DELETE FROM sessions WHERE user_id = ?1").Bind(1, from).Run();
+}
+
+void Storage::CreateSession(const std::string& token, const std::string& userId, std::int64_t now) {
+    Statement(db_, "INSERT INTO sessions (token_digest, user_id, created) VALUES (?1, ?2, ?3)")
+        .Bind(1, Sha256Hex(token))
+        .Bind(2, userId)
+        .Bind(3, now)
+        .Run();
+}
+
+std::optional<SessionRow> Storage::FindSession(const std::string& token) {
+    Statement stmt(db_,
+                   "SELECT user_id, created, play_session, play_mode, play_stage, last_pseq FROM "
+                   "sessions WHERE token_digest = ?1");
+    stmt.Bind(1, Sha256Hex(token));
+    if (!stmt.Step()) return std::nullopt;
+    SessionRow session;
+    session.userId = stmt.Text(0);
+    session.created = stmt.Int64(1);
+    session.playSession = stmt.Text(2);
+    session.playMode = stmt.Text(3);
+    session.playStage = stmt.Int(4);
+    session.lastPseq = stmt.Int(5);
+    return session;
+}
+
+void Storage::SaveSession(const std::string& token, const SessionRow& session) {
+    Statement(db_,
+              "UPDATE sessions SET created = ?2, play_session = ?3, play_mode = ?4, play_stage = ?5, "
+              "last_pseq = ?6 WHERE token_digest = ?1")
+        .Bind(1, Sha256Hex(token))
+        .Bind(2, session.created)
+        .Bind(3, session.playSession)
+        .Bind(4, session.playMode)
+        .Bind(5, session.playStage)
+        .Bind(6, session.lastPseq)
+        .Run();
+}
+
+std::vector<StageRow> Storage::Stages(const std::string& userId) {
+    Statement stmt(db_, "SELECT stage_key, score, star FROM stages WHERE user_id = ?1 ORDER BY stage_key");
+    stmt.Bind(1, userId);
+    std::vector<StageRow> stages;
+    while (stmt.Step())
+        stages.push_back({stmt.Text(0), stmt.Int(1), stmt.Int(2)});
+    return stages;
+}
+
+std::optional<StageRow> Storage::FindStage(const std::string& userId, const std::string& key) {
+    Statement stmt(db_, "SELECT stage_key, score, star FROM stages WHERE user_id = ?1 AND stage_key = ?2");
+    stmt.Bind(1, userId).Bind(2, key);
+    if (!stmt.Step()) return std::nullopt;
+    return StageRow{stmt.Text(0), stmt.Int(1), stmt.Int(2)};
+}
+
+void Storage::SaveStage(const std::string& userId, const StageRow& stage) {
+    Statement(db_,
+              "INSERT INTO stages (user_id, stage_key, score, star) VALUES (?1, ?2, ?3, ?4) "
+              "ON CONFLICT (user_id, stage_key) DO UPDATE SET score = excluded.score, star = excluded.star")
+        .Bind(1, userId)
+        .Bind(2, stage.key)
+        .Bind(3, stage.score)
+        .Bind(4, stage.star)
+        .Run();
+}
+
+std::int64_t Storage::AddMail(const MailRow& mail) {
+    Statement(db_,
+              "INSERT INTO mails (to_user, from_user, type, title, message, rewards, time) VALUES (?1, "
+              "?2, ?3, ?4, ?5, ?6, ?7)")
+        .Bind(1, mail.toUser)
+        .Bind(2, mail.fromUser)
+        .Bind(3, mail.type)
+        .Bind(4, mail.title)
+        .Bind(5, mail.message)
+        .Bind(6, nlohmann::json(mail.rewards).dump())
+        .Bind(7, mail.time)
+        .Run();
+    Statement(db_,
+              "INSERT INTO mail_log (from_user, to_user, type, time) VALUES (?1, ?2, ?3, ?4) "
+              "ON CONFLICT (from_user, to_user, type) DO UPDATE SET time = excluded.time")
+        .Bind(1, mail.fromUser)
+        .Bind(2, mail.toUser)
+        .Bind(3, mail.type)
+        .Bind(4, mail.time)
+        .Run();
+    return sqlite3_last_insert_rowid(db_);
+}
+
+namespace {
+
+MailRow ReadMail(const auto& stmt) {
+    MailRow mail;
+    mail.id = stmt.Int64(0);
+    mail.toUser = stmt.Text(1);
+    mail.fromUser = stmt.Text(2);
+    mail.type = stmt.Text(3);
+    mail.title = stmt.Text(4);
+    mail.message = stmt.Text(5);
+    const auto rewards = nlohmann::json::parse(stmt.Text(6), nullptr, false);
+    if (rewards.is_object()) {
+        for (const auto& [code, amount] : rewards.items()) {
+            if (amount.is_number_integer()) mail.rewards[code] = amount.template get<int>();
+        }
+    }
+    mail.time = stmt.Int64(7);
+    return mail;
+}
+
+}  // namespace
+
+std::vector<MailRow> Storage::Mailbox(const std::string& userId) {
+    Statement stmt(db_,
+                   "SELECT mail_id, to_user, from_user, type, title, message, rewards, time FROM mails "
+                   "WHERE to_user = ?1 ORDER BY mail_id");
+    stmt.Bind(1, userId);
+    std::vector<MailRow> mails;
+    while (stmt.Step())
+        mails.push_back(ReadMail(stmt));
+    return mails;
+}
+
+std::optional<MailRow> Storage::FindMail(std::int64_t id) {
+    Statement stmt(db_,
+                   "SELECT mail_id, to_user, from_user, type, title, message, rewards, time FROM mails "
+                   "WHERE mail_id = ?1");
+    stmt.Bind(1, id);
+    if (!stmt.Step()) return std::nullopt;
+    return ReadMail(stmt);
+}
+
+void Storage::RemoveMail(std::int64_t id) {
+    Statement(db_, "DELETE FROM mails WHERE mail_id = ?1").Bind(1, id).Run();
+}
+
+std::int64_t Storage::LastMailTime(const std::string& from, const std::string& to, const std::string& type) {
+    Statement stmt(db_, "SELECT time FROM mail_log WHERE from_user = ?1 AND to_user = ?2 AND type = ?3");
+    stmt.Bind(1, from).Bind(2, to).Bind(3, type);
+    return stmt.Step() ? stmt.Int64(0) : 0;
+}
+
+std::map<std::string, int> Storage::Items(const std::string& userId) {
+    Statement stmt(db_, "SELECT code, count FROM items WHERE user_id = ?1");
+    stmt.Bind(1, userId);
+    std::map<std::string, int> items;
+    while (stmt.Step())
+        items[stmt.Text(0)] = stmt.Int(1);
+    return items;
+}
+
+void Storage::SetItem(const std::string& userId, const std::string& code, int count) {
+    Statement(db_,
+              "INSERT INTO items (user_id, code, count) VALUES (?1, ?2, ?3) "
+              "ON CONFLICT (user_id, code) DO UPDATE SET count = excluded.count")
+        .Bind(1, userId)
+        .Bind(2, code)
+        .Bind(3, count)
+        .Run();
+}
+
+std::vector<std::string> Storage::Decorations(const std::string& userId) {
+    Statement stmt(db_, "SELECT deco_id FROM decorations WHERE user_id = ?1 ORDER BY deco_id");
+    stmt.Bind(1, userId);
+    std::vector<std::string> decos;
+    while (stmt.Step())
+        decos.push_back(stmt.Text(0));
+    return decos;
+}
+
+void Storage::AddDecoration(const std::string& userId, const std::string& decoId) {
+    Statement(db_, "INSERT OR IGNORE INTO decorations (user_id, deco_id) VALUES (?1, ?2)")
+        .Bind(1, userId)
+        .Bind(2, decoId)
+        .Run();
+}
+
+std::map<int, std::string> Storage::Equipped(const std::string& userId) {
+    Statement stmt(db_, "SELECT group_id, deco_id FROM equipped WHERE user_id = ?1");
+    stmt.Bind(1, userId);
+    std::map<int, std::string> equipped;
+    while (stmt.Step())
+        equipped[stmt.Int(0)] = stmt.Text(1);
+    return equipped;
+}
+
+void Storage::Equip(const std::string& userId, int group, const std::string& decoId) {
+    Statement(db_,
+              "INSERT INTO equipped (user_id, group_id, deco_id) VALUES (?1, ?2, ?3) "
+              "ON CONFLICT (user_id, group_id) DO UPDATE SET deco_id = excluded.deco_id")
+        .Bind(1, userId)
+        .Bind(2, group)
+        .Bind(3, decoId)
+        .Run();
+}
+
+std::map<std::string, AdRow> Storage::Ads(const std::string& userId) {
+    Statement stmt(db_, "SELECT ad_type, count, next_time, session_key FROM ads WHERE user_id = ?1");
+    stmt.Bind(1, userId);
+    std::map<std::string, AdRow> ads;
+    while (stmt.Step())
+        ads[stmt.Text(0)] = AdRow{stmt.Int(1), stmt.Int64(2), stmt.Text(3)};
+    return ads;
+}
+
+void Storage::SaveAd(const std::string& userId, const std::string& adType, const AdRow& ad) {
+    Statement(db_,
+              "INSERT INTO ads (user_id, ad_type, count, next_time, session_key) VALUES (?1, ?2, ?3, "
+              "?4, ?5) ON CONFLICT (user_id, ad_type) DO UPDATE SET count = excluded.count, "
+              "next_time = excluded.next_time, session_key = excluded.session_key")
+        .Bind(1, userId)
+        .Bind(2, adType)
+        .Bind(3, ad.count)
+        .Bind(4, ad.nextTime)
+        .Bind(5, ad.sessionKey)
+        .Run();
+}
+
+std::map<std::string, std::string> Storage::Settings(const std::string& userId) {
+    Statement stmt(db_, "SELECT key, value FROM settings WHERE user_id = ?1");
+    stmt.Bind(1, userId);
+    std::map<std::string, std::string> settings;
+    while (stmt.Step())
+        settings[stmt.Text(0)] = stmt.Text(1);
+    return settings;
+}
+
+void Storage::SetSetting(const std::string& userId, const std::string& key, const std::string& value) {
+    Statement(db_,
+              "INSERT INTO settings (user_id, key, value) VALUES (?1, ?2, ?3) "
+              "ON CONFLICT (user_id, key) DO UPDATE SET value = excluded.value")
+        .Bind(1, userId)
+        .Bind(2, key)
+        .Bind(3, value)
+        .Run();
+}
+
+bool Storage::RecordPayment(const std::string& receipt, const std::string& userId,
+                            const std::string& productCode, std::int64_t now) {
+    Statement(db_,
+              "INSERT OR IGNORE INTO payments (receipt_digest, user_id, product_code, time) VALUES "
+              "(?1, ?2, ?3, ?4)")
+        .Bind(1, Sha256Hex(receipt))
+        .Bind(2, userId)
+        .Bind(3, productCode)
+        .Bind(4, now)
+        .Run();
+    return sqlite3_changes(db_) == 1;
+}
+
+}  // namespace devserver

@@ -1,0 +1,145 @@
+#pragma once
+
+// The development server's store: players, sessions, stage results, mail, items, decorations,
+// ad counters, settings and payments in one SQLite file. Every statement is prepared with bound
+// parameters. Tokens are kept only as SHA-256 digests. Not thread-safe: the server serialises
+// calls.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace devserver {
+
+struct StorageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct UserRow {
+    std::string userId;
+    std::string kind;  // "guest" or "facebook"
+    std::string nickname;
+    int lives = 5;
+    std::int64_t lifeBase = 0;  // when the running refill period began; 0 with full lives
+    int ruby = 0;               // paid rubies
+    int freeRuby = 0;
+    int orange = 0;
+    int headStage = 101;
+    int starBox = 0;       // stars collected toward the star box
+    int starSum = 0;       // all best stars together
+    int starBoxPicks = 0;  // boxes claimed so far
+    std::int64_t lastSeen = 0;
+};
+
+struct SessionRow {
+    std::string userId;
+    std::int64_t created = 0;
+    std::string playSession;
+    std::string playMode;
+    int playStage = 0;
+    int lastPseq = -1;
+};
+
+struct StageRow {
+    std::string key;  // prefix character and stage number, e.g. "s101"
+    int score = 0;
+    int star = 0;
+};
+
+struct MailRow {
+    std::int64_t id = 0;
+    std::string toUser;
+    std::string fromUser;
+    std::string type;
+    std::string title;
+    std::string message;
+    std::map<std::string, int> rewards;
+    std::int64_t time = 0;
+};
+
+struct AdRow {
+    int count = 0;
+    std::int64_t nextTime = 0;
+    std::string sessionKey;
+};
+
+// Lower-case hex SHA-256 of `text`.
+std::string Sha256Hex(const std::string& text);
+
+class Storage {
+public:
+    // Opens (creating when absent) the database file and its tables. Throws StorageError.
+    explicit Storage(const std::filesystem::path& file);
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    // All-or-nothing groups of writes.
+    void Begin();
+    void Commit();
+    void Rollback();
+
+    // Players. The access token is kept as a digest.
+    void CreateUser(const UserRow& user, const std::string& accessToken);
+    std::optional<UserRow> FindUser(const std::string& userId);
+    bool CheckAccessToken(const std::string& userId, const std::string& accessToken);
+    void SaveUser(const UserRow& user);
+    // Every player, best head stage first (at most `limit`).
+    std::vector<UserRow> TopUsers(int limit);
+    // Renames a player everywhere (guest to Facebook account move) and drops its sessions.
+    void RenameUser(const std::string& from, const std::string& to, const std::string& kind);
+
+    // Sessions, keyed by the digest of their token.
+    void CreateSession(const std::string& token, const std::string& userId, std::int64_t now);
+    std::optional<SessionRow> FindSession(const std::string& token);
+    void SaveSession(const std::string& token, const SessionRow& session);
+
+    // Best results per stage key.
+    std::vector<StageRow> Stages(const std::string& userId);
+    std::optional<StageRow> FindStage(const std::string& userId, const std::string& key);
+    void SaveStage(const std::string& userId, const StageRow& stage);
+
+    // Mail. Accepted mail leaves the mailbox.
+    std::int64_t AddMail(const MailRow& mail);
+    std::vector<MailRow> Mailbox(const std::string& userId);
+    std::optional<MailRow> FindMail(std::int64_t id);
+    void RemoveMail(std::int64_t id);
+    // Time of the last mail of `type` from `from` to `to`, or 0.
+    std::int64_t LastMailTime(const std::string& from, const std::string& to, const std::string& type);
+
+    // Item counts.
+    std::map<std::string, int> Items(const std::string& userId);
+    void SetItem(const std::string& userId, const std::string& code, int count);
+
+    // Decorations held, and the one equipped per plate group.
+    std::vector<std::string> Decorations(const std::string& userId);
+    void AddDecoration(const std::string& userId, const std::string& decoId);
+    std::map<int, std::string> Equipped(const std::string& userId);
+    void Equip(const std::string& userId, int group, const std::string& decoId);
+
+    // Ad counters per placement.
+    std::map<std::string, AdRow> Ads(const std::string& userId);
+    void SaveAd(const std::string& userId, const std::string& adType, const AdRow& ad);
+
+    // User settings.
+    std::map<std::string, std::string> Settings(const std::string& userId);
+    void SetSetting(const std::string& userId, const std::string& key, const std::string& value);
+
+    // Store receipts: false when this receipt was already used.
+    bool RecordPayment(const std::string& receipt, const std::string& userId, const std::string& productCode,
+                       std::int64_t now);
+
+private:
+    class Statement;
+    void Exec(const char* sql);
+
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace devserver

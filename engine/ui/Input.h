@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::ui {
+
+class BoxCollider;
+
+enum class Key : int { Escape = 0 };
+
+// Touch and key input, one service per world (it resets itself when the current world changes;
+// tests may also Reset it). Touches are queued in screen pixels (Screen; origin bottom-left,
+// y up) and dispatched in the world's PreUpdate phase, one queued step per frame at most for a
+// Tap, otherwise all queued events in order.
+//
+// Hit rule: among active, enabled colliders whose object is active and whose point lies inside
+// the clip regions of its clipping panels, the top one is the one drawn last: highest sorting
+// layer, then sorting order, then panel depth, then widget depth, then later in the hierarchy
+// (depth-first order) - the same order as DrawList. A collider hit swallows the touch whether
+// or not anything on its object listens.
+//
+// Dispatch: a press sends OnPress(true) to the InputReceivers on the hit object (and on
+// ancestors that ReceivesChildDrags); moves send OnDrag(delta in UI units) to the same; the
+// release sends OnPress(false) to them and OnClick to the hit object's receivers when the touch
+// is lifted over the same collider and was not dragged farther than dragThreshold while an
+// ancestor (a scroll view) was taking the drag.
+class Input {
+public:
+    static Input& Instance();
+    // Forgets every touch, key and hook (tests).
+    static void Reset();
+
+    // Touches (screen pixels), dispatched at the next PreUpdate.
+    static void Press(Vector2 screenPos);
+    static void Move(Vector2 screenPos);
+    static void Release(Vector2 screenPos);
+    // A press dispatched in the next frame and a release in the frame after.
+    static void Tap(Vector2 screenPos);
+    // Press, move in steps, release, one step per frame.
+    static void Drag(Vector2 from, Vector2 to, int steps = 4);
+
+    // Keys: PressBackKey makes GetKeyUp(Key::Escape) true during the next frame only.
+    static void PressBackKey();
+    static void PressKey(Key key);
+    static bool GetKeyUp(Key key);
+
+    // Hit testing, usable at any time: the top collider at a screen / UI point, or null.
+    static BoxCollider* Raycast(Vector2 screenPos);
+    static BoxCollider* RaycastUi(Vector2 uiPoint);
+    // Every collider under a UI point, top first.
+    static std::vector<BoxCollider*> RaycastAll(Vector2 uiPoint);
+
+    // The screen point of a widget's (or collider's) centre; the object's position otherwise.
+    static Vector2 ScreenPositionOf(const GameObject* object);
+
+    // The object the current touch went down on, or null.
+    static GameObject* pressedObject();
+    static bool isTouching();
+    // Where the current (or last) touch is, in screen pixels.
+    Vector2 touchScreenPosition() const { return lastScreen_; }
+
+    // Processes queued events now (the PreUpdate hook calls it).
+    static void Dispatch();
+
+    // Drag distance (UI units) past which a touch that a scroll view is taking no longer clicks.
+    float dragThreshold = 10.0f;
+
+private:
+    enum class EventType : int { Press, Move, Release, FrameBreak };
+    struct TouchEvent {
+        EventType type;
+        Vector2 pos;
+    };
+
+    void EnsureHooked();
+    void HandlePress(Vector2 ui);
+    void HandleMove(Vector2 ui);
+    void HandleRelease(Vector2 ui);
+
+    World* world_ = nullptr;
+    std::weak_ptr<int> hookToken_;
+    uint64_t hookId_ = 0;
+    std::deque<TouchEvent> queue_;
+    std::vector<Key> pendingKeys_;
+    std::vector<Key> keysUp_;
+    bool touching_ = false;
+    Vector2 lastUi_;
+    Vector2 lastScreen_;
+    Vector2 pressUi_;
+    float dragDistance_ = 0.0f;
+    bool dragTaken_ = false;
+    Ref<BoxCollider> pressedCollider_;
+    std::vector<Ref<Component>> pressReceivers_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,489 @@
+#include "engine/ui/Tweens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "engine/scene/World.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenCore.h"
+
+namespace engine::ui {
+
+namespace {
+
+Ease gDefaultEase = Ease::OutQuad;
+
+int64_t ToMicros(float seconds) {
+    return seconds > 0.0f ? static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 1e6)) : 0;
+}
+
+// Value arithmetic of the tweened types.
+float Add(float a, float b) {
+    return a + b;
+}
+Vector3 Add(Vector3 a, Vector3 b) {
+    return a + b;
+}
+Color Add(Color a, Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+float Sub(float a, float b) {
+    return a - b;
+}
+Vector3 Sub(Vector3 a, Vector3 b) {
+    return a - b;
+}
+Color Sub(Color a, Color b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+float Times(float a, float s) {
+    return a * s;
+}
+Vector3 Times(Vector3 a, float s) {
+    return a * s;
+}
+Color Times(Color a, float s) {
+    return {a.r * s, a.g * s, a.b * s, a.a * s};
+}
+float Lerp(float a, float b, float t) {
+    return LerpExact(a, b, t);
+}
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return {LerpExact(a.x, b.x, t), LerpExact(a.y, b.y, t), LerpExact(a.z, b.z, t)};
+}
+Color Lerp(Color a, Color b, float t) {
+    return {LerpExact(a.r, b.r, t), LerpExact(a.g, b.g, t), LerpExact(a.b, b.b, t), LerpExact(a.a, b.a, t)};
+}
+
+// Fraction of the loop, mirrored on the way back of a yoyo loop.
+float LoopFraction(const TweenCore& core, int loop, int64_t inLoop) {
+    float f = 1.0f;
+    if (core.duration > 0 && inLoop < core.duration)
+        f = static_cast<float>(static_cast<double>(inLoop) / static_cast<double>(core.duration));
+    if (core.loopType == LoopType::Yoyo && loop % 2 == 1) f = 1.0f - f;
+    return f;
+}
+
+// A value read at the start (or fixed), driven to an end, written by a setter.
+template <class T>
+class ValueCore : public TweenCore {
+public:
+    std::function<T()> getter;
+    std::function<void(T)> setter;
+    std::function<T(T, T)> adjustEnd;
+    T from{};
+    T to{};
+
+protected:
+    void OnStart() override {
+        if (getter) from = getter();
+        end_ = relative ? Add(from, to) : to;
+        if (adjustEnd) end_ = adjustEnd(from, end_);
+    }
+    void Advance(int loop, int64_t inLoop, bool) override {
+        const float e = Eased(LoopFraction(*this, loop, inLoop));
+        T a = from, b = end_;
+        if (loopType == LoopType::Incremental && loop > 0) {
+            const T change = Sub(end_, from);
+            a = Add(from, Times(change, static_cast<float>(loop)));
+            b = Add(end_, Times(change, static_cast<float>(loop)));
+        }
+        if (setter) setter(Lerp(a, b, e));
+    }
+
+private:
+    T end_{};
+};
+
+// A move along points, at even speed over the length of the path.
+class PathCore : public TweenCore {
+public:
+    Ref<GameObject> object;
+    bool local = false;
+    PathType type = PathType::Linear;
+    std::vector<Vector3> points;
+
+protected:
+    void OnStart() override {
+        GameObject* o = object.get();
+        if (!o) return;
+        const Vector3 start = local ? o->localPosition() : o->position();
+        std::vector<Vector3> nodes{start};
+        for (const Vector3& p : points)
+            nodes.push_back(relative ? start + p : p);
+        Build(nodes);
+    }
+    void Advance(int loop, int64_t inLoop, bool) override {
+        GameObject* o = object.get();
+        if (!o || samples_.empty()) return;
+        const Vector3 p = At(Eased(LoopFraction(*this, loop, inLoop)));
+        if (local) {
+            o->SetLocalPosition(p);
+        } else {
+            o->SetPosition(p);
+        }
+    }
+
+private:
+    static Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
+        const float t2 = t * t, t3 = t2 * t;
+        return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+                (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+               0.5f;
+    }
+    static Vector3 Bezier(Vector3 p0, Vector3 c1, Vector3 c2, Vector3 p1, float t) {
+        const float u = 1.0f - t;
+        return p0 * (u * u * u) + c1 * (3.0f * u * u * t) + c2 * (3.0f * u * t * t) + p1 * (t * t * t);
+    }
+
+    void Build(const std::vector<Vector3>& nodes) {
+        constexpr int kSteps = 16;
+        samples_.assign(1, nodes.front());
+        const size_t n = nodes.size();
+        if (type == PathType::CatmullRom) {
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const Vector3 p0 = nodes[i == 0 ? 0 : i - 1];
+                const Vector3 p3 = nodes[i + 2 < n ? i + 2 : n - 1];
+                for (int s = 1; s <= kSteps; ++s)
+                    samples_.push_back(s == kSteps ? nodes[i + 1]
+                                                   : CatmullRom(p0, nodes[i], nodes[i + 1], p3,
+                                                                static_cast<float>(s) / kSteps));
+            }
+        } else if (type == PathType::CubicBezier) {
+            size_t i = 0;
+            for (; i + 3 < n; i += 3)
+                for (int s = 1; s <= kSteps; ++s)
+                    samples_.push_back(s == kSteps ? nodes[i + 3]
+                                                   : Bezier(nodes[i], nodes[i + 1], nodes[i + 2],
+                                                            nodes[i + 3], static_cast<float>(s) / kSteps));
+            for (++i; i < n; ++i)
+                samples_.push_back(nodes[i]);  // points short of a whole leg: straight on
+        } else {
+            for (size_t i = 1; i < n; ++i)
+                samples_.push_back(nodes[i]);
+        }
+        lengths_.assign(1, 0.0f);
+        for (size_t i = 1; i < samples_.size(); ++i)
+            lengths_.push_back(lengths_.back() + Vector3::Distance(samples_[i - 1], samples_[i]));
+    }
+
+    Vector3 At(float t) const {
+        if (t >= 1.0f || lengths_.back() <= 0.0f) return samples_.back();
+        if (t <= 0.0f) return samples_.front();
+        const float d = t * lengths_.back();
+        const size_t hi =
+            static_cast<size_t>(std::upper_bound(lengths_.begin(), lengths_.end(), d) - lengths_.begin());
+        if (hi >= samples_.size()) return samples_.back();
+        const size_t lo = hi - 1;
+        const float span = lengths_[hi] - lengths_[lo];
+        const float f = span > 0.0f ? (d - lengths_[lo]) / span : 1.0f;
+        return Lerp(samples_[lo], samples_[hi], f);
+    }
+
+    std::vector<Vector3> samples_;
+    std::vector<float> lengths_;
+};
+
+// Swings about the start value, fading out, ending on it exactly.
+class WobbleCore : public TweenCore {
+public:
+    Ref<GameObject> object;
+    bool scale = true;  // else the local position
+    Vector3 amount;
+    int vibrato = 10;
+    float elasticity = 1.0f;
+    bool shake = false;  // random directions instead of a back-and-forth swing
+    uint64_t seed = 0;
+
+protected:
+    void OnStart() override {
+        if (GameObject* o = object.get()) start_ = scale ? o->localScale() : o->localPosition();
+    }
+    void Advance(int loop, int64_t inLoop, bool) override {
+        GameObject* o = object.get();
+        if (!o) return;
+        const float e = Eased(LoopFraction(*this, loop, inLoop));
+        Vector3 v = start_;
+        if (e > 0.0f && e < 1.0f) v = start_ + Offset(e);
+        if (scale) {
+            o->SetLocalScale(v);
+        } else {
+            o->SetLocalPosition(v);
+        }
+    }
+
+private:
+    Vector3 Offset(float e) const {
+        const float fade = 1.0f - e;
+        if (!shake) {
+            float s = std::sin(e * static_cast<float>(std::max(vibrato, 1)) * kPi);
+            if (s < 0.0f) s *= std::clamp(elasticity, 0.0f, 1.0f);
+            return amount * (s * fade);
+        }
+        const float x = e * static_cast<float>(std::max(vibrato, 1));
+        const int k = static_cast<int>(x);
+        const float f = x - static_cast<float>(k);
+        const Vector3 a = Direction(k), b = Direction(k + 1);
+        const Vector3 d = Lerp(a, b, f);
+        return Vector3::Scale(d, amount) * fade;
+    }
+    Vector3 Direction(int k) const {
+        if (k <= 0) return {};
+        auto unit = [this, k](uint64_t axis) {
+            uint64_t z =
+                seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(k) * 0xBF58476D1CE4E5B9ull + axis;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            z ^= z >> 31;
+            return static_cast<float>(static_cast<double>(z >> 11) / 9007199254740992.0) * 2.0f - 1.0f;
+        };
+        return {unit(1), unit(2), unit(3)};
+    }
+    Vector3 start_;
+};
+
+template <class Core>
+TweenHandle Launch(const std::shared_ptr<Core>& core, float duration, const Object* target) {
+    core->duration = ToMicros(duration);
+    core->ease = gDefaultEase;
+    if (target) core->SetTarget(target);
+    TweenRunner::Current()->Add(core);
+    return TweenHandle(core);
+}
+
+TweenHandle ObjectValue(GameObject* object, float duration, std::function<Vector3(GameObject&)> get,
+                        std::function<void(GameObject&, Vector3)> set, Vector3 to,
+                        std::function<Vector3(Vector3, Vector3)> adjust = nullptr) {
+    if (!object) return {};
+    auto core = std::make_shared<ValueCore<Vector3>>();
+    Ref<GameObject> ref(object);
+    core->getter = [ref, get] { return ref ? get(*ref.get()) : Vector3{}; };
+    core->setter = [ref, set](Vector3 v) {
+        if (GameObject* o = ref.get()) set(*o, v);
+    };
+    core->adjustEnd = std::move(adjust);
+    core->to = to;
+    return Launch(core, duration, object);
+}
+
+float WrapDelta(float delta) {
+    float d = std::fmod(delta, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+std::vector<std::shared_ptr<TweenCore>> Snapshot() {
+    World* world = World::CurrentOrNull();
+    auto runner = world ? TweenRunner::Find(world) : nullptr;
+    if (!runner) return {};
+    return runner->tweens();
+}
+
+int KillMatching(const Object* target, int id, bool complete, bool all) {
+    int count = 0;
+    for (auto& t : Snapshot()) {
+        if (!t->active() || t->nested) continue;
+        if (all || t->Matches(target, id)) {
+            if (complete) t->CompleteNow();
+            t->KillNow();
+            t->Retire();
+            ++count;
+        } else {
+            count += t->KillNested(target, id, complete);
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+TweenHandle Tweens::MoveTo(GameObject* object, Vector3 position, float duration) {
+    return ObjectValue(
+        object, duration, [](GameObject& o) { return o.position(); },
+        [](GameObject& o, Vector3 v) { o.SetPosition(v); }, position);
+}
+
+TweenHandle Tweens::LocalMoveTo(GameObject* object, Vector3 position, float duration) {
+    return ObjectValue(
+        object, duration, [](GameObject& o) { return o.localPosition(); },
+        [](GameObject& o, Vector3 v) { o.SetLocalPosition(v); }, position);
+}
+
+static TweenHandle MakePath(GameObject* object, std::vector<Vector3> points, float duration, PathType type,
+                            bool local) {
+    if (!object) return {};
+    auto core = std::make_shared<PathCore>();
+    core->object = Ref<GameObject>(object);
+    core->local = local;
+    core->type = type;
+    core->points = std::move(points);
+    return Launch(core, duration, object);
+}
+
+TweenHandle Tweens::MovePath(GameObject* object, std::vector<Vector3> points, float duration, PathType type) {
+    return MakePath(object, std::move(points), duration, type, false);
+}
+
+TweenHandle Tweens::LocalMovePath(GameObject* object, std::vector<Vector3> points, float duration,
+                                  PathType type) {
+    return MakePath(object, std::move(points), duration, type, true);
+}
+
+TweenHandle Tweens::ScaleTo(GameObject* object, Vector3 scale, float duration) {
+    return ObjectValue(
+        object, duration, [](GameObject& o) { return o.localScale(); },
+        [](GameObject& o, Vector3 v) { o.SetLocalScale(v); }, scale);
+}
+
+TweenHandle Tweens::ScaleTo(GameObject* object, float scale, float duration) {
+    return ScaleTo(object, Vector3{scale, scale, scale}, duration);
+}
+
+TweenHandle Tweens::RotateTo(GameObject* object, Vector3 eulerDegrees, float duration, RotateMode mode) {
+    if (!object) return {};
+    TweenHandle handle = ObjectValue(
+        object, duration, [](GameObject& o) { return o.localEulerAngles(); },
+        [](GameObject& o, Vector3 v) { o.SetLocalEulerAngles(v); }, eulerDegrees);
+    if (mode == RotateMode::Fast) {
+        if (auto core = std::dynamic_pointer_cast<ValueCore<Vector3>>(handle.core().lock())) {
+            std::weak_ptr<ValueCore<Vector3>> weak = core;
+            core->adjustEnd = [weak](Vector3 from, Vector3 end) {
+                auto self = weak.lock();
+                if (self && self->relative) return end;
+                return Vector3{from.x + WrapDelta(end.x - from.x), from.y + WrapDelta(end.y - from.y),
+                               from.z + WrapDelta(end.z - from.z)};
+            };
+        }
+    }
+    return handle;
+}
+
+TweenHandle Tweens::FadeTo(GameObject* object, float alpha, float duration) {
+    if (!object) return {};
+    auto core = std::make_shared<ValueCore<float>>();
+    Ref<GameObject> ref(object);
+    core->getter = [ref] {
+        Tintable* tint = FindTintable(ref.get());
+        return tint ? tint->alpha() : 1.0f;
+    };
+    core->setter = [ref](float v) {
+        if (Tintable* tint = FindTintable(ref.get())) tint->SetAlpha(v);
+    };
+    core->to = alpha;
+    return Launch(core, duration, object);
+}
+
+TweenHandle Tweens::ColorTo(GameObject* object, Color color, float duration) {
+    if (!object) return {};
+    auto core = std::make_shared<ValueCore<Color>>();
+    Ref<GameObject> ref(object);
+    core->getter = [ref] {
+        Tintable* tint = FindTintable(ref.get());
+        return tint ? tint->color() : Color::White();
+    };
+    core->setter = [ref](Color v) {
+        if (Tintable* tint = FindTintable(ref.get())) tint->SetColor(v);
+    };
+    core->to = color;
+    return Launch(core, duration, object);
+}
+
+TweenHandle Tweens::PunchScale(GameObject* object, Vector3 punch, float duration, int vibrato,
+                               float elasticity) {
+    if (!object) return {};
+    auto core = std::make_shared<WobbleCore>();
+    core->object = Ref<GameObject>(object);
+    core->scale = true;
+    core->amount = punch;
+    core->vibrato = vibrato;
+    core->elasticity = elasticity;
+    TweenHandle handle = Launch(core, duration, object);
+    core->ease = Ease::Linear;
+    return handle;
+}
+
+TweenHandle Tweens::ShakePosition(GameObject* object, Vector3 strength, float duration, int vibrato) {
+    if (!object) return {};
+    static uint64_t shakes = 0;
+    auto core = std::make_shared<WobbleCore>();
+    core->object = Ref<GameObject>(object);
+    core->scale = false;
+    core->shake = true;
+    core->amount = strength;
+    core->vibrato = vibrato;
+    core->seed = ++shakes;
+    TweenHandle handle = Launch(core, duration, object);
+    core->ease = Ease::Linear;
+    return handle;
+}
+
+TweenHandle Tweens::To(float from, float to, float duration, std::function<void(float)> setter) {
+    auto core = std::make_shared<ValueCore<float>>();
+    core->from = from;
+    core->to = to;
+    core->setter = std::move(setter);
+    return Launch(core, duration, nullptr);
+}
+
+TweenHandle Tweens::To(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> setter) {
+    auto core = std::make_shared<ValueCore<Vector3>>();
+    core->from = from;
+    core->to = to;
+    core->setter = std::move(setter);
+    return Launch(core, duration, nullptr);
+}
+
+TweenHandle Tweens::DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale) {
+    auto core = std::make_shared<ValueCore<float>>();
+    core->delay = ToMicros(seconds);
+    core->ignoreTimeScale = ignoreTimeScale;
+    core->onComplete = std::move(fn);
+    return Launch(core, 0.0f, nullptr);
+}
+
+Sequence Tweens::NewSequence() {
+    auto core = std::make_shared<SequenceCore>();
+    TweenRunner::Current()->Add(core);
+    return Sequence(core);
+}
+
+int Tweens::Kill(const Object* target, bool complete) {
+    if (!target) return 0;
+    return KillMatching(target, 0, complete, false);
+}
+
+int Tweens::KillById(int id, bool complete) {
+    return KillMatching(nullptr, id, complete, false);
+}
+
+int Tweens::KillAll(bool complete) {
+    return KillMatching(nullptr, 0, complete, true);
+}
+
+bool Tweens::IsTweening(const Object* target) {
+    if (!target) return false;
+    for (auto& t : Snapshot())
+        if (!t->nested && t->Involves(target)) return true;
+    return false;
+}
+
+int Tweens::ActiveCount() {
+    int count = 0;
+    for (auto& t : Snapshot())
+        if (t->active() && !t->nested) ++count;
+    return count;
+}
+
+Ease Tweens::defaultEase() {
+    return gDefaultEase;
+}
+
+void Tweens::SetDefaultEase(Ease ease) {
+    gDefaultEase = ease;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,96 @@
+#include "engine/ui/UiDump.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/scene/World.h"
+#include "engine/ui/BoxCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Texture.h"
+#include "engine/ui/Widget.h"
+
+namespace engine::ui {
+
+namespace {
+
+constexpr float kInvisibleAlpha = 0.001f;
+
+struct Entry {
+    DrawKey key;
+    nlohmann::json node;
+};
+
+void DumpObject(GameObject* object, Panel* panel, int64_t index, std::vector<Entry>& out) {
+    const bool touchable = object->GetComponent<BoxCollider>() != nullptr;
+    for (Widget* w : object->GetComponents<Widget>()) {
+        if (!w->enabled() || (!w->drawable() && !touchable)) continue;
+        const float alpha = w->finalAlpha();
+        if (alpha <= kInvisibleAlpha) continue;
+        const Rect r = w->worldRect();
+        nlohmann::json n{{"path", object->Path()},
+                         {"type", w->kind()},
+                         {"depth", w->depth},
+                         {"panelDepth", panel ? panel->depth : 0},
+                         {"sortingOrder", panel ? panel->sortingOrder : 0},
+                         {"position", {r.center().x, r.center().y}},
+                         {"size", {w->width(), w->height()}},
+                         {"alpha", alpha}};
+        if (auto* l = dynamic_cast<Label*>(w)) {
+            n["text"] = l->processedText();
+            n["font"] = l->font;
+            n["fontSize"] = l->finalFontSize();
+        } else if (auto* s = dynamic_cast<Sprite*>(w)) {
+            n["atlas"] = s->atlas;
+            n["sprite"] = s->spriteName;
+        } else if (auto* t = dynamic_cast<Texture*>(w)) {
+            n["texture"] = t->textureName;
+        }
+        if (const Button* b = object->GetComponent<Button>()) {
+            n["button"] = true;
+            n["enabled"] = b->isEnabled();
+        }
+        out.push_back({DrawList::KeyFor(panel, w->depth, index), std::move(n)});
+    }
+}
+
+nlohmann::json ToJson(std::vector<Entry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return DrawOrderLess(a.key, b.key); });
+    nlohmann::json arr = nlohmann::json::array();
+    for (auto& e : entries)
+        arr.push_back(std::move(e.node));
+    return arr;
+}
+
+}  // namespace
+
+nlohmann::json UiDumpJson(World& world) {
+    std::vector<Entry> entries;
+    DrawList::Walk(world, [&](GameObject* o, Panel* p, int64_t i) { DumpObject(o, p, i, entries); });
+    return ToJson(entries);
+}
+
+nlohmann::json UiDumpJson(const GameObject* root) {
+    std::vector<Entry> entries;
+    DrawList::Walk(root, [&](GameObject* o, Panel* p, int64_t i) { DumpObject(o, p, i, entries); });
+    return ToJson(entries);
+}
+
+void DumpUi(std::ostream& out, World& world) {
+    out << UiDumpJson(world).dump(2) << '\n';
+}
+
+void DumpUi(std::ostream& out) {
+    World* world = World::CurrentOrNull();
+    if (!world) {
+        out << "[]\n";
+        return;
+    }
+    DumpUi(out, *world);
+}
+
+}  // namespace engine::ui

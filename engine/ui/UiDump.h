@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class World;
+class GameObject;
+}  // namespace engine
+
+namespace engine::ui {
+
+// The visible UI as JSON: an array of the widgets that would draw (and of plain widgets and
+// colliders that take touches), in draw order, each {"path", "type", "depth", "panelDepth",
+// "sortingOrder", "position": [x, y], "size": [w, h], "alpha"} plus "text", "font", "fontSize"
+// for labels, "atlas", "sprite" for sprites, "texture" for textures, "button": true / "enabled"
+// for buttons. Inactive and fully transparent objects are left out.
+nlohmann::json UiDumpJson(World& world);
+nlohmann::json UiDumpJson(const GameObject* root);
+// Writes UiDumpJson(world) indented by 2, and a line break.
+void DumpUi(std::ostream& out, World& world);
+// The same over the current world.
+void DumpUi(std::ostream& out);
+
+}  // namespace engine::ui

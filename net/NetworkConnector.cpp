@@ -1,0 +1,785 @@
+#include "net/NetworkConnector.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/Messenger.h"
+#include "app/MessengerEvent.h"
+#include "app/SceneManager.h"
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
+#include "core/StageClearRewardData.h"
+#include "core/StageData.h"
+#include "core/StageProcessData.h"
+#include "core/TimeData.h"
+#include "core/Util.h"
+#include "deco/DecorationData.h"
+#include "engine/io/Log.h"
+#include "engine/io/Settings.h"
+#include "engine/services/DeviceInfo.h"
+#include "engine/services/StoreHelper.h"
+#include "net/LoadingProgress.h"
+#include "popups/MailProcessData.h"
+#include "shop/ADData.h"
+#include "shop/PackagePriceData.h"
+#include "shop/PiggyBankData.h"
+#include "shop/SkuData.h"
+#include "social/ChampionsLeagueData.h"
+#include "social/ChampionsLeagueRankData.h"
+#include "social/FriendsData.h"
+#include "social/TournamentData.h"
+#include "social/TournamentRankData.h"
+#include "ui/LanguageManager.h"
+#include "ui/LocalizedString.h"
+#include "ui/PopupManager.h"
+
+std::string NetworkConnector::_alphaConnURL;
+std::string NetworkConnector::_betaConnURL;
+std::string NetworkConnector::_realConnURL;
+std::string NetworkConnector::_reviewConnURL;
+std::string NetworkConnector::_connUrl;
+
+namespace {
+
+// A session lives this long from its last change (a little under a day).
+constexpr int64_t kSessionLifeSeconds = 86300;
+
+std::string_view LanguageName(Language language) {
+    switch (language) {
+        case Language::ENG:
+            return "ENG";
+        case Language::GER:
+            return "GER";
+        case Language::JAP:
+            return "JAP";
+        case Language::KOR:
+            return "KOR";
+        case Language::RUS:
+            return "RUS";
+        case Language::SPA:
+            return "SPA";
+        case Language::CHIS:
+            return "CHIS";
+        case Language::CHIT:
+            return "CHIT";
+        case Language::NONE:
+            break;
+    }
+    return "NONE";
+}
+
+std::string UserId() {
+    return LocalData::playerData ? LocalData::playerData->userId() : std::string();
+}
+
+template <ReplyRecord T>
+T Read(const std::string& json) {
+    T record;
+    ParseReply(json, record);
+    return record;
+}
+
+}  // namespace
+
+NetworkConnector::ClientFacts& NetworkConnector::facts() {
+    static ClientFacts facts;
+    return facts;
+}
+
+void NetworkConnector::ResetForTests() {
+    facts() = {};
+    _alphaConnURL.clear();
+    _betaConnURL.clear();
+    _realConnURL.clear();
+    _reviewConnURL.clear();
+    _connUrl.clear();
+}
+
+void NetworkConnector::Awake() {
+    cSingletonObject<NetworkConnector>::Awake();
+    platform = PLATFORM::Google;
+    targetServer = BuildSetting::instance().targetServer;
+    if (_alphaConnURL.empty() && _betaConnURL.empty() && _realConnURL.empty()) LoadServerSettings();
+    // A game restart lifts the queue lock and drops the session.
+    PopupManager::RestartHooks& hooks = PopupManager::restartHooks();
+    hooks.unlockRequest = [] {
+        if (ServerConnector* transport = ServerConnector::PeekInstance()) transport->UnLockRequest();
+    };
+    hooks.disconnectGameServer = [] {
+        if (NetworkConnector* network = NetworkConnector::PeekInstance()) network->DisConnectGameServer();
+    };
+}
+
+void NetworkConnector::LoadServerSettings() {
+    const engine::io::Settings& settings = engine::io::Settings::Global();
+    const std::string override = settings.GetString("server.override");
+    auto base = [&](std::string_view target) {
+        return override.empty() ? settings.GetString("servers." + std::string(target)) : override;
+    };
+    _alphaConnURL = base("alpha");
+    _betaConnURL = base("beta");
+    _realConnURL = base("real");
+    _reviewConnURL = settings.GetString("servers.review");
+}
+
+// ---- Addresses ----
+
+std::string NetworkConnector::GetConnectURL() const {
+    switch (targetServer) {
+        case SERVER::real:
+            return _realConnURL;
+        case SERVER::beta:
+            return _betaConnURL;
+        case SERVER::alpha:
+            return _alphaConnURL;
+    }
+    return "";
+}
+
+namespace {
+bool KnownTarget(SERVER target) {
+    return target == SERVER::alpha || target == SERVER::beta || target == SERVER::real;
+}
+}  // namespace
+
+std::string NetworkConnector::_geturl() const {
+    return KnownTarget(targetServer) ? GetConnectURL() + "/get_url" : "";
+}
+std::string NetworkConnector::_connectURL() const {
+    return KnownTarget(targetServer) ? GetServerURL() + "/connect" : "";
+}
+std::string NetworkConnector::_resisterURL() const {
+    return KnownTarget(targetServer) ? GetServerURL() + "/regist" : "";
+}
+std::string NetworkConnector::_authURL() const {
+    return KnownTarget(targetServer) ? GetServerURL() + "/auth" : "";
+}
+std::string NetworkConnector::_gameQNA() const {
+    return KnownTarget(targetServer) ? GetServerURL() + "/qna" : "";
+}
+std::string NetworkConnector::_exitUserURL() const {
+    return KnownTarget(targetServer) ? GetServerURL() + "/exist_user" : "";
+}
+std::string NetworkConnector::_transferURL() const {
+    return KnownTarget(targetServer) ? GetServerURL() + "/transfer" : "";
+}
+std::string NetworkConnector::_gameURL() const {
+    return KnownTarget(targetServer) ? GetServerURL() + "/game" : "";
+}
+
+// ---- Session ----
+
+void NetworkConnector::sessionToken(std::string token) {
+    _sessionToken = std::move(token);
+    _lastChangedSessionTime = Util::GetCurrentUTCTime();
+}
+
+int64_t NetworkConnector::sessionTime() const {
+    return Util::GetCurrentUTCTime() - _lastChangedSessionTime;
+}
+
+bool NetworkConnector::IsExpiredSession() const {
+    return !_sessionToken.empty() && sessionTime() > kSessionLifeSeconds;
+}
+
+void NetworkConnector::NetworkManagerCallBack(const std::string& packetName, const std::string& result) {
+    LocalData::ApplyCommonReply(packetName, result);
+}
+
+// ---- Chains ----
+
+NetworkConnector::Callback NetworkConnector::MakeChain(std::vector<Callback> steps) {
+    return [steps = std::move(steps)](const std::string& packetName, const std::string& result) {
+        for (const Callback& step : steps) {
+            if (!step) continue;
+            // One failing step does not keep the later ones from their reply.
+            try {
+                step(packetName, result);
+            } catch (const std::exception& e) {
+                engine::Log::Error("net: a handler of ", packetName, " failed: ", e.what());
+            }
+        }
+    };
+}
+
+NetworkConnector::Callback NetworkConnector::Own(void (NetworkConnector::*parser)(const std::string&,
+                                                                                  const std::string&)) {
+    const engine::Ref<NetworkConnector> self(this);
+    return [self, parser](const std::string& packetName, const std::string& result) {
+        if (NetworkConnector* network = self.get()) (network->*parser)(packetName, result);
+    };
+}
+
+template <RequestRecord T>
+T NetworkConnector::MakePacket(bool withAccount) const {
+    T packet;
+    if (withAccount) {
+        packet.user_id = UserId();
+        packet.session_token = _sessionToken;
+    }
+    return packet;
+}
+
+template <RequestRecord T>
+void NetworkConnector::Send(const std::string& url, const T& packet, Callback chain) {
+    managerCallBack = chain;
+    if (ServerConnector* transport = connector()) transport->request(url, packet, std::move(chain));
+}
+
+// ---- Login pump ----
+
+void NetworkConnector::Update() {
+    if (IsExpiredSession()) {
+        engine::Log::Info("net: the session expired; dropping it");
+        DisConnectGameServer();
+        return;
+    }
+    if (CanConnectGameServer()) ConnectGameServerProcess();
+}
+
+bool NetworkConnector::CanConnectGameServer() const {
+    return _readyConnectGameServer && !_isAuthConnecting && !_gameInited && _sessionToken.empty() &&
+           !Util::IsNotReachableNetwork();
+}
+
+void NetworkConnector::ConnectGameServerProcess() {
+    const ClientFacts& device = facts();
+    if (!LocalData::facebookAccount() || device.facebookLoggedIn || !device.facebookLogin) {
+        ConectGameServerAuthProcess();
+        return;
+    }
+    if (_isFacebookLoginProcess) return;
+    _isFacebookLoginProcess = true;
+    const engine::Ref<NetworkConnector> self(this);
+    device.facebookLogin([self](bool success) {
+        if (NetworkConnector* network = self.get()) network->CompleteFacebookLogin(success);
+    });
+}
+
+void NetworkConnector::CompleteFacebookLogin(bool success) {
+    if (!success) engine::Log::Info("net: the Facebook login failed; logging in without it");
+    ConectGameServerAuthProcess();
+    _isFacebookLoginProcess = false;
+}
+
+void NetworkConnector::ConectGameServerAuthProcess() {
+    if (ServerConnector* transport = connector()) transport->UnLockRequest();
+    _isAuthConnecting = true;
+    Auth(nullptr);
+}
+
+void NetworkConnector::ReadyConnectGameServer() {
+    DisConnectGameServer();
+    _readyConnectGameServer = true;
+    SetAccount();
+}
+
+void NetworkConnector::SetAccount() {
+    const ClientFacts& device = facts();
+    if (!Util::IsNotReachableNetwork() && device.facebookPlayerId.empty()) LocalData::facebookAccount(false);
+    if (!LocalData::playerData) return;
+    if (LocalData::facebookAccount())
+        LocalData::playerData->InitAccount(device.facebookPlayerId, device.facebookPlayerName,
+                                           device.facebookPictureUrl);
+    else
+        LocalData::playerData->InitAccount(PlayerData::GetGuestID(), "", "");
+}
+
+void NetworkConnector::DisConnectGameServer() {
+    sessionToken("");
+    _readyConnectGameServer = false;
+    _isAuthConnecting = false;
+    _gameInited = false;
+    _playSession.clear();
+}
+
+// ---- Login chain and account ----
+
+void NetworkConnector::SendGetUrl(Callback callback) {
+    ToS_GETURL packet = MakePacket<ToS_GETURL>(false);
+    packet.version = BuildSetting::GetBuildVersion();
+    Send(_geturl(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+void NetworkConnector::SendConnect(Callback callback) {
+    ToS_CONNECT packet = MakePacket<ToS_CONNECT>(false);
+    packet.os = Util::GetOsShotString(platform);
+    packet.version = BuildSetting::GetBuildVersion();
+    Send(_connectURL(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+void NetworkConnector::SendGusetResiter(Callback callback) {
+    const ToS_REGIST packet = MakePacket<ToS_REGIST>(false);
+    Send(_resisterURL(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+void NetworkConnector::Auth(Callback callback) {
+    packetIndex(0);
+    const ClientFacts& device = facts();
+    ToS_AUTH packet = MakePacket<ToS_AUTH>(false);
+    if (device.facebookLoggedIn) {
+        packet.nickname = device.facebookPlayerName;
+        packet.access_token = device.facebookAccessToken;
+    } else {
+        packet.access_token = PlayerData::GetGuestAccessToken();
+    }
+    packet.user_id = UserId();
+    packet.os = Util::GetOsShotString(platform);
+    packet.osver = device.osVersion;
+    packet.adid = device.advertisingId;
+    packet.device = engine::services::DeviceInfo::Current().DeviceModel();
+    packet.appsflyerid = device.attributionId;
+    packet.version = BuildSetting::GetBuildVersion();
+    packet.country_code = device.countryCode;
+    const LanguageManager* languages = LanguageManager::GetInstance();
+    packet.lang = std::string(LanguageName(languages ? languages->language() : Language::NONE));
+    Send(_authURL(), packet,
+         MakeChain({Own(&NetworkConnector::AuthBasicCallback), NetworkManagerCallBack, std::move(callback)}));
+}
+
+void NetworkConnector::AuthBasicCallback(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_AUTH::kName) return;
+    sessionToken(Read<ToC_AUTH>(result).session_token);
+    _isAuthConnecting = false;
+    Init(nullptr);
+}
+
+void NetworkConnector::Init(Callback callback) {
+    const ClientFacts& device = facts();
+    ToS_INIT packet = MakePacket<ToS_INIT>();
+    packet.friend_id_list = std::vector<std::string>{};
+    if (device.facebookLoggedIn) {
+        std::vector<std::string> friends;
+        for (const std::string& id : device.facebookFriendIds)
+            if (id != device.facebookPlayerId) friends.push_back(id);
+        packet.friend_id_list = std::move(friends);
+    }
+    packet.device_token = device.deviceToken;
+    Send(_gameURL(), packet,
+         MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::InitBasicCallback), std::move(callback)}));
+}
+
+void NetworkConnector::InitBasicCallback(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_INIT::kName) return;
+    LocalData::ApplyReplyParser(packetName, result);
+    _gameInited = true;
+    EventInfo(nullptr);
+}
+
+void NetworkConnector::EventInfo(Callback callback) {
+    const ToS_EVENT_INFO packet = MakePacket<ToS_EVENT_INFO>();
+    Send(_gameURL(), packet,
+         MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::EventInfoCallback), std::move(callback)}));
+}
+
+void NetworkConnector::EventInfoCallback(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_EVENT_INFO::kName) return;
+    LocalData::ApplyReplyParser(packetName, result);
+    LoadingProgress::HideSyncProgress();
+    SendGetDecorationInfo(1, nullptr);
+}
+
+void NetworkConnector::SendGetDecorationInfo(int tutoIndex, Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    ToS_GET_DECO packet = MakePacket<ToS_GET_DECO>();
+    packet.init = tutoIndex;
+    Send(_gameURL(), packet,
+         MakeChain(
+             {NetworkManagerCallBack, Own(&NetworkConnector::ReceiveDecoDataCallback), std::move(callback)}));
+}
+
+void NetworkConnector::ReceiveDecoDataCallback(const std::string&, const std::string& result) {
+    // Whatever the reply, also an error: the decorations are what it holds.
+    const ToC_GET_DECO reply = Read<ToC_GET_DECO>(result);
+    if (LocalData::decorationData) LocalData::decorationData->LoadDecoData(&reply);
+    if (SceneManager::GetInstance()->currentScene() == SceneManager::SceneName::Connect)
+        Messenger::Broadcast(MessengerEvent::ConnectInitComplete);
+}
+
+void NetworkConnector::ExistUser(const std::string& userId, Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    ToS_EXIST_USER packet = MakePacket<ToS_EXIST_USER>(false);
+    packet.user_id = userId;
+    Send(_exitUserURL(), packet, MakeChain({std::move(callback)}));
+}
+
+void NetworkConnector::Transfer(const std::string& facebookId, const std::string& guestId,
+                                Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    ToS_TRANSFER packet = MakePacket<ToS_TRANSFER>(false);
+    packet.user_id = facebookId;
+    packet.guest_id = guestId;
+    packet.access_token = facts().facebookAccessToken;
+    // The guest session proves that the account being moved is the player's own.
+    packet.session_token = _sessionToken;
+    Send(_transferURL(), packet, MakeChain({std::move(callback)}));
+}
+
+void NetworkConnector::CheckVersion(Callback callback) {
+    const ToS_CHECK_VER packet = MakePacket<ToS_CHECK_VER>();
+    Send(_gameURL(), packet, MakeChain({std::move(callback)}));
+}
+
+// ---- Stage play ----
+
+void NetworkConnector::PlayGame(const std::string& mode, const StageData* stageData,
+                                const std::vector<std::string>* startItems, Callback callback) {
+    if (LocalData::timeData) LocalData::gameStartTime = LocalData::timeData->GetUtcCurrentTime();
+    ToS_PLAY_GAME packet = MakePacket<ToS_PLAY_GAME>();
+    packet.mode = mode;
+    PiggyBankData* piggy = LocalData::_piggyBankData.get();
+    const bool piggyOpen = piggy && piggy->IsOpenPiggyEvent();
+    if (mode == "L") {
+        _currentPlayStageIndex = 0;
+        packet.stage_number =
+            LocalData::championsData ? LocalData::championsData->ChampionsLeagueHeadStage() : 0;
+        if (piggyOpen) piggy->enablePiggyStage(true);
+    } else {
+        const int stage = stageData ? stageData->stageNum : 0;
+        packet.stage_number = stage;
+        _currentPlayStageIndex = stage;
+        if (piggyOpen) {
+            const int head = LocalData::playerData ? LocalData::playerData->headStage() : 0;
+            const StageProcess* progress =
+                LocalData::stageProcessData ? LocalData::stageProcessData->GetStageProcess(stage) : nullptr;
+            piggy->enablePiggyStage(stage >= head && (!progress || progress->star <= 0));
+        } else if (piggy) {
+            piggy->enablePiggyStage(false);
+        }
+    }
+    if (startItems) packet.start_items = *startItems;
+    Send(_gameURL(), packet,
+         MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::PlayGameCallback), std::move(callback)}));
+}
+
+void NetworkConnector::PlayGameCallback(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_PLAY_GAME::kName) return;
+    _playSession = Read<ToC_PLAY_GAME>(result).play_session;
+    if (PiggyBankData* piggy = LocalData::_piggyBankData.get())
+        piggy->prePiggyCoin(piggy->currentPiggyCoin());
+    _lastChangedSessionTime = Util::GetCurrentUTCTime();
+    if (_currentPlayStageIndex != 0 && LocalData::decorationData)
+        LocalData::decorationData->CheckLockTableData(_currentPlayStageIndex);
+}
+
+void NetworkConnector::SendFinishGame(const std::string&, int stageNumber, int score, int star,
+                                      const std::map<std::string, std::string>& options, Callback callback) {
+    LocalData::FinishGame(stageNumber, score, star, true, true);
+    ToS_FINISH_GAME packet = MakePacket<ToS_FINISH_GAME>();
+    packet.play_session = _playSession;
+    packet.score = score;
+    packet.star = star;
+    packet.options = options;
+    Send(_gameURL(), packet,
+         MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::FinishGameCallbck), std::move(callback)}));
+}
+
+void NetworkConnector::FinishGameCallbck(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_FINISH_GAME::kName) return;
+    // The client state's parser records the finish and checks the stage-clear chest after it.
+    LocalData::ApplyReplyParser(packetName, result);
+}
+
+void NetworkConnector::SendUseItem(const std::string& itemCode, int amount, int stageNumber,
+                                   Callback callback) {
+    ToS_USE_ITEM packet = MakePacket<ToS_USE_ITEM>();
+    packet.item_code = itemCode;
+    packet.amount = amount;
+    packet.stage_number = stageNumber;
+    packet.play_session = _playSession;
+    Send(_gameURL(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+void NetworkConnector::SendStageScore(const std::string& mode, int stageNumber, Callback callback) {
+    ToS_STAGE_SCORE packet = MakePacket<ToS_STAGE_SCORE>();
+    packet.mode = mode;
+    packet.stage_number = stageNumber;
+    Send(_gameURL(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+// ---- Shop, purchase and lives ----
+
+void NetworkConnector::SendBuyItem(const std::string& price, const std::string& priceType,
+                                   const std::string& productCode, int amount, Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    LocalData::currBuyData = RewardData{productCode, amount};
+    ToS_BUY_ITEM packet = MakePacket<ToS_BUY_ITEM>();
+    packet.price = price;
+    packet.price_type = priceType;
+    packet.product_code = productCode;
+    packet.amount = amount;
+    Send(_gameURL(), packet,
+         MakeChain({NetworkManagerCallBack, std::move(callback), Own(&NetworkConnector::BuyItemCallbck)}));
+}
+
+void NetworkConnector::BuyItemCallbck(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_BUY_ITEM::kName) return;
+    if (Read<ToC_BUY_ITEM>(result).buy_flag == 2)
+        PopupManager::OpenCommonPopup("322", "143", "NONE", nullptr);
+    LocalData::currBuyData.reset();
+}
+
+void NetworkConnector::SendPayment(Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    ToS_PAYMENT packet = MakePacket<ToS_PAYMENT>();
+    if (const std::optional<PaymentData>& payment = LocalData::currPaymentData) {
+        packet.product_code = payment->gameServerProductCode;
+        packet.signed_data = payment->signedData;
+        packet.signature = payment->signature;
+        if (const SkuData* sku = SkuData::Find(payment->store_id)) packet.price = sku->comsumePrice();
+        packet.currency = payment->price_currency_code();
+    }
+    Send(_gameURL(), packet,
+         MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::PaymentCallback), std::move(callback)}));
+}
+
+void NetworkConnector::PaymentCallback(const std::string& packetName, const std::string& result) {
+    // Only a verdict of the server settles a purchase: after an error reply (a lock, a transport
+    // failure, a server fault) it stays with the store, and the recovery of unfinished purchases
+    // sends it again.
+    if (packetName != ToC_PAYMENT::kName) return;
+    const ToC_PAYMENT reply = Read<ToC_PAYMENT>(result);
+    if (reply.result == "SUCCESS") {
+        PackagePriceData* packages = LocalData::packagePriceData.get();
+        PiggyBankData* piggy = LocalData::_piggyBankData.get();
+        if (packages && packages->IsPackagePriceData(reply.product_code)) {
+            std::string name = packages->GetPackageName(reply.product_code);
+            if (!name.empty()) name = LocalizedString::GetString(name);
+            PopupManager::GetInstance()->OpenPopup("COMMON", LocalizedString::GetString("1103"),
+                                                   LocalizedString::GetString("517", {name, ""}), "NONE",
+                                                   nullptr, nullptr);
+        } else if (reply.product_code == "PIGGY_BANK" && piggy) {
+            piggy->piggyPurchase(true);
+            Messenger::Broadcast(MessengerEvent::RefreshLobbyMain);
+            std::map<std::string, std::string> addInfo{
+                {"MOVE_TO", "HEAD"},      {"spine", "UI_coinbank"},
+                {"spine_scale", "0.9"},   {"lbltext_offset_y", "-70"},
+                {"spine_offset_y", "50"}, {"effect_name", "fx_star_league_popup_backlight_001"},
+                {"effect_offset_y", "70"}};
+            if (piggy->currentPiggyCoin() < piggy->maxStackCoin()) {
+                addInfo["piggy_popup"] = "half";
+                addInfo["spine_ani_name"] = "02_finish";
+            } else {
+                addInfo["piggy_popup"] = "complete";
+                addInfo["spine_ani_name"] = piggy->GetAddReward() ? "03_finish" : "04_finish";
+            }
+            PopupManager::OpenCommonPopup("6712", "6713", std::move(addInfo), "CONFIRM", nullptr);
+        }
+    }
+    // A definitive answer ("SUCCESS", or "FAIL" for a refused receipt): the purchase is settled.
+    if (LocalData::currPaymentData && !LocalData::currPaymentData->store_id.empty())
+        engine::services::StoreHelper::Current().Consume(LocalData::currPaymentData->store_id);
+}
+
+void NetworkConnector::RubbyShopPriceRefresh(Callback callback) {
+    const ToS_GET_PRICE packet = MakePacket<ToS_GET_PRICE>();
+    Send(_gameURL(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+void NetworkConnector::SendLifeTick(Callback callback) {
+    const ToS_LIFE_TICK packet = MakePacket<ToS_LIFE_TICK>();
+    Send(_gameURL(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+// ---- Mail, notices, settings, inquiry ----
+
+void NetworkConnector::SendMail(const std::vector<std::string>& friendIds, const std::string& mailType,
+                                Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    ToS_SEND_MAIL packet = MakePacket<ToS_SEND_MAIL>();
+    packet.friend_id = friendIds;
+    packet.mail_type = mailType;
+    Send(_gameURL(), packet,
+         MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::SendMailCallback), std::move(callback)}));
+}
+
+void NetworkConnector::SendMailCallback(const std::string& packetName, const std::string& result) {
+    LoadingProgress::HideLoadingProgress();
+    if (packetName != ToC_SEND_MAIL::kName || !LocalData::friendsData) return;
+    const ToC_SEND_MAIL reply = Read<ToC_SEND_MAIL>(result);
+    if (reply.friends_info.IsNull()) return;
+    for (const auto& [userId, info] : reply.friends_info)
+        LocalData::friendsData->SetFriendData(userId, info);
+}
+
+void NetworkConnector::LoadMail(Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    const ToS_LOAD_MAIL packet = MakePacket<ToS_LOAD_MAIL>();
+    Send(_gameURL(), packet,
+         MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::LoadMailCallback), std::move(callback)}));
+}
+
+void NetworkConnector::LoadMailCallback(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_LOAD_MAIL::kName || !LocalData::mailProcessData) return;
+    const ToC_LOAD_MAIL reply = Read<ToC_LOAD_MAIL>(result);
+    if (!reply.mail_list.IsNull()) LocalData::mailProcessData->SetMailData(reply.mail_list);
+}
+
+void NetworkConnector::SendAcceptMail(const std::string& mailId, const std::string& adNetwork,
+                                      Callback callback) {
+    ToS_ACCEPT_MAIL packet = MakePacket<ToS_ACCEPT_MAIL>();
+    packet.mail_id = mailId;
+    packet.ad_network = adNetwork;
+    Send(_gameURL(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+void NetworkConnector::SendGetNoticeList(Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    const ToS_NOTICE_BOARD packet = MakePacket<ToS_NOTICE_BOARD>();
+    Send(_gameURL(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+void NetworkConnector::SendSetting(const std::map<std::string, std::string>& options, Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    ToS_SETTING packet = MakePacket<ToS_SETTING>();
+    packet.device_token = facts().deviceToken;
+    packet.options = options;
+    Send(_gameURL(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+void NetworkConnector::SendQNA(Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    ToS_USER_QNA packet = MakePacket<ToS_USER_QNA>();
+    packet.version = BuildSetting::GetBuildVersion();
+    packet.os = Util::GetOsShotString(platform);
+    packet.device = engine::services::DeviceInfo::Current().DeviceModel();
+    packet.osver = facts().osVersion;
+    Send(_gameQNA(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+// ---- Rankings and leagues ----
+
+void NetworkConnector::GetUserRanking(const std::string& mode, Callback callback) {
+    ToS_GET_RANK packet = MakePacket<ToS_GET_RANK>();
+    packet.mode = mode;
+    if (mode == "F" && LocalData::friendsData)
+        packet.friend_list = LocalData::friendsData->GetFriendUserIdList();
+    Send(_gameURL(), packet, MakeChain({Own(&NetworkConnector::setUserRanking), std::move(callback)}));
+}
+
+void NetworkConnector::setUserRanking(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_GET_RANK::kName) return;
+    LocalData::ClearCommonRankData();
+    const ToC_GET_RANK reply = Read<ToC_GET_RANK>(result);
+    if (!reply.rank_info.IsNull())
+        for (const P_RankInfo& row : reply.rank_info)
+            LocalData::_commonRankList.push_back(row);
+    Messenger::Broadcast(MessengerEvent::RefreshFriendRankingList);
+}
+
+void NetworkConnector::GetStarLeagueRanking(Callback callback) {
+    const ToS_GET_TOURNAMENT packet = MakePacket<ToS_GET_TOURNAMENT>();
+    Send(_gameURL(), packet, MakeChain({Own(&NetworkConnector::setStarLeagueRanking), std::move(callback)}));
+}
+
+void NetworkConnector::setStarLeagueRanking(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_GET_TOURNAMENT::kName) return;
+    const ToC_GET_TOURNAMENT reply = Read<ToC_GET_TOURNAMENT>(result);
+    if (LocalData::tournamentData) LocalData::tournamentData->StarLeagueMyRank(reply.tournament_grade);
+    Messenger::Broadcast(MessengerEvent::RefreshLobbyMain);
+    if (!reply.tournament_info.IsNull()) {
+        if (LocalData::_tournamentInfo) LocalData::_tournamentInfo->SetTournament(reply.tournament_info);
+        if (!reply.reward_info.IsNull())
+            for (const P_RewardInfo& reward : reply.reward_info)
+                if (reward.type == "tournament") LocalData::tournament_reward = reward;
+    }
+    Messenger::Broadcast(MessengerEvent::RefreshStarLeagueRankList);
+}
+
+void NetworkConnector::GetChanpionsLeagueRanking(Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    const ToS_GET_LEAGUE packet = MakePacket<ToS_GET_LEAGUE>();
+    Send(_gameURL(), packet,
+         MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::setChampionsLeagueRanking),
+                    std::move(callback)}));
+}
+
+void NetworkConnector::setChampionsLeagueRanking(const std::string& packetName, const std::string& result) {
+    LoadingProgress::HideLoadingProgress();
+    if (packetName != ToC_GET_LEAGUE::kName) return;
+    const ToC_GET_LEAGUE reply = Read<ToC_GET_LEAGUE>(result);
+    ChampionsLeagueData* league = LocalData::championsData.get();
+    if (league) league->ChampionsLeagueMyRank(reply.league_grade);
+    Messenger::Broadcast(MessengerEvent::RefreshChampionsLeague);
+    if (!reply.league_info.IsNull()) {
+        // The lobby's view of the league's end comes with the lobby; until then it never shows it.
+        if (reply.result == 2 && league) league->IsRewardPopupOpen(true);
+        if (LocalData::_championsInfo) LocalData::_championsInfo->SetChampions(reply.league_info);
+        if (!reply.reward_info.IsNull())
+            for (const P_RewardInfo& reward : reply.reward_info)
+                if (reward.type == "league") LocalData::champions_reward = reward;
+    }
+    Messenger::Broadcast(MessengerEvent::RefreshChampionsResultList);
+    Messenger::Broadcast(MessengerEvent::RefreshChampionsRankList);
+}
+
+// ---- Ads ----
+
+void NetworkConnector::StartAD(ADType adType, ADMaxCount maxCount, ADUse use, Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    ToS_START_AD packet = MakePacket<ToS_START_AD>();
+    packet.ad_type = ADData::GetADServerID(adType);
+    const ADData* ads = LocalData::adData.get();
+    packet.ad_onoff = (use != ADUse::NONE && ads && ads->isUseAdCheck(ADUseName(use))) ? 1 : 0;
+    packet.ad_max_count =
+        (maxCount != ADMaxCount::NONE && ads) ? ads->GetADMaxCount(ADMaxCountName(maxCount)) : 0;
+    Send(_gameURL(), packet,
+         MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::StartADCallback), std::move(callback)}));
+}
+
+void NetworkConnector::StartADCallback(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_START_AD::kName) return;
+    const ToC_START_AD reply = Read<ToC_START_AD>(result);
+    if (reply.result == 1) {
+        if (LocalData::adData) LocalData::adData->sessionKey(reply.session_key);
+        Messenger::Broadcast(MessengerEvent::StartShowAD, true);
+    } else {
+        Messenger::Broadcast(MessengerEvent::StartShowAD, false);
+        Messenger::Broadcast(MessengerEvent::ADRefresh);
+    }
+}
+
+void NetworkConnector::EndAD(ADType adType, const std::string& adNetwork, Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    curAdType = adType;
+    ToS_END_AD packet = MakePacket<ToS_END_AD>();
+    packet.ad_type = ADData::GetADServerID(adType);
+    packet.ad_network = adNetwork;
+    packet.session_key = LocalData::adData ? LocalData::adData->sessionKey() : std::string();
+    Send(_gameURL(), packet,
+         MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::EndADCallback), std::move(callback)}));
+}
+
+void NetworkConnector::EndADCallback(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_END_AD::kName) return;
+    const ToC_END_AD reply = Read<ToC_END_AD>(result);
+    if (reply.result != 1) {
+        Messenger::Broadcast(MessengerEvent::EndShowAD, false);
+        return;
+    }
+    if (LocalData::adData) {
+        LocalData::adData->SetSaveADNextTime(curAdType, reply.next_time);
+        LocalData::adData->SetAdCount(curAdType, reply.count);
+    }
+    if (!reply.reward_info.IsNull())
+        for (const P_RewardInfo& reward : reply.reward_info)
+            LocalData::ad_reward = reward;
+    Messenger::Broadcast(MessengerEvent::ADRefresh);
+    Messenger::Broadcast(MessengerEvent::EndShowAD, true);
+}
+
+// ---- Decoration and star box ----
+
+void NetworkConnector::SendGetDecorationEquip(const std::string& decoId, int groupId, Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    ToS_EQUIP_DECO packet = MakePacket<ToS_EQUIP_DECO>();
+    packet.deco_id = decoId;
+    packet.group_id = groupId;
+    Send(_gameURL(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}
+
+void NetworkConnector::SendRewardStarBox(Callback callback) {
+    LoadingProgress::ShowLoadingProgress();
+    const ToS_REWARD_STARBOX packet = MakePacket<ToS_REWARD_STARBOX>();
+    Send(_gameURL(), packet, MakeChain({NetworkManagerCallBack, std::move(callback)}));
+}

@@ -1,0 +1,502 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "devserver/HttpServer.h"
+#include "engine/codec/Base64.h"
+#include "engine/codec/Md5.h"
+#include "tests/support/DevServer.h"
+
+namespace {
+
+using nlohmann::json;
+using testsupport::DevServerProcess;
+
+struct Answer {
+    std::string name;
+    json body;
+};
+
+const char* PathOf(const std::string& cmd) {
+    if (cmd == "ToS_GETURL") return "/get_url";
+    if (cmd == "ToS_CONNECT") return "/connect";
+    if (cmd == "ToS_REGIST") return "/regist";
+    if (cmd == "ToS_AUTH") return "/auth";
+    if (cmd == "ToS_USER_QNA") return "/qna";
+    if (cmd == "ToS_EXIST_USER") return "/exist_user";
+    if (cmd == "ToS_TRANSFER") return "/transfer";
+    return "/game";
+}
+
+// Posts a raw body; nothing when the connection failed.
+std::optional<httplib::Result> PostRaw(const DevServerProcess& server, const std::string& path,
+                                       const std::string& body) {
+    auto client = server.Client();
+    auto result = client->Post(path.c_str(), body, "application/json;");
+    if (!result) return std::nullopt;
+    return result;
+}
+
+Answer Decode(const std::string& body) {
+    const auto envelope = json::parse(body, nullptr, false);
+    if (!envelope.is_object() || !envelope.contains("cmd") || !envelope.contains("data"))
+        return {"<no envelope>", {}};
+    const auto data = engine::codec::Base64Decode(envelope["data"].get<std::string>());
+    return {envelope["cmd"].get<std::string>(), json::parse(data.data, nullptr, false)};
+}
+
+// Sends one packet in the client's envelope and reads the reply envelope.
+Answer Call(const DevServerProcess& server, const std::string& cmd, json packet,
+            const std::string& path = {}) {
+    for (const char* key : {"pseq", "s_time"}) {
+        if (!packet.contains(key)) packet[key] = 0;
+    }
+    for (const char* key : {"session_token", "user_id"}) {
+        if (!packet.contains(key)) packet[key] = "";
+    }
+    json envelope = {{"cmd", cmd}};
+    if (cmd != "ToS_AUTH" && cmd != "ToS_CONNECT") {
+        envelope["uid"] = packet["user_id"].get<std::string>().empty()
+                              ? ""
+                              : engine::codec::Md5Hex(packet["user_id"].get<std::string>());
+    }
+    envelope["data"] = engine::codec::Base64Encode(packet.dump());
+    const auto result = PostRaw(server, path.empty() ? PathOf(cmd) : path, envelope.dump());
+    if (!result) return {"<transport error>", {}};
+    EXPECT_EQ((*result)->status, 200);
+    return Decode((*result)->body);
+}
+
+struct Player {
+    std::string userId;
+    std::string token;
+};
+
+Player LogIn(const DevServerProcess& server, const std::string& userId, const std::string& accessToken,
+             const std::string& nickname = {}) {
+    const auto auth = Call(server, "ToS_AUTH",
+                           {{"user_id", userId}, {"access_token", accessToken}, {"nickname", nickname}});
+    EXPECT_EQ(auth.name, "ToC_AUTH") << auth.body.dump();
+    return {userId, auth.body.value("session_token", "")};
+}
+
+Player NewGuest(const DevServerProcess& server) {
+    const auto regist = Call(server, "ToS_REGIST", {{"options", nullptr}});
+    EXPECT_EQ(regist.name, "ToC_REGIST");
+    return LogIn(server, regist.body["user_id"], regist.body["access_token"]);
+}
+
+Answer Game(const DevServerProcess& server, const Player& player, const std::string& cmd,
+            json packet = json::object()) {
+    packet["user_id"] = player.userId;
+    packet["session_token"] = player.token;
+    return Call(server, cmd, std::move(packet));
+}
+
+std::string ErrorCode(const Answer& answer) {
+    return answer.name == "ToC_ERROR" ? answer.body.value("code", "") : "";
+}
+
+std::string Play(const DevServerProcess& server, const Player& player, int stage,
+                 const std::string& mode = "N") {
+    const auto play = Game(server, player, "ToS_PLAY_GAME",
+                           {{"mode", mode}, {"stage_number", stage}, {"start_items", json::array()}});
+    EXPECT_EQ(play.name, "ToC_PLAY_GAME") << play.body.dump();
+    return play.body.value("play_session", "");
+}
+
+TEST(DevServerEnvelope, RoundTripAndBadEnvelopes) {
+    DevServerProcess server;
+    const auto url = Call(server, "ToS_GETURL", {{"version", "1.0.0"}});
+    EXPECT_EQ(url.name, "ToC_GETURL");
+    EXPECT_EQ(url.body["server_url"], server.baseUrl());
+
+    const auto connect = Call(server, "ToS_CONNECT", {{"os", "A"}, {"version", "1.0.0"}});
+    EXPECT_EQ(connect.name, "ToC_CONNECT");
+    EXPECT_EQ(connect.body["cdn_res_url"], server.baseUrl() + "/content/");
+    EXPECT_TRUE(connect.body["kwp_version"].contains("url"));
+
+    const std::string goodData = engine::codec::Base64Encode(R"({"version":"1"})");
+    const std::pair<const char*, std::string> bad[] = {
+        {"not JSON", "{\"cmd\": "},
+        {"no data", R"({"cmd":"ToS_GETURL"})"},
+        {"bad Base64", R"({"cmd":"ToS_GETURL","data":"***"})"},
+        {"data not JSON", json{{"cmd", "ToS_GETURL"}, {"data", engine::codec::Base64Encode("[1,")}}.dump()},
+    };
+    for (const auto& [what, body] : bad) {
+        const auto result = PostRaw(server, "/get_url", body);
+        ASSERT_TRUE(result) << what;
+        const auto answer = Decode((*result)->body);
+        EXPECT_EQ(ErrorCode(answer), "100001") << what;
+    }
+    // A request on another request's path, and an unknown request.
+    EXPECT_EQ(ErrorCode(Call(server, "ToS_GETURL", {{"version", "1"}}, "/game")), "100017");
+    EXPECT_EQ(ErrorCode(Call(server, "ToS_NOTHING", json::object())), "100017");
+    const auto ok =
+        PostRaw(server, "/get_url", json{{"cmd", "ToS_GETURL"}, {"uid", ""}, {"data", goodData}}.dump());
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Decode((*ok)->body).name, "ToC_GETURL");
+}
+
+TEST(DevServerAccount, GuestRegistersLogsInAndSessionsAreChecked) {
+    DevServerProcess server;
+    ASSERT_TRUE(server.SetClock(1700000000));
+    const auto regist = Call(server, "ToS_REGIST", {{"options", nullptr}});
+    ASSERT_EQ(regist.name, "ToC_REGIST");
+    const std::string userId = regist.body["user_id"];
+    const std::string accessToken = regist.body["access_token"];
+    EXPECT_FALSE(userId.empty());
+    EXPECT_FALSE(accessToken.empty());
+
+    EXPECT_EQ(ErrorCode(Call(server, "ToS_AUTH", {{"user_id", userId}, {"access_token", "wrong"}})),
+              "100006");
+    const Player player = LogIn(server, userId, accessToken);
+    ASSERT_FALSE(player.token.empty());
+    // The log names requests, never their tokens.
+    const std::string log = server.logText();
+    EXPECT_NE(log.find("ToS_AUTH"), std::string::npos);
+    EXPECT_EQ(log.find(accessToken), std::string::npos);
+    EXPECT_EQ(log.find(player.token), std::string::npos);
+    // The database keeps digests of them only.
+    for (const char* file : {"game.db", "game.db-wal"}) {
+        std::ifstream in(server.dataFolder() / file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find(accessToken), std::string::npos) << file;
+        EXPECT_EQ(bytes.find(player.token), std::string::npos) << file;
+    }
+
+    const auto init =
+        Game(server, player, "ToS_INIT", {{"friend_id_list", json::array()}, {"device_token", ""}});
+    ASSERT_EQ(init.name, "ToC_INIT") << init.body.dump();
+    EXPECT_EQ(init.body["head_stage"], 101);
+    EXPECT_EQ(init.body["life"]["life"], 5);
+    EXPECT_GT(init.body["server_time"].get<std::int64_t>(), 0);
+    EXPECT_EQ(init.body["settings"]["server_push"], "1");
+    EXPECT_TRUE(init.body["price_data"].contains("BOOSTER"));
+    for (const char* cmd :
+         {"ToS_EVENT_INFO", "ToS_GET_DECO", "ToS_CHECK_VER", "ToS_GET_PRICE", "ToS_NOTICE_BOARD",
+          "ToS_GET_TOURNAMENT", "ToS_GET_LEAGUE", "ToS_USER_QNA", "ToS_LOAD_MAIL"}) {
+        EXPECT_EQ(Game(server, player, cmd).name, "ToC_" + std::string(cmd).substr(4)) << cmd;
+    }
+
+    const Player other = NewGuest(server);
+    const struct {
+        const char* what;
+        Player who;
+    } refused[] = {
+        {"no token", {player.userId, ""}},
+        {"unknown token", {player.userId, "0123"}},
+        {"another player's token", {player.userId, other.token}},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(ErrorCode(Game(server, c.who, "ToS_LIFE_TICK")), "100006") << c.what;
+
+    // A session lasts a day of server time.
+    ASSERT_TRUE(server.AdvanceClock(86400));
+    EXPECT_EQ(Game(server, player, "ToS_LIFE_TICK").name, "ToC_LIFE_TICK");
+    ASSERT_TRUE(server.AdvanceClock(1));
+    EXPECT_EQ(ErrorCode(Game(server, player, "ToS_LIFE_TICK")), "100006");
+}
+
+TEST(DevServerLives, RefillEvery1800SecondsOfServerTime) {
+    DevServerProcess server;
+    ASSERT_TRUE(server.SetClock(1700000000));
+    const Player player = NewGuest(server);
+    for (int i = 0; i < 3; ++i)
+        Play(server, player, 101);
+
+    const struct {
+        std::int64_t advance;
+        int lives;
+        int nextTime;
+    } steps[] = {
+        {0, 2, 1800}, {1799, 2, 1}, {1, 3, 1800}, {900, 3, 900}, {2700, 5, 0}, {5000, 5, 0},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(server.AdvanceClock(step.advance));
+        const auto tick = Game(server, player, "ToS_LIFE_TICK");
+        ASSERT_EQ(tick.name, "ToC_LIFE_TICK");
+        EXPECT_EQ(tick.body["life"]["life"], step.lives) << "after +" << step.advance;
+        EXPECT_EQ(tick.body["life"]["next_time"], step.nextTime) << "after +" << step.advance;
+    }
+    // Out of lives, a stage does not start.
+    for (int i = 0; i < 5; ++i)
+        Play(server, player, 101);
+    EXPECT_EQ(ErrorCode(Game(server, player, "ToS_PLAY_GAME", {{"mode", "N"}, {"stage_number", 101}})),
+              "200016");
+}
+
+TEST(DevServerStages, FinishKeepsBestScoreAndStars) {
+    DevServerProcess server;
+    const Player player = NewGuest(server);
+    const auto finish = [&](const std::string& session, int score, int star) {
+        return Game(server, player, "ToS_FINISH_GAME",
+                    {{"play_session", session}, {"score", score}, {"star", star}, {"options", nullptr}});
+    };
+
+    auto first = finish(Play(server, player, 101), 1000, 2);
+    ASSERT_EQ(first.name, "ToC_FINISH_GAME") << first.body.dump();
+    EXPECT_EQ(first.body["head_stage"], 102);
+    EXPECT_EQ(first.body["star_num"], 2);
+    EXPECT_EQ(first.body["life"]["life"], 5);  // a cleared stage gives its life back
+
+    auto second = finish(Play(server, player, 101), 500, 3);
+    ASSERT_EQ(second.name, "ToC_FINISH_GAME");
+    EXPECT_EQ(second.body["head_stage"], 102);
+    EXPECT_EQ(second.body["star_num"], 3);  // only the new star counts
+
+    const auto failed = finish(Play(server, player, 102), 50, 0);
+    EXPECT_EQ(failed.body["head_stage"], 102);
+    EXPECT_EQ(failed.body["life"]["life"], 4);
+
+    // The play session is used once.
+    const std::string session = Play(server, player, 102);
+    EXPECT_EQ(finish(session, 10, 1).name, "ToC_FINISH_GAME");
+    EXPECT_EQ(ErrorCode(finish(session, 99999, 3)), "200001");
+    EXPECT_EQ(ErrorCode(finish("", 99999, 3)), "200001");
+
+    const auto init = Game(server, player, "ToS_INIT");
+    EXPECT_EQ(init.body["stage_info"]["s101"], (json{{"score", 1000}, {"star", 3}}));
+    EXPECT_EQ(init.body["stage_info"]["s102"], (json{{"score", 50}, {"star", 1}}));
+    EXPECT_EQ(init.body["head_stage"], 103);
+}
+
+TEST(DevServerMail, SendLoadAndAccept) {
+    DevServerProcess server;
+    const Player ann = NewGuest(server);
+    const Player bob = NewGuest(server);
+    const auto send = [&](const Player& from, const Player& to, const char* type) {
+        return Game(server, from, "ToS_SEND_MAIL", {{"friend_id", {to.userId}}, {"mail_type", type}});
+    };
+
+    const auto sent = send(ann, bob, "REQ_LIFE");
+    ASSERT_EQ(sent.name, "ToC_SEND_MAIL");
+    EXPECT_EQ(sent.body["friends_info"][bob.userId]["req_heart_cooltime"], 86400);
+    EXPECT_EQ(ErrorCode(send(ann, bob, "REQ_LIFE")), "200015");
+
+    const auto box = Game(server, bob, "ToS_LOAD_MAIL");
+    ASSERT_EQ(box.body["mail_list"].size(), 1u);
+    const auto& mail = box.body["mail_list"][0];
+    EXPECT_EQ(mail["mail_type"], "REQ_LIFE");
+    EXPECT_EQ(mail["sender_id"], ann.userId);
+    const std::string mailId = mail["mail_id"];
+
+    // Only the addressee accepts, once; answering a life request sends a life back.
+    EXPECT_EQ(Game(server, ann, "ToS_ACCEPT_MAIL", {{"mail_id", mailId}, {"ad_network", ""}}).body["result"],
+              2);
+    EXPECT_EQ(Game(server, bob, "ToS_ACCEPT_MAIL", {{"mail_id", mailId}, {"ad_network", ""}}).body["result"],
+              1);
+    EXPECT_EQ(Game(server, bob, "ToS_ACCEPT_MAIL", {{"mail_id", mailId}, {"ad_network", ""}}).body["result"],
+              2);
+    EXPECT_TRUE(Game(server, bob, "ToS_LOAD_MAIL").body["mail_list"].empty());
+
+    Play(server, ann, 101);
+    const auto annBox = Game(server, ann, "ToS_LOAD_MAIL");
+    ASSERT_EQ(annBox.body["mail_list"].size(), 1u);
+    EXPECT_EQ(annBox.body["mail_list"][0]["mail_type"], "LIFE");
+    EXPECT_EQ(annBox.body["life"]["life"], 4);
+    const auto accepted =
+        Game(server, ann, "ToS_ACCEPT_MAIL", {{"mail_id", annBox.body["mail_list"][0]["mail_id"]}});
+    EXPECT_EQ(accepted.body["result"], 1);
+    EXPECT_EQ(accepted.body["life"]["life"], 5);
+}
+
+TEST(DevServerAccount, TransferNeedsTheGuestsSessionAndTheFacebookToken) {
+    DevServerProcess server;
+    const Player guest = NewGuest(server);
+    const Player stranger = NewGuest(server);
+    const std::string session = Play(server, guest, 101);
+    Game(server, guest, "ToS_FINISH_GAME", {{"play_session", session}, {"score", 700}, {"star", 1}});
+
+    const auto transfer = [&](const std::string& token, const std::string& guestId,
+                              const std::string& facebookToken) {
+        return Call(server, "ToS_TRANSFER",
+                    {{"user_id", "fb100"},
+                     {"guest_id", guestId},
+                     {"session_token", token},
+                     {"access_token", facebookToken}});
+    };
+    const struct {
+        const char* what;
+        std::string token, guestId, facebookToken;
+    } refused[] = {
+        {"no session", "", guest.userId, "fb-test-fb100"},
+        {"another guest's session", stranger.token, guest.userId, "fb-test-fb100"},
+        {"wrong Facebook token", guest.token, guest.userId, "fb-test-fb999"},
+        {"no guest id", guest.token, "", "fb-test-fb100"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(ErrorCode(transfer(c.token, c.guestId, c.facebookToken)), "100014") << c.what;
+    }
+    EXPECT_EQ(Call(server, "ToS_EXIST_USER", {{"user_id", "fb100"}}).body["exist_flag"], 0);
+
+    EXPECT_EQ(transfer(guest.token, guest.userId, "fb-test-fb100").name, "ToC_TRANSFER");
+    EXPECT_EQ(Call(server, "ToS_EXIST_USER", {{"user_id", "fb100"}}).body["exist_flag"], 1);
+    EXPECT_EQ(ErrorCode(Game(server, guest, "ToS_LIFE_TICK")), "100006");  // the guest session is gone
+
+    EXPECT_EQ(ErrorCode(Call(server, "ToS_AUTH", {{"user_id", "fb100"}, {"access_token", "guess"}})),
+              "100007");
+    const Player moved = LogIn(server, "fb100", "fb-test-fb100", "Ann");
+    EXPECT_EQ(Game(server, moved, "ToS_INIT").body["stage_info"]["s101"]["score"], 700);
+}
+
+TEST(DevServerFaults, ScriptedErrorsDropsMalformedAndRenamedReplies) {
+    DevServerProcess server;
+    const Player player = NewGuest(server);
+
+    ASSERT_TRUE(server.SetFault("ToS_LIFE_TICK", "error", 100018));
+    EXPECT_EQ(ErrorCode(Game(server, player, "ToS_LIFE_TICK")), "100018");
+    EXPECT_EQ(Game(server, player, "ToS_LIFE_TICK").name, "ToC_LIFE_TICK");  // used once
+
+    ASSERT_TRUE(server.SetFault("ToS_LIFE_TICK", "drop"));
+    EXPECT_EQ(Game(server, player, "ToS_LIFE_TICK").name, "<transport error>");
+
+    ASSERT_TRUE(server.SetFault("ToS_LIFE_TICK", "malformed"));
+    EXPECT_EQ(Game(server, player, "ToS_LIFE_TICK").name, "<no envelope>");
+
+    ASSERT_TRUE(server.SetFault("ToS_LIFE_TICK", "rename", "ToC_SOMETHING_ELSE"));
+    EXPECT_EQ(Game(server, player, "ToS_LIFE_TICK").name, "ToC_SOMETHING_ELSE");
+
+    ASSERT_TRUE(server.SetFault("ToS_LIFE_TICK", "delay", "", 1));
+    EXPECT_EQ(Game(server, player, "ToS_LIFE_TICK").name, "ToC_LIFE_TICK");
+
+    // A lasting fault holds until reset, and touches only its request.
+    ASSERT_TRUE(server.SetFault("ToS_INIT", "error", 100019, 0, -1));
+    EXPECT_EQ(ErrorCode(Game(server, player, "ToS_INIT")), "100019");
+    EXPECT_EQ(ErrorCode(Game(server, player, "ToS_INIT")), "100019");
+    EXPECT_EQ(Game(server, player, "ToS_LIFE_TICK").name, "ToC_LIFE_TICK");
+    ASSERT_TRUE(server.Reset());
+    EXPECT_EQ(Game(server, player, "ToS_INIT").name, "ToC_INIT");
+
+    EXPECT_FALSE(server.SetFault("ToS_INIT", "explode"));
+    EXPECT_FALSE(server.SetFault("ToS_INIT", "error", "not a number"));
+    EXPECT_FALSE(server.SetFault("ToS_INIT", "rename"));
+}
+
+TEST(DevServerContent, ServesFilesAndRefusesPathsOutOfTheFolder) {
+    testsupport::TempFolder root("devserver-content");
+    std::filesystem::create_directories(root / "content/Android");
+    std::ofstream(root / "content/Android/patchFile.data") << R"({"_version":"1"})";
+    std::ofstream(root / "secret.txt") << "secret";
+    std::filesystem::create_symlink(root / "secret.txt", root / "content/link.txt");
+    DevServerProcess server(root / "content");
+    auto client = server.Client();
+
+    const auto file = client->Get("/content/Android/patchFile.data");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->status, 200);
+    EXPECT_EQ(file->body, R"({"_version":"1"})");
+
+    for (const char* path :
+         {"/content/../secret.txt", "/content/%2e%2e/secret.txt", "/content/Android/../../secret.txt",
+          "/content/link.txt", "/content//etc/passwd", "/content/missing.data", "/content/"}) {
+        const auto result = client->Get(path);
+        ASSERT_TRUE(result) << path;
+        EXPECT_NE(result->status, 200) << path;
+        EXPECT_EQ(result->body.find("secret"), std::string::npos) << path;
+    }
+}
+
+TEST(DevServerStorage, QuotesInNamesAndIdsStayData) {
+    DevServerProcess server;
+    const std::string nickname = "O'Brien\"); DROP TABLE users; --";
+    const Player player = LogIn(server, "fb'1", "fb-test-fb'1", nickname);
+    const Player guest = NewGuest(server);
+
+    EXPECT_EQ(Game(server, player, "ToS_SETTING", {{"options", {{"it's", "a \"value\""}}}}).name,
+              "ToC_SETTING");
+    EXPECT_EQ(Game(server, player, "ToS_INIT").body["settings"]["it's"], "a \"value\"");
+    EXPECT_EQ(Game(server, guest, "ToS_ACCEPT_MAIL", {{"mail_id", "m1 OR 1=1"}}).body["result"], 2);
+
+    const auto rank = Game(server, guest, "ToS_GET_RANK", {{"mode", "G"}});
+    ASSERT_EQ(rank.name, "ToC_GET_RANK");
+    bool found = false;
+    for (const auto& row : rank.body["rank_info"])
+        found = found || (row["user_id"] == "fb'1" && row["nickname"] == nickname);
+    EXPECT_TRUE(found) << rank.body.dump();
+}
+
+TEST(DevServerShop, TestReceiptsGrantOnceAndPricesAreTheServers) {
+    DevServerProcess server;
+    const Player player = NewGuest(server);
+    const auto pay = [&](const std::string& receipt) {
+        return Game(server, player, "ToS_PAYMENT",
+                    {{"product_code", "ruby_10"}, {"signed_data", receipt}, {"signature", "x"}});
+    };
+    const auto buy = [&](const std::string& price) {
+        return Game(server, player, "ToS_BUY_ITEM",
+                    {{"product_code", "B001"}, {"amount", 1}, {"price", price}, {"price_type", "RUBY"}});
+    };
+
+    EXPECT_EQ(buy("0").body["buy_flag"], 2);  // no rubies; the client's price is not taken
+    EXPECT_EQ(pay("forged").body["result"], "FAIL");
+    const auto paid = pay("test-ok-1");
+    EXPECT_EQ(paid.body["result"], "SUCCESS");
+    EXPECT_EQ(paid.body["ruby"]["ruby"], 10);
+    EXPECT_EQ(pay("test-ok-1").body["result"], "FAIL");  // a receipt is used once
+    EXPECT_EQ(ErrorCode(Game(server, player, "ToS_PAYMENT",
+                             {{"product_code", "nothing"}, {"signed_data", "test-ok-2"}})),
+              "200003");
+
+    const auto bought = buy("0");
+    EXPECT_EQ(bought.body["buy_flag"], 1);
+    EXPECT_EQ(bought.body["ruby"]["ruby"], 0);
+    EXPECT_EQ(bought.body["item_data"]["B001"], 1);
+}
+
+TEST(DevServerConfig, EventsAndFixturesComeFromTheConfigurationFile) {
+    testsupport::TempFolder root("devserver-config");
+    const json config = {
+        {"events",
+         {{{"event_code", "PIGGY_BANK"}, {"add_info", {{"max_coin", "300"}}}},
+          {{"event_code", "NOTICE_BOARD"}, {"add_info", nullptr}}}},
+        {"league_grade", 3},
+        {"league_info",
+         {{{"num", 1}, {"user_id", "u1002"}, {"nickname", "Ann"}, {"playform", "F"}, {"head_stage", 9}}}},
+        {"connect", {{"system_notice", "5001"}}},
+    };
+    std::ofstream(root / "events.json") << config.dump();
+    std::ofstream(root / "broken.json") << "{";
+    DevServerProcess server({}, {"--events", (root / "events.json").string()});
+    const Player player = NewGuest(server);
+
+    for (const char* cmd : {"ToS_INIT", "ToS_EVENT_INFO", "ToS_NOTICE_BOARD"}) {
+        EXPECT_EQ(Game(server, player, cmd).body["event_info"], config["events"]) << cmd;
+    }
+    const auto league = Game(server, player, "ToS_GET_LEAGUE");
+    EXPECT_EQ(league.body["league_grade"], 3);
+    EXPECT_EQ(league.body["league_info"], config["league_info"]);
+    EXPECT_EQ(Call(server, "ToS_CONNECT", {{"os", "A"}}).body["system_notice"], "5001");
+
+    EXPECT_THROW(DevServerProcess({}, {"--events", (root / "broken.json").string()}), std::runtime_error);
+}
+
+TEST(DevServerOptions, CommandLine) {
+    std::string error;
+    const auto options = devserver::ParseOptions(
+        {"--port", "0", "--db", "a.db", "--content", "c", "--clock-offset", "-60", "--test-controls"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->port, 0);
+    EXPECT_EQ(options->host, "127.0.0.1");
+    EXPECT_EQ(options->db, "a.db");
+    EXPECT_EQ(options->clockOffset, -60);
+    EXPECT_TRUE(options->testControls);
+    EXPECT_FALSE(devserver::ParseOptions({"--db", "a.db"}, error)->testControls);
+
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--port", "70000"},
+                                               {"--port", "x"},
+                                               {"--db"},
+                                               {"--frobnicate"},
+                                               {"stray"},
+                                               {"--clock-offset", "1.5"}}) {
+        EXPECT_FALSE(devserver::ParseOptions(bad, error));
+        EXPECT_FALSE(error.empty()) << bad.front();
+    }
+}
+
+}  // namespace

@@ -1,1 +1,0 @@
-// Placeholder until the first tests of this folder land.

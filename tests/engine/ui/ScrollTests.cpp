@@ -1,0 +1,119 @@
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "UiTestFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/WrapContent.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+// A vertical scroll view: a 400 x 400 window at the origin, with a content object whose top is
+// at the window's top.
+struct ScrollRig {
+    GameObject* panelObject;
+    ScrollView* scroll;
+    GameObject* content;
+};
+
+ScrollRig MakeScroll(GameObject* parent) {
+    auto* panelObject = GameObject::Create("Scroll", parent);
+    auto* panel = panelObject->AddComponent<Panel>();
+    panel->clipping = Clipping::SoftClip;
+    panel->SetClipRegion({0, 0}, {400, 400});
+    auto* scroll = panelObject->AddComponent<ScrollView>();
+    scroll->movement = ScrollView::Movement::Vertical;
+    auto* content = GameObject::Create("Content", panelObject);
+    content->SetLocalPosition({0, 150, 0});
+    return {panelObject, scroll, content};
+}
+
+}  // namespace
+
+TEST_F(UiTest, ScrollViewDragsWithinBounds) {
+    ScrollRig rig = MakeScroll(root);
+    rig.scroll->dragEffect = ScrollView::DragEffect::None;
+    int clicks = 0;
+    for (int i = 0; i < 10; ++i) {
+        auto* item =
+            AddWidget(rig.content, "Item" + std::to_string(i), {0, -100.0f * i}, 400, 100)->gameObject();
+        item->AddComponent<Button>()->AddOnClick([&] { ++clicks; });
+    }
+    world->Step();
+    const float pixelsPerUnit = 1.0f / UIRoot::PixelSizeAdjustment();
+    const Vector2 start = Input::ScreenPositionOf(rig.content->GetChild(1));
+
+    // Dragging an item up by 100 units moves the list and does not click the item.
+    Input::Drag(start, start + Vector2{0, 100 * pixelsPerUnit});
+    world->RunFrames(7);
+    EXPECT_NEAR(rig.panelObject->localPosition().y, 100.0f, 1e-2f);
+    EXPECT_EQ(clicks, 0);
+    // The window stays where it was on screen.
+    EXPECT_NEAR(rig.panelObject->GetComponent<Panel>()->worldClipRect().center().y, 0.0f, 1e-2f);
+
+    // Dragged past the top edge, the list goes back inside when released.
+    Input::Drag(start, start - Vector2{0, 300 * pixelsPerUnit});
+    world->RunFrames(7);
+    EXPECT_NEAR(rig.panelObject->localPosition().y, 0.0f, 1e-2f);
+
+    // A tap still clicks.
+    Input::Tap(Input::ScreenPositionOf(rig.content->GetChild(0)));
+    world->RunFrames(2);
+    EXPECT_EQ(clicks, 1);
+
+    // Drag amounts: 1 shows the end of the list (1000 tall in a 400 window), 0 the start.
+    rig.scroll->SetDragAmount(0, 1);
+    EXPECT_NEAR(rig.panelObject->localPosition().y, 600.0f, 1e-2f);
+    rig.scroll->ResetPosition();
+    EXPECT_NEAR(rig.panelObject->localPosition().y, 0.0f, 1e-2f);
+}
+
+TEST_F(UiTest, WrapContentReusesRowsWithRealIndices) {
+    ScrollRig rig = MakeScroll(root);
+    auto* wrap = rig.content->AddComponent<WrapContent>();
+    wrap->itemSize = 100;
+    wrap->minIndex = -19;  // 20 rows, going down
+    wrap->maxIndex = 0;
+    std::vector<std::tuple<GameObject*, int, int>> calls;
+    wrap->onInitializeItem = [&](GameObject* row, int wrapIndex, int realIndex) {
+        calls.emplace_back(row, wrapIndex, realIndex);
+    };
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back(AddWidget(rig.content, "Row" + std::to_string(i), {0, 0}, 400, 100)->gameObject());
+    world->Step();
+    ASSERT_EQ(calls.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(calls[i], std::make_tuple(rows[i], i, -i));
+
+    // Scrolling down by 250 moves the top row to the bottom as row 6.
+    calls.clear();
+    rig.scroll->MoveRelative({0, 250, 0});
+    world->Step();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], std::make_tuple(rows[0], 0, -6));
+    EXPECT_EQ(wrap->RealIndexOf(rows[0]), -6);
+
+    // Far down the list only the six rows are ever used, and nothing passes the last index.
+    calls.clear();
+    for (int i = 0; i < 30; ++i) {
+        rig.scroll->MoveRelative({0, 100, 0});
+        world->Step();
+    }
+    EXPECT_EQ(rig.content->childCount(), 6u);
+    std::set<int> seen;
+    for (const auto& [row, wrapIndex, realIndex] : calls) {
+        EXPECT_GE(realIndex, -19);
+        EXPECT_LE(realIndex, 0);
+        seen.insert(realIndex);
+    }
+    EXPECT_EQ(*seen.begin(), -19);
+    // Pushed past its last row, the list springs back: row -19 ends at the window's bottom.
+    world->RunFrames(60);
+    EXPECT_NEAR(rig.panelObject->localPosition().y, 1600.0f, 0.5f);
+}

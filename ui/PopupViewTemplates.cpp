@@ -1,0 +1,89 @@
+#include "ui/PopupViewTemplates.h"
+
+#include <string>
+
+#include "engine/ui/BoxCollider.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TweenScale.h"
+#include "ui/CommonPopup.h"
+#include "ui/QuitPopup.h"
+#include "ui/WebviewPopup.h"
+
+namespace eui = engine::ui;
+
+void RegisterPopupViewTemplates(const TemplateSink& add) {
+    add("CommonPopup", &CommonPopup::Build);
+    add("QuitPopup", &QuitPopup::Build);
+    add("WebViewPopup", &WebviewPopup::Build);
+}
+
+void EnsurePopupViewTemplates() {
+    RegisterPopupViewTemplates([](std::string name, ViewTemplates::Builder builder) {
+        if (!ViewTemplates::Has(name)) ViewTemplates::Register(std::move(name), std::move(builder));
+    });
+}
+
+namespace popup_template {
+
+engine::GameObject* MakeRoot(const char* name, engine::GameObject* parent) {
+    engine::GameObject* root = engine::GameObject::Create(name, parent);
+    root->AddComponent<eui::Panel>();
+    return root;
+}
+
+engine::GameObject* AddFrame(engine::GameObject* root, int width, int height) {
+    engine::GameObject* frame = engine::GameObject::Create("frame", root);
+    AddSprite(frame, "imgBg", engine::Vector3::Zero(), width, height, 0);
+    eui::Sprite* eventBg = AddSprite(frame, "imgBg_event", engine::Vector3::Zero(), width, height, 0);
+    eventBg->gameObject()->SetActive(false);
+    return frame;
+}
+
+eui::Label* AddLabel(engine::GameObject* parent, const char* name, engine::Vector3 position, int width,
+                     int height, int fontSize) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    object->SetLocalPosition(position);
+    auto* label = object->AddComponent<eui::Label>();
+    label->SetDimensions(width, height);
+    label->SetFontSize(fontSize);
+    label->alignment = eui::Label::Alignment::Center;
+    label->depth = 5;
+    return label;
+}
+
+eui::Sprite* AddSprite(engine::GameObject* parent, const char* name, engine::Vector3 position, int width,
+                       int height, int depth) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    object->SetLocalPosition(position);
+    auto* sprite = object->AddComponent<eui::Sprite>();
+    sprite->SetAtlas("Popup");
+    sprite->SetSpriteName(name);
+    sprite->SetDimensions(width, height);
+    sprite->depth = depth;
+    return sprite;
+}
+
+eui::Button* AddButton(engine::GameObject* parent, const char* name, engine::Vector3 position, int width,
+                       int height, const char* labelName) {
+    eui::Sprite* sprite = AddSprite(parent, name, position, width, height, 3);
+    engine::GameObject* object = sprite->gameObject();
+    object->AddComponent<eui::BoxCollider>();
+    auto* button = object->AddComponent<eui::Button>();
+    if (labelName) AddLabel(object, labelName, engine::Vector3::Zero(), width - 16, height - 16, 28);
+    return button;
+}
+
+void AddShowHideTweens(engine::GameObject* root) {
+    auto* show = root->AddComponent<eui::TweenScale>();
+    show->from = engine::Vector3(0.8f, 0.8f, 1.0f);
+    show->to = engine::Vector3::One();
+    show->duration = 0.2f;
+    show->tweenGroup = static_cast<int>(UITweenGroup::SHOW);
+    auto* hide = root->AddComponent<eui::TweenScale>();
+    hide->from = engine::Vector3::One();
+    hide->to = engine::Vector3(0.8f, 0.8f, 1.0f);
+    hide->duration = 0.1f;
+    hide->tweenGroup = static_cast<int>(UITweenGroup::HIDE);
+}
+
+}  // namespace popup_template

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "ui/BuiltinViews.h"
+
+// The templates of the popup layer's views: "CommonPopup", "QuitPopup" and "WebViewPopup".
+void RegisterPopupViewTemplates(const TemplateSink& add);
+// Registers each of them that the view registry does not hold yet.
+void EnsurePopupViewTemplates();
+
+// Template helpers shared by the popup views.
+namespace popup_template {
+// A root object with a Panel; the caller adds the view component.
+engine::GameObject* MakeRoot(const char* name, engine::GameObject* parent);
+// A child with a frame ("frame" holding the sprites "imgBg" and "imgBg_event") of a size.
+engine::GameObject* AddFrame(engine::GameObject* root, int width, int height);
+engine::ui::Label* AddLabel(engine::GameObject* parent, const char* name, engine::Vector3 position, int width,
+                            int height, int fontSize);
+engine::ui::Sprite* AddSprite(engine::GameObject* parent, const char* name, engine::Vector3 position,
+                              int width, int height, int depth);
+// A button with a sprite, a collider and, when labelName is given, a label child.
+engine::ui::Button* AddButton(engine::GameObject* parent, const char* name, engine::Vector3 position,
+                              int width, int height, const char* labelName);
+// Show and hide scale tweens on the root.
+void AddShowHideTweens(engine::GameObject* root);
+}  // namespace popup_template
