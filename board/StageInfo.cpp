@@ -23,9 +23,21 @@ std::string JoinHowToPlay(const std::vector<int>& numbers) {
 }
 
 void SortRules(std::vector<SubStageSetting>& rules) {
-    std::stable_sort(rules.begin(), rules.end(), [](const SubStageSetting& a, const SubStageSetting& b) {
+    const auto before = [](const SubStageSetting& a, const SubStageSetting& b) {
         return StageInfo::SortSubStageSetting(a, b) < 0;
-    });
+    };
+    // A stage has a handful of rules: an insertion sort (stable too) needs no scratch buffer.
+    if (rules.size() > 32) {
+        std::stable_sort(rules.begin(), rules.end(), before);
+        return;
+    }
+    for (size_t i = 1; i < rules.size(); ++i) {
+        const SubStageSetting rule = rules[i];
+        size_t j = i;
+        for (; j > 0 && before(rule, rules[j - 1]); --j)
+            rules[j] = rules[j - 1];
+        rules[j] = rule;
+    }
 }
 
 }  // namespace

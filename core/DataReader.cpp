@@ -13,18 +13,17 @@ DataReader DataReader::FixedOver(std::string bytes) {
     return reader;
 }
 
-int DataReader::ReadByte() {
-    if (!isBytesAvailable()) {
-        overran_ = true;
-        return -1;
-    }
-    const auto value = static_cast<unsigned char>(buffer_[position_++]);
-    return value == 255 ? -1 : value;
+DataReader DataReader::Over(std::string_view bytes) {
+    DataReader reader;
+    reader.view_ = bytes.data();
+    reader.viewSize_ = bytes.size();
+    reader.viewing_ = true;
+    return reader;
 }
 
 void DataReader::ReadInto(unsigned char* out, size_t n) {
     const size_t available = std::min(n, Remaining());
-    if (available) std::memcpy(out, buffer_.data() + position_, available);
+    if (available) std::memcpy(out, Data() + position_, available);
     if (available < n) {
         std::memset(out + available, 0, n - available);
         overran_ = true;
@@ -32,46 +31,15 @@ void DataReader::ReadInto(unsigned char* out, size_t n) {
     position_ += available;
 }
 
-template <class T>
-T DataReader::ReadFixed() {
-    unsigned char b[sizeof(T)];
-    ReadInto(b, sizeof(T));
-    T v;
-    std::memcpy(&v, b, sizeof(T));
-    return v;
-}
-
-int16_t DataReader::ReadShort() {
-    return ReadFixed<int16_t>();
-}
-int32_t DataReader::ReadInt() {
-    return ReadFixed<int32_t>();
-}
-float DataReader::ReadFloat() {
-    return ReadFixed<float>();
-}
-
 std::string DataReader::ReadCounted(int64_t count) {
     return std::string(ReadCountedView(count));
 }
 
-std::string_view DataReader::ReadCountedView(int64_t count) {
-    if (count < 0) count = 0;
-    _numBytes = static_cast<int>(count);
-    // A count past the end takes what is there (never a buffer sized by the bad count);
-    // overran() tells the caller.
-    return ReadBytesView(static_cast<size_t>(count));
-}
-
-std::string_view DataReader::ReadUTF8View() {
-    return ReadCountedView(ReadShort());
-}
-
-std::string_view DataReader::ReadBytesView(size_t n) {
+std::string_view DataReader::ReadPastEnd(size_t n) {
     const size_t available = std::min(n, Remaining());
     if (available < n) overran_ = true;
     // As std::string's substring constructor: a position past the end throws.
-    const std::string_view bytes = std::string_view(buffer_).substr(position_, available);
+    const std::string_view bytes = std::string_view(Data(), Size()).substr(position_, available);
     position_ += available;
     return bytes;
 }
@@ -89,6 +57,7 @@ std::string DataReader::ReadBytes(size_t n) {
 }
 
 void DataReader::Write(const void* data, size_t n) {
+    Own();
     if (position_ > buffer_.size()) {
         if (fixed_) {
             overran_ = true;

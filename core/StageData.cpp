@@ -6,11 +6,25 @@ bool StageData::LoadLobbyData(DataReader& reader, int size) {
 
 bool StageData::LoadLobbyData(DataReader& reader, int size, const StageFormat& format) {
     if (size < 0 || static_cast<size_t>(size) > reader.Remaining()) return false;
+    _bodyOwner.reset();
+    _body = {};
     _phaseReader = DataReader(reader.ReadBytesView(static_cast<size_t>(size)));
+    return ReadLobbyPart(_phaseReader.Bytes(), format);
+}
 
-    // The lobby part is read from the copy, so a definition reader never runs into the next
-    // record.
-    DataReader& body = _phaseReader;
+bool StageData::LoadLobbyData(DataReader& reader, int size, const StageFormat& format,
+                              std::shared_ptr<const void> owner) {
+    if (size < 0 || static_cast<size_t>(size) > reader.Remaining()) return false;
+    _body = reader.ReadBytesView(static_cast<size_t>(size));
+    _bodyOwner = std::move(owner);
+    _phaseReader = DataReader();
+    return ReadLobbyPart(_body, format);
+}
+
+bool StageData::ReadLobbyPart(std::string_view bytes, const StageFormat& format) {
+    // The lobby part is read from the body alone, so a definition reader never runs into the
+    // next record.
+    DataReader body = DataReader::Over(bytes);
     StageFormat own = format;
     if (body.ReadByte() == kWrappedMarker) {
         own.recordVersion = body.ReadInt();
@@ -20,10 +34,13 @@ bool StageData::LoadLobbyData(DataReader& reader, int size, const StageFormat& f
     const bool read = !body.overran() && stageInfo.LoadStageInfo(body, stageSequence, stageNum, false, own);
     eGameMode = stageInfo.eGameMode;
     gradeScoreVec = stageInfo.gradeScoreVec;
-    const bool intact = read && !body.overran();
-    body.SetPosition(0);
-    body.ClearOverran();
-    return intact;
+    return read && !body.overran();
+}
+
+void StageData::TakeBody() {
+    _phaseReader = DataReader(_body);
+    _bodyOwner.reset();
+    _body = {};
 }
 
 void StageData::WriteBodyHead(DataReader& writer, int recordVersion, int subStageCount, int stageTag) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "board/StageFormat.h"
@@ -26,8 +28,15 @@ public:
     // part cannot be read.
     bool LoadLobbyData(DataReader& reader, int size);
     bool LoadLobbyData(DataReader& reader, int size, const StageFormat& format);
+    // The same, keeping the body as a range of bytes that `owner` keeps alive (the reader must
+    // read them); the copy is made on the first GetPhaseReader.
+    bool LoadLobbyData(DataReader& reader, int size, const StageFormat& format,
+                       std::shared_ptr<const void> owner);
     // The copy of the record body, from its marker byte, rewound to 0.
-    DataReader* GetPhaseReader() { return &_phaseReader; }
+    DataReader* GetPhaseReader() {
+        if (_bodyOwner) TakeBody();
+        return &_phaseReader;
+    }
     bool IsEmpty() const { return false; }
     int chapterNum() const { return stageNum / 100; }
 
@@ -42,5 +51,11 @@ public:
     StageInfo stageInfo;
 
 private:
+    bool ReadLobbyPart(std::string_view body, const StageFormat& format);
+    void TakeBody();
+
     DataReader _phaseReader;
+    // While set, the body is still the range _body of bytes it keeps alive.
+    std::shared_ptr<const void> _bodyOwner;
+    std::string_view _body;
 };

@@ -43,9 +43,22 @@ struct StageDataManager::PendingLoad {
     std::vector<std::unique_ptr<StageData>> stages;
     int version = 0;
     std::optional<int> versionRecord;
-    // The current language's text blocks, in file order.
-    std::vector<std::string> textBlocks;
-    std::vector<VariableManager::VariableUpdate> tuning;
+    // The current language's text blocks, in file order, as ranges of the plain bytes.
+    std::vector<std::string_view> textBlocks;
+    // The tuning record bodies, with the file version each is read under.
+    struct Tuning {
+        VariableManager::CheckedRecord checked;
+        int version = 0;
+    };
+    std::vector<Tuning> tuning;
+    // What keeps the ranges alive.
+    std::shared_ptr<const void> owner;
+};
+
+struct StageDataManager::SharedPlain {
+    std::shared_ptr<char[]> bytes;
+    size_t size = 0;
+    int version = 0;
 };
 
 StageDataManager::StageDataManager() = default;
@@ -89,16 +102,15 @@ bool StageDataManager::LoadStageData(const StageArrData& data) {
             "Stage data file not loaded: the stage key or IV setting is missing or not 16 bytes");
         return false;
     }
-    DecodedFile decoded = DecodeFile(std::string_view(data._arrData).substr(0, count), key, iv);
-    if (!decoded.ok) {
-        engine::Log::Error("Stage data file not loaded: ", decoded.error,
-                           "; the loaded stage data is unchanged");
+    SharedPlain decoded;
+    std::string error;
+    if (!DecodeShared(std::string_view(data._arrData).substr(0, count), key, iv, decoded, error)) {
+        engine::Log::Error("Stage data file not loaded: ", error, "; the loaded stage data is unchanged");
         return false;
     }
-    DataReader plain(std::move(decoded.plain));
+    DataReader plain = DataReader::Over(std::string_view(decoded.bytes.get(), decoded.size));
     PendingLoad pending;
-    std::string error;
-    if (!Walk(plain, decoded.version, pending, error)) {
+    if (!Walk(plain, decoded.version, pending, error, decoded.bytes)) {
         engine::Log::Error("Stage data file not loaded: ", error, "; the loaded stage data is unchanged");
         return false;
     }
@@ -108,9 +120,15 @@ bool StageDataManager::LoadStageData(const StageArrData& data) {
 }
 
 bool StageDataManager::LoadStageData(DataReader& plain) {
+    // The entries keep ranges of the bytes, so they are read from a copy the entries share.
+    const size_t start = plain.Position();
+    auto bytes = std::make_shared<const std::string>(plain.Bytes());
+    DataReader copy = DataReader::Over(*bytes);
+    copy.SetPosition(start);
+    plain.SetPosition(std::max(start, plain.Length()));
     PendingLoad pending;
     std::string error;
-    if (!Walk(plain, _version, pending, error)) {
+    if (!Walk(copy, _version, pending, error, bytes)) {
         engine::Log::Error("Stage records not loaded: ", error, "; the loaded stage data is unchanged");
         return false;
     }
@@ -152,32 +170,57 @@ std::string StageDataManager::CipherIv() const {
 StageDataManager::DecodedFile StageDataManager::DecodeFile(std::string_view fileBytes, std::string_view key,
                                                            std::string_view iv) {
     DecodedFile result;
-    if (fileBytes.size() < static_cast<size_t>(DATA_CROP_COUNT)) {
-        result.error = "the file holds " + std::to_string(fileBytes.size()) + " bytes, less than its " +
-                       std::to_string(DATA_CROP_COUNT) + "-byte header";
-        return result;
-    }
-    const std::string_view header = fileBytes.substr(0, DATA_CROP_COUNT);
-    result.version = header.substr(0, kMagic.size()) == kMagic
-                         ? Util::StringToInt(header.substr(kMagic.size(), VERSER_COUNT))
-                         : 0;
-
-    // The stream holds AES output, which does not compress: it inflates to about its own size.
-    const std::string_view stream = fileBytes.substr(DATA_CROP_COUNT);
-    engine::codec::DecodeResult inflated =
-        engine::codec::Inflate(stream, engine::codec::ZlibFormat::Zlib, stream.size() + 64);
-    if (!inflated.ok) {
-        result.error = "the zlib stream does not inflate whole (" + inflated.error + ")";
-        return result;
-    }
-    engine::codec::DecodeResult plain = engine::codec::Aes128CbcDecrypt(inflated.data, key, iv);
-    if (!plain.ok) {
-        result.error = "the data does not decrypt (" + plain.error + ")";
-        return result;
-    }
-    result.plain = std::move(plain.data);
+    SharedPlain plain;
+    if (!DecodeShared(fileBytes, key, iv, plain, result.error)) return result;
+    result.plain.assign(plain.bytes.get(), plain.size);
+    result.version = plain.version;
     result.ok = true;
     return result;
+}
+
+bool StageDataManager::DecodeShared(std::string_view fileBytes, std::string_view key, std::string_view iv,
+                                    SharedPlain& plain, std::string& error) {
+    if (fileBytes.size() < static_cast<size_t>(DATA_CROP_COUNT)) {
+        error = "the file holds " + std::to_string(fileBytes.size()) + " bytes, less than its " +
+                std::to_string(DATA_CROP_COUNT) + "-byte header";
+        return false;
+    }
+    const std::string_view header = fileBytes.substr(0, DATA_CROP_COUNT);
+    plain.version = header.substr(0, kMagic.size()) == kMagic
+                        ? Util::StringToInt(header.substr(kMagic.size(), VERSER_COUNT))
+                        : 0;
+
+    // The stream holds AES output, which does not compress: it inflates to at most its own size
+    // (stored blocks). It is inflated into a buffer of that size, left uninitialised, and
+    // decrypted in place.
+    const std::string_view stream = fileBytes.substr(DATA_CROP_COUNT);
+    const size_t capacity = stream.size() + 64;
+    plain.bytes = std::make_shared_for_overwrite<char[]>(capacity);
+    size_t inflated = 0;
+    std::string inflateError;
+    if (!engine::codec::InflateInto(stream, engine::codec::ZlibFormat::Zlib, plain.bytes.get(), capacity,
+                                    inflated, inflateError)) {
+        if (inflated < capacity) {
+            error = "the zlib stream does not inflate whole (" + inflateError + ")";
+            return false;
+        }
+        // A stream that does compress: inflate it into a growing buffer.
+        engine::codec::DecodeResult grown = engine::codec::Inflate(stream, engine::codec::ZlibFormat::Zlib);
+        if (!grown.ok) {
+            error = "the zlib stream does not inflate whole (" + grown.error + ")";
+            return false;
+        }
+        plain.bytes = std::make_shared_for_overwrite<char[]>(grown.data.size() + 1);
+        std::copy(grown.data.begin(), grown.data.end(), plain.bytes.get());
+        inflated = grown.data.size();
+    }
+    std::string decryptError;
+    if (!engine::codec::Aes128CbcDecryptInPlace(plain.bytes.get(), inflated, key, iv, plain.size,
+                                                decryptError)) {
+        error = "the data does not decrypt (" + decryptError + ")";
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> StageDataManager::EncodeFile(std::string_view plainRecords, int version,
@@ -195,9 +238,12 @@ std::optional<std::string> StageDataManager::EncodeFile(std::string_view plainRe
 
 // The record loop.
 
-bool StageDataManager::Walk(DataReader& plain, int startVersion, PendingLoad& pending,
-                            std::string& error) const {
+bool StageDataManager::Walk(DataReader& plain, int startVersion, PendingLoad& pending, std::string& error,
+                            const std::shared_ptr<const void>& owner) const {
     pending.version = startVersion;
+    pending.owner = owner;
+    // A new file mostly holds as many stages as the last one.
+    pending.stages.reserve(stageDataList.size());
     plain.ClearOverran();
     LanguageManager* language = LanguageManager::GetInstance();
     int counter = 0;
@@ -216,7 +262,7 @@ bool StageDataManager::Walk(DataReader& plain, int startVersion, PendingLoad& pe
                 if (!BodyFits(size, plain, "text", tagAt, error)) return false;
                 const size_t start = plain.Position();
                 if (language->IsLanguage(code)) {
-                    pending.textBlocks.push_back(plain.ReadBytes(static_cast<size_t>(size)));
+                    pending.textBlocks.push_back(plain.ReadBytesView(static_cast<size_t>(size)));
                 }
                 plain.SetPosition(start + static_cast<size_t>(size));
                 break;
@@ -233,7 +279,7 @@ bool StageDataManager::Walk(DataReader& plain, int startVersion, PendingLoad& pe
                 const size_t start = plain.Position();
                 auto stage = std::make_unique<StageData>(counter, stageNum);
                 const StageFormat format{pending.version, _stageDataVersion};
-                if (!stage->LoadLobbyData(plain, size, format)) {
+                if (!stage->LoadLobbyData(plain, size, format, owner)) {
                     error = "the body of stage " + std::to_string(stageNum) + At(tagAt) + " cannot be read";
                     return false;
                 }
@@ -261,14 +307,14 @@ bool StageDataManager::Walk(DataReader& plain, int startVersion, PendingLoad& pe
                 }
                 if (size <= 0) break;
                 if (!BodyFits(size, plain, "tuning", tagAt, error)) return false;
-                DataReader body(plain.ReadBytesView(static_cast<size_t>(size)));
-                VariableManager::VariableUpdate update;
+                DataReader body = DataReader::Over(plain.ReadBytesView(static_cast<size_t>(size)));
                 std::string tuningError;
-                if (!VariableManager::ReadVariableData(body, pending.version, update, tuningError)) {
+                PendingLoad::Tuning& record = pending.tuning.emplace_back();
+                record.version = pending.version;
+                if (!VariableManager::CheckVariableData(body, tuningError, record.checked)) {
                     error = "the tuning record" + At(tagAt) + " is damaged: " + tuningError;
                     return false;
                 }
-                pending.tuning.push_back(std::move(update));
                 break;
             }
             case DataType::DATATYPE_VERSION: {
@@ -298,14 +344,12 @@ void StageDataManager::Commit(PendingLoad&& pending) {
     _version = pending.version;
     if (pending.versionRecord)
         engine::io::PreferenceStore::SetInt(kVersionPreference, *pending.versionRecord);
-    for (std::string& block : pending.textBlocks) {
-        DataReader texts(std::move(block));
-        LocalizedString::Load(&texts);
-    }
+    for (std::string_view block : pending.textBlocks)
+        LocalizedString::LoadShared(pending.owner, block);
     if (!pending.tuning.empty()) {
         VariableManager* variables = VariableManager::GetInstance();
-        for (VariableManager::VariableUpdate& update : pending.tuning)
-            variables->ApplyVariableData(std::move(update));
+        for (const PendingLoad::Tuning& record : pending.tuning)
+            variables->QueueVariableData(pending.owner, record.checked, record.version);
     }
 }
 

@@ -134,8 +134,14 @@ public:
 
 private:
     struct PendingLoad;
+    struct SharedPlain;
 
-    bool Walk(DataReader& plain, int startVersion, PendingLoad& pending, std::string& error) const;
+    // The container decoded into one shared buffer (inflated and decrypted in place).
+    static bool DecodeShared(std::string_view fileBytes, std::string_view key, std::string_view iv,
+                             SharedPlain& plain, std::string& error);
+    // The record loop over bytes that `owner` keeps alive; entries keep ranges of them.
+    bool Walk(DataReader& plain, int startVersion, PendingLoad& pending, std::string& error,
+              const std::shared_ptr<const void>& owner) const;
     void Commit(PendingLoad&& pending);
     std::string CipherKey() const;
     std::string CipherIv() const;

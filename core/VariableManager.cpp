@@ -237,6 +237,17 @@ constexpr std::array<SectionEntry, 14> kSectionLoaders{{
     {VariableManager::cSectionDecoData, LoadDecoData},
 }};
 
+// The table a section replaces, as a bit; 0 for sections that feed no table ("const_data" sets
+// constants, "area_spine" and unknown names nothing).
+unsigned TableBit(std::string_view name) {
+    if (name == VariableManager::cSectionConstData) return 0;
+    for (size_t i = 0; i < kSectionLoaders.size(); ++i) {
+        if (kSectionLoaders[i].name == name)
+            return kSectionLoaders[i].loader == LoadDefaultVariable ? 0 : 1u << i;
+    }
+    return 0;
+}
+
 SectionLoader FindLoader(std::string_view name) {
     for (const SectionEntry& entry : kSectionLoaders) {
         if (entry.name == name) return entry.loader;
@@ -347,7 +358,93 @@ bool VariableManager::ReadVariableData(DataReader& reader, int fileVersion, Vari
     return true;
 }
 
+bool VariableManager::CheckVariableData(DataReader& reader, std::string& error, CheckedRecord& checked) {
+    reader.ClearOverran();
+    const size_t start = reader.Position();
+    checked = CheckedRecord{};
+    const int sections = reader.ReadShort();
+    if (reader.overran()) {
+        error = "the section count is cut off";
+        return false;
+    }
+    if (sections > 0 && static_cast<size_t>(sections) * kMinHeadBytes > reader.Remaining()) {
+        error = "a section count of " + std::to_string(sections) + " runs past the end of the data";
+        return false;
+    }
+    for (int i = 0; i < sections; ++i) {
+        const std::string_view name = reader.ReadUTF8View();
+        if (reader.overran()) {
+            error = "the name of section " + std::to_string(i) + " runs past the end of the data";
+            return false;
+        }
+        const int count = reader.ReadShort();
+        const bool constants = name == cSectionConstData;
+        checked.tables |= TableBit(name);
+        std::string entryError;
+        if (reader.overran()) {
+            entryError = "the entry count is cut off";
+        } else if (count > 0 && static_cast<size_t>(count) * kMinHeadBytes > reader.Remaining()) {
+            entryError = "an entry count of " + std::to_string(count) + " runs past the end of the data";
+        } else {
+            for (int e = 0; e < count; ++e) {
+                const std::string_view key = reader.ReadUTF8View();
+                const std::string_view value = reader.ReadUTF8View();
+                if (reader.overran()) {
+                    entryError = "entry " + std::to_string(e) + " runs past the end of the data";
+                    break;
+                }
+                if (constants) checked.constants.emplace_back(key, value);
+            }
+        }
+        if (!entryError.empty()) {
+            error = "section \"" + std::string(name) + "\": " + entryError;
+            return false;
+        }
+    }
+    checked.body = reader.Bytes().substr(start, reader.Position() - start);
+    return true;
+}
+
+void VariableManager::QueueVariableData(std::shared_ptr<const void> owner, const CheckedRecord& checked,
+                                        int fileVersion) {
+    // The constants are plain variables that are read without a lookup: they are set now.
+    for (const auto& [key, value] : checked.constants)
+        ApplyConstant(VariableEntry{std::string(key), std::string(value)});
+    // A record without tables changes nothing more.
+    if (checked.tables == 0) return;
+    _queued.push_back({std::move(owner), checked.body, fileVersion, checked.tables});
+    // A section replaces its whole table, so a queued record whose tables all have a section
+    // in a later record no longer counts.
+    unsigned later = 0;
+    for (size_t i = _queued.size(); i-- > 0;) {
+        const unsigned own = _queued[i].tables;
+        if ((own & ~later) == 0) _queued[i].tables = 0;
+        later |= own;
+    }
+    std::erase_if(_queued, [](const QueuedRecord& record) { return record.tables == 0; });
+}
+
+void VariableManager::SettleQueued() {
+    std::vector<QueuedRecord> queued = std::move(_queued);
+    _queued.clear();
+    for (const QueuedRecord& record : queued) {
+        DataReader reader = DataReader::Over(record.body);
+        VariableUpdate update;
+        std::string error;
+        // The body was checked when it was queued.
+        if (ReadVariableData(reader, record.fileVersion, update, error)) ApplyTables(update);
+    }
+}
+
 void VariableManager::ApplyVariableData(VariableUpdate update) {
+    // Records queued before this one come first.
+    Settle();
+    ApplyTables(update);
+    for (const VariableEntry& entry : update.constData)
+        ApplyConstant(entry);
+}
+
+void VariableManager::ApplyTables(VariableUpdate& update) {
     if (update.scoreMultiplier) _scoreMultiplierVec = std::move(*update.scoreMultiplier);
     if (update.scorePivot) _socrePivotMap = std::move(*update.scorePivot);
     if (update.balanceScale) _balanceScaleVec = std::move(*update.balanceScale);
@@ -359,8 +456,6 @@ void VariableManager::ApplyVariableData(VariableUpdate update) {
     if (update.tutorial) _tutorialDataVec = std::move(*update.tutorial);
     if (update.sideTooltip) _side_tooltip_lists = std::move(*update.sideTooltip);
     if (update.startItemDisable) _dicStartItemDisable = std::move(*update.startItemDisable);
-    for (const VariableEntry& entry : update.constData)
-        ApplyConstant(entry);
     if (update.decorations) {
         _dicDecorationShop = std::move(update.decorations->byLayer);
         _dicDecorationData = std::move(update.decorations->byId);
@@ -393,6 +488,7 @@ void VariableManager::ApplyConstant(const VariableEntry& entry) {
 }
 
 bool VariableManager::LoadTutorialData(DataReader& reader) {
+    Settle();
     reader.ClearOverran();
     Entries entries;
     std::string error;
@@ -406,6 +502,7 @@ bool VariableManager::LoadTutorialData(DataReader& reader) {
 }
 
 bool VariableManager::LoadSideTooltip(DataReader& reader) {
+    Settle();
     reader.ClearOverran();
     Entries entries;
     std::string error;
@@ -451,17 +548,20 @@ std::map<int, SideTooltipInfo> VariableManager::ParseSideTooltipEntries(
 // Lookups.
 
 int VariableManager::GetScorePivot(int missionKey) const {
+    Settle();
     const auto found = _socrePivotMap.find(missionKey);
     return found == _socrePivotMap.end() ? 0 : found->second;
 }
 
 float VariableManager::GetScoreMultiplier(int groupSize) const {
+    Settle();
     if (groupSize < 0 || _scoreMultiplierVec.empty()) return 0.0f;
     const size_t index = std::min(static_cast<size_t>(groupSize), _scoreMultiplierVec.size() - 1);
     return static_cast<float>(_scoreMultiplierVec[index]) * 0.1f;
 }
 
 int VariableManager::GetFinishConvertCandyType() {
+    Settle();
     int64_t sum = 0;
     for (const auto& [type, weight] : _finishConvertCandyMap) {
         if (weight > 0) sum += weight;
@@ -479,12 +579,14 @@ int VariableManager::GetFinishConvertCandyType() {
 }
 
 int VariableManager::GetBalanceScaleFactor(int difference) const {
+    Settle();
     if (difference < 0 || _balanceScaleVec.empty()) return 0;
     const size_t index = std::min(static_cast<size_t>(difference), _balanceScaleVec.size() - 1);
     return _balanceScaleVec[index];
 }
 
 std::vector<StartItemType> VariableManager::GetStartItemDisableList(int stageNum) const {
+    Settle();
     const auto found = _dicStartItemDisable.find(stageNum);
     return found == _dicStartItemDisable.end() ? std::vector<StartItemType>{} : found->second;
 }
@@ -508,11 +610,13 @@ std::string_view VariableManager::StartItemCode(StartItemType item) {
 }
 
 const SideTooltipInfo* VariableManager::GetSideTooltipInfo(int stageNum) const {
+    Settle();
     const auto found = _side_tooltip_lists.find(stageNum);
     return found == _side_tooltip_lists.end() ? nullptr : &found->second;
 }
 
 const TutorialData* VariableManager::GetTutorialData(int stageNum) const {
+    Settle();
     const auto found = _tutorialDataVec.find(stageNum);
     return found == _tutorialDataVec.end() ? nullptr : &found->second;
 }
@@ -524,11 +628,13 @@ std::vector<int>& VariableManager::GetBoosterUnlock() {
 }
 
 const HowToPlayList* VariableManager::GetHowToPlayList(int stageId) const {
+    Settle();
     const auto found = _howToPlayLists.find(stageId);
     return found == _howToPlayLists.end() ? nullptr : &found->second;
 }
 
 const DecorationTableData* VariableManager::GetDecoTableDataByLayer(const std::string& decoId) const {
+    Settle();
     const auto found = _dicDecorationData.find(decoId);
     return found == _dicDecorationData.end() ? nullptr : &found->second;
 }

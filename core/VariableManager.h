@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,12 +93,28 @@ public:
     static bool ReadVariableData(DataReader& reader, int fileVersion, VariableUpdate& update,
                                  std::string& error);
     void ApplyVariableData(VariableUpdate update);
+    // What a check finds in a tuning record body: the body, the tables its sections replace (one
+    // bit each) and its "const_data" entries, as ranges of the body.
+    struct CheckedRecord {
+        std::string_view body;
+        unsigned tables = 0;
+        std::vector<std::pair<std::string_view, std::string_view>> constants;
+    };
+    // Checks the layout of a tuning record body as ReadVariableData reads it (every count and
+    // text against the bytes left), reading no table. False with the same reasons.
+    static bool CheckVariableData(DataReader& reader, std::string& error, CheckedRecord& checked);
+    // Takes a checked tuning record of bytes that `owner` keeps alive: its "const_data"
+    // constants at once, its tables on the first lookup of any table (in load order).
+    void QueueVariableData(std::shared_ptr<const void> owner, const CheckedRecord& checked, int fileVersion);
 
     // The section loaders of the two in-game tables (the reader at the section's entry count);
     // each replaces its table. False (logged, nothing changed) on a damaged section.
     bool LoadTutorialData(DataReader& reader);
     bool LoadSideTooltip(DataReader& reader);
-    void ClearTutorialData() { _tutorialDataVec.clear(); }
+    void ClearTutorialData() {
+        Settle();
+        _tutorialDataVec.clear();
+    }
 
     // Lookups.
     // The base score of a mission key (piece type + colour); 0 when absent.
@@ -123,19 +140,35 @@ public:
     // (cBoosterLocked).
     std::vector<int>& GetBoosterUnlock();
     const HowToPlayList* GetHowToPlayList(int stageId) const;
-    const std::vector<HowToPlayInfo>& GetHowToPlayInfos() const { return _howToPlayInfos; }
-    const std::vector<HowToPlayInfo>& howToPlayInfos() const { return _howToPlayInfos; }
+    const std::vector<HowToPlayInfo>& GetHowToPlayInfos() const {
+        Settle();
+        return _howToPlayInfos;
+    }
+    const std::vector<HowToPlayInfo>& howToPlayInfos() const {
+        Settle();
+        return _howToPlayInfos;
+    }
     // The catalogue row of a decoration id; null when absent.
     const DecorationTableData* GetDecoTableDataByLayer(const std::string& decoId) const;
 
     // Tables without a lookup of their own.
-    const std::map<int, AreaData>& GetAreaLockData() const { return _areaLockData; }
-    const std::map<std::string, LoadingData>& GetLoadingDataMap() const { return _loadingDataMap; }
+    const std::map<int, AreaData>& GetAreaLockData() const {
+        Settle();
+        return _areaLockData;
+    }
+    const std::map<std::string, LoadingData>& GetLoadingDataMap() const {
+        Settle();
+        return _loadingDataMap;
+    }
     const std::map<int, std::vector<DecorationTableData>>& GetDecorationShop() const {
+        Settle();
         return _dicDecorationShop;
     }
     // Decoration ids in the order they were first read.
-    const std::vector<std::string>& GetDecorationIdOrder() const { return _decorationIdOrder; }
+    const std::vector<std::string>& GetDecorationIdOrder() const {
+        Settle();
+        return _decorationIdOrder;
+    }
     const std::vector<int>& GetRatingShowStageNumVec() const { return _ratingShowStageNumVec; }
     const std::string& GetRatingPageIOS() const { return _ratingPageIOS; }
     const std::string& GetRatingPageAndroid() const { return _ratingPageAndroid; }
@@ -178,6 +211,22 @@ public:
 
 private:
     void ApplyConstant(const VariableEntry& entry);
+    void ApplyTables(VariableUpdate& update);
+    // Reads the queued record bodies into the tables. The tables are a cache of the queued
+    // bodies, so the const lookups may fill them.
+    void Settle() const {
+        if (!_queued.empty()) const_cast<VariableManager*>(this)->SettleQueued();
+    }
+    void SettleQueued();
+
+    struct QueuedRecord {
+        std::shared_ptr<const void> owner;
+        std::string_view body;
+        int fileVersion = 0;
+        // The tables its sections replace (one bit each).
+        unsigned tables = 0;
+    };
+    std::vector<QueuedRecord> _queued;
 
     std::vector<int> _scoreMultiplierVec;
     std::map<int, int> _socrePivotMap;

@@ -4,6 +4,7 @@
 
 bool RemoveFinishInfo::SetFinishInfo(DataReader& pReader) {
     _finishRemoveCollectVec.clear();
+    _finishRemoveCollectVec.reserve(kTargetSlots);
     for (int slot = 0; slot < kTargetSlots; ++slot) {
         FinishRemoveCollect target;
         if (!target.SetDataBytes(pReader)) return false;

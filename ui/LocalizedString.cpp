@@ -1,6 +1,7 @@
 #include "ui/LocalizedString.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "core/Util.h"
@@ -18,6 +19,14 @@ constexpr size_t kSectionMinBytes = 4;
 constexpr std::string_view kTextSection = "text";
 constexpr std::string_view kLobbyMissionSection = "mission_message1";
 constexpr std::string_view kIngameMissionSection = "mission_message2";
+
+// The table a section feeds, as a bit (0 for a section that is dropped).
+unsigned TableBit(std::string_view name) {
+    if (name.starts_with(kTextSection)) return 1;
+    if (name.starts_with(kLobbyMissionSection)) return 2;
+    if (name.starts_with(kIngameMissionSection)) return 4;
+    return 0;
+}
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     std::string out;
@@ -93,6 +102,50 @@ bool WalkBlock(DataReader& reader, OnSection&& onSection, OnPair&& onPair) {
     return true;
 }
 
+// WalkBlock's checks alone, with the tables the sections feed: the texts are only stepped over.
+bool CheckBlock(DataReader& reader, unsigned& tables) {
+    const int sectionCount = reader.ReadShort();
+    if (reader.overran()) return false;
+    if (!CountFits(sectionCount, kSectionMinBytes, reader)) {
+        engine::Log::Warning("language block: ", sectionCount, " sections do not fit the block");
+        return false;
+    }
+    const std::string_view block = reader.Bytes();
+    for (int s = 0; s < sectionCount; ++s) {
+        const std::string_view name = reader.ReadUTF8View();
+        const int pairCount = reader.ReadShort();
+        if (reader.overran() || !CountFits(pairCount, kPairMinBytes, reader)) {
+            engine::Log::Warning("language block: section \"", name, "\" does not fit the block");
+            return false;
+        }
+        tables |= TableBit(name);
+        // Each pair is two texts, each an int16 byte count (negative: none) and its bytes.
+        size_t at = reader.Position();
+        bool cut = false;
+        for (int t = 0; t < 2 * pairCount; ++t) {
+            if (block.size() - at < 2) {
+                cut = true;
+                break;
+            }
+            int16_t count;
+            std::memcpy(&count, block.data() + at, 2);
+            at += 2;
+            const size_t length = count < 0 ? 0 : static_cast<size_t>(count);
+            if (block.size() - at < length) {
+                cut = true;
+                break;
+            }
+            at += length;
+        }
+        if (cut) {
+            engine::Log::Warning("language block: section \"", name, "\" is cut short");
+            return false;
+        }
+        reader.SetPosition(at);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<LocalizedSection>> LocalizedString::ReadBlock(DataReader& reader) {
@@ -128,6 +181,8 @@ void LocalizedString::WriteBlock(DataReader& writer, const std::vector<Localized
 
 void LocalizedString::Load(DataReader* reader) {
     if (!reader) return;
+    // Blocks loaded before this one come first.
+    Settle();
     // The whole block is checked first, so a damaged block changes no table; then it is read
     // again straight into the tables.
     const size_t start = reader->Position();
@@ -136,9 +191,41 @@ void LocalizedString::Load(DataReader* reader) {
         return;
     const size_t end = reader->Position();
     reader->SetPosition(start);
+    Fill(*reader);
+    reader->SetPosition(end);
+}
+
+void LocalizedString::LoadShared(std::shared_ptr<const void> owner, std::string_view block) {
+    DataReader reader = DataReader::Over(block);
+    unsigned tables = 0;
+    if (!CheckBlock(reader, tables)) return;
+    // A block that feeds no table changes nothing.
+    if (tables == 0) return;
+    _waiting.push_back({std::move(owner), block.substr(0, reader.Position()), tables});
+    // A section empties its table first, so a waiting block whose tables all have a section in
+    // a later block no longer counts.
+    unsigned later = 0;
+    for (size_t i = _waiting.size(); i-- > 0;) {
+        const unsigned own = _waiting[i].tables;
+        if ((own & ~later) == 0) _waiting[i].tables = 0;
+        later |= own;
+    }
+    std::erase_if(_waiting, [](const WaitingBlock& waiting) { return waiting.tables == 0; });
+}
+
+void LocalizedString::SettleWaiting() {
+    std::vector<WaitingBlock> waiting = std::move(_waiting);
+    _waiting.clear();
+    for (const WaitingBlock& block : waiting) {
+        DataReader reader = DataReader::Over(block.bytes);
+        Fill(reader);
+    }
+}
+
+void LocalizedString::Fill(DataReader& reader) {
     Table* table = nullptr;
     WalkBlock(
-        *reader,
+        reader,
         [&](std::string_view name, int pairCount) {
             table = nullptr;
             if (name.starts_with(kTextSection)) {
@@ -156,7 +243,6 @@ void LocalizedString::Load(DataReader* reader) {
         [&](std::string_view id, std::string_view value) {
             if (table) table->insert_or_assign(std::string(id), FromFileText(value));
         });
-    reader->SetPosition(end);
 }
 
 std::optional<std::string> LocalizedString::Format(std::string_view pattern,
@@ -166,6 +252,7 @@ std::optional<std::string> LocalizedString::Format(std::string_view pattern,
 
 std::string LocalizedString::GetString(const std::string& id, const std::vector<std::string>& args) {
     if (id.empty()) return "";
+    Settle();
     const auto it = _localizedStringMap.find(id);
     if (it == _localizedStringMap.end()) return FromFileText(id);
     if (args.empty()) return it->second;
@@ -173,16 +260,20 @@ std::string LocalizedString::GetString(const std::string& id, const std::vector<
 }
 
 bool LocalizedString::ExistString(const std::string& id) {
-    return !id.empty() && _localizedStringMap.contains(id);
+    if (id.empty()) return false;
+    Settle();
+    return _localizedStringMap.contains(id);
 }
 
 std::string LocalizedString::GetLobbyMissionString(const std::string& id) {
+    Settle();
     const auto it = _lobbyMissionStringMap.find(id);
     return it == _lobbyMissionStringMap.end() ? id : it->second;
 }
 
 std::string LocalizedString::GetIngameMissionString(const std::string& id,
                                                     const std::vector<std::string>& args) {
+    Settle();
     const auto it = _ingameMissionStringMap.find(id);
     if (it == _ingameMissionStringMap.end()) return "";
     if (args.empty() || it->second.empty()) return it->second;
@@ -190,6 +281,7 @@ std::string LocalizedString::GetIngameMissionString(const std::string& id,
 }
 
 nlohmann::json LocalizedString::ToJson() {
+    Settle();
     // Sorted by id, so a dump reads the same every time.
     auto sorted = [](const Table& table) {
         return std::map<std::string, std::string>(table.begin(), table.end());
@@ -200,6 +292,7 @@ nlohmann::json LocalizedString::ToJson() {
 }
 
 void LocalizedString::ResetForTests() {
+    _waiting.clear();
     _localizedStringMap.clear();
     _lobbyMissionStringMap.clear();
     _ingameMissionStringMap.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
     // Loads a language block from the reader's position; nothing happens without a reader. A
     // damaged block (cut short, or a count that cannot fit the bytes left) changes nothing.
     static void Load(DataReader* reader);
+    // The same for a block of bytes that `owner` keeps alive: the block is checked now (a
+    // damaged block changes nothing) and read into the tables on the first lookup.
+    static void LoadShared(std::shared_ptr<const void> owner, std::string_view block);
     // Reads a language block into its sections (texts with their line feeds); nullopt when the
     // block is damaged.
     static std::optional<std::vector<LocalizedSection>> ReadBlock(DataReader& reader);
@@ -67,6 +71,21 @@ private:
     using Table = std::unordered_map<std::string, std::string>;
     // The text with its placeholders filled, or nullopt when they do not fit the arguments.
     static std::optional<std::string> Format(std::string_view pattern, const std::vector<std::string>& args);
+    // Reads a checked block into the tables.
+    static void Fill(DataReader& reader);
+    // Reads the blocks waiting for a lookup, in load order.
+    static void Settle() {
+        if (!_waiting.empty()) SettleWaiting();
+    }
+    static void SettleWaiting();
+
+    struct WaitingBlock {
+        std::shared_ptr<const void> owner;
+        std::string_view bytes;
+        // The tables its sections replace (one bit each).
+        unsigned tables = 0;
+    };
+    static inline std::vector<WaitingBlock> _waiting;
 
     static inline Table _localizedStringMap;
     static inline Table _lobbyMissionStringMap;

@@ -29,6 +29,29 @@ std::string CheckKeyIv(std::string_view key, std::string_view iv) {
     return {};
 }
 
+// The cipher, fetched once: an implicit fetch on every set-up costs more than decrypting a small
+// file.
+const EVP_CIPHER* Aes128Cbc() {
+    struct CipherFree {
+        void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+    };
+    static const std::unique_ptr<EVP_CIPHER, CipherFree> fetched(
+        EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr));
+    return fetched ? fetched.get() : EVP_aes_128_cbc();
+}
+
+// PKCS#7: the last byte p is 1..16 and the last p bytes all equal p. Checked without early exit
+// over the whole last block. The pad length, or 0 when the padding is bad.
+unsigned PaddingOf(const unsigned char* last) {
+    const unsigned pad = last[kAesBlockSize - 1];
+    unsigned bad = (pad == 0) | (pad > kAesBlockSize);
+    for (unsigned i = 0; i < kAesBlockSize; ++i) {
+        const unsigned inPad = (kAesBlockSize - i) <= pad;
+        bad |= inPad & (last[i] != pad);
+    }
+    return bad ? 0 : pad;
+}
+
 const unsigned char* Bytes(std::string_view s) {
     return reinterpret_cast<const unsigned char*>(s.data());
 }
@@ -59,7 +82,7 @@ long long Run(EVP_CIPHER_CTX* ctx, std::string_view in, std::string& out, bool e
 DecodeResult Aes128CbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv) {
     if (auto error = CheckKeyIv(key, iv); !error.empty()) return Fail({}, std::move(error));
     CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, Bytes(key), Bytes(iv)) != 1)
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), Aes128Cbc(), nullptr, Bytes(key), Bytes(iv)) != 1)
         return Fail({}, "OpenSSL could not set up AES-128-CBC");
     std::string out(plain.size() + kAesBlockSize, '\0');
     const long long n = Run(ctx.get(), plain, out, true);
@@ -75,7 +98,7 @@ DecodeResult Aes128CbcDecrypt(std::string_view cipher, std::string_view key, std
     // Padding is checked here rather than by EVP so that a bad last block can
     // still be handed back.
     CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, Bytes(key), Bytes(iv)) != 1 ||
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), Aes128Cbc(), nullptr, Bytes(key), Bytes(iv)) != 1 ||
         EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
         return Fail({}, "OpenSSL could not set up AES-128-CBC");
     std::string out(whole + kAesBlockSize, '\0');
@@ -88,18 +111,50 @@ DecodeResult Aes128CbcDecrypt(std::string_view cipher, std::string_view key, std
         return Fail(std::move(out),
                     "AES ciphertext length " + std::to_string(cipher.size()) + " is not a multiple of 16");
 
-    // PKCS#7: the last byte p is 1..16 and the last p bytes all equal p.
-    // Checked without early exit over the whole last block.
-    const auto* last = reinterpret_cast<const unsigned char*>(out.data()) + out.size() - kAesBlockSize;
-    const unsigned pad = last[kAesBlockSize - 1];
-    unsigned bad = (pad == 0) | (pad > kAesBlockSize);
-    for (unsigned i = 0; i < kAesBlockSize; ++i) {
-        const unsigned inPad = (kAesBlockSize - i) <= pad;
-        bad |= inPad & (last[i] != pad);
-    }
-    if (bad) return Fail(std::move(out), "bad AES padding (wrong key or IV, or damaged data)");
+    const unsigned pad =
+        PaddingOf(reinterpret_cast<const unsigned char*>(out.data()) + out.size() - kAesBlockSize);
+    if (pad == 0) return Fail(std::move(out), "bad AES padding (wrong key or IV, or damaged data)");
     out.resize(out.size() - pad);
     return DecodeResult{std::move(out), true, {}};
+}
+
+bool Aes128CbcDecryptInPlace(char* data, std::size_t size, std::string_view key, std::string_view iv,
+                             std::size_t& plainSize, std::string& error) {
+    plainSize = 0;
+    if (error = CheckKeyIv(key, iv); !error.empty()) return false;
+    const std::size_t whole = size - size % kAesBlockSize;
+    CtxPtr ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), Aes128Cbc(), nullptr, Bytes(key), Bytes(iv)) != 1 ||
+        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
+        error = "OpenSSL could not set up AES-128-CBC";
+        return false;
+    }
+    // CBC decryption may write over its own input.
+    auto* bytes = reinterpret_cast<unsigned char*>(data);
+    for (std::size_t pos = 0; pos < whole; pos += kSlice) {
+        const std::size_t n = std::min(kSlice, whole - pos);
+        int outLen = 0;
+        if (EVP_DecryptUpdate(ctx.get(), bytes + pos, &outLen, bytes + pos, static_cast<int>(n)) != 1 ||
+            static_cast<std::size_t>(outLen) != n) {
+            error = "OpenSSL AES-128-CBC decryption failed";
+            return false;
+        }
+    }
+    if (size == 0) {
+        error = "empty AES ciphertext: no padding block";
+        return false;
+    }
+    if (whole != size) {
+        error = "AES ciphertext length " + std::to_string(size) + " is not a multiple of 16";
+        return false;
+    }
+    const unsigned pad = PaddingOf(bytes + size - kAesBlockSize);
+    if (pad == 0) {
+        error = "bad AES padding (wrong key or IV, or damaged data)";
+        return false;
+    }
+    plainSize = size - pad;
+    return true;
 }
 
 }  // namespace engine::codec

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "engine/codec/DecodeResult.h"
@@ -23,5 +24,11 @@ DecodeResult Aes128CbcEncrypt(std::string_view plain, std::string_view key, std:
 //  - bad PKCS#7 padding (typically the wrong key or IV): every decrypted byte,
 //    the last block included as is.
 DecodeResult Aes128CbcDecrypt(std::string_view cipher, std::string_view key, std::string_view iv);
+
+// The same decryption over `size` bytes in place. On success `plainSize` is the plain byte
+// count (the padding stripped); on failure `error` says why, as Aes128CbcDecrypt does, and the
+// bytes are decrypted as far as the whole blocks go (untouched for a bad key or IV size).
+bool Aes128CbcDecryptInPlace(char* data, std::size_t size, std::string_view key, std::string_view iv,
+                             std::size_t& plainSize, std::string& error);
 
 }  // namespace engine::codec

@@ -32,4 +32,11 @@ std::string Deflate(std::string_view bytes, ZlibFormat format = ZlibFormat::Zlib
 DecodeResult Inflate(std::string_view compressed, ZlibFormat format = ZlibFormat::Zlib,
                      std::size_t expectedSize = 0);
 
+// Decompresses one whole stream into a caller's buffer of `capacity` bytes (which need not be
+// initialised), in a single pass without growing or copying. The same checks as Inflate; an
+// output that does not fit the buffer fails too ("larger than"). `written` is the byte count
+// produced, also on failure.
+bool InflateInto(std::string_view compressed, ZlibFormat format, char* out, std::size_t capacity,
+                 std::size_t& written, std::string& error);
+
 }  // namespace engine::codec
