@@ -1,0 +1,139 @@
+#include "fx/GainScoreLabel.h"
+
+#include "engine/scene/GameObject.h"
+#include "fx/FxPool.h"
+
+using engine::GameObject;
+using engine::Vector3;
+using engine::anim::SpriteRenderer;
+using engine::ui::Label;
+using engine::ui::TweenAlpha;
+using engine::ui::Tweener;
+using engine::ui::TweenPosition;
+using engine::ui::TweenScale;
+
+void GainScoreLabel::Awake() {
+    GameObject* self = gameObject();
+    _lstLblScore.clear();
+    for (const std::string& name : _arrColorName) {
+        GameObject* child = self->Find(name);
+        _lstLblScore.emplace_back(child ? child->GetComponent<Label>() : nullptr);
+    }
+
+    GameObject* doubleObject = self->Find("Double");
+    _spriteDouble = doubleObject ? doubleObject->GetComponent<SpriteRenderer>() : nullptr;
+    if (SpriteRenderer* sprite = _spriteDouble.get()) sprite->sortingOrder = kDoubleSortingOrder;
+
+    _tweenPosition = GetComponent<TweenPosition>();
+    if (TweenPosition* tween = _tweenPosition.get()) tween->SetOnFinished([this] { callOnFinishedMove(); });
+    _tweenScale = GetComponent<TweenScale>();
+    if (TweenScale* tween = _tweenScale.get()) tween->SetOnFinished([this] { callOnFinishedScale(); });
+    _tweenAlpha = GetComponent<TweenAlpha>();
+
+    if (!doubleObject) return;
+    _tweenDoublePosition = doubleObject->GetComponent<TweenPosition>();
+    _tweenDoubleScale = doubleObject->GetComponent<TweenScale>();
+    _tweenDoubleAlpha = doubleObject->GetComponent<TweenAlpha>();
+    if (TweenPosition* tween = _tweenDoublePosition.get()) {
+        tween->SetOnFinished([this] { callOnFinishedMove(); });
+        tween->SetEnabled(false);
+    }
+    if (TweenScale* tween = _tweenDoubleScale.get()) {
+        tween->SetOnFinished([this] { callOnFinishedScale(); });
+        tween->SetEnabled(false);
+    }
+    if (TweenAlpha* tween = _tweenDoubleAlpha.get()) {
+        tween->SetOnFinished([this] { callOnFinishedAlpha(); });
+        tween->SetEnabled(false);
+    }
+}
+
+void GainScoreLabel::Restart(Tweener* tween) {
+    if (!tween) return;
+    tween->SetEnabled(true);
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+void GainScoreLabel::SetScoreLabel(ScoreType type, const std::string& text, float scale, float /*duration*/,
+                                   Vector3 position) {
+    for (const auto& label : _lstLblScore)
+        if (Label* l = label.get()) l->gameObject()->SetActive(false);
+    _isTweenMoveEnd = false;
+    _isTweenScaleEnd = false;
+
+    GameObject* self = gameObject();
+    self->SetPosition(position);
+    self->SetLocalScale(Vector3::One());
+
+    if (type == ScoreType_Double) {
+        _index = ScoreType_Double;
+        if (SpriteRenderer* sprite = _spriteDouble.get()) sprite->SetEnabled(true);
+        if (TweenPosition* tween = _tweenDoublePosition.get()) {
+            tween->from = Vector3::Zero();
+            tween->to = {0.0f, _fMoveY, 0.0f};
+        }
+        for (Tweener* tween :
+             {static_cast<Tweener*>(_tweenDoublePosition.get()),
+              static_cast<Tweener*>(_tweenDoubleScale.get()), static_cast<Tweener*>(_tweenDoubleAlpha.get())})
+            if (tween) tween->SetEnabled(true);
+        Restart(_tweenDoublePosition.get());
+        Restart(_tweenDoubleScale.get());
+        Restart(_tweenDoubleAlpha.get());
+        return;
+    }
+
+    if (SpriteRenderer* sprite = _spriteDouble.get()) sprite->SetEnabled(false);
+    _index = type;
+    if (type >= 0 && static_cast<size_t>(type) < _lstLblScore.size())
+        if (Label* label = _lstLblScore[static_cast<size_t>(type)].get()) {
+            label->gameObject()->SetActive(true);
+            label->SetText(text);
+            label->SetColor(engine::Color::White());
+            label->SetAlpha(1.0f);
+        }
+    self->SetLocalScale(Vector3::One() * (scale * 0.5f));
+    if (TweenPosition* tween = _tweenPosition.get()) {
+        const Vector3 local = self->localPosition();
+        tween->from = local;
+        tween->to = {local.x, local.y + _fMoveY, 0.0f};
+    }
+    Restart(_tweenPosition.get());
+    Restart(_tweenScale.get());
+    Restart(_tweenAlpha.get());
+}
+
+engine::Routine GainScoreLabel::OnStartAlphaFadeOut(float duration) {
+    co_await engine::WaitSeconds(duration);
+    GameObject* target = nullptr;
+    if (_index == ScoreType_Double) {
+        if (SpriteRenderer* sprite = _spriteDouble.get()) target = sprite->gameObject();
+    } else if (_index >= 0 && static_cast<size_t>(_index) < _lstLblScore.size()) {
+        if (Label* label = _lstLblScore[static_cast<size_t>(_index)].get()) target = label->gameObject();
+    }
+    if (!target) co_return;
+    if (TweenAlpha* fade = TweenAlpha::Begin(target, duration * 2.0f / 6.0f, 0.0f))
+        fade->SetOnFinished([this] { callOnFinishedAlpha(); });
+}
+
+void GainScoreLabel::callOnFinishedMove() {
+    _isTweenMoveEnd = true;
+    FinishedTween();
+}
+
+void GainScoreLabel::callOnFinishedScale() {
+    _isTweenScaleEnd = true;
+    FinishedTween();
+}
+
+void GainScoreLabel::callOnFinishedAlpha() {
+    FinishedTween();
+}
+
+void GainScoreLabel::FinishedTween() {
+    if (_test || !_isTweenMoveEnd || !_isTweenScaleEnd) return;
+    // One return per show: a later finish of the same show must not hand the object back twice.
+    _isTweenMoveEnd = false;
+    _isTweenScaleEnd = false;
+    FxPool::Return(kPoolKey, gameObject());
+}
