@@ -183,6 +183,9 @@ HttpServer::HttpServer(ServerOptions options)
     // idle) would close it every few requests, or between two requests a few seconds apart.
     server_->set_keep_alive_max_count(kKeepAliveMaxCount);
     server_->set_keep_alive_timeout(kKeepAliveTimeoutSeconds);
+    // A reply goes out as two TLS records (head, then body). Without this the body waits for the
+    // peer's delayed acknowledgement of the head, some 40 ms on loopback.
+    server_->set_tcp_nodelay(true);
     if (!std::filesystem::is_directory(options_.content)) {
         throw std::runtime_error("content folder not found: " + options_.content.string());
     }

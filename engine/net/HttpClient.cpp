@@ -62,9 +62,41 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
+// Idle easy handles kept for the next requests. A handle is reset before reuse, but its buffers
+// and the rest of its allocation stay, so a request does not build one from nothing.
+constexpr std::size_t kMaxIdleHandles = 4;
+
+// Up to one day; the store is also rebuilt when the CA file setting names another file.
+constexpr long kCaCacheSeconds = 24L * 60 * 60;
+
+struct HttpClient::State {
+    CURLM* multi = nullptr;
+    // TLS sessions and resolved names, shared by every transfer of this client, so a new
+    // connection (after the server closed an idle one) resumes the TLS session instead of
+    // running a full handshake. Live connections are kept by `multi`.
+    CURLSH* share = nullptr;
+    std::vector<CURL*> idle;
+    std::unordered_map<HttpRequest*, std::unique_ptr<Transfer>> transfers;
+
+    CURL* TakeHandle() {
+        if (idle.empty()) return curl_easy_init();
+        CURL* easy = idle.back();
+        idle.pop_back();
+        return easy;
+    }
+    void GiveBack(CURL* easy) {
+        if (idle.size() < kMaxIdleHandles) {
+            curl_easy_reset(easy);
+            idle.push_back(easy);
+        } else {
+            curl_easy_cleanup(easy);
+        }
+    }
+};
+
 struct HttpClient::Transfer {
     std::shared_ptr<HttpRequest> request;
-    CURLM* multi = nullptr;
+    State* state = nullptr;
     CURL* easy = nullptr;
     bool added = false;  // easy is part of multi
     curl_slist* headerList = nullptr;
@@ -78,15 +110,10 @@ struct HttpClient::Transfer {
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
-        if (added) curl_multi_remove_handle(multi, easy);
-        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (added) curl_multi_remove_handle(state->multi, easy);
+        if (easy != nullptr) state->GiveBack(easy);
         curl_slist_free_all(headerList);
     }
-};
-
-struct HttpClient::State {
-    CURLM* multi = nullptr;
-    std::unordered_map<HttpRequest*, std::unique_ptr<Transfer>> transfers;
 };
 
 namespace {
@@ -144,6 +171,11 @@ HttpClient::HttpClient() : state_(std::make_unique<State>()) {
     InitCurlOnce();
     state_->multi = curl_multi_init();
     if (state_->multi == nullptr) Log::Error("HTTP: could not create the transfer set");
+    state_->share = curl_share_init();
+    if (state_->share != nullptr) {
+        curl_share_setopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    }
 }
 
 HttpClient::~HttpClient() {
@@ -151,8 +183,12 @@ HttpClient::~HttpClient() {
         request->client_ = nullptr;
         MarkAborted(*request);
     }
-    state_->transfers.clear();  // removes and frees every easy handle
+    state_->transfers.clear();  // removes every easy handle from the set
+    for (CURL* easy : state_->idle)
+        curl_easy_cleanup(easy);
+    state_->idle.clear();
     if (state_->multi != nullptr) curl_multi_cleanup(state_->multi);
+    if (state_->share != nullptr) curl_share_cleanup(state_->share);
 }
 
 HttpClient& HttpClient::Global() {
@@ -184,12 +220,12 @@ std::shared_ptr<HttpRequest> HttpClient::Start(bool isPost, std::string url, Hea
     request->client_ = this;
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
-    transfer->multi = state_->multi;
+    transfer->state = state_.get();
     transfer->method = isPost ? "POST" : "GET";
     transfer->logUrl = LogSafeUrl(url);
     transfer->body = std::move(body);
 
-    CURL* easy = state_->multi != nullptr ? curl_easy_init() : nullptr;
+    CURL* easy = state_->multi != nullptr ? state_->TakeHandle() : nullptr;
     if (easy == nullptr) {
         transfer->setupError = "could not create the transfer";
     } else {
@@ -198,6 +234,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(bool isPost, std::string url, Hea
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        if (state_->share != nullptr) curl_easy_setopt(easy, CURLOPT_SHARE, state_->share);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
@@ -207,6 +244,8 @@ std::shared_ptr<HttpRequest> HttpClient::Start(bool isPost, std::string url, Hea
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
+        // The parsed CA store is kept in the transfer set, not read again for every connection.
+        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, kCaCacheSeconds);
 
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kConnectTimeout.count()));
         if (timeout.count() > 0)

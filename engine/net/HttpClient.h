@@ -14,6 +14,9 @@ namespace engine::net {
 // Get and Post only queue a transfer; Poll, called once a frame, moves every transfer on as far as
 // it can without waiting and finishes the ones that are complete. Nothing here ever blocks a frame.
 //
+// Requests share the client's kept-alive connections, its TLS sessions (a new connection resumes
+// one) and its parsed CA store, so a request to a known server costs no handshake.
+//
 // TLS peer and host verification is always on. The CA bundle is libcurl's default system bundle
 // unless SetCaFile names another file (local play trusts its own certificate that way).
 // Connections time out after kConnectTimeout; transfers have no overall limit unless the caller

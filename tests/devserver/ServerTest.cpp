@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
 
 #include <fstream>
 #include <iterator>
@@ -399,6 +400,19 @@ TEST(DevServerContent, ServesFilesAndRefusesPathsOutOfTheFolder) {
         EXPECT_NE(result->status, 200) << path;
         EXPECT_EQ(result->body.find("secret"), std::string::npos) << path;
     }
+}
+
+TEST(DevServerConnections, OneConnectionCarriesEveryRequestOfAClient) {
+    DevServerProcess server;
+    auto client = server.Client();
+    client->set_keep_alive(true);
+    for (int i = 0; i < 12; ++i) {
+        const auto result = client->Get("/content/missing.data");
+        ASSERT_TRUE(result) << i;
+        EXPECT_EQ(result->status, 404);
+    }
+    // One TLS handshake: the server never closed the connection in between.
+    EXPECT_EQ(SSL_CTX_sess_connect(client->ssl_context()), 1);
 }
 
 TEST(DevServerStorage, QuotesInNamesAndIdsStayData) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -114,6 +115,10 @@ protected:
         server_->Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello", "text/plain");
         });
+        // The client's port: the same port means the same connection.
+        server_->Get("/port", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::to_string(req.remote_port), "text/plain");
+        });
         server_->Get("/redirect",
                      [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         server_->Post("/redirect",
@@ -195,6 +200,32 @@ TEST_F(HttpClientTest, PostIsAcceptedWithTheCaFileAndCompletesOnceFromPoll) {
     for (int i = 0; i < 5; ++i)
         client.Poll();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HttpClientTest, RequestsShareOneConnectionAndTlsSessionAndKeepNothingOfEarlierOnes) {
+    HttpClient client;
+    client.SetCaFile(kCertFile);
+    auto run = [&](std::shared_ptr<HttpRequest> request) {
+        EXPECT_TRUE(PollUntilDone(client, *request));
+        EXPECT_EQ(request->error, "");
+        return request;
+    };
+    const std::string port = run(client.Get(Url("/port")))->response;
+    EXPECT_EQ(run(client.Post(Url("/echo"), {{"X-Echo", "abc"}}, "first"))->response, "first|abc");
+    // No header, body or method left over from the request before.
+    const auto second = run(client.Post(Url("/echo"), {}, "second"));
+    EXPECT_EQ(second->response, "second|");
+    const auto get = run(client.Get(Url("/hello")));
+    EXPECT_EQ(get->status, 200);
+    EXPECT_EQ(get->response, "hello");
+    EXPECT_EQ(run(client.Get(Url("/port")))->response, port);
+
+    // Once the server has closed the connection, the next one resumes the TLS session.
+    EXPECT_EQ(run(client.Get(Url("/hello"), {{"Connection", "close"}}))->response, "hello");
+    EXPECT_NE(run(client.Get(Url("/port")))->response, port);
+    const long connections = SSL_CTX_sess_accept(server_->ssl_context());
+    EXPECT_GE(connections, 2);
+    EXPECT_EQ(SSL_CTX_sess_hits(server_->ssl_context()), connections - 1);
 }
 
 TEST_F(HttpClientTest, LargeGetReportsProgressAcrossPolls) {
