@@ -102,6 +102,22 @@ UserRow ReadUser(const auto& stmt) {
     return user;
 }
 
+// Binds the columns of a user that change over its life (nickname to last_seen, in the order of
+// kUserColumns) to the parameters from `first` on.
+void BindUserState(auto& stmt, int first, const UserRow& user) {
+    stmt.Bind(first, user.nickname)
+        .Bind(first + 1, user.lives)
+        .Bind(first + 2, user.lifeBase)
+        .Bind(first + 3, user.ruby)
+        .Bind(first + 4, user.freeRuby)
+        .Bind(first + 5, user.orange)
+        .Bind(first + 6, user.headStage)
+        .Bind(first + 7, user.starBox)
+        .Bind(first + 8, user.starSum)
+        .Bind(first + 9, user.starBoxPicks)
+        .Bind(first + 10, user.lastSeen);
+}
+
 }  // namespace
 
 Storage::Storage(const std::filesystem::path& file) {
@@ -169,25 +185,13 @@ void Storage::Rollback() {
 }
 
 void Storage::CreateUser(const UserRow& user, const std::string& accessToken) {
-    Statement(db_,
-              "INSERT INTO users (user_id, kind, token_digest, nickname, lives, life_base, ruby, "
-              "free_ruby, orange, head_stage, star_box, star_sum, star_box_picks, last_seen) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)")
-        .Bind(1, user.userId)
-        .Bind(2, user.kind)
-        .Bind(3, Sha256Hex(accessToken))
-        .Bind(4, user.nickname)
-        .Bind(5, user.lives)
-        .Bind(6, user.lifeBase)
-        .Bind(7, user.ruby)
-        .Bind(8, user.freeRuby)
-        .Bind(9, user.orange)
-        .Bind(10, user.headStage)
-        .Bind(11, user.starBox)
-        .Bind(12, user.starSum)
-        .Bind(13, user.starBoxPicks)
-        .Bind(14, user.lastSeen)
-        .Run();
+    Statement stmt(db_,
+                   "INSERT INTO users (user_id, kind, token_digest, nickname, lives, life_base, ruby, "
+                   "free_ruby, orange, head_stage, star_box, star_sum, star_box_picks, last_seen) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+    stmt.Bind(1, user.userId).Bind(2, user.kind).Bind(3, Sha256Hex(accessToken));
+    BindUserState(stmt, 4, user);
+    stmt.Run();
 }
 
 std::optional<UserRow> Storage::FindUser(const std::string& userId) {
@@ -204,23 +208,13 @@ bool Storage::CheckAccessToken(const std::string& userId, const std::string& acc
 }
 
 void Storage::SaveUser(const UserRow& user) {
-    Statement(db_,
-              "UPDATE users SET nickname = ?2, lives = ?3, life_base = ?4, ruby = ?5, free_ruby = ?6, "
-              "orange = ?7, head_stage = ?8, star_box = ?9, star_sum = ?10, star_box_picks = ?11, "
-              "last_seen = ?12 WHERE user_id = ?1")
-        .Bind(1, user.userId)
-        .Bind(2, user.nickname)
-        .Bind(3, user.lives)
-        .Bind(4, user.lifeBase)
-        .Bind(5, user.ruby)
-        .Bind(6, user.freeRuby)
-        .Bind(7, user.orange)
-        .Bind(8, user.headStage)
-        .Bind(9, user.starBox)
-        .Bind(10, user.starSum)
-        .Bind(11, user.starBoxPicks)
-        .Bind(12, user.lastSeen)
-        .Run();
+    Statement stmt(db_,
+                   "UPDATE users SET nickname = ?2, lives = ?3, life_base = ?4, ruby = ?5, free_ruby = ?6, "
+                   "orange = ?7, head_stage = ?8, star_box = ?9, star_sum = ?10, star_box_picks = ?11, "
+                   "last_seen = ?12 WHERE user_id = ?1");
+    stmt.Bind(1, user.userId);
+    BindUserState(stmt, 2, user);
+    stmt.Run();
 }
 
 std::vector<UserRow> Storage::TopUsers(int limit) {
@@ -347,6 +341,8 @@ std::int64_t Storage::AddMail(const MailRow& mail) {
 
 namespace {
 
+constexpr const char* kMailColumns = "mail_id, to_user, from_user, type, title, message, rewards, time";
+
 MailRow ReadMail(const auto& stmt) {
     MailRow mail;
     mail.id = stmt.Int64(0);
@@ -368,9 +364,9 @@ MailRow ReadMail(const auto& stmt) {
 }  // namespace
 
 std::vector<MailRow> Storage::Mailbox(const std::string& userId) {
-    Statement stmt(db_,
-                   "SELECT mail_id, to_user, from_user, type, title, message, rewards, time FROM mails "
-                   "WHERE to_user = ?1 ORDER BY mail_id");
+    Statement stmt(
+        db_,
+        (std::string("SELECT ") + kMailColumns + " FROM mails WHERE to_user = ?1 ORDER BY mail_id").c_str());
     stmt.Bind(1, userId);
     std::vector<MailRow> mails;
     while (stmt.Step())
@@ -379,9 +375,7 @@ std::vector<MailRow> Storage::Mailbox(const std::string& userId) {
 }
 
 std::optional<MailRow> Storage::FindMail(std::int64_t id) {
-    Statement stmt(db_,
-                   "SELECT mail_id, to_user, from_user, type, title, message, rewards, time FROM mails "
-                   "WHERE mail_id = ?1");
+    Statement stmt(db_, (std::string("SELECT ") + kMailColumns + " FROM mails WHERE mail_id = ?1").c_str());
     stmt.Bind(1, id);
     if (!stmt.Step()) return std::nullopt;
     return ReadMail(stmt);

@@ -7,17 +7,9 @@
 #include "fx/VectorMath.h"
 
 using engine::Vector3;
-using engine::anim::MeshFilter;
-using engine::anim::SkeletonAnimation;
-
-namespace {
-// How long a move waits for the mesh to get vertices before going on without them.
-constexpr float kVertexWaitSeconds = 2.0f;
-}  // namespace
 
 void SpineEatVectorMove::Awake() {
-    _render = GetComponent<SkeletonAnimation>();
-    _filter = GetComponent<MeshFilter>();
+    _bend.Find(*this);
 }
 
 void SpineEatVectorMove::StartMove(Vector3 distanceVector, float time, Callback callFunc, float delayTime) {
@@ -28,19 +20,9 @@ engine::Routine SpineEatVectorMove::OnStartMove(Vector3 distanceVector, float ti
                                                 float delayTime) {
     co_await engine::WaitSeconds(delayTime);
     distanceVector.z = 0.0f;
-    if (!_filter) _filter = GetComponent<MeshFilter>();
-    if (!_render) _render = GetComponent<SkeletonAnimation>();
-    MeshFilter* filter = _filter.get();
-    _mesh = filter ? filter->mesh : nullptr;
-    std::vector<Vector3> vertices = _mesh ? _mesh->vertices : std::vector<Vector3>{};
+    std::vector<Vector3> vertices = _bend.TakeMesh(*this);
     _callFinish = std::move(callFunc);
-
-    const float waitStart = engine::Time::realtimeSinceStartup();
-    while (vertices.empty()) {
-        co_await engine::WaitEndOfFrame();
-        if (_mesh) vertices = _mesh->vertices;
-        if (engine::Time::realtimeSinceStartup() - waitStart > kVertexWaitSeconds) break;
-    }
+    co_await WaitForVertices(_bend.mesh, vertices);
 
     const size_t count = vertices.size();
     _time.assign(count, time);
@@ -68,7 +50,7 @@ engine::Routine SpineEatVectorMove::OnStartMove(Vector3 distanceVector, float ti
         _arrSpeed[i] = _endTime[i] > 0.0f ? distance[i] / _endTime[i] : 0.0f;
     }
     _move = true;
-    if (SkeletonAnimation* render = _render.get()) render->generateMesh = false;
+    _bend.SetGenerateMesh(false);
 }
 
 void SpineEatVectorMove::Update() {
@@ -76,11 +58,11 @@ void SpineEatVectorMove::Update() {
 }
 
 void SpineEatVectorMove::UpdateMove_EndSize() {
-    if (SkeletonAnimation* render = _render.get()) render->generateMesh = false;
+    _bend.SetGenerateMesh(false);
     const float delta = engine::Time::deltaTime();
     bool anyLeft = false;
-    if (_mesh) {
-        std::vector<Vector3> vertices = _mesh->vertices;
+    if (const auto& mesh = _bend.mesh) {
+        std::vector<Vector3> vertices = mesh->vertices;
         const size_t count = std::min(vertices.size(), _time.size());
         for (size_t i = 0; i < count; ++i) {
             if (_time[i] < 0.0f) continue;
@@ -92,8 +74,8 @@ void SpineEatVectorMove::UpdateMove_EndSize() {
                 vertices[i] = _arrPosEnd[i];
             }
         }
-        _mesh->vertices = std::move(vertices);
-        _mesh->RecalculateBounds();
+        mesh->vertices = std::move(vertices);
+        mesh->RecalculateBounds();
     }
     if (anyLeft) return;
     std::fill(_time.begin(), _time.end(), 0.0f);
@@ -110,5 +92,5 @@ void SpineEatVectorMove::OnDisable() {
 }
 
 void SpineEatVectorMove::ResetVector() {
-    if (SkeletonAnimation* render = _render.get()) render->generateMesh = true;
+    _bend.SetGenerateMesh(true);
 }

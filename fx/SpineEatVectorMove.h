@@ -1,14 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "engine/anim/Renderer.h"
-#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Routine.h"
+#include "fx/SpineMeshBend.h"
 
 // Swallows a skeletal piece: flies every vertex of its drawn mesh into a target point. The far-
 // thest vertex takes the whole flight time; each nearer one arrives earlier, by _globalSpeed
@@ -41,9 +39,7 @@ private:
                                 float delayTime);
     void UpdateMove_EndSize();
 
-    engine::Ref<engine::anim::SkeletonAnimation> _render;
-    engine::Ref<engine::anim::MeshFilter> _filter;
-    std::shared_ptr<engine::anim::Mesh> _mesh;
+    SpineMeshBend _bend;
     Callback _callFinish;
     bool _move = false;
     std::vector<float> _time;

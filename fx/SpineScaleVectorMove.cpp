@@ -6,17 +6,9 @@
 #include "engine/scene/World.h"
 
 using engine::Vector3;
-using engine::anim::MeshFilter;
-using engine::anim::SkeletonAnimation;
-
-namespace {
-// How long a squash waits for the mesh to get vertices before going on without them.
-constexpr float kVertexWaitSeconds = 2.0f;
-}  // namespace
 
 void SpineScaleVectorMove::Awake() {
-    _render = GetComponent<SkeletonAnimation>();
-    _filter = GetComponent<MeshFilter>();
+    _bend.Find(*this);
 }
 
 void SpineScaleVectorMove::StartDownScale(Vector3 scale, float time, Callback callFunc, float delayTime) {
@@ -30,11 +22,7 @@ engine::Routine SpineScaleVectorMove::OnStartDownScale(float time, Callback call
     _move = true;
     _curTime = 0.0f;
     _maxTime = time;
-    if (!_filter) _filter = GetComponent<MeshFilter>();
-    if (!_render) _render = GetComponent<SkeletonAnimation>();
-    MeshFilter* filter = _filter.get();
-    _mesh = filter ? filter->mesh : nullptr;
-    std::vector<Vector3> vertices = _mesh ? _mesh->vertices : std::vector<Vector3>{};
+    std::vector<Vector3> vertices = _bend.TakeMesh(*this);
     _callFinish = std::move(callFunc);
     // Nothing of an earlier squash is written while this one waits for vertices.
     _arrStartPos.clear();
@@ -42,12 +30,7 @@ engine::Routine SpineScaleVectorMove::OnStartDownScale(float time, Callback call
 
     // The squash's clock starts once its vertices are read.
     waitingForVertices_ = true;
-    const float waitStart = engine::Time::realtimeSinceStartup();
-    while (vertices.empty()) {
-        co_await engine::WaitEndOfFrame();
-        if (_mesh) vertices = _mesh->vertices;
-        if (engine::Time::realtimeSinceStartup() - waitStart > kVertexWaitSeconds) break;
-    }
+    co_await WaitForVertices(_bend.mesh, vertices);
 
     float lowY = 0.0f;
     if (!vertices.empty())
@@ -61,12 +44,12 @@ engine::Routine SpineScaleVectorMove::OnStartDownScale(float time, Callback call
         _arrPosEnd[i] = {v.x * _finishScale.x, lowY + (v.y - lowY) * _finishScale.y, v.z * _finishScale.z};
     }
     waitingForVertices_ = false;
-    if (SkeletonAnimation* render = _render.get()) render->generateMesh = false;
+    _bend.SetGenerateMesh(false);
 }
 
 void SpineScaleVectorMove::Update() {
     if (!_move || _scaleType != ScaleType::DOWN || waitingForVertices_) return;
-    if (SkeletonAnimation* render = _render.get()) render->generateMesh = false;
+    _bend.SetGenerateMesh(false);
     _curTime += engine::Time::deltaTime();
     if (_curTime >= _maxTime) {
         _move = false;
@@ -74,12 +57,12 @@ void SpineScaleVectorMove::Update() {
     }
     // A squash without time lands at once.
     const float factor = _maxTime > 0.0f ? _curTime / _maxTime : 1.0f;
-    if (_mesh) {
+    if (const auto& mesh = _bend.mesh) {
         std::vector<Vector3> vertices(_arrStartPos.size());
         for (size_t i = 0; i < vertices.size(); ++i)
             vertices[i] = _arrStartPos[i] + (_arrPosEnd[i] - _arrStartPos[i]) * factor;
-        _mesh->vertices = std::move(vertices);
-        _mesh->RecalculateBounds();
+        mesh->vertices = std::move(vertices);
+        mesh->RecalculateBounds();
     }
     if (!_move && _callFinish) {
         const Callback callback = _callFinish;
@@ -95,5 +78,5 @@ void SpineScaleVectorMove::OnDisable() {
 }
 
 void SpineScaleVectorMove::ResetVector() {
-    if (SkeletonAnimation* render = _render.get()) render->generateMesh = true;
+    _bend.SetGenerateMesh(true);
 }

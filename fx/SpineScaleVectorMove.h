@@ -1,14 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "engine/anim/Renderer.h"
-#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Routine.h"
+#include "fx/SpineMeshBend.h"
 
 // Squashes a skeletal piece's drawn mesh: over the given time every vertex moves to its local
 // x and z scaled and its height above the lowest vertex scaled, so the mesh shrinks toward its
@@ -35,9 +33,7 @@ public:
 private:
     engine::Routine OnStartDownScale(float time, Callback callFunc, float delayTime);
 
-    engine::Ref<engine::anim::SkeletonAnimation> _render;
-    engine::Ref<engine::anim::MeshFilter> _filter;
-    std::shared_ptr<engine::anim::Mesh> _mesh;
+    SpineMeshBend _bend;
     Callback _callFinish;
     bool _move = false;
     float _curTime = 0.0f;

@@ -9,12 +9,6 @@ namespace eui = engine::ui;
 
 namespace {
 
-template <class T>
-T* Part(engine::GameObject* root, const char* path) {
-    engine::GameObject* object = root->Find(path);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
 // The value of an entry that names an asset, or the empty text when absent or not a plain key.
 std::string AssetEntry(const PopupData& record, const char* key) {
     const auto it = record.add_info.find(key);
@@ -45,30 +39,23 @@ CommonPopup::ButtonTexts CommonPopup::ButtonTextsOf(const std::string& buttonTyp
 
 void CommonPopup::AutoSetting() {
     UIPnlView::AutoSetting();
-    engine::GameObject* root = gameObject();
-    frame = engine::Ref<PopupFrame>(Part<PopupFrame>(root, "frame"));
-    lblTitle = engine::Ref<eui::Label>(Part<eui::Label>(root, "lblTitle"));
-    lblText = engine::Ref<eui::Label>(Part<eui::Label>(root, "lblText"));
-    imgTitle = engine::Ref<eui::Sprite>(Part<eui::Sprite>(root, "imgTitle"));
-    imgTitleDeco = engine::Ref<eui::Sprite>(Part<eui::Sprite>(root, "imgTitleDeco"));
-    imgIcon = engine::Ref<eui::Sprite>(Part<eui::Sprite>(root, "imgIcon"));
-    texContent = engine::Ref<eui::Texture>(Part<eui::Texture>(root, "texContent"));
-    BtnOk = engine::Ref<eui::Button>(Part<eui::Button>(root, "BtnOk"));
-    BtnCancel = engine::Ref<eui::Button>(Part<eui::Button>(root, "BtnCancel"));
-    BtnClose = engine::Ref<eui::Button>(Part<eui::Button>(root, "BtnClose"));
-    lblOk = engine::Ref<eui::Label>(Part<eui::Label>(root, "BtnOk/lblOk"));
-    lblCancel = engine::Ref<eui::Label>(Part<eui::Label>(root, "BtnCancel/lblCancel"));
+    frame = Part<PopupFrame>("frame");
+    lblTitle = Part<eui::Label>("lblTitle");
+    lblText = Part<eui::Label>("lblText");
+    imgTitle = Part<eui::Sprite>("imgTitle");
+    imgTitleDeco = Part<eui::Sprite>("imgTitleDeco");
+    imgIcon = Part<eui::Sprite>("imgIcon");
+    texContent = Part<eui::Texture>("texContent");
+    BtnOk = Part<eui::Button>("BtnOk");
+    BtnCancel = Part<eui::Button>("BtnCancel");
+    BtnClose = Part<eui::Button>("BtnClose");
+    lblOk = Part<eui::Label>("BtnOk/lblOk");
+    lblCancel = Part<eui::Label>("BtnCancel/lblCancel");
     if (PopupFrame* f = frame.get()) f->AutoSetting(PopupFrame::SizeType::Small, rootPanel.get());
 
-    const engine::Ref<CommonPopup> self(this);
-    const auto closeWith = [self](std::string_view result) {
-        return [self, result] {
-            if (CommonPopup* view = self.get()) view->Close(result);
-        };
-    };
-    if (BtnOk) BtnOk->AddOnClick(closeWith(PopupButtonResult::OK));
-    if (BtnCancel) BtnCancel->AddOnClick(closeWith(PopupButtonResult::CLOSE));
-    if (BtnClose) BtnClose->AddOnClick(closeWith(PopupButtonResult::CLOSE));
+    CloseOnClick(BtnOk.get(), PopupButtonResult::OK);
+    CloseOnClick(BtnCancel.get(), PopupButtonResult::CLOSE);
+    CloseOnClick(BtnClose.get(), PopupButtonResult::CLOSE);
 }
 
 void CommonPopup::SetData(const std::shared_ptr<PopupData>& record) {

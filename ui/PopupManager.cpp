@@ -84,6 +84,19 @@ void AddRewardLine(PopupManager::AddInfo& info, int line, const std::string& ite
     if (itemCode == "LIFE_01_FULL") info["reward_amount_" + n] = "5";
 }
 
+// A record of a type, a title, a text and buttons ("NONE" when no button type is given).
+PopupData TextRecord(std::string type, std::string title, std::string text, std::string buttonType,
+                     const PopupManager::AddInfo* addInfo, PopupManager::ResultCallback callback) {
+    PopupData record;
+    record.type = std::move(type);
+    record.title = std::move(title);
+    record.message = std::move(text);
+    record.buttonType = buttonType.empty() ? std::string(PopupButtonType::NONE) : std::move(buttonType);
+    record.add_info = PopupManager::GetPopupAddInfo(record.type, addInfo);
+    record.onActionEvent = std::move(callback);
+    return record;
+}
+
 }  // namespace
 
 PopupManager::RestartHooks& PopupManager::restartHooks() {
@@ -172,14 +185,8 @@ void PopupManager::OpenPopup(PopupData record, ResultCallback) {
 
 void PopupManager::OpenPopup(std::string type, std::string title, std::string text, std::string buttonType,
                              const AddInfo* addInfo, ResultCallback callback) {
-    PopupData record;
-    record.type = std::move(type);
-    record.title = std::move(title);
-    record.message = std::move(text);
-    record.buttonType = buttonType.empty() ? std::string(PopupButtonType::NONE) : std::move(buttonType);
-    record.add_info = GetPopupAddInfo(record.type, addInfo);
-    record.onActionEvent = std::move(callback);
-    OpenPopup(std::move(record));
+    OpenPopup(TextRecord(std::move(type), std::move(title), std::move(text), std::move(buttonType), addInfo,
+                         std::move(callback)));
 }
 
 void PopupManager::OpenPopup(std::string type, int titleId, int textId, std::string buttonType,
@@ -191,13 +198,9 @@ void PopupManager::OpenPopup(std::string type, int titleId, int textId, std::str
 
 void PopupManager::OpenPopupUIView(UI_VIEW view, std::string title, std::string text, std::string buttonType,
                                    const AddInfo* addInfo, ResultCallback callback) {
-    PopupData record;
+    PopupData record = TextRecord({}, std::move(title), std::move(text), std::move(buttonType), addInfo,
+                                  std::move(callback));
     record.viewType = view;
-    record.title = std::move(title);
-    record.message = std::move(text);
-    record.buttonType = buttonType.empty() ? std::string(PopupButtonType::NONE) : std::move(buttonType);
-    record.add_info = GetPopupAddInfo(record.type, addInfo);
-    record.onActionEvent = std::move(callback);
     OpenPopup(std::move(record));
 }
 

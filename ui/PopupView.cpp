@@ -19,6 +19,14 @@ void PopupView::Close(std::string_view result) {
     manager->HidePanel(viewType);
 }
 
+void PopupView::CloseOnClick(engine::ui::Button* button, std::string_view result) {
+    if (!button) return;
+    const engine::Ref<PopupView> self(this);
+    button->AddOnClick([self, result] {
+        if (PopupView* view = self.get()) view->Close(result);
+    });
+}
+
 void PopupView::Show(const VIEW_OPTIONS& showOptions) {
     _result = PopupButtonResult::CLOSE;
     UIPnlView::Show(showOptions);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "ui/PopupData.h"
 #include "ui/UIPnlView.h"
 
@@ -25,6 +27,15 @@ public:
     void Hide() override;
 
 protected:
+    // The component T on the object at `path` below the view (null when either is missing).
+    template <class T>
+    engine::Ref<T> Part(const char* path) const {
+        engine::GameObject* object = gameObject()->Find(path);
+        return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
+    }
+    // Makes a click on the button close the view with `result` (nothing without a button).
+    void CloseOnClick(engine::ui::Button* button, std::string_view result);
+
     std::weak_ptr<PopupData> _record;
     std::string _result;
 };

@@ -7,37 +7,19 @@
 
 namespace eui = engine::ui;
 
-namespace {
-
-template <class T>
-T* Part(engine::GameObject* root, const char* path) {
-    engine::GameObject* object = root->Find(path);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
-
 void QuitPopup::AutoSetting() {
     UIPnlView::AutoSetting();
-    engine::GameObject* root = gameObject();
-    frame = engine::Ref<PopupFrame>(Part<PopupFrame>(root, "frame"));
-    lblTitle = engine::Ref<eui::Label>(Part<eui::Label>(root, "lblTitle"));
-    lblText = engine::Ref<eui::Label>(Part<eui::Label>(root, "lblText"));
-    BtnOk = engine::Ref<eui::Button>(Part<eui::Button>(root, "BtnOk"));
-    BtnClose = engine::Ref<eui::Button>(Part<eui::Button>(root, "BtnClose"));
+    frame = Part<PopupFrame>("frame");
+    lblTitle = Part<eui::Label>("lblTitle");
+    lblText = Part<eui::Label>("lblText");
+    BtnOk = Part<eui::Button>("BtnOk");
+    BtnClose = Part<eui::Button>("BtnClose");
     if (PopupFrame* f = frame.get()) f->AutoSetting(PopupFrame::SizeType::Small, rootPanel.get());
     if (lblTitle) lblTitle->SetText(kDefaultTitle);
     if (lblText) lblText->SetText(kDefaultText);
 
-    const engine::Ref<QuitPopup> self(this);
-    if (BtnOk)
-        BtnOk->AddOnClick([self] {
-            if (QuitPopup* view = self.get()) view->Close(PopupButtonResult::OK);
-        });
-    if (BtnClose)
-        BtnClose->AddOnClick([self] {
-            if (QuitPopup* view = self.get()) view->Close(PopupButtonResult::CLOSE);
-        });
+    CloseOnClick(BtnOk.get(), PopupButtonResult::OK);
+    CloseOnClick(BtnClose.get(), PopupButtonResult::CLOSE);
 }
 
 void QuitPopup::SetData(const std::shared_ptr<PopupData>& record) {

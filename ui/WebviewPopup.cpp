@@ -14,17 +14,10 @@ void WebviewPopup::SetOpenURL(const std::string& address) {
 
 void WebviewPopup::AutoSetting() {
     UIPnlView::AutoSetting();
-    engine::GameObject* root = gameObject();
-    if (engine::GameObject* f = root->Find("frame"))
-        frame = engine::Ref<PopupFrame>(f->GetComponent<PopupFrame>());
-    if (engine::GameObject* b = root->Find("BtnClose"))
-        BtnClose = engine::Ref<eui::Button>(b->GetComponent<eui::Button>());
+    frame = Part<PopupFrame>("frame");
+    BtnClose = Part<eui::Button>("BtnClose");
     if (PopupFrame* f = frame.get()) f->AutoSetting(PopupFrame::SizeType::Big, rootPanel.get());
-    const engine::Ref<WebviewPopup> self(this);
-    if (BtnClose)
-        BtnClose->AddOnClick([self] {
-            if (WebviewPopup* view = self.get()) view->Close(PopupButtonResult::CLOSE);
-        });
+    CloseOnClick(BtnClose.get(), PopupButtonResult::CLOSE);
 }
 
 void WebviewPopup::SetData(const std::shared_ptr<PopupData>& record) {

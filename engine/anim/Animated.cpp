@@ -1,95 +1,47 @@
 #include "engine/anim/Animated.h"
 
-#include <algorithm>
-#include <memory>
-#include <vector>
-
+#include "engine/scene/SteppedRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine::anim {
 
 namespace {
 
-// The components to advance, and the hook on the current world that advances them. The hook
-// holds a token; when its world is destroyed the token goes with it and the next registration
-// hooks the world that is current then.
-struct Registry {
-    std::vector<Animated*> items;
-    size_t holes = 0;
-    bool stepping = false;
-    std::weak_ptr<int> hookToken;
-};
+void StepAll();
 
-Registry& TheRegistry() {
-    static Registry registry;
+SteppedRegistry<Animated>& TheRegistry() {
+    static SteppedRegistry<Animated> registry(FramePhase::Animation, &StepAll);
     return registry;
 }
 
 void StepAll() {
-    Registry& r = TheRegistry();
     World* world = World::CurrentOrNull();
     if (!world) return;
     const float scaled = world->deltaTime();
     const float unscaled = world->unscaledDeltaTime();
-    r.stepping = true;
-    // Components enabled during the step are appended and wait for the next frame.
-    const size_t count = r.items.size();
-    for (size_t i = 0; i < count; ++i) {
-        Animated* a = r.items[i];
-        if (!a) continue;
-        a->Advance(a->useUnscaledTime ? unscaled : scaled);
-    }
-    r.stepping = false;
-    if (r.holes > 0) {
-        std::erase(r.items, nullptr);
-        r.holes = 0;
-    }
-}
-
-void EnsureHook() {
-    Registry& r = TheRegistry();
-    if (!r.hookToken.expired()) return;
-    World* world = World::CurrentOrNull();
-    if (!world) return;
-    auto token = std::make_shared<int>(0);
-    r.hookToken = token;
-    world->AddFrameHook(FramePhase::Animation, [token] { StepAll(); });
-}
-
-void Unregister(Animated* a) {
-    Registry& r = TheRegistry();
-    const auto it = std::find(r.items.begin(), r.items.end(), a);
-    if (it == r.items.end()) return;
-    if (r.stepping) {
-        *it = nullptr;
-        ++r.holes;
-    } else {
-        r.items.erase(it);
-    }
+    TheRegistry().Step([&](Animated& a) { a.Advance(a.useUnscaledTime ? unscaled : scaled); });
 }
 
 }  // namespace
 
 Animated::~Animated() {
-    if (registered_) Unregister(this);
+    if (registered_) TheRegistry().Remove(this);
 }
 
 void Animated::OnEnable() {
     if (registered_) return;
-    EnsureHook();
-    TheRegistry().items.push_back(this);
+    TheRegistry().Add(this);
     registered_ = true;
 }
 
 void Animated::OnDisable() {
     if (!registered_) return;
-    Unregister(this);
+    TheRegistry().Remove(this);
     registered_ = false;
 }
 
 size_t RegisteredAnimatedCount() {
-    const Registry& r = TheRegistry();
-    return r.items.size() - r.holes;
+    return TheRegistry().size();
 }
 
 }  // namespace engine::anim

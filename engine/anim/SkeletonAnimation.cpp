@@ -249,16 +249,8 @@ void SkeletonAnimation::Initialize(bool overwrite) {
     state_.ClearTracks();
     state_ = AnimationState(skeletonDataAsset);
     skeleton_ = Skeleton{};
-    for (const BoneData& data : AnimationTable::Bones(skeletonDataAsset)) {
-        Bone bone;
-        bone.name = data.name;
-        bone.x = data.x;
-        bone.y = data.y;
-        bone.scaleX = data.scaleX;
-        bone.scaleY = data.scaleY;
-        bone.rotation = data.rotation;
-        skeleton_.bones_.push_back(bone);
-    }
+    for (const BoneData& data : AnimationTable::Bones(skeletonDataAsset))
+        skeleton_.bones_.push_back(Bone{data});
     skeleton_.setup_ = skeleton_.bones_;
     skeleton_.UpdateWorldTransform();
     const auto skins = AnimationTable::Skins(skeletonDataAsset);

@@ -107,14 +107,9 @@ private:
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
 };
 
-// A bone of a skeleton: its placement in the skeleton's space.
-struct Bone {
-    std::string name;
-    float x = 0.0f;
-    float y = 0.0f;
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    float rotation = 0.0f;
+// A bone of a skeleton: its placement in the skeleton's space (as the content lists it, then
+// moved by game code) and where that puts it.
+struct Bone : BoneData {
     // In the skeleton's space after the skeleton's own scale (UpdateWorldTransform).
     float worldX = 0.0f;
     float worldY = 0.0f;

@@ -1,26 +1,19 @@
 #include "engine/audio/AudioSource.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/audio/AudioSystem.h"
+#include "engine/scene/SteppedRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine::audio {
 
 namespace {
 
-// Sources that play or fade, stepped once a frame before Update (so isPlaying is current when
-// game code looks), through a hook on the current world (see the animation step for the token).
-struct Registry {
-    std::vector<AudioSource*> items;
-    size_t holes = 0;
-    bool stepping = false;
-    std::weak_ptr<int> hookToken;
-};
+void StepAll();
 
-Registry& TheRegistry() {
-    static Registry registry;
+// Sources that play or fade, stepped once a frame before Update (so isPlaying is current when
+// game code looks).
+SteppedRegistry<AudioSource>& TheRegistry() {
+    static SteppedRegistry<AudioSource> registry(FramePhase::PreUpdate, &StepAll);
     return registry;
 }
 
@@ -29,26 +22,7 @@ void StepAll() {
     if (!world) return;
     const float seconds = world->unscaledDeltaTime();
     AudioSystem::backend().Update(seconds);
-    Registry& r = TheRegistry();
-    r.stepping = true;
-    const size_t count = r.items.size();
-    for (size_t i = 0; i < count; ++i)
-        if (AudioSource* s = r.items[i]) s->Step(seconds);
-    r.stepping = false;
-    if (r.holes > 0) {
-        std::erase(r.items, nullptr);
-        r.holes = 0;
-    }
-}
-
-void EnsureHook() {
-    Registry& r = TheRegistry();
-    if (!r.hookToken.expired()) return;
-    World* world = World::CurrentOrNull();
-    if (!world) return;
-    auto token = std::make_shared<int>(0);
-    r.hookToken = token;
-    world->AddFrameHook(FramePhase::PreUpdate, [token] { StepAll(); });
+    TheRegistry().Step([seconds](AudioSource& s) { s.Step(seconds); });
 }
 
 }  // namespace
@@ -68,23 +42,13 @@ AudioSource::~AudioSource() {
 
 void AudioSource::Register() {
     if (registered_) return;
-    EnsureHook();
-    TheRegistry().items.push_back(this);
+    TheRegistry().Add(this);
     registered_ = true;
 }
 
 void AudioSource::Unregister() {
     if (!registered_) return;
-    Registry& r = TheRegistry();
-    const auto it = std::find(r.items.begin(), r.items.end(), this);
-    if (it != r.items.end()) {
-        if (r.stepping) {
-            *it = nullptr;
-            ++r.holes;
-        } else {
-            r.items.erase(it);
-        }
-    }
+    TheRegistry().Remove(this);
     registered_ = false;
 }
 

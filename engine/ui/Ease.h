@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/scene/Math.h"
+
 namespace engine::ui {
 
 // Easing curves of the tweens: progress t in [0, 1] mapped to eased progress. Every curve gives
@@ -51,6 +53,14 @@ inline float LerpExact(float from, float to, float t) {
     if (t == 1.0f) return to;
     if (t == 0.0f) return from;
     return from + (to - from) * t;
+}
+// The same for each component.
+inline Vector3 LerpExact(const Vector3& from, const Vector3& to, float t) {
+    return {LerpExact(from.x, to.x, t), LerpExact(from.y, to.y, t), LerpExact(from.z, to.z, t)};
+}
+inline Color LerpExact(const Color& from, const Color& to, float t) {
+    return {LerpExact(from.r, to.r, t), LerpExact(from.g, to.g, t), LerpExact(from.b, to.b, t),
+            LerpExact(from.a, to.a, t)};
 }
 
 // One key of a keyframed curve: the value at a time, with the slopes entering and leaving it.

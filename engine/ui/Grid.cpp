@@ -1,19 +1,15 @@
 #include "engine/ui/Grid.h"
 
-#include <algorithm>
 #include <vector>
+
+#include "engine/ui/UiWalk.h"
 
 namespace engine::ui {
 
 void Grid::Reposition() {
     GameObject* go = gameObject();
     if (!go) return;
-    std::vector<GameObject*> cells;
-    for (const auto& child : go->children())
-        if (!child->isDestroying() && (!hideInactive || child->activeSelf())) cells.push_back(child.get());
-    if (sorting == Sorting::Alphabetic)
-        std::stable_sort(cells.begin(), cells.end(),
-                         [](const GameObject* a, const GameObject* b) { return a->name() < b->name(); });
+    const std::vector<GameObject*> cells = LayoutCells(go, hideInactive, sorting == Sorting::Alphabetic);
     int x = 0, y = 0;
     for (GameObject* cell : cells) {
         const float z = cell->localPosition().z;

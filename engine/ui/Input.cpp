@@ -83,22 +83,20 @@ Input& Input::Instance() {
 
 void Input::EnsureHooked() {
     World* current = World::CurrentOrNull();
-    if (current == world_ && (!current || !hookToken_.expired())) return;
+    if (current == world_ && (!current || hookToken_.live())) return;
     // A new world (or the old one is gone): start over.
     const float threshold = dragThreshold;
-    if (world_ && world_ == current && !hookToken_.expired()) world_->RemoveFrameHook(hookId_);
+    if (world_ && world_ == current && hookToken_.live()) world_->RemoveFrameHook(hookId_);
     *this = Input();
     dragThreshold = threshold;
     world_ = current;
     if (!current) return;
-    auto token = std::make_shared<int>(0);
-    hookToken_ = token;
-    hookId_ = current->AddFrameHook(FramePhase::PreUpdate, [token] { Input::Dispatch(); });
+    hookId_ = hookToken_.Hook(*current, FramePhase::PreUpdate, [] { Input::Dispatch(); });
 }
 
 void Input::Reset() {
     Input& in = Instance();
-    if (in.world_ && !in.hookToken_.expired()) in.world_->RemoveFrameHook(in.hookId_);
+    if (in.world_ && in.hookToken_.live()) in.world_->RemoveFrameHook(in.hookId_);
     const float threshold = in.dragThreshold;
     in = Input();
     in.dragThreshold = threshold;

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SteppedRegistry.h"
 
 namespace engine {
 class World;
@@ -88,7 +88,7 @@ private:
     void HandleRelease(Vector2 ui);
 
     World* world_ = nullptr;
-    std::weak_ptr<int> hookToken_;
+    FrameHookToken hookToken_;
     uint64_t hookId_ = 0;
     std::deque<TouchEvent> queue_;
     std::vector<Key> pendingKeys_;

@@ -16,25 +16,6 @@ namespace {
 constexpr float kStopSpeed = 0.05f;  // UI units a frame below which momentum ends
 constexpr float kArrive = 0.25f;     // distance at which a spring snaps to its target
 
-// Bounds in the walk's root space; transform maps the object's space into it.
-void AddWidgetBounds(const GameObject* object, const NodeTransform& transform, Rect& r, bool& any) {
-    if (!object->activeInHierarchy()) return;
-    for (const Widget* w : object->GetComponents<Widget>()) {
-        if (!w->enabled()) continue;
-        for (const Vector3& c : w->localCorners()) {
-            const Vector2 p = transform.TransformPoint(c).xy();
-            if (!any) {
-                r = {p.x, p.y, p.x, p.y};
-                any = true;
-            } else {
-                r.Encapsulate(p);
-            }
-        }
-    }
-    for (const auto& child : object->children())
-        AddWidgetBounds(child.get(), transform.Child(child.get()), r, any);
-}
-
 // The window of a panel in its own local space.
 Rect LocalView(const Panel* panel) {
     const GameObject* go = panel->gameObject();

@@ -4,49 +4,20 @@
 #include <vector>
 
 #include "engine/ui/UiWalk.h"
-#include "engine/ui/Widget.h"
 
 namespace engine::ui {
-
-namespace {
-
-// Bounds in the walk's root space; transform maps the object's space into it.
-void AddBounds(const GameObject* object, const NodeTransform& transform, Rect& r, bool& any) {
-    if (!object->activeSelf()) return;
-    for (const Widget* w : object->GetComponents<Widget>()) {
-        if (!w->enabled()) continue;
-        for (const Vector3& c : w->localCorners()) {
-            const Vector2 p = transform.TransformPoint(c).xy();
-            if (!any) {
-                r = {p.x, p.y, p.x, p.y};
-                any = true;
-            } else {
-                r.Encapsulate(p);
-            }
-        }
-    }
-    for (const auto& child : object->children())
-        AddBounds(child.get(), transform.Child(child.get()), r, any);
-}
-
-}  // namespace
 
 Rect Table::RelativeBounds(const GameObject* object) {
     Rect r{};
     bool any = false;
-    if (object) AddBounds(object, NodeTransform{}, r, any);
+    if (object) AddWidgetBounds(object, NodeTransform{}, r, any, true);
     return r;
 }
 
 void Table::Reposition() {
     GameObject* go = gameObject();
     if (!go) return;
-    std::vector<GameObject*> cells;
-    for (const auto& child : go->children())
-        if (!child->isDestroying() && (!hideInactive || child->activeSelf())) cells.push_back(child.get());
-    if (sorting == Sorting::Alphabetic)
-        std::stable_sort(cells.begin(), cells.end(),
-                         [](const GameObject* a, const GameObject* b) { return a->name() < b->name(); });
+    const std::vector<GameObject*> cells = LayoutCells(go, hideInactive, sorting == Sorting::Alphabetic);
     const size_t cols = columns > 0 ? static_cast<size_t>(columns) : std::max<size_t>(1, cells.size());
     const size_t rows = cells.empty() ? 0 : (cells.size() + cols - 1) / cols;
     std::vector<Rect> bounds;

@@ -18,16 +18,10 @@ void TweenAlpha::SetValue(float v) {
     if (Tintable* tint = FindTintable(gameObject())) tint->SetAlpha(v);
 }
 
-float TweenAlpha::Interpolate(const float& a, const float& b, float t) const {
-    return LerpExact(a, b, t);
-}
-
 TweenAlpha* TweenAlpha::Begin(GameObject* object, float duration, float alpha) {
     TweenAlpha* tween = Tweener::Begin<TweenAlpha>(object, duration);
     if (!tween) return nullptr;
-    tween->from = tween->value();
-    tween->to = alpha;
-    tween->FinishBeginIfInstant();
+    tween->BeginFromCurrent(alpha);
     return tween;
 }
 

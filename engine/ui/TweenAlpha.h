@@ -20,9 +20,6 @@ public:
     void SetValue(float v) override;
 
     static TweenAlpha* Begin(GameObject* object, float duration, float alpha);
-
-protected:
-    float Interpolate(const float& a, const float& b, float t) const override;
 };
 
 }  // namespace engine::ui

@@ -13,9 +13,6 @@ public:
     void SetValue(Color v) override;
 
     static TweenColor* Begin(GameObject* object, float duration, Color color);
-
-protected:
-    Color Interpolate(const Color& a, const Color& b, float t) const override;
 };
 
 }  // namespace engine::ui

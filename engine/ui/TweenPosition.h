@@ -16,9 +16,6 @@ public:
     // Moves the object from where it is to `position` over `duration` seconds.
     static TweenPosition* Begin(GameObject* object, float duration, Vector3 position,
                                 bool worldSpace = false);
-
-protected:
-    Vector3 Interpolate(const Vector3& a, const Vector3& b, float t) const override;
 };
 
 }  // namespace engine::ui

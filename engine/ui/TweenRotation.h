@@ -13,9 +13,6 @@ public:
     void SetValue(Vector3 v) override;
 
     static TweenRotation* Begin(GameObject* object, float duration, Vector3 eulerDegrees);
-
-protected:
-    Vector3 Interpolate(const Vector3& a, const Vector3& b, float t) const override;
 };
 
 }  // namespace engine::ui

@@ -17,9 +17,6 @@ public:
     void SetValue(Vector3 v) override;
 
     static TweenScale* Begin(GameObject* object, float duration, Vector3 scale);
-
-protected:
-    Vector3 Interpolate(const Vector3& a, const Vector3& b, float t) const override;
 };
 
 }  // namespace engine::ui

@@ -156,7 +156,14 @@ public:
 
 protected:
     void OnUpdate(float t, bool) override { SetValue(Interpolate(from, to, t)); }
-    virtual T Interpolate(const T& a, const T& b, float t) const = 0;
+    // Each component from a to b, landing exactly on the ends.
+    virtual T Interpolate(const T& a, const T& b, float t) const { return LerpExact(a, b, t); }
+    // The end of a Begin: from the current value to `target` (landing at once without a duration).
+    void BeginFromCurrent(T target) {
+        from = value();
+        to = target;
+        FinishBeginIfInstant();
+    }
 };
 
 // Every tween component on the object and below it (inactive ones included) with this group.

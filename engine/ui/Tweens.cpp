@@ -52,10 +52,10 @@ float Lerp(float a, float b, float t) {
     return LerpExact(a, b, t);
 }
 Vector3 Lerp(Vector3 a, Vector3 b, float t) {
-    return {LerpExact(a.x, b.x, t), LerpExact(a.y, b.y, t), LerpExact(a.z, b.z, t)};
+    return LerpExact(a, b, t);
 }
 Color Lerp(Color a, Color b, float t) {
-    return {LerpExact(a.r, b.r, t), LerpExact(a.g, b.g, t), LerpExact(a.b, b.b, t), LerpExact(a.a, b.a, t)};
+    return LerpExact(a, b, t);
 }
 
 // Fraction of the loop, mirrored on the way back of a yoyo loop.

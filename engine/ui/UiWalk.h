@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine::ui {
 
@@ -56,5 +58,16 @@ void WalkUiTree(GameObject* object, Panel* panel, const NodeTransform& transform
     for (const auto& child : object->children())
         WalkUiTree(child.get(), panel, transform.Child(child.get()), index, visit);
 }
+
+// Adds to r the corners of the enabled widgets on object and its subtree, mapped by transform
+// into the walk's root space; `any` tells whether r holds a point yet. An object counts while
+// it is active in the hierarchy, or with selfActive while its own flag is on (a layout measures
+// its cells so before they show).
+void AddWidgetBounds(const GameObject* object, const NodeTransform& transform, Rect& r, bool& any,
+                     bool selfActive = false);
+
+// The children a layout places, in order (by name when byName): all but those being destroyed
+// and, with hideInactive, those switched off.
+std::vector<GameObject*> LayoutCells(const GameObject* parent, bool hideInactive, bool byName);
 
 }  // namespace engine::ui

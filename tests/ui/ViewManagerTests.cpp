@@ -29,30 +29,25 @@ TEST_F(ViewManagerTest, ViewsOverTheLobbyStackTheirDepthsAndSortingOrdersAndHidi
         int highSortingOrder;
     };
     const UI_VIEW A = UI_VIEW::HeartPopup, B = UI_VIEW::MailPopup;
+    // B shown over A over the lobby lays out the same each time.
+    const auto BOverA = [&](const char* what) {
+        return Step{what,
+                    [&] { ui->ShowPanel(B); },
+                    {UI_VIEW::LobbyScene, A, B},
+                    17,
+                    11,
+                    11,
+                    2,
+                    B,
+                    {13, 14, 15, 16, 17},
+                    12};
+    };
     const Step steps[] = {
         {"show A", [&] { ui->ShowPanel(A); }, {UI_VIEW::LobbyScene, A}, 10, 6, 10, 1, A, {8, 9, 10}, 11},
-        {"show B",
-         [&] { ui->ShowPanel(B); },
-         {UI_VIEW::LobbyScene, A, B},
-         17,
-         11,
-         11,
-         2,
-         B,
-         {13, 14, 15, 16, 17},
-         12},
+        BOverA("show B"),
         {"hide B", [&] { ui->HidePanel(B); }, {UI_VIEW::LobbyScene, A}, 10, 7, 10, 1, B, {0, 1, 2, 3, 4}, 1},
         {"A again", [&] { ui->ShowPanel(A); }, {UI_VIEW::LobbyScene, A}, 10, 7, 10, 1, A, {8, 9, 10}, 11},
-        {"B again",
-         [&] { ui->ShowPanel(B); },
-         {UI_VIEW::LobbyScene, A, B},
-         17,
-         11,
-         11,
-         2,
-         B,
-         {13, 14, 15, 16, 17},
-         12},
+        BOverA("B again"),
         // A stands lower in the stack: it is pushed a second time and keeps only the new raise.
         {"A over B",
          [&] { ui->ShowPanel(A); },

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TweenTestFixture.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Tintable.h"
 #include "engine/ui/TweenAlpha.h"
@@ -16,46 +17,13 @@ using namespace engine::ui;
 
 namespace {
 
-class TintStub : public Component, public Tintable {
-public:
-    float alpha() const override { return alpha_; }
-    void SetAlpha(float a) override { alpha_ = a; }
-
-private:
-    float alpha_ = 1.0f;
-};
-
-class TweenComponentTest : public ::testing::Test {
-protected:
-    std::unique_ptr<World> world = std::make_unique<World>();
-    GameObject* object = GameObject::Create("Tweened");
-
-    // Steps until the predicate holds, returning the frame count from now (-1 after `limit`).
-    template <class F>
-    int FramesUntil(F done, int limit = 200) {
-        for (int i = 1; i <= limit; ++i) {
-            world->Step();
-            if (done()) return i;
-        }
-        return -1;
-    }
-};
+using TweenComponentTest = TweenTest;
 
 TEST_F(TweenComponentTest, LandsExactlyOnTheEndInTheFrameOfItsScaledTimeAndFinishesOnce) {
-    struct Case {
-        float timeScale;
-        bool ignoreTimeScale;
-        int frames;
-    };
-    const Case cases[] = {{1.0f, false, 25}, {2.0f, false, 13}, {2.0f, true, 25}, {0.5f, false, 50}};
-    for (const Case& c : cases) {
+    for (const TimeScaleCase& c : kTimeScaleCases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << " ignore " << c.ignoreTimeScale);
-        world.reset();  // worlds nest: the old one goes first
-        world = std::make_unique<World>();
-        world->SetTimeScale(c.timeScale);
-        GameObject* go = GameObject::Create("Mover");
-        go->SetLocalPosition({0.1f, 0.3f, 0.0f});
-        const Vector3 end{10.7f, -3.3f, 0.9f};
+        GameObject* go = FreshMover(c);
+        const Vector3 end = kMoveEnd;
         TweenPosition* tween = TweenPosition::Begin(go, 0.5f, end);
         tween->ignoreTimeScale = c.ignoreTimeScale;
         tween->method = TweenMethod::EaseInOut;
@@ -77,7 +45,7 @@ TEST_F(TweenComponentTest, LandsExactlyOnTheEndInTheFrameOfItsScaledTimeAndFinis
 }
 
 TEST_F(TweenComponentTest, GroupPlaysForwardsFromTheStartAndBackwardsFromTheEnd) {
-    object->AddComponent<TintStub>();
+    object->AddComponent<AlphaStub>();
     GameObject* child = GameObject::Create("Child", object);
     auto* scale = object->AddComponent<TweenScale>();
     scale->from = Vector3{0.5f, 0.5f, 0.5f};
@@ -97,7 +65,7 @@ TEST_F(TweenComponentTest, GroupPlaysForwardsFromTheStartAndBackwardsFromTheEnd)
          {static_cast<Tweener*>(scale), static_cast<Tweener*>(alpha), static_cast<Tweener*>(other)})
         t->SetEnabled(false);
     child->SetActive(false);  // inactive tweens belong to the group too
-    auto* tint = object->GetComponent<TintStub>();
+    auto* tint = object->GetComponent<AlphaStub>();
 
     EXPECT_EQ(PlayTweenGroup(object, 1, true), 2);
     EXPECT_EQ(object->localScale(), (Vector3{0.5f, 0.5f, 0.5f}));

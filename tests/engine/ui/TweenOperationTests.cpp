@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TweenTestFixture.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ease.h"
 #include "engine/ui/Tintable.h"
@@ -14,36 +15,13 @@ using namespace engine::ui;
 
 namespace {
 
-class AlphaStub : public Component, public Tintable {
-public:
-    float alpha() const override { return alpha_; }
-    void SetAlpha(float a) override { alpha_ = a; }
-
-private:
-    float alpha_ = 1.0f;
-};
-
-class TweenOperationTest : public ::testing::Test {
-protected:
-    std::unique_ptr<World> world = std::make_unique<World>();
-    GameObject* object = GameObject::Create("Tweened");
-};
+using TweenOperationTest = TweenTest;
 
 TEST_F(TweenOperationTest, LandsExactlyOnTheEndInTheFrameOfItsScaledTimeAndCompletesOnce) {
-    struct Case {
-        float timeScale;
-        bool ignoreTimeScale;
-        int frames;
-    };
-    const Case cases[] = {{1.0f, false, 25}, {2.0f, false, 13}, {2.0f, true, 25}, {0.5f, false, 50}};
-    for (const Case& c : cases) {
+    for (const TimeScaleCase& c : kTimeScaleCases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << " ignore " << c.ignoreTimeScale);
-        world.reset();  // worlds nest: the old one goes first
-        world = std::make_unique<World>();
-        world->SetTimeScale(c.timeScale);
-        GameObject* go = GameObject::Create("Mover");
-        go->SetLocalPosition({0.1f, 0.3f, 0.0f});
-        const Vector3 end{10.7f, -3.3f, 0.9f};
+        GameObject* go = FreshMover(c);
+        const Vector3 end = kMoveEnd;
         int completed = 0;
         int64_t completedFrame = -1;
         TweenHandle move = Tweens::LocalMoveTo(go, end, 0.5f)
