@@ -1,17 +1,23 @@
 #include "app/GameMain.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/LoginTool.h"
 #include "app/StateTool.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SdlWindow.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiDump.h"
@@ -47,14 +53,43 @@ void RegisterScenes(engine::World& world) {
 
 void PrintUsage() {
     std::fputs(
-        "usage: game [--headless] [--frames N] [--settings FILE] [--assets DIR] [--data-dir DIR]\n"
+        "usage: game [--headless | --window] [--frames N] [--settings FILE] [--assets DIR] [--data-dir DIR]\n"
         "            [--server URL] [--ca-file FILE] [--seed N] [--trace FILE] [--log-level L]\n"
         "            [--dump-ui]  prints the visible widget tree at the end of the run\n"
+        "            [--window-scale S]  window size as a share of 720 x 1280 (default 0.6)\n"
+        "            [--screenshot FILE]  writes the picture as PNG after the frames (default 150);\n"
+        "                                 exits 1 when it cannot be written\n"
         "       game --apply-replies DIR --dump-state [standard flags]\n"
         "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n"
         "       game --headless --login [--server URL] [--ca-file F] [--data-dir D] [--trace FILE]\n"
         "            logs in to the game server (guest) and exits 0 once the login chain is complete\n",
         stderr);
+}
+
+// A positive window scale from --window-scale, the default without it; empty when malformed.
+std::optional<float> WindowScale(const engine::io::CommandLine& commandLine) {
+    if (!commandLine.Has("window-scale")) return engine::render::kDefaultWindowScale;
+    const auto text = commandLine.Value("window-scale");
+    if (!text) return std::nullopt;
+    try {
+        size_t used = 0;
+        const float scale = std::stof(*text, &used);
+        if (used == text->size() && scale > 0.0f && scale <= 4.0f) return scale;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// The run's picture without a window: the render list drawn off-screen at the window's size.
+bool WriteOffscreenShot(engine::World& world, const std::filesystem::path& file, float scale) {
+    engine::render::SdlCanvas::Options options;
+    options.scale = scale;
+    options.artFolder = engine::io::Folders::PackagedPath() / "art";
+    engine::render::OffscreenTarget target(static_cast<int>(engine::render::kDesignScreenWidth * scale),
+                                           static_cast<int>(engine::render::kDesignScreenHeight * scale),
+                                           options);
+    target.Draw(engine::render::RenderList::Build(world));
+    return target.SavePng(file);
 }
 
 }  // namespace
@@ -79,8 +114,15 @@ int RunGame(int argc, const char* const* argv) {
                       engine::io::Folders::PersistentPath().string(), ", cache ",
                       engine::io::Folders::CachePath().string());
 
-    const bool headless = settings.GetBool("headless", true);
-    if (!headless) engine::Log::Warning("no window backend in this build yet; running headless");
+    const std::optional<float> windowScale = WindowScale(commandLine);
+    const std::string screenshot = commandLine.Value("screenshot").value_or("");
+    if (!windowScale || (commandLine.Has("screenshot") && screenshot.empty())) {
+        engine::Log::Error(!windowScale ? "--window-scale needs a number above 0 and at most 4"
+                                        : "--screenshot needs a file name");
+        PrintUsage();
+        return 2;
+    }
+    bool headless = commandLine.Has("window") ? false : settings.GetBool("headless", false);
 
     const std::string tracePath = settings.GetString("trace");
     if (!tracePath.empty() && !engine::Trace::Open(tracePath)) return 2;
@@ -90,7 +132,23 @@ int RunGame(int argc, const char* const* argv) {
     options.seed = static_cast<uint64_t>(settings.GetInt("seed", 0));
     engine::World world(options);
     world.SetTargetFrameRate(static_cast<int>(settings.GetInt("targetFrameRate", 50)));
-    world.SetVSyncCount(0);
+    world.SetVSyncCount(static_cast<int>(settings.GetInt("vSyncCount", 0)));
+
+    // The window opens before the first scene is built, so the UI lays out for its screen.
+    engine::render::SdlWindow window;
+    if (!headless) {
+        engine::render::SdlWindow::Options windowOptions;
+        windowOptions.scale = *windowScale;
+        windowOptions.vsync = world.vSyncCount() > 0;
+        windowOptions.artFolder = engine::io::Folders::PackagedPath() / "art";
+        if (window.Open(windowOptions)) {
+            if (!engine::audio::AudioSystem::UseSdl()) engine::Log::Info("no sound device; playing silently");
+        } else {
+            engine::Log::Warning("cannot open the game window: ", window.error(),
+                                 "; running headless instead (pass --headless to ask for it)");
+            headless = true;
+        }
+    }
 
     engine::net::HttpClient& http = engine::net::HttpClient::Global();
     http.SetCaFile(settings.GetString("caFile"));
@@ -99,14 +157,26 @@ int RunGame(int argc, const char* const* argv) {
     RegisterScenes(world);
     world.LoadScene(kFirstScene);
 
+    // A window run goes on until the window closes, unless frames (or a screenshot) are asked for.
+    bool screenshotOk = true;
+    const bool framesGiven = settings.Has("frames") || !screenshot.empty();
     const int frames = static_cast<int>(settings.GetInt("frames", kDefaultHeadlessFrames));
-    engine::Log::Info("running ", frames, " frames headless, seed ", options.seed);
-    world.RunFrames(frames);
+    if (!headless) {
+        engine::Log::Info("running in the window",
+                          framesGiven ? " for " + std::to_string(frames) + " frames" : "", ", seed ",
+                          options.seed);
+        window.Run(world, framesGiven ? frames : -1, screenshot);
+        screenshotOk = screenshot.empty() || window.screenshotWritten();
+    } else {
+        engine::Log::Info("running ", frames, " frames headless, seed ", options.seed);
+        world.RunFrames(frames);
+        if (!screenshot.empty()) screenshotOk = WriteOffscreenShot(world, screenshot, *windowScale);
+    }
     if (commandLine.Has("dump-ui")) engine::ui::DumpUi(std::cout, world);
     world.Quit();
 
     if (!engine::io::PreferenceStore::Save()) engine::Log::Warning("preferences were not saved");
     engine::Trace::Event("exit", {{"frames", world.frameCount()}});
     engine::Trace::Close();
-    return 0;
+    return screenshotOk ? 0 : 1;
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/render/RenderList.h"
+#include "engine/render/SdlCanvas.h"
+
+struct SDL_Surface;
+
+namespace engine::render {
+
+// A picture in memory drawn by SDL's software renderer: no window and no video driver needed
+// (benchmarks, and screenshots of a run without a display).
+class OffscreenTarget {
+public:
+    // width x height target pixels; screen pixels are scaled by options.scale into them.
+    OffscreenTarget(int width, int height, SdlCanvas::Options options);
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    bool valid() const { return canvas_ != nullptr; }
+    void Draw(const std::vector<DrawCommand>& commands);
+    bool SavePng(const std::filesystem::path& file) const;
+    SdlCanvas* canvas() { return canvas_.get(); }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+};
+
+}  // namespace engine::render

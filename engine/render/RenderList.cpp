@@ -1,0 +1,246 @@
+#include "engine/render/RenderList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/Renderer.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/Widget.h"
+
+namespace engine::render {
+
+namespace {
+
+// A skeleton without mesh vertices is drawn as a box of this many UI units a side (times scale).
+constexpr float kSkeletonBoxSize = 120.0f;
+// A particle ring at its full size, in UI units across (times scale).
+constexpr float kRingSize = 160.0f;
+// A ring never fades below this, so a long-lived effect stays visible.
+constexpr float kRingMinAlpha = 0.15f;
+
+const Color kSkeletonColor{0.55f, 0.35f, 0.75f, 1.0f};
+const Color kRingColor{1.0f, 0.85f, 0.3f, 1.0f};
+
+// The renderer an animation stand-in draws through, if any, of the given kind.
+template <class R>
+const anim::Renderer* RendererOf(const GameObject* object) {
+    for (const auto& c : object->components())
+        if (auto* r = dynamic_cast<R*>(c.get())) return r;
+    return nullptr;
+}
+
+ui::DrawKey KeyForRenderer(const anim::Renderer* renderer, const ui::Panel* panel, int64_t index) {
+    ui::DrawKey key;
+    key.sortingLayer = ui::Panel::SortingLayerIndex(
+        renderer ? renderer->sortingLayerName : std::string_view(anim::Renderer::kDefaultLayer));
+    key.sortingOrder = renderer ? renderer->sortingOrder : 0;
+    key.panelDepth = panel ? panel->depth : 0;
+    key.widgetDepth = 0;
+    key.hierarchyIndex = index;
+    return key;
+}
+
+Color MaterialTint(const anim::Renderer* renderer) {
+    if (!renderer) return Color::White();
+    auto material = renderer->sharedMaterial();
+    return material ? material->color : Color::White();
+}
+
+ui::Rect BoxAround(const GameObject* object, float size) {
+    const Vector3 p = object->position();
+    const Vector3 s = object->lossyScale();
+    return ui::Rect::FromCenterSize({p.x, p.y}, {size * std::fabs(s.x), size * std::fabs(s.y)});
+}
+
+// The world rect a skeleton covers: its mesh when it has vertices, a default box otherwise.
+ui::Rect SkeletonRect(const GameObject* object) {
+    if (auto* filter = object->GetComponent<anim::MeshFilter>();
+        filter && filter->mesh && !filter->mesh->vertices.empty()) {
+        const auto& vertices = filter->mesh->vertices;
+        const Vector3 first = object->TransformPoint(vertices.front());
+        ui::Rect r{first.x, first.y, first.x, first.y};
+        for (const auto& v : vertices) {
+            const Vector3 w = object->TransformPoint(v);
+            r.Encapsulate({w.x, w.y});
+        }
+        if (!r.empty()) return r;
+    }
+    return BoxAround(object, kSkeletonBoxSize);
+}
+
+std::string SkeletonLabel(const anim::SkeletonAnimation& skeleton) {
+    if (auto entry = skeleton.state().GetCurrent(0); entry && !entry->animationName().empty())
+        return entry->animationName();
+    if (!skeleton.animationName.empty()) return skeleton.animationName;
+    return skeleton.skeletonDataAsset;
+}
+
+// Applies the clip region of the object's panel chain; false when the command lies wholly outside.
+bool ApplyClip(const ui::Panel* panel, const ui::Rect& worldRect, DrawCommand& cmd) {
+    for (const ui::Panel* p = panel; p; p = p->parentPanel())
+        if (p->hasClipping()) {
+            const ui::Rect clip = panel->worldClipRect();
+            if (!worldRect.Overlaps(clip)) return false;
+            cmd.clipped = true;
+            cmd.clip = RenderList::ToPixels(clip);
+            return true;
+        }
+    return true;
+}
+
+// Adds the commands of the animation stand-ins on one object.
+void AddAnimationCommands(GameObject* object, ui::Panel* panel, int64_t index, bool withPaths,
+                          std::vector<DrawCommand>& out) {
+    const float panelAlpha = panel ? panel->finalAlpha() : 1.0f;
+    for (const auto& c : object->components()) {
+        if (auto* skeleton = dynamic_cast<anim::SkeletonAnimation*>(c.get())) {
+            if (!skeleton->enabled()) continue;
+            const anim::Renderer* renderer = RendererOf<anim::MeshRenderer>(object);
+            if (renderer && !renderer->isDrawn()) continue;
+            DrawCommand cmd;
+            const ui::Rect world = SkeletonRect(object);
+            if (!ApplyClip(panel, world, cmd)) continue;
+            cmd.kind = DrawKind::SkeletonBox;
+            cmd.key = KeyForRenderer(renderer, panel, index);
+            cmd.rect = RenderList::ToPixels(world);
+            cmd.color = kSkeletonColor * MaterialTint(renderer);
+            cmd.color.a *= panelAlpha;
+            cmd.name = SkeletonLabel(*skeleton);
+            if (withPaths) cmd.path = object->Path();
+            out.push_back(std::move(cmd));
+        } else if (auto* particles = dynamic_cast<anim::ParticleSystem*>(c.get())) {
+            if (!particles->enabled() || !particles->IsAlive(false)) continue;
+            const anim::Renderer* renderer = RendererOf<anim::ParticleSystemRenderer>(object);
+            if (renderer && !renderer->isDrawn()) continue;
+            const float lifetime = std::max(particles->startLifetime, 0.05f);
+            const float t = std::max(0.0f, particles->time() - particles->startDelay);
+            const float growth = RenderList::RingGrowth(t, lifetime);
+            DrawCommand cmd;
+            const ui::Rect world = BoxAround(object, kRingSize * growth);
+            if (!ApplyClip(panel, world, cmd)) continue;
+            cmd.kind = DrawKind::Ring;
+            cmd.key = KeyForRenderer(renderer, panel, index);
+            cmd.rect = RenderList::ToPixels(world);
+            cmd.color = kRingColor * MaterialTint(renderer);
+            cmd.color.a *= panelAlpha * std::max(kRingMinAlpha, 1.0f - growth);
+            cmd.name = object->name();
+            if (withPaths) cmd.path = object->Path();
+            out.push_back(std::move(cmd));
+        }
+    }
+}
+
+DrawCommand FromItem(const ui::DrawItem& item) {
+    DrawCommand cmd;
+    cmd.kind = RenderList::KindOf(item);
+    cmd.key = item.key;
+    cmd.rect = RenderList::ToPixels(item.worldRect);
+    cmd.color = item.color;
+    cmd.clipped = item.clipped;
+    if (item.clipped) cmd.clip = RenderList::ToPixels(item.clipRect);
+    cmd.atlas = item.atlas;
+    cmd.name = cmd.kind == DrawKind::Texture ? item.texture : item.sprite;
+    cmd.fillAmount = item.fillAmount;
+    cmd.path = item.path;
+    if (cmd.kind == DrawKind::Label) {
+        cmd.text = item.text;
+        float scale = 1.0f;
+        if (const ui::Widget* w = item.widget.get(); w && w->gameObject())
+            scale = std::fabs(w->gameObject()->lossyScale().y);
+        cmd.fontSize = static_cast<int>(
+            std::lround(static_cast<float>(item.fontSize) * scale / ui::UIRoot::PixelSizeAdjustment()));
+        cmd.outline = item.outline;
+        cmd.outlineColor = item.outlineColor;
+    }
+    return cmd;
+}
+
+std::vector<DrawCommand> Merge(const std::vector<ui::DrawItem>& items, std::vector<DrawCommand> anim) {
+    std::vector<DrawCommand> out;
+    out.reserve(items.size() + anim.size());
+    for (const auto& item : items)
+        out.push_back(FromItem(item));
+    if (anim.empty()) return out;
+    // Both parts are in draw order already; the widgets are sorted, the animation commands
+    // come in hierarchy order and are sorted here.
+    std::stable_sort(anim.begin(), anim.end(), [](const DrawCommand& a, const DrawCommand& b) {
+        return ui::DrawOrderLess(a.key, b.key);
+    });
+    std::vector<DrawCommand> merged;
+    merged.reserve(out.size() + anim.size());
+    std::merge(std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()),
+               std::make_move_iterator(anim.begin()), std::make_move_iterator(anim.end()),
+               std::back_inserter(merged),
+               [](const DrawCommand& a, const DrawCommand& b) { return ui::DrawOrderLess(a.key, b.key); });
+    return merged;
+}
+
+}  // namespace
+
+const char* DrawKindName(DrawKind kind) {
+    switch (kind) {
+        case DrawKind::SpriteBox:
+            return "SpriteBox";
+        case DrawKind::Label:
+            return "Label";
+        case DrawKind::Texture:
+            return "Texture";
+        case DrawKind::SkeletonBox:
+            return "SkeletonBox";
+        case DrawKind::Ring:
+            return "Ring";
+    }
+    return "SpriteBox";
+}
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+    const float left = std::max(x, o.x);
+    const float top = std::max(y, o.y);
+    const float r = std::min(right(), o.right());
+    const float b = std::min(bottom(), o.bottom());
+    return {left, top, std::max(0.0f, r - left), std::max(0.0f, b - top)};
+}
+
+PixelRect RenderList::ToPixels(const ui::Rect& uiRect) {
+    const Vector2 lo = ui::UIRoot::UiToScreen({uiRect.xMin, uiRect.yMin});
+    const Vector2 hi = ui::UIRoot::UiToScreen({uiRect.xMax, uiRect.yMax});
+    const float screenHeight = static_cast<float>(Screen::height());
+    return {lo.x, screenHeight - hi.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+DrawKind RenderList::KindOf(const ui::DrawItem& item) {
+    if (item.kind == "Label") return DrawKind::Label;
+    if (item.kind == "Texture") return DrawKind::Texture;
+    return DrawKind::SpriteBox;
+}
+
+float RenderList::RingGrowth(float time, float lifetime) {
+    if (lifetime <= 0.0f) return 1.0f;
+    const float phase = std::fmod(std::max(0.0f, time), lifetime) / lifetime;
+    return 0.3f + 0.7f * phase;
+}
+
+std::vector<DrawCommand> RenderList::Build(World& world, bool withPaths) {
+    const auto items = ui::DrawList::Collect(world, withPaths);
+    std::vector<DrawCommand> anim;
+    ui::DrawList::Walk(world, [&](GameObject* object, ui::Panel* panel, int64_t index) {
+        AddAnimationCommands(object, panel, index, withPaths, anim);
+    });
+    return Merge(items, std::move(anim));
+}
+
+std::vector<DrawCommand> RenderList::Build(const GameObject* root, bool withPaths) {
+    if (!root) return {};
+    const auto items = ui::DrawList::Collect(root, withPaths);
+    std::vector<DrawCommand> anim;
+    ui::DrawList::Walk(root, [&](GameObject* object, ui::Panel* panel, int64_t index) {
+        AddAnimationCommands(object, panel, index, withPaths, anim);
+    });
+    return Merge(items, std::move(anim));
+}
+
+}  // namespace engine::render

@@ -1,0 +1,381 @@
+#include "engine/render/SdlCanvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <system_error>
+
+#include "engine/io/Log.h"
+
+namespace engine::render {
+
+namespace {
+
+// Glyph textures kept at most; the cache starts over beyond it (labels whose text changes every
+// frame would otherwise grow it without end).
+constexpr size_t kMaxGlyphEntries = 1024;
+// Corner radius of placeholder boxes in screen pixels, and the name tag's type size.
+constexpr float kCornerRadius = 10.0f;
+constexpr float kNameTagSize = 13.0f;
+const SDL_Color kBackground{24, 26, 34, 255};
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+SDL_FRect Scaled(const PixelRect& r, float s) {
+    return {r.x * s, r.y * s, r.w * s, r.h * s};
+}
+
+// Fills a rectangle with rounded corners by rows of the corner arcs and one middle block.
+void FillRounded(SDL_Renderer* renderer, const SDL_FRect& r, float radius) {
+    radius = std::min({radius, r.w * 0.5f, r.h * 0.5f});
+    if (radius < 1.0f) {
+        SDL_RenderFillRectF(renderer, &r);
+        return;
+    }
+    const int rows = static_cast<int>(std::ceil(radius));
+    for (int i = 0; i < rows; ++i) {
+        const float dy = radius - (static_cast<float>(i) + 0.5f);
+        const float inset = radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy));
+        const float h = std::min(1.0f, radius - static_cast<float>(i));
+        const SDL_FRect top{r.x + inset, r.y + static_cast<float>(i), r.w - 2.0f * inset, h};
+        const SDL_FRect bottom{r.x + inset, r.y + r.h - static_cast<float>(i) - h, r.w - 2.0f * inset, h};
+        SDL_RenderFillRectF(renderer, &top);
+        SDL_RenderFillRectF(renderer, &bottom);
+    }
+    const SDL_FRect middle{r.x, r.y + radius, r.w, r.h - 2.0f * radius};
+    if (middle.h > 0.0f) SDL_RenderFillRectF(renderer, &middle);
+}
+
+// Black or white, whichever reads better on a colour.
+SDL_Color ContrastTo(Color c) {
+    const float luminance = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return luminance > 0.55f ? SDL_Color{20, 20, 24, 255} : SDL_Color{245, 245, 245, 255};
+}
+
+// A placeholder's own colour, from its name: a muted hue (so white text on it reads), the same
+// for the same name in every run, then tinted by the widget's colour.
+Color PlaceholderColor(const std::string& name, Color tint) {
+    uint32_t hash = 2166136261u;
+    for (const char ch : name)
+        hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
+    const float hue = static_cast<float>(hash % 360u) / 60.0f;
+    const float saturation = 0.45f;
+    const float value = 0.62f;
+    const float chroma = value * saturation;
+    const float x = chroma * (1.0f - std::fabs(std::fmod(hue, 2.0f) - 1.0f));
+    float r = 0.0f, g = 0.0f, b = 0.0f;
+    switch (static_cast<int>(hue)) {
+        case 0:
+            r = chroma, g = x;
+            break;
+        case 1:
+            r = x, g = chroma;
+            break;
+        case 2:
+            g = chroma, b = x;
+            break;
+        case 3:
+            g = x, b = chroma;
+            break;
+        case 4:
+            r = x, b = chroma;
+            break;
+        default:
+            r = chroma, b = x;
+            break;
+    }
+    const float m = value - chroma;
+    return Color{r + m, g + m, b + m, 1.0f} * tint;
+}
+
+}  // namespace
+
+bool IsArtKey(std::string_view name) {
+    if (name.empty() || name.size() > 128 || name.front() == '.' || name.find("..") != std::string_view::npos)
+        return false;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ' ')) return false;
+    }
+    return true;
+}
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Options options)
+    : renderer_(renderer), options_(std::move(options)) {
+    if (options_.scale <= 0.0f) options_.scale = 1.0f;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Error("render: the text library did not start: ", TTF_GetError());
+        fontFailed_ = true;
+    }
+    IMG_Init(IMG_INIT_PNG);
+}
+
+SdlCanvas::~SdlCanvas() {
+    for (auto& [key, g] : glyphs_)
+        SDL_DestroyTexture(g.texture);
+    for (auto& [name, texture] : art_)
+        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [key, font] : fonts_)
+        TTF_CloseFont(font);
+}
+
+TTF_Font* SdlCanvas::Font(int pixelSize, int outline) {
+    if (fontFailed_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 4, 512);
+    const auto key = std::make_pair(pixelSize, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(options_.fontPath.c_str(), pixelSize);
+    if (!font) {
+        Log::Error("render: cannot open the font ", options_.fontPath, ": ", TTF_GetError(),
+                   "; labels are not drawn");
+        fontFailed_ = true;
+        return nullptr;
+    }
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    fonts_.emplace(key, font);
+    return font;
+}
+
+const SdlCanvas::Glyphs* SdlCanvas::Text(const std::string& text, int pixelSize, Color color, int outline) {
+    if (text.empty()) return nullptr;
+    const SDL_Color c = ToSdl(color);
+    const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    GlyphKey key{text, pixelSize, rgb, outline};
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    TTF_Font* font = Font(pixelSize, outline);
+    if (!font) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {c.r, c.g, c.b, 255}, 0);
+    if (!surface) return nullptr;
+    Glyphs g;
+    g.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    g.w = surface->w;
+    g.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!g.texture) return nullptr;
+    SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
+    return &glyphs_.emplace(std::move(key), g).first->second;
+}
+
+SDL_Texture* SdlCanvas::Art(const std::string& name) {
+    if (options_.artFolder.empty() || !IsArtKey(name)) return nullptr;
+    if (auto it = art_.find(name); it != art_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    const auto file = options_.artFolder / (name + ".png");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        texture = IMG_LoadTexture(renderer_, file.string().c_str());
+        if (!texture)
+            Log::Warning("render: art ", file.string(), " could not be read (", IMG_GetError(),
+                         "); drawing its placeholder");
+        else
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    art_.emplace(name, texture);
+    return texture;
+}
+
+void SdlCanvas::SetClip(const DrawCommand& cmd, const PixelRect* within) {
+    PixelRect clip;
+    bool any = false;
+    if (cmd.clipped) {
+        clip = cmd.clip;
+        any = true;
+    }
+    if (within) {
+        clip = any ? clip.Intersect(*within) : *within;
+        any = true;
+    }
+    if (!any) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const float s = options_.scale;
+    const int x0 = static_cast<int>(std::floor(clip.x * s));
+    const int y0 = static_cast<int>(std::floor(clip.y * s));
+    const int x1 = static_cast<int>(std::ceil(clip.right() * s));
+    const int y1 = static_cast<int>(std::ceil(clip.bottom() * s));
+    // An empty clip rect would mean "no clipping" to SDL; keep one pixel off-screen instead.
+    const SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlCanvas::Draw(const std::vector<DrawCommand>& commands) {
+    // Trimmed between frames only, so glyphs fetched during a frame stay valid for it.
+    if (glyphs_.size() >= kMaxGlyphEntries) {
+        for (auto& [key, g] : glyphs_)
+            SDL_DestroyTexture(g.texture);
+        glyphs_.clear();
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+    SDL_RenderClear(renderer_);
+    for (const auto& cmd : commands)
+        if (!cmd.rect.empty() || cmd.kind == DrawKind::Label) DrawCommandNow(cmd);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
+    SetClip(cmd, nullptr);
+    switch (cmd.kind) {
+        case DrawKind::SpriteBox:
+        case DrawKind::Texture: {
+            if (DrawArt(cmd)) return;
+            DrawCommand box = cmd;
+            box.color = PlaceholderColor(cmd.name, cmd.color);
+            DrawBox(box, cmd.kind == DrawKind::SpriteBox);
+            DrawNameTag(box, cmd.name);
+            return;
+        }
+        case DrawKind::SkeletonBox: {
+            DrawCommand faint = cmd;
+            faint.color.a *= 0.45f;
+            DrawBox(faint, true);
+            DrawNameTag(cmd, cmd.name);
+            return;
+        }
+        case DrawKind::Ring:
+            DrawRing(cmd);
+            return;
+        case DrawKind::Label:
+            DrawLabel(cmd);
+            return;
+    }
+}
+
+bool SdlCanvas::DrawArt(const DrawCommand& cmd) {
+    SDL_Texture* texture = nullptr;
+    if (cmd.kind == DrawKind::SpriteBox && !cmd.atlas.empty()) texture = Art(cmd.atlas + "_" + cmd.name);
+    if (!texture) texture = Art(cmd.name);
+    if (!texture) return false;
+    const SDL_Color c = ToSdl(cmd.color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_FRect dst = Scaled(cmd.rect, options_.scale);
+    dst.w *= std::clamp(cmd.fillAmount, 0.0f, 1.0f);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    return true;
+}
+
+void SdlCanvas::DrawBox(const DrawCommand& cmd, bool rounded) {
+    SDL_FRect r = Scaled(cmd.rect, options_.scale);
+    r.w *= std::clamp(cmd.fillAmount, 0.0f, 1.0f);
+    if (r.w <= 0.0f || r.h <= 0.0f) return;
+    const float radius = rounded ? kCornerRadius * options_.scale : 0.0f;
+    const SDL_Color c = ToSdl(cmd.color);
+    // A darker rim, then the face inset by one and a half screen pixels.
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 0.6f), static_cast<Uint8>(c.g * 0.6f),
+                           static_cast<Uint8>(c.b * 0.6f), c.a);
+    FillRounded(renderer_, r, radius);
+    const float rim = std::min({1.5f * options_.scale, r.w * 0.25f, r.h * 0.25f});
+    const SDL_FRect face{r.x + rim, r.y + rim, r.w - 2.0f * rim, r.h - 2.0f * rim};
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    FillRounded(renderer_, face, std::max(0.0f, radius - rim));
+}
+
+void SdlCanvas::DrawNameTag(const DrawCommand& cmd, const std::string& name) {
+    if (name.empty()) return;
+    const int size = std::max(8, static_cast<int>(std::lround(kNameTagSize * options_.scale)));
+    const SDL_Color ink = ContrastTo(cmd.color);
+    const Glyphs* g = Text(name, size, {ink.r / 255.0f, ink.g / 255.0f, ink.b / 255.0f, 1.0f}, 0);
+    if (!g) return;
+    SetClip(cmd, &cmd.rect);
+    const SDL_FRect box = Scaled(cmd.rect, options_.scale);
+    const SDL_FRect dst{box.x + (box.w - static_cast<float>(g->w)) * 0.5f,
+                        box.y + (box.h - static_cast<float>(g->h)) * 0.5f, static_cast<float>(g->w),
+                        static_cast<float>(g->h)};
+    SDL_SetTextureAlphaMod(g->texture, ToByte(cmd.color.a));
+    SDL_RenderCopyF(renderer_, g->texture, nullptr, &dst);
+    SetClip(cmd, nullptr);
+}
+
+void SdlCanvas::DrawLabel(const DrawCommand& cmd) {
+    const int size =
+        std::max(4, static_cast<int>(std::lround(static_cast<float>(cmd.fontSize) * options_.scale)));
+    const Glyphs* g = Text(cmd.text, size, cmd.color, 0);
+    if (!g) return;
+    const SDL_FRect box = Scaled(cmd.rect, options_.scale);
+    const SDL_FRect dst{box.x + (box.w - static_cast<float>(g->w)) * 0.5f,
+                        box.y + (box.h - static_cast<float>(g->h)) * 0.5f, static_cast<float>(g->w),
+                        static_cast<float>(g->h)};
+    if (cmd.outline) {
+        const int outline = std::max(1, static_cast<int>(std::lround(options_.scale)));
+        if (const Glyphs* o = Text(cmd.text, size, cmd.outlineColor, outline)) {
+            const SDL_FRect around{dst.x - static_cast<float>(outline), dst.y - static_cast<float>(outline),
+                                   static_cast<float>(o->w), static_cast<float>(o->h)};
+            SDL_SetTextureAlphaMod(o->texture, ToByte(cmd.outlineColor.a));
+            SDL_RenderCopyF(renderer_, o->texture, nullptr, &around);
+        }
+    }
+    SDL_SetTextureAlphaMod(g->texture, ToByte(cmd.color.a));
+    SDL_RenderCopyF(renderer_, g->texture, nullptr, &dst);
+}
+
+void SdlCanvas::DrawRing(const DrawCommand& cmd) {
+    const SDL_FRect r = Scaled(cmd.rect, options_.scale);
+    const float cx = r.x + r.w * 0.5f;
+    const float cy = r.y + r.h * 0.5f;
+    const float radius = std::min(r.w, r.h) * 0.5f;
+    const SDL_Color c = ToSdl(cmd.color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    constexpr int kSegments = 40;
+    SDL_FPoint points[kSegments + 1];
+    const float thickness = std::max(2.0f, 3.0f * options_.scale);
+    for (float inset = 0.0f; inset < thickness && inset < radius; inset += 1.0f) {
+        for (int i = 0; i <= kSegments; ++i) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / kSegments;
+            points[i] = {cx + (radius - inset) * std::cos(a), cy + (radius - inset) * std::sin(a)};
+        }
+        SDL_RenderDrawLinesF(renderer_, points, kSegments + 1);
+    }
+}
+
+bool SaveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file) {
+    int w = 0;
+    int h = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        Log::Error("screenshot: no picture to write to ", file.string());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error("screenshot: ", SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                   surface->pitch) == 0;
+    if (!ok) Log::Error("screenshot: cannot read the picture: ", SDL_GetError());
+    std::filesystem::path temp = file;
+    temp += ".part";
+    if (ok) {
+        IMG_Init(IMG_INIT_PNG);
+        ok = IMG_SavePNG(surface, temp.string().c_str()) == 0;
+        if (!ok) Log::Error("screenshot: cannot write ", file.string(), ": ", IMG_GetError());
+    }
+    SDL_FreeSurface(surface);
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(temp, file, ec);
+        if (ec) {
+            Log::Error("screenshot: cannot move the picture into ", file.string(), ": ", ec.message());
+            ok = false;
+        }
+    }
+    if (!ok)
+        std::filesystem::remove(temp, ec);
+    else
+        Log::Info("screenshot: ", w, "x", h, " written to ", file.string());
+    return ok;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/render/RenderList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::render {
+
+// The font labels are set in unless told otherwise.
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Whether a name may key an art file: a plain name (letters, digits, '_', '-', '.', ' ', not
+// starting with '.'), never a path. Art names come from content, so they are keys only.
+bool IsArtKey(std::string_view name);
+
+// Draws a render list onto an SDL renderer: sprites as tinted rounded boxes with their name in
+// small type (or their art when the art folder has "<name>.png"), labels as text, skeletons as
+// boxes with their animation name, particle systems as rings; clip rects and alpha blending.
+// Screen pixels are multiplied by `scale` into the target's pixels. Glyph textures are cached
+// by text, size and colour, art by name (misses too). Not copyable; owns its textures.
+class SdlCanvas {
+public:
+    struct Options {
+        float scale = 1.0f;
+        std::filesystem::path artFolder;  // empty: placeholders only
+        std::string fontPath = kDefaultFontPath;
+    };
+
+    SdlCanvas(SDL_Renderer* renderer, Options options);
+    ~SdlCanvas();
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    // Clears the target and draws the commands in order.
+    void Draw(const std::vector<DrawCommand>& commands);
+    float scale() const { return options_.scale; }
+
+    // Cached entries, for the benchmark and tests.
+    size_t glyphCacheSize() const { return glyphs_.size(); }
+    // The art texture for a name, loading it on first ask; null when there is none.
+    SDL_Texture* Art(const std::string& name);
+
+private:
+    struct Glyphs {
+        SDL_Texture* texture = nullptr;
+        int w = 0;
+        int h = 0;
+    };
+    using GlyphKey = std::tuple<std::string, int, uint32_t, int>;  // text, pixel size, rgb, outline
+
+    void DrawCommandNow(const DrawCommand& cmd);
+    void DrawBox(const DrawCommand& cmd, bool rounded);
+    void DrawNameTag(const DrawCommand& cmd, const std::string& name);
+    void DrawLabel(const DrawCommand& cmd);
+    void DrawRing(const DrawCommand& cmd);
+    bool DrawArt(const DrawCommand& cmd);
+    void SetClip(const DrawCommand& cmd, const PixelRect* within);
+    const Glyphs* Text(const std::string& text, int pixelSize, Color color, int outline);
+    TTF_Font* Font(int pixelSize, int outline);
+
+    SDL_Renderer* renderer_;
+    Options options_;
+    bool fontFailed_ = false;
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    std::map<GlyphKey, Glyphs> glyphs_;
+    std::map<std::string, SDL_Texture*, std::less<>> art_;
+};
+
+// Writes a renderer's current picture as PNG: to a temporary file beside the target, renamed
+// into place, so a failed write never leaves half a file. False (logged) on failure.
+bool SaveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file);
+
+}  // namespace engine::render

@@ -1,0 +1,196 @@
+#include "engine/render/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/io/Log.h"
+#include "engine/render/RenderList.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Input.h"
+
+namespace engine::render {
+
+Vector2 WindowToScreen(Vector2 windowPixel, int windowWidth, int windowHeight, int screenWidth,
+                       int screenHeight) {
+    const float sx = static_cast<float>(screenWidth) / static_cast<float>(std::max(1, windowWidth));
+    const float sy = static_cast<float>(screenHeight) / static_cast<float>(std::max(1, windowHeight));
+    return {windowPixel.x * sx, (static_cast<float>(windowHeight) - windowPixel.y) * sy};
+}
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+    canvas_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::Open(const Options& options) {
+    if (window_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("no display available (") + SDL_GetError() + ")";
+        return false;
+    }
+    videoStarted_ = true;
+    // Without a display SDL falls back to its picture-in-memory drivers; a window there shows
+    // nobody anything, so it counts as no display unless SDL_VIDEODRIVER asked for it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (!asked || driver != asked)) {
+        error_ = "no display available (only SDL's " + driver + " video driver started)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted_ = false;
+        return false;
+    }
+    float scale = options.scale > 0.0f && std::isfinite(options.scale) ? options.scale : kDefaultWindowScale;
+    // Scaled down to fit the display when the asked size would not.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const float fit = std::min(static_cast<float>(usable.w) / kDesignScreenWidth,
+                                   static_cast<float>(usable.h) / kDesignScreenHeight);
+        if (scale > fit) scale = fit;
+    }
+    width_ = std::max(1, static_cast<int>(std::lround(kDesignScreenWidth * scale)));
+    height_ = std::max(1, static_cast<int>(std::lround(kDesignScreenHeight * scale)));
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                               height_, SDL_WINDOW_SHOWN);
+    if (!window_) {
+        error_ = std::string("cannot open the window (") + SDL_GetError() + ")";
+        return false;
+    }
+    vsync_ = options.vsync;
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error_ = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    SdlCanvas::Options canvasOptions;
+    canvasOptions.scale = static_cast<float>(width_) / kDesignScreenWidth;
+    canvasOptions.artFolder = options.artFolder;
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, canvasOptions);
+    Screen::SetSize(kDesignScreenWidth, kDesignScreenHeight);
+    Log::Info("window: ", width_, "x", height_, " (scale ", canvasOptions.scale, ")",
+              vsync_ ? ", vertical sync" : "");
+    return true;
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& event) {
+    auto toScreen = [this](float x, float y) { return WindowToScreen({x, y}, width_, height_); };
+    switch (event.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            break;
+        case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+                ui::Input::PressBackKey();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches come as finger events; SDL's mouse copies of them are skipped.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            ui::Input::Press(
+                toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            ui::Input::Move(toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                !mouseDown_)
+                break;
+            mouseDown_ = false;
+            ui::Input::Release(
+                toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+            if (fingerId_ >= 0 || mouseDown_) break;  // one touch at a time
+            fingerId_ = static_cast<long long>(event.tfinger.fingerId);
+            ui::Input::Press(toScreen(event.tfinger.x * static_cast<float>(width_),
+                                      event.tfinger.y * static_cast<float>(height_)));
+            break;
+        case SDL_FINGERMOTION:
+            if (static_cast<long long>(event.tfinger.fingerId) != fingerId_) break;
+            ui::Input::Move(toScreen(event.tfinger.x * static_cast<float>(width_),
+                                     event.tfinger.y * static_cast<float>(height_)));
+            break;
+        case SDL_FINGERUP:
+            if (static_cast<long long>(event.tfinger.fingerId) != fingerId_) break;
+            fingerId_ = -1;
+            ui::Input::Release(toScreen(event.tfinger.x * static_cast<float>(width_),
+                                        event.tfinger.y * static_cast<float>(height_)));
+            break;
+        default:
+            break;
+    }
+}
+
+bool SdlWindow::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
+    return !closeRequested_;
+}
+
+void SdlWindow::Draw(World& world) {
+    if (!canvas_) return;
+    canvas_->Draw(RenderList::Build(world));
+}
+
+void SdlWindow::Present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::SaveScreenshot(const std::filesystem::path& file) {
+    screenshotWritten_ = SaveRendererPng(renderer_, file);
+    return screenshotWritten_;
+}
+
+int SdlWindow::Run(World& world, int frames, const std::filesystem::path& screenshot) {
+    if (!isOpen()) return 0;
+    const int fps = world.targetFrameRate() > 0 ? world.targetFrameRate() : 50;
+    const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / static_cast<Uint64>(fps);
+    Uint64 next = SDL_GetPerformanceCounter();
+    int run = 0;
+    bool saved = false;
+    while ((frames < 0 || run < frames) && !world.quitRequested()) {
+        if (!PumpEvents()) break;
+        world.Step();
+        ++run;
+        Draw(world);
+        // The picture is read before it is shown: after a present the back buffer is undefined.
+        const bool last = frames >= 0 && run == frames;
+        if (last && !screenshot.empty()) {
+            SaveScreenshot(screenshot);  // a failure is logged; it is not tried again
+            saved = true;
+        }
+        Present();
+        if (!vsync_) {
+            next += ticksPerFrame;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (next > now)
+                SDL_Delay(static_cast<Uint32>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
+            else
+                next = now;  // behind: do not try to catch up
+        }
+    }
+    if (!screenshot.empty() && !saved) {
+        // Ended early (closed or quit) or no frames asked for: the screenshot shows the last state.
+        Draw(world);
+        SaveScreenshot(screenshot);
+    }
+    return run;
+}
+
+}  // namespace engine::render

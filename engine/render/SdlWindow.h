@@ -1,0 +1,92 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/SdlCanvas.h"
+#include "engine/scene/Math.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+class World;
+}
+
+namespace engine::render {
+
+// The portrait design screen the window shows, in screen pixels (engine::Screen).
+inline constexpr int kDesignScreenWidth = 720;
+inline constexpr int kDesignScreenHeight = 1280;
+inline constexpr float kDefaultWindowScale = 0.6f;
+
+// A window pixel (origin top-left, y down, window of windowWidth x windowHeight) as a point of
+// the design screen in screen pixels (origin bottom-left, y up), which engine::ui::Input takes.
+Vector2 WindowToScreen(Vector2 windowPixel, int windowWidth, int windowHeight,
+                       int screenWidth = kDesignScreenWidth, int screenHeight = kDesignScreenHeight);
+
+// The desktop window: one window showing the design screen scaled, the frame loop at the
+// world's target frame rate (vertical sync when the world's vSyncCount asks for it), the
+// render list drawn each frame, mouse and touch as engine::ui::Input touches, Escape as the back
+// key, closing the window as quit. Sets engine::Screen to the design size while open.
+class SdlWindow {
+public:
+    struct Options {
+        float scale = kDefaultWindowScale;
+        bool vsync = false;
+        std::string title = "Candy Puzzle";
+        std::filesystem::path artFolder;
+    };
+
+    SdlWindow();
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Starts SDL video and opens the window; false with error() set when there is no display.
+    bool Open(const Options& options);
+    bool isOpen() const { return window_ != nullptr; }
+    const std::string& error() const { return error_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Takes the pending window events: touches and keys to engine::ui::Input; false once the
+    // window was closed.
+    bool PumpEvents();
+    // Draws the world's render list (not yet shown).
+    void Draw(World& world);
+    // Shows what was drawn.
+    void Present();
+    // The picture last drawn, as PNG.
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+    // The frame loop: events, one world step, draw, present, paced to the target frame rate
+    // unless vertical sync paces it. Runs until the window closes, the world quits, or
+    // `frames` frames (< 0: no limit); then writes the screenshot when a file is given.
+    // Returns the frames run.
+    int Run(World& world, int frames, const std::filesystem::path& screenshot = {});
+
+    bool closeRequested() const { return closeRequested_; }
+    // Whether the last screenshot asked for was written.
+    bool screenshotWritten() const { return screenshotWritten_; }
+
+    // Handles one event (exposed for tests that feed synthetic events).
+    void HandleEvent(const SDL_Event& event);
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+    std::string error_;
+    int width_ = 0;
+    int height_ = 0;
+    bool vsync_ = false;
+    bool mouseDown_ = false;
+    long long fingerId_ = -1;
+    bool closeRequested_ = false;
+    bool videoStarted_ = false;
+    bool screenshotWritten_ = false;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,208 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/scene/World.h"
+#include "engine/ui/BoxCollider.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputReceiver.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UIRoot.h"
+#include "tests/support/TempFolder.h"
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+TEST(WindowToScreen, MapsWindowPixelsToDesignScreenPixelsWithYUp) {
+    struct Case {
+        Vector2 window;
+        int w, h;
+        Vector2 screen;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, 432, 768, {0.0f, 1280.0f}},       // top-left of a 0.6 window
+        {{432.0f, 768.0f}, 432, 768, {720.0f, 0.0f}},    // bottom-right
+        {{216.0f, 384.0f}, 432, 768, {360.0f, 640.0f}},  // centre
+        {{36.0f, 580.0f}, 360, 640, {72.0f, 120.0f}},    // a 0.5 window
+        {{10.0f, 10.0f}, 720, 1280, {10.0f, 1270.0f}},   // full size
+    };
+    for (const auto& c : cases) {
+        const Vector2 s = WindowToScreen(c.window, c.w, c.h);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-3f) << c.window.x << "," << c.window.y;
+        EXPECT_NEAR(s.y, c.screen.y, 1e-3f) << c.window.x << "," << c.window.y;
+    }
+}
+
+TEST(ArtKeys, PlainNamesOnly) {
+    for (const char* good : {"tile_red", "Board_tile-red", "icon 2", "bg.main"})
+        EXPECT_TRUE(IsArtKey(good)) << good;
+    for (const char* bad : {"", "../secret", "a/b", "a\\b", "/etc/passwd", ".hidden", "x..y", "c:name"})
+        EXPECT_FALSE(IsArtKey(bad)) << bad;
+}
+
+// Counts the clicks its object gets.
+class ClickCounter : public Component, public ui::InputReceiver {
+public:
+    void OnClick() override { ++clicks; }
+    int clicks = 0;
+};
+
+// A world with a UI root, a 200 x 200 button at the centre and a label.
+struct SmallScene {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    ClickCounter* counter = nullptr;
+
+    SmallScene() {
+        ui::Input::Reset();
+        auto* root = GameObject::Create("UI Root");
+        root->AddComponent<ui::UIRoot>();
+        root->AddComponent<ui::Panel>();
+        auto* button = GameObject::Create("button", root);
+        auto* sprite = button->AddComponent<ui::Sprite>();
+        sprite->SetSpriteName("btn_ok");
+        sprite->SetDimensions(200, 200);
+        sprite->SetColor({0.9f, 0.2f, 0.2f, 1.0f});
+        button->AddComponent<ui::BoxCollider>();
+        counter = button->AddComponent<ClickCounter>();
+        auto* label = GameObject::Create("label", root);
+        label->SetLocalPosition({0.0f, 300.0f, 0.0f});
+        auto* l = label->AddComponent<ui::Label>();
+        l->SetText("Connecting");
+        l->SetFontSize(40);
+        l->SetDimensions(400, 60);
+    }
+    ~SmallScene() { ui::Input::Reset(); }
+};
+
+SDL_Event MouseButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+// The window backend under SDL's off-screen video driver (no X server needed).
+class OffscreenWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(720, 1280);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SdlWindow::Options options;
+        options.scale = 0.5f;
+        if (!window.Open(options)) GTEST_SKIP() << "no off-screen video driver: " << window.error();
+    }
+    void TearDown() override { Screen::SetSize(720, 1280); }
+
+    SdlWindow window;
+};
+
+TEST_F(OffscreenWindowTest, ScreenshotIsAPngOfTheWindowSize) {
+    SmallScene scene;
+    testsupport::TempFolder temp("render_tests");
+    const auto file = temp / "shot.png";
+    EXPECT_EQ(window.Run(*scene.world, 3, file), 3);
+    SDL_Surface* image = IMG_Load(file.string().c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 360);
+    EXPECT_EQ(image->h, 640);
+    // The button's placeholder, tinted red, is at the window's centre.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    const auto* px = static_cast<const Uint8*>(rgba->pixels) + 320 * rgba->pitch + 180 * 4;
+    EXPECT_GT(px[0], px[1] + 30);
+    EXPECT_GT(px[0], px[2] + 30);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(image);
+    EXPECT_FALSE(std::filesystem::exists(temp / "shot.png.part"));
+}
+
+TEST_F(OffscreenWindowTest, MouseClicksReachTheWidgetsAndEscapeIsTheBackKey) {
+    SmallScene scene;
+    // Press and release at the window's centre (the button), then off the button.
+    window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 180, 320));
+    scene.world->Step();
+    window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 182, 322));
+    scene.world->Step();
+    EXPECT_EQ(scene.counter->clicks, 1);
+    window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 10, 10));
+    scene.world->Step();
+    EXPECT_EQ(scene.counter->clicks, 1);
+    // SDL's mouse copy of a touch is not a second press.
+    SDL_Event copy = MouseButton(SDL_MOUSEBUTTONDOWN, 180, 320);
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    window.HandleEvent(copy);
+    scene.world->Step();
+    EXPECT_FALSE(ui::Input::isTouching());
+
+    SDL_Event key{};
+    key.type = SDL_KEYUP;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    window.HandleEvent(key);
+    scene.world->Step();
+    EXPECT_TRUE(ui::Input::GetKeyUp(ui::Key::Escape));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    window.HandleEvent(quit);
+    EXPECT_TRUE(window.closeRequested());
+    EXPECT_EQ(window.Run(*scene.world, 10), 0);
+}
+
+TEST(OffscreenTarget, ArtByNameReplacesThePlaceholderAndLabelsDrawText) {
+    Screen::SetSize(720, 1280);
+    testsupport::TempFolder temp("render_art");
+    {
+        SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(green, nullptr);
+        SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(green, (temp / "btn_ok.png").string().c_str()), 0);
+        SDL_FreeSurface(green);
+    }
+    SmallScene scene;
+    SdlCanvas::Options options;
+    options.scale = 0.5f;
+    options.artFolder = temp.Path();
+    OffscreenTarget target(360, 640, options);
+    ASSERT_TRUE(target.valid());
+    target.Draw(RenderList::Build(*scene.world));
+    const auto file = temp / "art.png";
+    ASSERT_TRUE(target.SavePng(file));
+    SDL_Surface* image = IMG_Load(file.string().c_str());
+    ASSERT_NE(image, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+    auto pixel = [rgba](int x, int y) {
+        return static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    };
+    // The green art, tinted by the widget colour, is drawn instead of the placeholder.
+    const Uint8* centre = pixel(180, 320);
+    EXPECT_LT(centre[0], 40);
+    EXPECT_GT(centre[1], 30);
+    // Somewhere on the label's line there are text pixels brighter than the backdrop.
+    int bright = 0;
+    const int labelRow = 320 - static_cast<int>(300 * 1.125f * 0.5f);
+    for (int x = 60; x < 300; ++x)
+        if (pixel(x, labelRow)[0] > 150) ++bright;
+    EXPECT_GT(bright, 5);
+    EXPECT_GT(target.canvas()->glyphCacheSize(), 0u);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(image);
+
+    // A name that is a path is never looked up.
+    EXPECT_EQ(target.canvas()->Art("../btn_ok"), nullptr);
+}
+
+}  // namespace
