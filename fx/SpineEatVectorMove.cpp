@@ -22,7 +22,7 @@ engine::Routine SpineEatVectorMove::OnStartMove(Vector3 distanceVector, float ti
     distanceVector.z = 0.0f;
     std::vector<Vector3> vertices = _bend.TakeMesh(*this);
     _callFinish = std::move(callFunc);
-    co_await WaitForVertices(_bend.mesh, vertices);
+    co_await _bend.WaitForVertices(vertices);
 
     const size_t count = vertices.size();
     _time.assign(count, time);

@@ -28,8 +28,7 @@ void SpineMeshBend::SetGenerateMesh(bool on) const {
     if (SkeletonAnimation* skeleton = render.get()) skeleton->generateMesh = on;
 }
 
-engine::Routine WaitForVertices(const std::shared_ptr<engine::anim::Mesh>& mesh,
-                                std::vector<Vector3>& vertices) {
+engine::Routine SpineMeshBend::WaitForVertices(std::vector<Vector3>& vertices) const {
     const float waitStart = engine::Time::realtimeSinceStartup();
     while (vertices.empty()) {
         co_await engine::WaitEndOfFrame();

@@ -23,10 +23,10 @@ struct SpineMeshBend {
     std::vector<engine::Vector3> TakeMesh(const engine::Component& owner);
     // Switches the skeleton's own rebuilding of the mesh on or off.
     void SetGenerateMesh(bool on) const;
+    // For a mesh that has no vertices yet: reads them at the end of every frame until there are
+    // some, giving up after 2 seconds of real time (vertices stays empty then). The mesh is read
+    // through `mesh` each time, so a mover that takes another mesh meanwhile is followed. (A
+    // member, not a free function: clang 14 cannot build free coroutines with the fuzzing
+    // sanitizers.)
+    engine::Routine WaitForVertices(std::vector<engine::Vector3>& vertices) const;
 };
-
-// For a mesh that has no vertices yet: reads them at the end of every frame until there are
-// some, giving up after 2 seconds of real time (vertices stays empty then). The mesh is read
-// through the reference, so a mover that takes another mesh meanwhile is followed.
-engine::Routine WaitForVertices(const std::shared_ptr<engine::anim::Mesh>& mesh,
-                                std::vector<engine::Vector3>& vertices);

@@ -30,7 +30,7 @@ engine::Routine SpineScaleVectorMove::OnStartDownScale(float time, Callback call
 
     // The squash's clock starts once its vertices are read.
     waitingForVertices_ = true;
-    co_await WaitForVertices(_bend.mesh, vertices);
+    co_await _bend.WaitForVertices(vertices);
 
     float lowY = 0.0f;
     if (!vertices.empty())
