@@ -13,6 +13,7 @@
 #include "core/Util.h"
 #include "deco/DecoNotiData.h"
 #include "engine/codec/JsonRecord.h"
+#include "engine/io/Files.h"
 #include "engine/io/Log.h"
 #include "popups/NoticePopupNoviewData.h"
 #include "social/TournamentRankData.h"
@@ -71,6 +72,17 @@ void LoadRecord(std::string_view folder, std::string_view file, Apply&& apply) {
     apply(record);
 }
 
+// The file exists and holds exactly `bytes`.
+bool HoldsBytes(std::string_view folder, std::string_view file, std::string_view bytes) {
+    const std::filesystem::path path = Util::GetLocalSavePath(folder, file, false);
+    if (path.empty()) return false;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size != bytes.size()) return false;
+    const std::optional<std::string> held = engine::io::ReadFile(path);
+    return held && *held == bytes;
+}
+
 }  // namespace
 
 // ---- Per-user files ----
@@ -94,6 +106,9 @@ std::string SaveFiles::CurrentUserFolder() {
 }
 
 bool SaveFiles::WriteText(std::string_view folder, std::string_view file, std::string_view text) {
+    // A file that already holds exactly these bytes is left alone: the same price table comes with
+    // many replies, and each write is flushed to the disk.
+    if (HoldsBytes(folder, file, text)) return true;
     if (Util::SaveBytesToFile(text, folder, file, false)) return true;
     engine::Log::Error("save file ", folder, "/", file, " was not written; the data stays in memory");
     return false;

@@ -97,6 +97,7 @@ public:
 private:
     // The current player's folder, or empty when there is none to write to.
     static std::string CurrentUserFolder();
-    // Writes text to folder/file; false (logged) on failure.
+    // Writes text to folder/file (a file that already holds exactly it is left alone); false
+    // (logged) on failure.
     static bool WriteText(std::string_view folder, std::string_view file, std::string_view text);
 };

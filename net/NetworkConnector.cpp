@@ -1,6 +1,7 @@
 #include "net/NetworkConnector.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "app/Messenger.h"
@@ -146,25 +147,25 @@ std::string NetworkConnector::_geturl() const {
     return KnownTarget(targetServer) ? GetConnectURL() + "/get_url" : "";
 }
 std::string NetworkConnector::_connectURL() const {
-    return KnownTarget(targetServer) ? GetServerURL() + "/connect" : "";
+    return KnownTarget(targetServer) ? _connUrl + "/connect" : "";
 }
 std::string NetworkConnector::_resisterURL() const {
-    return KnownTarget(targetServer) ? GetServerURL() + "/regist" : "";
+    return KnownTarget(targetServer) ? _connUrl + "/regist" : "";
 }
 std::string NetworkConnector::_authURL() const {
-    return KnownTarget(targetServer) ? GetServerURL() + "/auth" : "";
+    return KnownTarget(targetServer) ? _connUrl + "/auth" : "";
 }
 std::string NetworkConnector::_gameQNA() const {
-    return KnownTarget(targetServer) ? GetServerURL() + "/qna" : "";
+    return KnownTarget(targetServer) ? _connUrl + "/qna" : "";
 }
 std::string NetworkConnector::_exitUserURL() const {
-    return KnownTarget(targetServer) ? GetServerURL() + "/exist_user" : "";
+    return KnownTarget(targetServer) ? _connUrl + "/exist_user" : "";
 }
 std::string NetworkConnector::_transferURL() const {
-    return KnownTarget(targetServer) ? GetServerURL() + "/transfer" : "";
+    return KnownTarget(targetServer) ? _connUrl + "/transfer" : "";
 }
 std::string NetworkConnector::_gameURL() const {
-    return KnownTarget(targetServer) ? GetServerURL() + "/game" : "";
+    return KnownTarget(targetServer) ? _connUrl + "/game" : "";
 }
 
 // ---- Session ----
@@ -189,8 +190,10 @@ void NetworkConnector::NetworkManagerCallBack(const std::string& packetName, con
 // ---- Chains ----
 
 NetworkConnector::Callback NetworkConnector::MakeChain(std::vector<Callback> steps) {
-    return [steps = std::move(steps)](const std::string& packetName, const std::string& result) {
-        for (const Callback& step : steps) {
+    // The steps are shared, so keeping the chain in managerCallBack as well copies none of them.
+    auto shared = std::make_shared<const std::vector<Callback>>(std::move(steps));
+    return [shared = std::move(shared)](const std::string& packetName, const std::string& result) {
+        for (const Callback& step : *shared) {
             if (!step) continue;
             // One failing step does not keep the later ones from their reply.
             try {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
@@ -47,6 +49,62 @@ void CallGuarded(const ServerConnector::Callback& callback, const std::string& r
     } catch (...) {
         engine::Log::Error("net: the reply handler of ", requestName, " failed on ", replyName);
     }
+}
+
+// Printable ASCII without quotes or backslashes: a JSON string writes it as it is.
+bool IsPlainJsonText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\'; });
+}
+
+// Appends `text` as a JSON string exactly as the JSON writer writes it.
+void AppendJsonString(std::string& out, std::string_view text) {
+    if (IsPlainJsonText(text)) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += nlohmann::json(std::string(text)).dump();
+}
+
+// A request envelope, {"cmd", ["uid",] "data"}, written straight into text (Base64 needs no
+// escaping); the same bytes as the JSON writer gives for the record.
+std::string EnvelopeText(std::string_view cmd, const std::string* uid, std::string_view packetJson) {
+    const std::string data = engine::codec::Base64Encode(packetJson);
+    std::string out;
+    out.reserve(data.size() + cmd.size() + (uid ? uid->size() : 0) + 32);
+    out += R"({"cmd":)";
+    AppendJsonString(out, cmd);
+    if (uid) {
+        out += R"(,"uid":)";
+        AppendJsonString(out, *uid);
+    }
+    out += R"(,"data":")";
+    out += data;
+    out += R"("})";
+    return out;
+}
+
+// The reply envelope's name and Base64 text when the body is in the compact form the server
+// writes ({"cmd":"...","data":"..."}, plain ASCII texts, only whitespace after it); none for any
+// other form, which the JSON parser then reads with the same outcome.
+std::optional<std::pair<std::string_view, std::string_view>> CompactReplyEnvelope(std::string_view body) {
+    constexpr std::string_view head = R"({"cmd":")";
+    constexpr std::string_view middle = R"(","data":")";
+    if (!body.starts_with(head)) return std::nullopt;
+    const std::size_t cmdEnd = body.find('"', head.size());
+    if (cmdEnd == std::string_view::npos || body.substr(cmdEnd, middle.size()) != middle) return std::nullopt;
+    const std::size_t dataStart = cmdEnd + middle.size();
+    const std::size_t dataEnd = body.find('"', dataStart);
+    if (dataEnd == std::string_view::npos || dataEnd + 1 >= body.size() || body[dataEnd + 1] != '}')
+        return std::nullopt;
+    for (const char c : body.substr(dataEnd + 2))
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return std::nullopt;
+    const std::string_view cmd = body.substr(head.size(), cmdEnd - head.size());
+    const std::string_view data = body.substr(dataStart, dataEnd - dataStart);
+    if (!IsPlainJsonText(cmd) || !IsPlainJsonText(data)) return std::nullopt;
+    return std::pair{cmd, data};
 }
 
 // The localized text of an error code: its own text when there is one, else the general one.
@@ -129,8 +187,10 @@ engine::Routine ServerConnector::_request(InfoPtr info) {
 
     const bool authEnvelope = info->packetName == ToS_AUTH::kName || info->packetName == ToS_CONNECT::kName;
     std::string body = authEnvelope ? MakePacketAuth(*info) : MakePacked(*info);
-    engine::Trace::Event("net.request", {{"cmd", info->packetName},
-                                         {"pseq", info->data.is_object() ? info->data.value("pseq", 0) : 0}});
+    if (engine::Trace::Enabled())
+        engine::Trace::Event(
+            "net.request",
+            {{"cmd", info->packetName}, {"pseq", info->data.is_object() ? info->data.value("pseq", 0) : 0}});
     if (engine::Log::Enabled(engine::LogLevel::Debug))
         engine::Log::Debug("net: ", info->packetName, " -> ", info->requestURL, " ",
                            DumpJson(MaskSecrets(info->data)));
@@ -161,18 +221,11 @@ void ServerConnector::RemoveFromQueue(const InfoPtr& info) {
 }
 
 std::string ServerConnector::MakePacked(const RequestInfo& info) const {
-    nlohmann::ordered_json envelope;
-    envelope["cmd"] = info.packetName;
-    envelope["uid"] = _md5UserId;
-    envelope["data"] = engine::codec::Base64Encode(info.getJson());
-    return envelope.dump();
+    return EnvelopeText(info.packetName, &_md5UserId, info.getJson());
 }
 
 std::string ServerConnector::MakePacketAuth(const RequestInfo& info) {
-    nlohmann::ordered_json envelope;
-    envelope["cmd"] = info.packetName;
-    envelope["data"] = engine::codec::Base64Encode(info.getJson());
-    return envelope.dump();
+    return EnvelopeText(info.packetName, nullptr, info.getJson());
 }
 
 void ServerConnector::onServerComplete(const InfoPtr& info, const engine::net::HttpRequest& post) {
@@ -181,16 +234,21 @@ void ServerConnector::onServerComplete(const InfoPtr& info, const engine::net::H
     std::string replyJson;
     bool readable = post.status >= 200 && post.status < 300;
     if (readable) {
-        const nlohmann::json envelope = nlohmann::json::parse(post.response, nullptr, false);
-        readable = envelope.is_object() && envelope.contains("cmd") && envelope["cmd"].is_string() &&
-                   envelope.contains("data") && envelope["data"].is_string();
-        if (readable) {
-            replyName = envelope["cmd"].get<std::string>();
-            const engine::codec::DecodeResult decoded =
-                engine::codec::Base64Decode(envelope["data"].get<std::string>());
-            readable = decoded.ok && !replyName.empty();
-            replyJson = decoded.data;
+        engine::codec::DecodeResult decoded;
+        if (const auto compact = CompactReplyEnvelope(post.response)) {
+            replyName = compact->first;
+            decoded = engine::codec::Base64Decode(compact->second);
+        } else {
+            const nlohmann::json envelope = nlohmann::json::parse(post.response, nullptr, false);
+            readable = envelope.is_object() && envelope.contains("cmd") && envelope["cmd"].is_string() &&
+                       envelope.contains("data") && envelope["data"].is_string();
+            if (readable) {
+                replyName = envelope["cmd"].get<std::string>();
+                decoded = engine::codec::Base64Decode(envelope["data"].get_ref<const std::string&>());
+            }
         }
+        readable = readable && decoded.ok && !replyName.empty();
+        replyJson = std::move(decoded.data);
     }
     if (!readable) {
         engine::Log::Warning("net: unreadable reply to ", info->packetName, " (HTTP ", post.status, ", ",
@@ -226,14 +284,16 @@ void ServerConnector::onServerComplete(const InfoPtr& info, const engine::net::H
 
 void ServerConnector::Finish(const InfoPtr& info, const std::string& replyName,
                              const std::string& replyJson) {
-    nlohmann::json trace{{"cmd", info->packetName}, {"reply", replyName}};
-    if (replyName == ToC_ERROR::kName) {
-        ToC_ERROR error;
-        ParseReply(replyJson, error);
-        trace["code"] = error.code;
-        trace["message"] = error.message;
+    if (engine::Trace::Enabled()) {
+        nlohmann::json trace{{"cmd", info->packetName}, {"reply", replyName}};
+        if (replyName == ToC_ERROR::kName) {
+            ToC_ERROR error;
+            ParseReply(replyJson, error);
+            trace["code"] = error.code;
+            trace["message"] = error.message;
+        }
+        engine::Trace::Event("net.reply", trace);
     }
-    engine::Trace::Event("net.reply", trace);
     // The chain is taken out of the record first, so it can never run twice for it.
     Callback chain = std::move(info->onReqComplete);
     info->onReqComplete = nullptr;
@@ -275,7 +335,8 @@ void ServerConnector::HandleErrorPacket(const ToC_ERROR& error) {
 
 void ServerConnector::HandleServerError(const InfoPtr& info, const std::string& error) {
     engine::Log::Warning("net: ", info->packetName, " failed: ", error);
-    engine::Trace::Event("net.fail", {{"cmd", info->packetName}, {"error", error}});
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("net.fail", {{"cmd", info->packetName}, {"error", error}});
     if (info->packetName != ToS_STAGE_SCORE::kName) LoadingProgress::HideLoadingProgress();
     LoadingProgress::HideSyncProgress();
     Messenger::Broadcast(MessengerEvent::SERVER_ERROR, info->packetName, error);

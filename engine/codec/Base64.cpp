@@ -25,13 +25,13 @@ constexpr std::array<std::int8_t, 256> MakeTable() {
 }
 constexpr auto kTable = MakeTable();
 
-// Appends the whole bytes carried by `count` (0..3) pending sextets in `acc`.
-void FlushPartial(std::string& out, std::uint32_t acc, int count) {
+// Writes the whole bytes carried by `count` (0..3) pending sextets in `acc` at out[n].
+void FlushPartial(char* out, std::size_t& n, std::uint32_t acc, int count) {
     if (count == 2) {
-        out.push_back(static_cast<char>(acc >> 4));
+        out[n++] = static_cast<char>(acc >> 4);
     } else if (count == 3) {
-        out.push_back(static_cast<char>(acc >> 10));
-        out.push_back(static_cast<char>(acc >> 2));
+        out[n++] = static_cast<char>(acc >> 10);
+        out[n++] = static_cast<char>(acc >> 2);
     }
 }
 
@@ -70,62 +70,78 @@ std::string Base64Encode(std::string_view bytes) {
 DecodeResult Base64Decode(std::string_view text) {
     DecodeResult result;
     std::string& out = result.data;
-    out.reserve(text.size() / 4 * 3 + 3);
+    // At most three bytes per four characters, plus two from a cut-off last group.
+    out.resize(text.size() / 4 * 3 + 3);
+    char* const o = out.data();
+    std::size_t n = 0;
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    const auto fail = [&](std::string error) {
+        out.resize(n);
+        result.error = std::move(error);
+        return result;
+    };
 
     std::uint32_t acc = 0;
     int count = 0;    // sextets in the current group
     int padNeed = 0;  // '=' still expected to close the padded group
     bool padded = false;
 
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t i = 0;
+    while (i < size) {
+        // Whole groups of four alphabet characters, the usual case, four at a time.
+        if (count == 0 && !padded) {
+            for (; i + 4 <= size; i += 4) {
+                const int a = kTable[in[i]], b = kTable[in[i + 1]], c = kTable[in[i + 2]],
+                          d = kTable[in[i + 3]];
+                if ((a | b | c | d) < 0) break;
+                const auto v = static_cast<std::uint32_t>((a << 18) | (b << 12) | (c << 6) | d);
+                o[n++] = static_cast<char>(v >> 16);
+                o[n++] = static_cast<char>(v >> 8);
+                o[n++] = static_cast<char>(v);
+            }
+            if (i >= size) break;
+        }
+        const auto c = in[i];
         const std::int8_t v = kTable[c];
+        const std::size_t at = i++;
         if (v == kSpace) continue;
-        const auto where = [i] { return " at offset " + std::to_string(i); };
+        const auto where = [at] { return " at offset " + std::to_string(at); };
         if (padded) {
             if (v == kPad && padNeed > 0) {
                 --padNeed;
                 continue;
             }
-            result.error = v == kPad ? "bad Base64 padding: too many '='" + where()
-                                     : "bad Base64 padding: " + Describe(c) + " after '='" + where();
-            return result;
+            return fail(v == kPad ? "bad Base64 padding: too many '='" + where()
+                                  : "bad Base64 padding: " + Describe(c) + " after '='" + where());
         }
         if (v == kInvalid) {
-            FlushPartial(out, acc, count);
-            result.error = "bad Base64 character " + Describe(c) + where();
-            return result;
+            FlushPartial(o, n, acc, count);
+            return fail("bad Base64 character " + Describe(c) + where());
         }
         if (v == kPad) {
-            if (count < 2) {
-                FlushPartial(out, acc, count);
-                result.error = "bad Base64 padding: '=' too early in a group" + where();
-                return result;
-            }
-            FlushPartial(out, acc, count);
+            FlushPartial(o, n, acc, count);
+            if (count < 2) return fail("bad Base64 padding: '=' too early in a group" + where());
             padded = true;
             padNeed = 4 - count - 1;
             continue;
         }
         acc = (acc << 6) | static_cast<std::uint32_t>(v);
         if (++count == 4) {
-            out.push_back(static_cast<char>(acc >> 16));
-            out.push_back(static_cast<char>(acc >> 8));
-            out.push_back(static_cast<char>(acc));
+            o[n++] = static_cast<char>(acc >> 16);
+            o[n++] = static_cast<char>(acc >> 8);
+            o[n++] = static_cast<char>(acc);
             acc = 0;
             count = 0;
         }
     }
-    if (padded && padNeed > 0) {
-        result.error = "bad Base64 padding: group cut short after '='";
-        return result;
-    }
+    if (padded && padNeed > 0) return fail("bad Base64 padding: group cut short after '='");
     if (!padded && count != 0) {
-        FlushPartial(out, acc, count);
-        result.error =
-            "truncated Base64: " + std::to_string(count) + " character(s) left over after the last group";
-        return result;
+        FlushPartial(o, n, acc, count);
+        return fail("truncated Base64: " + std::to_string(count) +
+                    " character(s) left over after the last group");
     }
+    out.resize(n);
     result.ok = true;
     return result;
 }

@@ -5,7 +5,6 @@
 namespace engine {
 
 namespace {
-LogLevel gLevel = LogLevel::Info;
 Log::Sink& SinkSlot() {
     static Log::Sink sink;
     return sink;
@@ -38,10 +37,10 @@ std::string_view LogLevelText(LogLevel level) {
 }
 
 void Log::SetLevel(LogLevel level) {
-    gLevel = level;
+    level_ = level;
 }
 LogLevel Log::Level() {
-    return gLevel;
+    return level_;
 }
 void Log::SetSink(Sink sink) {
     SinkSlot() = std::move(sink);

@@ -21,7 +21,8 @@ public:
 
     static void SetLevel(LogLevel level);
     static LogLevel Level();
-    static bool Enabled(LogLevel level) { return level >= Level() && level != LogLevel::Off; }
+    // Inline, so a line below the level costs one comparison and formats nothing.
+    static bool Enabled(LogLevel level) { return level >= level_ && level != LogLevel::Off; }
 
     // Replaces the output; an empty sink restores stderr.
     static void SetSink(Sink sink);
@@ -46,6 +47,8 @@ public:
     }
 
 private:
+    static inline LogLevel level_ = LogLevel::Info;
+
     template <class... Args>
     static void Format(LogLevel level, const Args&... args) {
         if (!Enabled(level)) return;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -45,6 +46,11 @@ protected:
     }
     std::string Text(const fs::path& relative) const {
         return engine::io::ReadFile(DataPath(relative)).value_or("");
+    }
+    // The file's inode: a file written again (through a temporary and a rename) gets a new one.
+    ino_t Inode(const fs::path& relative) const {
+        struct stat info {};
+        return ::stat(DataPath(relative).c_str(), &info) == 0 ? info.st_ino : 0;
     }
 };
 
@@ -210,6 +216,36 @@ TEST_F(SaveFilesTest, PricesAndSalePeriodsAreSharedFiles) {
     SaveFiles::DeletePriceTime();
     EXPECT_FALSE(SaveFiles::IsExistsPriceData());
     EXPECT_FALSE(SaveFiles::IsExistsPriceTime());
+}
+
+// A reply with the same prices leaves the price file alone; changed prices, or a file gone or
+// tampered with, are written again.
+TEST_F(SaveFilesTest, ThePriceFileIsWrittenOnlyWhenItsBytesChange) {
+    const auto prices = [](int price) {
+        return nlohmann::json{
+            {"price_data",
+             {{"LIFE", {{"L_01", nlohmann::json::array({{{"price", price}, {"amount", 1}}})}}}}}};
+    };
+    Reply("ToC_GET_PRICE", prices(5));
+    const std::string first = Text("datafiles/price");
+    const ino_t written = Inode("datafiles/price");
+    Reply("ToC_GET_PRICE", prices(5));
+    EXPECT_EQ(Inode("datafiles/price"), written) << "the same bytes are not written again";
+
+    Reply("ToC_GET_PRICE", prices(6));
+    EXPECT_NE(Text("datafiles/price"), first);
+    EXPECT_NE(Inode("datafiles/price"), written);
+
+    // A tampered file of the same size, and a deleted one, get the state's bytes again.
+    std::string tampered = Text("datafiles/price");
+    tampered[tampered.find('6')] = '7';
+    ASSERT_TRUE(engine::io::WriteFileAtomic(DataPath("datafiles/price"), tampered));
+    Reply("ToC_GET_PRICE", prices(6));
+    EXPECT_NE(Text("datafiles/price"), tampered);
+    SaveFiles::DeletePriceData();
+    Reply("ToC_GET_PRICE", prices(6));
+    EXPECT_TRUE(SaveFiles::IsExistsPriceData());
+    EXPECT_NE(Text("datafiles/price").find("6"), std::string::npos);
 }
 
 TEST_F(SaveFilesTest, TheDataWipeDeletesTheAccountFilesAndQuitSavesNothing) {
