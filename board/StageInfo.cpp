@@ -81,6 +81,19 @@ void StageInfo::Init() {
     gradeScoreVec.clear();
 }
 
+void StageInfo::Clear() {
+    Init();
+    _bossSkinName.clear();
+    if (_pFinishInfo) _spareFinishInfo = std::move(_pFinishInfo);
+    if (_pLimitInfo) _spareLimitInfo = std::move(_pLimitInfo);
+    _stageTitle.reset();
+    if (_lstHowToPlayIndex) {
+        _spareHowToPlay = std::move(*_lstHowToPlayIndex);
+        _lstHowToPlayIndex.reset();
+    }
+    _lstSubStageSetting.clear();
+}
+
 bool StageInfo::LoadStageInfo(DataReader& pReader, int sequenceNum, int stageNum, bool subStageLoad) {
     return LoadStageInfo(pReader, sequenceNum, stageNum, subStageLoad, StageFormat::Current());
 }
@@ -104,11 +117,11 @@ bool StageInfo::LoadStageInfo(DataReader& pReader, int sequenceNum, int stageNum
         bossCounterNum = pReader.ReadShort();
         bossSkinName.emplace(pReader.ReadUTF8View());
     }
-    std::unique_ptr<FinishInfo> finish = FinishInfo::ReadFinishBlock(pReader);
+    std::unique_ptr<FinishInfo> finish = FinishInfo::ReadFinishBlock(pReader, std::move(_spareFinishInfo));
     if (!finish) return false;
     // The stage controller registers its finish reservation on the goal when it takes the
     // definition.
-    std::unique_ptr<LimitInfo> limit = LimitInfo::ReadLimitBlock(pReader);
+    std::unique_ptr<LimitInfo> limit = LimitInfo::ReadLimitBlock(pReader, std::move(_spareLimitInfo));
     if (!limit) return false;
     int gradeScores[kGradeScoreCount];
     for (size_t i = 0; i < kGradeScoreCount; ++i)
@@ -157,7 +170,13 @@ bool StageInfo::LoadStageInfo(DataReader& pReader, int sequenceNum, int stageNum
     gradeScoreVec.assign(gradeScores, gradeScores + kGradeScoreCount);
     if (hasTitle) {
         _stageTitle.emplace(title);
-        _lstHowToPlayIndex = ParseHowToPlay(howToPlay);
+        if (_lstHowToPlayIndex) {
+            _lstHowToPlayIndex = ParseHowToPlay(howToPlay);
+        } else {
+            ParseHowToPlayInto(howToPlay, _spareHowToPlay);
+            _lstHowToPlayIndex = std::move(_spareHowToPlay);
+            _spareHowToPlay = {};
+        }
     }
     if (!subStageLoad) _lstSubStageSetting = std::move(rules);
     if (hasRules) SortRules(_lstSubStageSetting);
@@ -226,6 +245,12 @@ int StageInfo::SortSubStageSetting(const SubStageSetting& a, const SubStageSetti
 
 std::vector<int> StageInfo::ParseHowToPlay(std::string_view text) {
     std::vector<int> numbers;
+    ParseHowToPlayInto(text, numbers);
+    return numbers;
+}
+
+void StageInfo::ParseHowToPlayInto(std::string_view text, std::vector<int>& numbers) {
+    numbers.clear();
     numbers.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1);
     size_t start = 0;
     while (true) {
@@ -235,7 +260,6 @@ std::vector<int> StageInfo::ParseHowToPlay(std::string_view text) {
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
-    return numbers;
 }
 
 Clear1Tag StageInfo::GetFinishType() const {

@@ -72,6 +72,9 @@ public:
     // Sequence number, stage number, game mode and boss numbers to 0; not loaded; no grade
     // scores. Goal, limit, title, how-to-play list and sub-stage rules stay.
     void Init();
+    // Back to a new definition's state, keeping the capacity of its lists and texts for the
+    // next read.
+    void Clear();
 
     // The sub-stage to play for a fail count: the first rule (highest fail count first) whose
     // fail count is at most the given one decides, with a draw from 0 to 100 for every rule
@@ -137,4 +140,14 @@ public:
     std::optional<std::vector<int>> _lstHowToPlayIndex;
     // Sorted by fail count, highest first.
     std::vector<SubStageSetting> _lstSubStageSetting;
+
+private:
+    // ParseHowToPlay into a list that is emptied first.
+    static void ParseHowToPlayInto(std::string_view text, std::vector<int>& numbers);
+
+    // What Clear lets go of, taken by the next read instead of new objects (no part of the
+    // definition: neither copied nor written).
+    std::unique_ptr<FinishInfo> _spareFinishInfo;
+    std::unique_ptr<LimitInfo> _spareLimitInfo;
+    std::vector<int> _spareHowToPlay;
 };

@@ -37,6 +37,22 @@ bool StageData::ReadLobbyPart(std::string_view bytes, const StageFormat& format)
     return read && !body.overran();
 }
 
+void StageData::Reuse(int sequence, int number) {
+    stageSequence = sequence;
+    stageNum = number;
+    isChampionLeagueStage = false;
+    eGameMode = GameMode::GAMEMODE_NORMAL;
+    gradeScoreVec.clear();
+    stageInfo.Clear();
+    ReleaseBody();
+}
+
+void StageData::ReleaseBody() {
+    _bodyOwner.reset();
+    _body = {};
+    _phaseReader = DataReader();
+}
+
 void StageData::TakeBody() {
     _phaseReader = DataReader(_body);
     _bodyOwner.reset();

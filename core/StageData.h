@@ -38,6 +38,12 @@ public:
         return &_phaseReader;
     }
     bool IsEmpty() const { return false; }
+    // Makes a used entry the same as a new StageData(sequence, stageNum), keeping the capacity
+    // of its lists for the next lobby read (the manager reuses the entries of the list it
+    // replaces).
+    void Reuse(int sequence, int stageNum);
+    // Lets go of the body (the range and what keeps it alive, or the copy).
+    void ReleaseBody();
     int chapterNum() const { return stageNum / 100; }
 
     // The head of a wrapped body as LoadLobbyData reads it (the stage definition follows).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "content/PatchSystemManager.h"
 #include "core/LocalData.h"
@@ -58,6 +59,8 @@ struct StageDataManager::PendingLoad {
 struct StageDataManager::SharedPlain {
     std::shared_ptr<char[]> bytes;
     size_t size = 0;
+    // The bytes the buffer holds (at least size).
+    size_t capacity = 0;
     int version = 0;
 };
 
@@ -68,6 +71,7 @@ StageDataManager::~StageDataManager() = default;
 
 void StageDataManager::ClearStageDataVec() {
     stageDataList.clear();
+    _spareStages.clear();
 }
 
 std::filesystem::path StageDataManager::LocalStageFilePath() {
@@ -103,18 +107,35 @@ bool StageDataManager::LoadStageData(const StageArrData& data) {
         return false;
     }
     SharedPlain decoded;
+    // The buffer of the load before the last one, when nothing reads it any more.
+    SharedPlain spare;
+    spare.bytes = std::move(_spareBytes);
+    spare.capacity = std::exchange(_spareCapacity, 0);
     std::string error;
-    if (!DecodeShared(std::string_view(data._arrData).substr(0, count), key, iv, decoded, error)) {
+    if (!DecodeShared(std::string_view(data._arrData).substr(0, count), key, iv, decoded, error, &spare)) {
         engine::Log::Error("Stage data file not loaded: ", error, "; the loaded stage data is unchanged");
         return false;
+    }
+    if (spare.bytes) {
+        _spareBytes = std::move(spare.bytes);
+        _spareCapacity = spare.capacity;
     }
     DataReader plain = DataReader::Over(std::string_view(decoded.bytes.get(), decoded.size));
     PendingLoad pending;
     if (!Walk(plain, decoded.version, pending, error, decoded.bytes)) {
+        KeepSpares(pending.stages);
         engine::Log::Error("Stage data file not loaded: ", error, "; the loaded stage data is unchanged");
         return false;
     }
     Commit(std::move(pending));
+    // The previous buffer is read by nothing once the entries, text blocks and tuning records
+    // that kept ranges of it are replaced: it is kept for the next load.
+    std::shared_ptr<char[]> previous = std::exchange(_plainBytes, decoded.bytes);
+    const size_t previousCapacity = std::exchange(_plainCapacity, decoded.capacity);
+    if (previous && previous.use_count() == 1 && previousCapacity > _spareCapacity) {
+        _spareBytes = std::move(previous);
+        _spareCapacity = previousCapacity;
+    }
     engine::Log::Info("Stage data file loaded: version ", _version, ", ", stageDataList.size(), " stages");
     return true;
 }
@@ -129,6 +150,7 @@ bool StageDataManager::LoadStageData(DataReader& plain) {
     PendingLoad pending;
     std::string error;
     if (!Walk(copy, _version, pending, error, bytes)) {
+        KeepSpares(pending.stages);
         engine::Log::Error("Stage records not loaded: ", error, "; the loaded stage data is unchanged");
         return false;
     }
@@ -179,7 +201,7 @@ StageDataManager::DecodedFile StageDataManager::DecodeFile(std::string_view file
 }
 
 bool StageDataManager::DecodeShared(std::string_view fileBytes, std::string_view key, std::string_view iv,
-                                    SharedPlain& plain, std::string& error) {
+                                    SharedPlain& plain, std::string& error, SharedPlain* spare) {
     if (fileBytes.size() < static_cast<size_t>(DATA_CROP_COUNT)) {
         error = "the file holds " + std::to_string(fileBytes.size()) + " bytes, less than its " +
                 std::to_string(DATA_CROP_COUNT) + "-byte header";
@@ -195,7 +217,13 @@ bool StageDataManager::DecodeShared(std::string_view fileBytes, std::string_view
     // decrypted in place.
     const std::string_view stream = fileBytes.substr(DATA_CROP_COUNT);
     const size_t capacity = stream.size() + 64;
-    plain.bytes = std::make_shared_for_overwrite<char[]>(capacity);
+    if (spare && spare->bytes && spare->capacity >= capacity && spare->bytes.use_count() == 1) {
+        plain.bytes = std::move(spare->bytes);
+        plain.capacity = std::exchange(spare->capacity, 0);
+    } else {
+        plain.bytes = std::make_shared_for_overwrite<char[]>(capacity);
+        plain.capacity = capacity;
+    }
     size_t inflated = 0;
     std::string inflateError;
     if (!engine::codec::InflateInto(stream, engine::codec::ZlibFormat::Zlib, plain.bytes.get(), capacity,
@@ -211,6 +239,7 @@ bool StageDataManager::DecodeShared(std::string_view fileBytes, std::string_view
             return false;
         }
         plain.bytes = std::make_shared_for_overwrite<char[]>(grown.data.size() + 1);
+        plain.capacity = grown.data.size() + 1;
         std::copy(grown.data.begin(), grown.data.end(), plain.bytes.get());
         inflated = grown.data.size();
     }
@@ -239,7 +268,7 @@ std::optional<std::string> StageDataManager::EncodeFile(std::string_view plainRe
 // The record loop.
 
 bool StageDataManager::Walk(DataReader& plain, int startVersion, PendingLoad& pending, std::string& error,
-                            const std::shared_ptr<const void>& owner) const {
+                            const std::shared_ptr<const void>& owner) {
     pending.version = startVersion;
     pending.owner = owner;
     // A new file mostly holds as many stages as the last one.
@@ -275,12 +304,24 @@ bool StageDataManager::Walk(DataReader& plain, int startVersion, PendingLoad& pe
                     return false;
                 }
                 if (size <= 0) break;
-                if (!BodyFits(size, plain, "stage " + std::to_string(stageNum), tagAt, error)) return false;
+                // The record name is only spelled out for the error.
+                if (static_cast<size_t>(size) > plain.Remaining()) {
+                    BodyFits(size, plain, "stage " + std::to_string(stageNum), tagAt, error);
+                    return false;
+                }
                 const size_t start = plain.Position();
-                auto stage = std::make_unique<StageData>(counter, stageNum);
+                std::unique_ptr<StageData> stage;
+                if (_spareStages.empty()) {
+                    stage = std::make_unique<StageData>(counter, stageNum);
+                } else {
+                    stage = std::move(_spareStages.back());
+                    _spareStages.pop_back();
+                    stage->Reuse(counter, stageNum);
+                }
                 const StageFormat format{pending.version, _stageDataVersion};
                 if (!stage->LoadLobbyData(plain, size, format, owner)) {
                     error = "the body of stage " + std::to_string(stageNum) + At(tagAt) + " cannot be read";
+                    pending.stages.push_back(std::move(stage));
                     return false;
                 }
                 plain.SetPosition(start + static_cast<size_t>(size));
@@ -339,8 +380,27 @@ bool StageDataManager::Walk(DataReader& plain, int startVersion, PendingLoad& pe
     return true;
 }
 
+void StageDataManager::KeepSpares(std::vector<std::unique_ptr<StageData>>& stages) {
+    // Last first: the record loop takes spares from the back, so each place gets the entry that
+    // stood there before (most often of the same goal and limit kinds).
+    for (auto stage = stages.rbegin(); stage != stages.rend(); ++stage) {
+        if (!*stage) continue;
+        // The body's range would keep the old bytes alive.
+        (*stage)->ReleaseBody();
+        _spareStages.push_back(std::move(*stage));
+    }
+    stages.clear();
+}
+
 void StageDataManager::Commit(PendingLoad&& pending) {
-    stageDataList = std::move(pending.stages);
+    stageDataList.swap(pending.stages);
+    // At most as many spares as the list holds entries.
+    _spareStages.clear();
+    KeepSpares(pending.stages);
+    if (_spareStages.size() > stageDataList.size()) {
+        const auto surplus = static_cast<std::ptrdiff_t>(_spareStages.size() - stageDataList.size());
+        _spareStages.erase(_spareStages.begin(), _spareStages.begin() + surplus);
+    }
     _version = pending.version;
     if (pending.versionRecord)
         engine::io::PreferenceStore::SetInt(kVersionPreference, *pending.versionRecord);

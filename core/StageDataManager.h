@@ -136,13 +136,17 @@ private:
     struct PendingLoad;
     struct SharedPlain;
 
-    // The container decoded into one shared buffer (inflated and decrypted in place).
+    // The container decoded into one shared buffer (inflated and decrypted in place), reusing
+    // the spare's buffer when it is large enough and read by nothing else.
     static bool DecodeShared(std::string_view fileBytes, std::string_view key, std::string_view iv,
-                             SharedPlain& plain, std::string& error);
+                             SharedPlain& plain, std::string& error, SharedPlain* spare = nullptr);
     // The record loop over bytes that `owner` keeps alive; entries keep ranges of them.
     bool Walk(DataReader& plain, int startVersion, PendingLoad& pending, std::string& error,
-              const std::shared_ptr<const void>& owner) const;
+              const std::shared_ptr<const void>& owner);
+    // Commits a load; the entries it replaces become spares.
     void Commit(PendingLoad&& pending);
+    // Keeps entries (emptied of their bodies) for the next load to reuse.
+    void KeepSpares(std::vector<std::unique_ptr<StageData>>& stages);
     std::string CipherKey() const;
     std::string CipherIv() const;
 
@@ -150,4 +154,12 @@ private:
     int _stageDataVersion = 0;
     std::string _cipherKey;
     std::string _cipherIv;
+    // The plain bytes of the last file loaded, and a buffer of an earlier load that nothing
+    // reads any more, taken by the next load when it is large enough.
+    std::shared_ptr<char[]> _plainBytes;
+    size_t _plainCapacity = 0;
+    std::shared_ptr<char[]> _spareBytes;
+    size_t _spareCapacity = 0;
+    // Entries of a replaced list, reused by the next load instead of new ones.
+    std::vector<std::unique_ptr<StageData>> _spareStages;
 };

@@ -36,13 +36,26 @@ std::vector<int> CommaNumbers(const std::string& text) {
     return numbers;
 }
 
-// A '|'-list of stage numbers; an empty text holds none.
-std::vector<int> StageList(const std::string& text) {
-    std::vector<int> numbers;
-    if (text.empty()) return numbers;
-    for (const std::string& item : Fields(text))
-        numbers.push_back(Number(item));
-    return numbers;
+// Hands each item of text between separators to take, as TableText::Split splits it.
+template <class Take>
+void ForEachItem(std::string_view text, char separator, Take&& take) {
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            take(text.substr(start));
+            return;
+        }
+        take(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+// A '|'-list of stage numbers into a list that is emptied first; an empty text holds none.
+void FillStageList(std::string_view text, std::vector<int>& numbers) {
+    numbers.clear();
+    if (text.empty()) return;
+    ForEachItem(text, '|', [&](std::string_view item) { numbers.push_back(Number(item)); });
 }
 
 // An int16 entry count, then that many (key, value) texts.
@@ -409,7 +422,7 @@ void VariableManager::QueueVariableData(std::shared_ptr<const void> owner, const
                                         int fileVersion) {
     // The constants are plain variables that are read without a lookup: they are set now.
     for (const auto& [key, value] : checked.constants)
-        ApplyConstant(VariableEntry{std::string(key), std::string(value)});
+        ApplyConstant(key, value);
     // A record without tables changes nothing more.
     if (checked.tables == 0) return;
     _queued.push_back({std::move(owner), checked.body, fileVersion, checked.tables});
@@ -464,26 +477,30 @@ void VariableManager::ApplyTables(VariableUpdate& update) {
 }
 
 void VariableManager::ApplyConstant(const VariableEntry& entry) {
+    ApplyConstant(entry.key, entry.value);
+}
+
+void VariableManager::ApplyConstant(std::string_view key, std::string_view value) {
     for (const IntConstant& constant : IntConstants()) {
-        if (entry.key == constant.key) {
-            *constant.value = Number(entry.value);
+        if (key == constant.key) {
+            *constant.value = Number(value);
             return;
         }
     }
-    if (entry.key == "cRatingShowStageNumVec") {
-        _ratingShowStageNumVec = StageList(entry.value);
-    } else if (entry.key == "cRatingPageIOS") {
-        _ratingPageIOS = entry.value;
-    } else if (entry.key == "cRatingPageAndroid") {
-        _ratingPageAndroid = entry.value;
-    } else if (entry.key == "cBoosterUnlock") {
+    if (key == "cRatingShowStageNumVec") {
+        FillStageList(value, _ratingShowStageNumVec);
+    } else if (key == "cRatingPageIOS") {
+        _ratingPageIOS.assign(value);
+    } else if (key == "cRatingPageAndroid") {
+        _ratingPageAndroid.assign(value);
+    } else if (key == "cBoosterUnlock") {
         _lstBoosterUnlock.clear();
-        if (entry.value.empty()) return;
-        for (const std::string& item : Fields(entry.value)) {
+        if (value.empty()) return;
+        ForEachItem(value, '|', [this](std::string_view item) {
             _lstBoosterUnlock.push_back(TableText::TryStringToInt(item).value_or(cBoosterLocked));
-        }
-    } else if (entry.key == "tnk_stage") {
-        _tnkStage = StageList(entry.value);
+        });
+    } else if (key == "tnk_stage") {
+        FillStageList(value, _tnkStage);
     }
 }
 

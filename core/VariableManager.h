@@ -211,6 +211,7 @@ public:
 
 private:
     void ApplyConstant(const VariableEntry& entry);
+    void ApplyConstant(std::string_view key, std::string_view value);
     void ApplyTables(VariableUpdate& update);
     // Reads the queued record bodies into the tables. The tables are a cache of the queued
     // bodies, so the const lookups may fill them.

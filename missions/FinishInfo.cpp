@@ -1,5 +1,7 @@
 #include "missions/FinishInfo.h"
 
+#include <typeinfo>
+
 #include "board/RecordJson.h"
 #include "missions/DiceFinishInfo.h"
 #include "missions/KillBossFinishInfo.h"
@@ -24,8 +26,44 @@ std::unique_ptr<FinishInfo> FinishInfo::Create(int kind) {
     }
 }
 
+namespace {
+
+// The class Create makes for a kind byte.
+const std::type_info& ClassOf(int kind) {
+    switch (kind) {
+        case static_cast<int>(Clear1Tag::COMPLETE1_BLOCKPERCENT):
+            return typeid(RemovePercentFinishInfo);
+        case static_cast<int>(Clear1Tag::COMPLETE1_BLOCKCOUNT):
+            return typeid(RemoveFinishInfo);
+        case static_cast<int>(Clear1Tag::COMPLETE1_SAMENUMBER):
+            return typeid(DiceFinishInfo);
+        case static_cast<int>(Clear1Tag::COMPLETE1_KILLGUARDIAN):
+            return typeid(KillBossFinishInfo);
+        case static_cast<int>(Clear1Tag::COMPLETE1_SCORE):
+            return typeid(ScoreFinishInfo);
+        default:
+            return typeid(FinishInfo);
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<FinishInfo> FinishInfo::ReadFinishBlock(DataReader& pReader) {
-    std::unique_ptr<FinishInfo> goal = Create(pReader.ReadByte());
+    return ReadFinishBlock(pReader, nullptr);
+}
+
+std::unique_ptr<FinishInfo> FinishInfo::ReadFinishBlock(DataReader& pReader,
+                                                        std::unique_ptr<FinishInfo> spare) {
+    const int kind = pReader.ReadByte();
+    std::unique_ptr<FinishInfo> goal;
+    const FinishInfo* reusable = spare.get();
+    if (reusable && typeid(*reusable) == ClassOf(kind)) {
+        goal = std::move(spare);
+        goal->_isPhaseMission = false;
+        goal->_ccFinishMission = nullptr;
+    } else {
+        goal = Create(kind);
+    }
     if (!goal->SetFinishInfo(pReader) || pReader.overran()) return nullptr;
     return goal;
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DataReader.h"
+#include "missions/MissionBoard.h"
 #include "pieces/CandyType.h"
 #include "pieces/ColorType.h"
 
@@ -59,6 +60,11 @@ public:
     static std::unique_ptr<FinishInfo> Create(int kind);
     // Reads a goal block (kind byte and body); null when the data ran out.
     static std::unique_ptr<FinishInfo> ReadFinishBlock(DataReader& pReader);
+    // The same, reading into `spare` when it is an object of exactly the block kind's class
+    // (first set back to a new goal: the body read sets every field of its kind), so a reread
+    // needs no new object.
+    static std::unique_ptr<FinishInfo> ReadFinishBlock(DataReader& pReader,
+                                                       std::unique_ptr<FinishInfo> spare);
     // Writes the goal block that ReadFinishBlock reads back to an equal goal.
     void WriteFinishBlock(DataReader& writer) const;
     virtual std::unique_ptr<FinishInfo> Clone() const { return std::make_unique<FinishInfo>(*this); }
@@ -76,17 +82,41 @@ public:
     // the goal block.
     static std::unique_ptr<FinishInfo> FromJson(const nlohmann::json& json);
 
-    // Evaluation on the board. Each goal kind overrides these with its checks against the
-    // live counters of the board engine; the answers here are those of a goal without
-    // condition.
-    virtual bool CheckFinishInfo() { return false; }
-    virtual bool IsNeedWaitFinish() { return false; }
-    virtual std::string GetMissionData() { return ""; }
-    virtual std::string GetLobbyMissionData() { return GetMissionData(); }
-    virtual std::string GetRemainMissionLog() { return ""; }
-    virtual int GetMissionIndex(CandyType, ColorType) { return -1; }
+    // Evaluation on the board: each goal kind overrides these with its checks against the live
+    // counters of the stage being played; the answers here are those of a goal without
+    // condition. A check that finds the goal reached reports it through the callback (the
+    // stage goal's reserves the finish, a phase goal's moves the board on) and returns true.
+    // Texts and slots read the board when one is given, else counters of 0.
+    virtual bool CheckFinishInfo(MissionBoard&) { return false; }
+    // True while the finish must wait for copies still flying or pieces still falling.
+    virtual bool IsNeedWaitFinish(MissionBoard&) { return false; }
+    virtual std::string GetMissionData(const MissionBoard*) { return ""; }
+    virtual std::string GetLobbyMissionData(const MissionBoard* board) { return GetMissionData(board); }
+    virtual std::string GetRemainMissionLog(const MissionBoard*) { return ""; }
+    // The goal slot a removed piece counts for; -1 when it is no goal.
+    virtual int GetMissionIndex(const MissionBoard*, CandyType, ColorType) { return -1; }
     virtual bool IsMissionCandyType(CandyType, ColorType) { return false; }
     virtual bool IsMissionCandyType(CandyType) { return false; }
+
+    // The same on the current board (MissionBoard::Current); without one a check answers false
+    // and the texts and slots read counters of 0.
+    bool CheckFinishInfo() {
+        MissionBoard* board = MissionBoard::Current();
+        return board && CheckFinishInfo(*board);
+    }
+    bool IsNeedWaitFinish() {
+        MissionBoard* board = MissionBoard::Current();
+        return board && IsNeedWaitFinish(*board);
+    }
+    std::string GetMissionData() { return GetMissionData(MissionBoard::Current()); }
+    std::string GetLobbyMissionData() { return GetLobbyMissionData(MissionBoard::Current()); }
+    std::string GetRemainMissionLog() { return GetRemainMissionLog(MissionBoard::Current()); }
+    int GetMissionIndex(CandyType type, ColorType color) {
+        return GetMissionIndex(MissionBoard::Current(), type, color);
+    }
+
+    // True only for a phase goal while the stage is in its last phase.
+    bool IsLastPhase(const MissionBoard& board) const { return _isPhaseMission && board.IsLastPhase(); }
 
     void SetPhaseMission(bool isPhaseMission) { _isPhaseMission = isPhaseMission; }
     bool IsPhaseMission() const { return _isPhaseMission; }
@@ -102,6 +132,11 @@ protected:
     explicit FinishInfo(Clear1Tag kind) : _finishInfoType(kind) {}
     // Reads the kind's own fields of the readable form; false when one does not fit.
     virtual bool ReadJsonFields(const nlohmann::json& json);
+    // The common start of the score, percent, remove-pieces and dice checks: false in the last
+    // phase (only the stage goal decides there) and while there is no current phase.
+    bool CanCheck(const MissionBoard& board) const {
+        return !IsLastPhase(board) && board.GetCurPhaseState() != nullptr;
+    }
 
     Clear1Tag _finishInfoType;
     bool _isPhaseMission = false;

@@ -1,5 +1,7 @@
 #include "missions/LimitInfo.h"
 
+#include <typeinfo>
+
 #include "board/RecordJson.h"
 #include "missions/TimeLimitInfo.h"
 #include "missions/TurnLimitInfo.h"
@@ -15,8 +17,31 @@ std::unique_ptr<LimitInfo> LimitInfo::Create(int kind) {
     }
 }
 
+namespace {
+
+// The class Create makes for a kind byte.
+const std::type_info& ClassOf(int kind) {
+    switch (kind) {
+        case static_cast<int>(Clear2Tag::COMPLETE2_TURN):
+            return typeid(TurnLimitInfo);
+        case static_cast<int>(Clear2Tag::COMPLETE2_TIME):
+            return typeid(TimeLimitInfo);
+        default:
+            return typeid(LimitInfo);
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<LimitInfo> LimitInfo::ReadLimitBlock(DataReader& pReader) {
-    std::unique_ptr<LimitInfo> limit = Create(pReader.ReadByte());
+    return ReadLimitBlock(pReader, nullptr);
+}
+
+std::unique_ptr<LimitInfo> LimitInfo::ReadLimitBlock(DataReader& pReader, std::unique_ptr<LimitInfo> spare) {
+    const int kind = pReader.ReadByte();
+    const LimitInfo* reusable = spare.get();
+    std::unique_ptr<LimitInfo> limit =
+        reusable && typeid(*reusable) == ClassOf(kind) ? std::move(spare) : Create(kind);
     if (!limit->SetLimitInfo(pReader) || pReader.overran()) return nullptr;
     return limit;
 }

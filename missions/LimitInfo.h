@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DataReader.h"
+#include "missions/MissionBoard.h"
 
 // Limit kinds; the kind byte of the stage block names 0 or 1, any other value means no limit.
 enum class Clear2Tag : int {
@@ -29,6 +30,9 @@ public:
     static std::unique_ptr<LimitInfo> Create(int kind);
     // Reads a limit block (kind byte and body); null when the data ran out.
     static std::unique_ptr<LimitInfo> ReadLimitBlock(DataReader& pReader);
+    // The same, reading into `spare` when it is an object of exactly the block kind's class (the
+    // body read sets every field of its kind), so a reread needs no new object.
+    static std::unique_ptr<LimitInfo> ReadLimitBlock(DataReader& pReader, std::unique_ptr<LimitInfo> spare);
     // Writes the limit block that ReadLimitBlock reads back to an equal limit.
     void WriteLimitBlock(DataReader& writer) const;
     virtual std::unique_ptr<LimitInfo> Clone() const { return std::make_unique<LimitInfo>(*this); }
@@ -44,10 +48,21 @@ public:
     // A limit from its readable form; null when a field is of the wrong type or does not fit.
     static std::unique_ptr<LimitInfo> FromJson(const nlohmann::json& json);
 
-    // Evaluation on the board. The move and time limits override these with their checks
-    // against the live counters of the board engine; the answers here are those of no limit.
-    virtual bool CheckLimitInfo() { return false; }
-    virtual int GetRemain() { return 0; }
+    // Evaluation on the board: the move and time limits override these with their checks
+    // against the live counters of the stage being played; the answers here are those of no
+    // limit. A check that finds the allowance used up reserves its failure on the board and
+    // returns true; it never reserves over a finish already reserved.
+    virtual bool CheckLimitInfo(MissionBoard&) { return false; }
+    // The allowance left, at least 0; the whole allowance without a board.
+    virtual int GetRemain(const MissionBoard*) { return 0; }
+
+    // The same on the current board (MissionBoard::Current); without one the check answers
+    // false.
+    bool CheckLimitInfo() {
+        MissionBoard* board = MissionBoard::Current();
+        return board && CheckLimitInfo(*board);
+    }
+    int GetRemain() { return GetRemain(MissionBoard::Current()); }
 
 protected:
     explicit LimitInfo(Clear2Tag kind) : _limitType(kind) {}

@@ -25,6 +25,35 @@ public:
         return _finishRemoveCollectVec;
     }
 
+    // Keys with a meaning of their own in the checks.
+    static constexpr int kKeyIce = 4;        // ice layers removed
+    static constexpr int kKeyIceAll = 5;     // iced pieces on view
+    static constexpr int kKeyBadBlock = 83;  // bad blocks on view
+    static constexpr int kKeyEater = 1020;   // counts the removals of 2001 too
+    static constexpr int kKeyMonsterEater = 2001;
+    // A bad-block or iced-piece target reads this while none is left on view.
+    static constexpr int kNoneOnView = 1000;
+
+    using FinishInfo::CheckFinishInfo;
+    using FinishInfo::GetMissionData;
+    using FinishInfo::GetMissionIndex;
+    using FinishInfo::GetRemainMissionLog;
+    using FinishInfo::IsNeedWaitFinish;
+    // Reached when every target's value has reached its count (an empty list at once).
+    bool CheckFinishInfo(MissionBoard& board) override;
+    // The goal is met but copies still fly to the panel or pieces still fall.
+    bool IsNeedWaitFinish(MissionBoard& board) override;
+    // "key-number|..." per target: the stage's bad blocks or iced pieces on view for 83 and 5,
+    // else the target count.
+    std::string GetMissionData(const MissionBoard* board) override;
+    // The same parts with the number still to remove (at least 0) for the other keys.
+    std::string GetRemainMissionLog(const MissionBoard* board) override;
+    // The first target the piece still counts for (by the stage's counters); the eater target
+    // takes a removed 2001 even when complete.
+    int GetMissionIndex(const MissionBoard* board, CandyType type, ColorType color) override;
+    bool IsMissionCandyType(CandyType type, ColorType color) override;
+    bool IsMissionCandyType(CandyType type) override;
+
     std::vector<FinishRemoveCollect> _finishRemoveCollectVec;
 
 protected:

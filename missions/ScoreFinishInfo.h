@@ -15,6 +15,16 @@ public:
 
     int GetGoalScoret() const { return goalScore; }
 
+    using FinishInfo::CheckFinishInfo;
+    using FinishInfo::GetMissionData;
+    using FinishInfo::GetRemainMissionLog;
+    // Reached once the score (the phase's for a phase goal) is at least the goal score.
+    bool CheckFinishInfo(MissionBoard& board) override;
+    // "goal|score" with the stage's score.
+    std::string GetMissionData(const MissionBoard* board) override;
+    // "goal:score" with the stage's score.
+    std::string GetRemainMissionLog(const MissionBoard* board) override;
+
     // The score to reach.
     int goalScore = 0;
 

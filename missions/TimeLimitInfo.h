@@ -12,6 +12,14 @@ public:
     void WriteLimitInfo(DataReader& writer) const override;
     nlohmann::json ToJson() const override;
 
+    using LimitInfo::CheckLimitInfo;
+    using LimitInfo::GetRemain;
+    // Reserves FailedTimeOver once the seconds of play reach the allowance plus the extra
+    // seconds, when nothing is reserved and the boss is not playing its death or attack.
+    bool CheckLimitInfo(MissionBoard& board) override;
+    // Allowance plus extra seconds less seconds of play, cut to a whole number, at least 0.
+    int GetRemain(const MissionBoard* board) override;
+
     // The seconds allowed, as stored.
     int _goalTime = 0;
 

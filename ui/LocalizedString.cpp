@@ -119,23 +119,28 @@ bool CheckBlock(DataReader& reader, unsigned& tables) {
             return false;
         }
         tables |= TableBit(name);
-        // Each pair is two texts, each an int16 byte count (negative: none) and its bytes.
+        // Each pair is two texts, each an int16 byte count (negative: none) and its bytes. Each
+        // step waits for the count before it, so the step is kept to a load and an add; the
+        // checks against the bytes left are branches the processor predicts.
+        const char* const data = block.data();
+        const size_t end = block.size();
         size_t at = reader.Position();
         bool cut = false;
-        for (int t = 0; t < 2 * pairCount; ++t) {
-            if (block.size() - at < 2) {
+        for (size_t t = 2 * static_cast<size_t>(std::max(pairCount, 0)); t > 0; --t) {
+            if (end - at < 2) [[unlikely]] {
                 cut = true;
                 break;
             }
             int16_t count;
-            std::memcpy(&count, block.data() + at, 2);
+            std::memcpy(&count, data + at, 2);
             at += 2;
-            const size_t length = count < 0 ? 0 : static_cast<size_t>(count);
-            if (block.size() - at < length) {
+            if (count < 0) [[unlikely]]
+                continue;
+            if (end - at < static_cast<size_t>(count)) [[unlikely]] {
                 cut = true;
                 break;
             }
-            at += length;
+            at += static_cast<size_t>(count);
         }
         if (cut) {
             engine::Log::Warning("language block: section \"", name, "\" is cut short");

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/io/Log.h"
@@ -40,10 +41,19 @@ std::string DemangledTypeName(const std::type_info& type) {
     int status = 0;
     const char* mangled = type.name();
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
+    const std::string_view full = status == 0 && demangled ? demangled : mangled;
+    // Scope separators "::" read as ".", left to right. Built by appending: an in-place replace
+    // draws a false overlap warning from GCC 12 at -O3.
+    std::string name;
+    name.reserve(full.size());
+    size_t start = 0;
+    for (size_t pos = full.find("::"); pos != std::string_view::npos; pos = full.find("::", start)) {
+        name.append(full.substr(start, pos - start));
+        name.push_back('.');
+        start = pos + 2;
+    }
+    name.append(full.substr(start));
     std::free(demangled);
-    for (size_t pos = name.find("::"); pos != std::string::npos; pos = name.find("::", pos + 1))
-        name.replace(pos, 2, ".");
     return name;
 }
 

@@ -7,6 +7,8 @@
 #include "StageDataTestSupport.h"
 #include "core/StageDataManager.h"
 #include "engine/io/Files.h"
+#include "missions/RemoveFinishInfo.h"
+#include "missions/TurnLimitInfo.h"
 
 namespace {
 
@@ -352,6 +354,93 @@ TEST_F(StageDataManagerTest, RecordLoopOnPlainBytesStartsFromTheLoadedVersion) {
     ASSERT_TRUE(Manager()->LoadStageData(plain));
     EXPECT_EQ(StageNumbers(*Manager()), (std::vector<int>{301}));
     EXPECT_EQ(Manager()->GetVersion(), 4);
+}
+
+// A reload reuses the entries of the list it replaces: each must read as a new entry would.
+TEST_F(StageDataManagerTest, ReloadedEntriesReadAsNewOnes) {
+    auto stageInfo = [](int mode, std::unique_ptr<FinishInfo> goal, std::unique_ptr<LimitInfo> limit) {
+        StageInfo info;
+        info.eGameMode = static_cast<GameMode>(mode);
+        info._bossSkinName = mode == 3 ? "a boss skin name longer than a short text" : "";
+        info._pFinishInfo = std::move(goal);
+        info._pLimitInfo = std::move(limit);
+        info.gradeScoreVec = {10 * mode, 20 * mode, 30 * mode};
+        info._stageTitle = "a stage title longer than a short text";
+        info._lstHowToPlayIndex = std::vector<int>{4, 5, 6};
+        info._lstSubStageSetting = {{3, 50, 1}, {1, 20, 2}};
+        return info;
+    };
+    auto remove = [](int target) {
+        auto goal = std::make_unique<RemoveFinishInfo>();
+        goal->_finishRemoveCollectVec = {{true, target, 5}, {true, target + 1, 7}};
+        return goal;
+    };
+    auto file = [&](int fileVersion, bool swapped) {
+        DataReader plain;
+        std::vector<StageInfo> infos;
+        infos.push_back(stageInfo(3, remove(111), std::make_unique<TurnLimitInfo>()));
+        infos.push_back(stageInfo(0, FinishInfo::Create(4), LimitInfo::Create(1)));
+        infos.push_back(stageInfo(1, remove(211), LimitInfo::Create(2)));
+        if (swapped) std::swap(infos[0], infos[1]);
+        for (size_t i = 0; i < infos.size(); ++i)
+            StageDataManager::WriteStageRecord(plain, 101 + static_cast<int>(i),
+                                               StageBody(infos[i], fileVersion));
+        return File(plain, fileVersion);
+    };
+    int callbacks = 0;
+    auto state = [&](const StageDataManager& manager) {
+        nlohmann::json entries = nlohmann::json::array();
+        for (const auto& stage : manager.stageDataList) {
+            const int before = callbacks;
+            stage->stageInfo.GetFinishInfo()->OnFinishMission(ReservedFinishType::FinishNone);
+            entries.push_back({{"callback", callbacks != before},
+                               {"sequence", stage->stageSequence},
+                               {"stageNum", stage->stageNum},
+                               {"mode", static_cast<int>(stage->eGameMode)},
+                               {"grades", stage->gradeScoreVec},
+                               {"league", stage->isChampionLeagueStage},
+                               {"info", stage->stageInfo.ToJson()},
+                               {"body", stage->GetPhaseReader()->GetBuffer()}});
+        }
+        return entries;
+    };
+
+    // What the game sets on entries and goals after a load.
+    auto mark = [&] {
+        for (const auto& stage : Manager()->stageDataList) {
+            stage->isChampionLeagueStage = true;
+            stage->stageInfo.GetFinishInfo()->SetPhaseMission(true);
+            stage->stageInfo.GetFinishInfo()->AddFinishMissionCallback(
+                [&callbacks](ReservedFinishType) { ++callbacks; });
+        }
+    };
+    // A load reuses the entries of the load before the last one. Titles and rules (version 4),
+    // then a file without them (version 2) of other kinds at two of the places, then one that is
+    // refused, then the first again.
+    ASSERT_TRUE(Manager()->LoadStageData(file(4, false)));
+    mark();
+    ASSERT_TRUE(Manager()->LoadStageData(file(4, true)));
+    mark();
+    const StageArrData older = file(2, true);
+    ASSERT_TRUE(Manager()->LoadStageData(older));
+    StageDataManager fresh;
+    ASSERT_TRUE(fresh.LoadStageData(older));
+    EXPECT_EQ(state(*Manager()), state(fresh));
+    EXPECT_TRUE(state(fresh)[0]["info"]["_stageTitle"].is_null()) << "a version 2 file holds no title";
+
+    // Two entries are read into reused ones before the third body turns out cut short.
+    DataReader damaged;
+    Stage(damaged, 101, 4);
+    Stage(damaged, 102, 4);
+    StageDataManager::WriteStageRecord(damaged, 103, std::string(1, '\x03'));
+    EXPECT_FALSE(Manager()->LoadStageData(File(damaged, 4)));
+    EXPECT_EQ(state(*Manager()), state(fresh)) << "a refused file changes nothing";
+
+    const StageArrData newer = file(4, false);
+    ASSERT_TRUE(Manager()->LoadStageData(newer));
+    StageDataManager freshNewer;
+    ASSERT_TRUE(freshNewer.LoadStageData(newer));
+    EXPECT_EQ(state(*Manager()), state(freshNewer));
 }
 
 TEST(StageFileContainer, EncodeDecodeRoundTripAndLimits) {

@@ -126,7 +126,8 @@ TEST(JsonRecord, AbsentKeysKeepDefaults) {
 
     wire::Profile empty;
     ASSERT_TRUE(ParseRecord("{}", empty));
-    EXPECT_EQ(ToJsonText(empty), ToJsonText(wire::Profile{}));
+    const wire::Profile defaults;
+    EXPECT_EQ(ToJsonText(empty), ToJsonText(defaults));
 
     // Reading into a filled object: absent keys keep what it had.
     wire::Item item{"old", 4};
