@@ -5,8 +5,8 @@
 #include "engine/anim/AnimationTable.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Renderer.h"
+#include "engine/io/AssetKey.h"
 #include "engine/io/Log.h"
-#include "ui/AssetKey.h"
 
 namespace EffectTemplates {
 
@@ -43,7 +43,7 @@ engine::GameObject* BuildDefault(const std::string& name, engine::GameObject* pa
 }
 
 engine::GameObject* Build(const std::string& name, engine::GameObject* parent) {
-    if (!IsAssetKey(name)) {
+    if (!engine::io::IsAssetKey(name)) {
         engine::Log::Warning("effects: \"", name, "\" is not an effect name; nothing made");
         return nullptr;
     }

@@ -1,7 +1,7 @@
 #include "ui/CommonPopup.h"
 
 #include "core/Util.h"
-#include "ui/AssetKey.h"
+#include "engine/io/AssetKey.h"
 #include "ui/PopupTypes.h"
 #include "ui/PopupViewTemplates.h"
 
@@ -12,7 +12,7 @@ namespace {
 // The value of an entry that names an asset, or the empty text when absent or not a plain key.
 std::string AssetEntry(const PopupData& record, const char* key) {
     const auto it = record.add_info.find(key);
-    if (it == record.add_info.end() || !IsAssetKey(it->second)) return {};
+    if (it == record.add_info.end() || !engine::io::IsAssetKey(it->second)) return {};
     return it->second;
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "ui/AssetKey.h"
+#include "engine/io/AssetKey.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void ImageNameData::InitTitleImageNameDic() {
 std::string ImageNameData::GetIconName(const std::string& itemCode) {
     if (_iconNameDic.empty()) InitIconDic();
     if (const auto it = _iconNameDic.find(itemCode); it != _iconNameDic.end()) return it->second;
-    return IsAssetKey(itemCode) ? itemCode : std::string();
+    return engine::io::IsAssetKey(itemCode) ? itemCode : std::string();
 }
 
 engine::Vector3 ImageNameData::GetIconNormalScale(const std::string&) {

@@ -11,13 +11,13 @@
 #include "core/TimeData.h"
 #include "core/Util.h"
 #include "core/VariableManager.h"
+#include "engine/io/AssetKey.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/services/WebView.h"
 #include "events/EventStageData.h"
 #include "events/StarRewardData.h"
-#include "ui/AssetKey.h"
 #include "ui/ImageNameData.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupView.h"
@@ -230,7 +230,7 @@ void PopupManager::OpenPopupServerData(const P_PopupInfo& popup, ResultCallback 
     }
     record.onActionEvent = std::move(callback);
     for (const auto& [key, value] : popup.add_info) {
-        if (IsAssetEntry(key) && !IsAssetKey(value)) {
+        if (IsAssetEntry(key) && !engine::io::IsAssetKey(value)) {
             if (!IsProductionBuild()) engine::Log::Warning("popup: dropped \"", key, "\": not an asset name");
             continue;
         }

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/io/AssetKey.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
-#include "ui/AssetKey.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string_view Trim(std::string_view text) {
 }  // namespace
 
 bool UISetting::Add(UI_VIEW view, const std::string& assetName) {
-    if (!IsAssetKey(assetName)) {
+    if (!engine::io::IsAssetKey(assetName)) {
         engine::Log::Warning("view-to-asset table: template name '", assetName, "' of view '",
                              UiViewName(view), "' is not a plain key; refused");
         return false;

@@ -28,8 +28,8 @@ public:
     virtual void Update(float seconds) = 0;
 };
 
-// A clip name is a plain file stem: letters, digits, '_', '-', '.', no leading '.', at most 128
-// characters. Anything else (paths, separators) never reaches the file system.
+// A clip name is a plain asset key (engine::io::IsAssetKey): anything else (paths, separators)
+// never reaches the file system.
 bool IsSafeClipName(std::string_view clipName);
 
 }  // namespace engine::audio

@@ -2,16 +2,12 @@
 
 #include <cmath>
 
+#include "engine/io/AssetKey.h"
+
 namespace engine::audio {
 
 bool IsSafeClipName(std::string_view clipName) {
-    if (clipName.empty() || clipName.size() > 128 || clipName.front() == '.') return false;
-    for (const char c : clipName) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
+    return io::IsAssetKey(clipName);
 }
 
 std::shared_ptr<AudioClip> NullAudioBackend::LoadClip(std::string_view clipName) {

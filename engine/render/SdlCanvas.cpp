@@ -5,10 +5,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <system_error>
 
+#include "engine/io/AssetKey.h"
 #include "engine/io/Log.h"
 
 namespace engine::render {
@@ -101,13 +101,7 @@ Color PlaceholderColor(const std::string& name, Color tint) {
 }  // namespace
 
 bool IsArtKey(std::string_view name) {
-    if (name.empty() || name.size() > 128 || name.front() == '.' || name.find("..") != std::string_view::npos)
-        return false;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ' ')) return false;
-    }
-    return true;
+    return io::IsAssetKey(name, /*allowSpaces=*/true);
 }
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Options options)

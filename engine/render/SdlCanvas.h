@@ -20,8 +20,8 @@ namespace engine::render {
 // The font labels are set in unless told otherwise.
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// Whether a name may key an art file: a plain name (letters, digits, '_', '-', '.', ' ', not
-// starting with '.'), never a path. Art names come from content, so they are keys only.
+// Whether a name may key an art file: a plain asset key that may also hold spaces
+// (engine::io::IsAssetKey), never a path. Art names come from content, so they are keys only.
 bool IsArtKey(std::string_view name);
 
 // Draws a render list onto an SDL renderer: sprites as tinted rounded boxes with their name in

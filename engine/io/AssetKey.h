@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine::io {
+
+// Whether a name taken from data (an icon, sprite, texture, skeletal, effect, clip or art name)
+// is a plain asset key: 1 to 128 characters of letters, digits, '_', '-' and '.' (and ' ' when
+// allowSpaces), not beginning with '.', and without "..". Names with path separators, drive or
+// scheme prefixes, or parent steps are refused, so such data can only name assets, never files.
+bool IsAssetKey(std::string_view name, bool allowSpaces = false);
+
+}  // namespace engine::io
