@@ -1,0 +1,1 @@
+// The developer tools: the single-stage runner.

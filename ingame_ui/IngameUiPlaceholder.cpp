@@ -1,0 +1,1 @@
+// The in-game interface: HUD contracts the board engine calls.
