@@ -146,6 +146,7 @@ DrawCommand FromItem(const ui::DrawItem& item) {
     cmd.name = cmd.kind == DrawKind::Texture ? item.texture : item.sprite;
     cmd.fillAmount = item.fillAmount;
     cmd.path = item.path;
+    if (cmd.kind == DrawKind::Tile) cmd.text = item.text;
     if (cmd.kind == DrawKind::Label) {
         cmd.text = item.text;
         float scale = 1.0f;
@@ -193,6 +194,8 @@ const char* DrawKindName(DrawKind kind) {
             return "SkeletonBox";
         case DrawKind::Ring:
             return "Ring";
+        case DrawKind::Tile:
+            return "Tile";
     }
     return "SpriteBox";
 }
@@ -215,6 +218,7 @@ PixelRect RenderList::ToPixels(const ui::Rect& uiRect) {
 DrawKind RenderList::KindOf(const ui::DrawItem& item) {
     if (item.kind == "Label") return DrawKind::Label;
     if (item.kind == "Texture") return DrawKind::Texture;
+    if (item.kind == "Tile") return DrawKind::Tile;
     return DrawKind::SpriteBox;
 }
 

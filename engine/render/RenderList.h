@@ -22,6 +22,7 @@ enum class DrawKind : int {
     Texture = 2,      // a whole texture: its art, or a box with its name
     SkeletonBox = 3,  // a skeletal animation: a box with its current animation name
     Ring = 4,         // a particle system while alive: a short-lived ring
+    Tile = 5,         // a board tile: its art, or a rounded tile in its colour with its mark
 };
 const char* DrawKindName(DrawKind kind);
 

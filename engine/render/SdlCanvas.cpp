@@ -241,6 +241,11 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
         case DrawKind::Ring:
             DrawRing(cmd);
             return;
+        case DrawKind::Tile:
+            if (!cmd.name.empty() && DrawArt(cmd)) return;
+            DrawBox(cmd, true);
+            DrawNameTag(cmd, cmd.text);
+            return;
         case DrawKind::Label:
             DrawLabel(cmd);
             return;

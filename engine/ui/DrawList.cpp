@@ -9,6 +9,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture.h"
+#include "engine/ui/Tile.h"
 #include "engine/ui/UiWalk.h"
 #include "engine/ui/Widget.h"
 
@@ -66,6 +67,9 @@ public:
                 item.outlineColor.a *= alpha;
             } else if (auto* t = dynamic_cast<Texture*>(w)) {
                 item.texture = t->textureName;
+            } else if (auto* tile = dynamic_cast<Tile*>(w)) {
+                item.text = tile->mark;
+                item.sprite = tile->artName;
             }
             out_.push_back(std::move(item));
         }

@@ -11,6 +11,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture.h"
+#include "engine/ui/Tile.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -48,6 +49,8 @@ void DumpObject(GameObject* object, Panel* panel, int64_t index, std::vector<Ent
             n["sprite"] = s->spriteName;
         } else if (auto* t = dynamic_cast<Texture*>(w)) {
             n["texture"] = t->textureName;
+        } else if (auto* tile = dynamic_cast<Tile*>(w)) {
+            n["mark"] = tile->mark;
         }
         if (const Button* b = object->GetComponent<Button>()) {
             n["button"] = true;

@@ -13,6 +13,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture.h"
+#include "engine/ui/Tile.h"
 #include "engine/ui/UIRoot.h"
 
 using namespace engine;
@@ -221,6 +222,10 @@ TEST_F(RenderListTest, PlaceholderKindsComeFromWhatTheObjectsAre) {
     particles->duration = 0.2f;
     particles->startLifetime = 0.2f;
     burst->AddComponent<anim::ParticleSystemRenderer>();
+    auto* tile = Add<ui::Tile>(root, "piece", {}, 66, 70);
+    tile->mark = "L";
+    tile->artName = "block_red";
+    tile->SetColor({0.9f, 0.2f, 0.2f, 1.0f});
     world->Step();
 
     struct Case {
@@ -230,14 +235,17 @@ TEST_F(RenderListTest, PlaceholderKindsComeFromWhatTheObjectsAre) {
     auto list = RenderList::Build(*world);
     for (const Case& c : {Case{"tile_red", DrawKind::SpriteBox}, Case{"Connecting", DrawKind::Label},
                           Case{"bg_main", DrawKind::Texture}, Case{"appear", DrawKind::SkeletonBox},
-                          Case{"burst", DrawKind::Ring}}) {
+                          Case{"burst", DrawKind::Ring}, Case{"block_red", DrawKind::Tile}}) {
         SCOPED_TRACE(c.name);
         const DrawCommand* cmd = Find(list, c.name);
         ASSERT_NE(cmd, nullptr);
         EXPECT_EQ(cmd->kind, c.kind);
     }
-    EXPECT_EQ(list.size(), 5u);
+    EXPECT_EQ(list.size(), 6u);
     EXPECT_EQ(Find(list, "tile_red")->atlas, "Board");
+    // A tile carries its colour and its mark; its art name is the picture tried first.
+    EXPECT_EQ(Find(list, "block_red")->text, "L");
+    EXPECT_FLOAT_EQ(Find(list, "block_red")->color.r, 0.9f);
     EXPECT_EQ(Find(list, "Connecting")->fontSize, 36);  // 32 UI units at 1.125 pixels a unit
 
     // The skeleton shows its current animation; the ring is gone once the effect has ended.
