@@ -2,14 +2,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "board/CandyMatrix.h"
+#include "board/GenerateCandyData.h"
 #include "board/GenerateInfo.h"
 #include "board/StageFormat.h"
 #include "pieces/CandyType.h"
+
+class PhaseState;
 
 // Generator kinds; the kind byte of a phase record maps 0 and 1, anything else is REGEN_NONE.
 enum class GenerateTag : int {
@@ -92,6 +97,52 @@ public:
     const DropInfo* GetDropInfo(int row) const;
     // Every entry key of every preset, presets in order, duplicates kept.
     std::vector<int> GetPossibleGenerateCandyTypeVec() const;
+
+    // ---- Drawing pieces ----
+    // The contexts default to the stage being played (GenerateDrawContext::FromStage) and the
+    // tally board to the live board of the generator's phase.
+
+    // The initial piece of a cell: a draw from the cell's preset with the cell set, its key
+    // recorded in the tally board's temporary tally (so restrictions on the number on the board
+    // see the pieces drawn earlier in the same fill). An empty record (kind 0, cell -1) for a
+    // cell without a preset or when nothing can be drawn.
+    GenerateCandyData GetFixedGenerateCandyData(int row, int column, const GenerateDrawContext& context,
+                                                PhaseState* tallyBoard) const;
+    GenerateCandyData GetFixedGenerateCandyData(int row, int column) const;
+    // Every cell's initial piece in the record's cell order (column by column from 0, row by row
+    // from 0); the tally board's temporary tally is emptied at the end.
+    std::vector<GenerateCandyData> GetFixedGenerateDataVec(const GenerateDrawContext& context,
+                                                           PhaseState* tallyBoard) const;
+    std::vector<GenerateCandyData> GetFixedGenerateDataVec() const;
+    // One piece from the row's drop preset; nullopt when the row has no drop record or its preset
+    // id names no preset.
+    std::optional<GenerateCandyData> GetDropGenerateCandyData(int row,
+                                                              const GenerateDrawContext& context) const;
+    std::optional<GenerateCandyData> GetDropGenerateCandyData(int row) const;
+    // One piece from a preset; nullopt when there is no such preset.
+    std::optional<GenerateCandyData> GetGenerateCandyData(int presetId,
+                                                          const GenerateDrawContext& context) const;
+    std::optional<GenerateCandyData> GetGenerateCandyData(int presetId) const;
+
+    // ---- Board queries (the enabled window of the board) ----
+
+    // Over every row, the empty cells from the window's top column down to the first occupied
+    // cell or the window's bottom.
+    static int GetDropPossibleCount(const PhaseState& board);
+    int GetDropPossibleCount() const;
+    // The same on the current phase, for the rows holding a rescue cell of the current phase
+    // definition (each row once).
+    int GetDropPossibleCountWithRescue() const;
+    // A uniformly drawn row among those with an empty window cell, and in it the lowest empty
+    // window cell; CandyMatrix::NotFound when no row has one.
+    static CandyMatrix GetRandomDropPossibleMatrix(const PhaseState& board, engine::Random& random);
+    CandyMatrix GetRandomDropPossibleMatrix() const;
+    // Among the rescue rows whose window-top cell is empty (every such row when there is no
+    // rescue row), one drawn uniformly, and its lowest empty window cell; NotFound when none.
+    static CandyMatrix GetDropPossibleRescueMatrix(const PhaseState& board,
+                                                   const std::vector<CandyMatrix>& rescue,
+                                                   engine::Random& random);
+    CandyMatrix GetDropPossibleRescueMatrix() const;
 
     // The readable form: {"_generateType", "_generatePresetVec", "_fixedGenerateVec",
     // "_dropGenerateVec" (the row preset ids), and the kind's own fields}.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "board/GenerateCandyData.h"
 #include "board/StageFormat.h"
 #include "engine/codec/JsonRecord.h"
 
@@ -40,6 +42,36 @@ struct GenerateWeight {
 CODEC_RECORD(GenerateWeight, candyType, weight, iceCount, lifeCount, timerCount, restrictType, restrictValue,
              _removeCandyType, _lstNewData, _lstShardData)
 
+namespace engine {
+class Random;
+}
+
+// What a draw's restrictions read of the stage being played. FromStage reads the stage
+// controller; tests build one by hand. Unset readers answer 0.
+struct GenerateDrawContext {
+    // A current phase board exists; without one every draw is empty.
+    bool hasBoard = false;
+    // The first column of the current phase's enabled window.
+    int enableColumn = 0;
+    // The bonus scoring's convert and activate steps: only plain candies (keys 110 to 116).
+    bool onlyPlainColor = false;
+    // A finish is reserved: rescue pieces (keys 20, 21) are not drawn.
+    bool finishReserved = false;
+    // The limit's remaining moves or seconds.
+    int remainLimitCount = 0;
+    // The stage's counted removals in all.
+    std::function<int()> stageRemovedCount;
+    // The stage's counted removals of a mission key.
+    std::function<int(int)> stageRemovedCountOf;
+    // Pieces of a mission key on the current phase: grid, falling pieces and the running fill's
+    // tally.
+    std::function<int(int)> phaseUsingCount;
+    // The draw's random source (the world's); without one every draw is empty.
+    engine::Random* random = nullptr;
+
+    static GenerateDrawContext FromStage();
+};
+
 // The bundle setting of one preset (initial same-colour bundles).
 struct BundleToolData {
     int _id = 0;
@@ -71,6 +103,15 @@ public:
     bool HaveFixedCandy() const;
     // The entry keys in order.
     std::vector<int> GetPossibleGenerateCandyType() const;
+    // The weighted draw of one piece among the entries whose restrictions hold: r uniform in
+    // 1..sum of weights, the first entry whose running total reaches r. The record's kind and
+    // colour are the entry key split; row and column stay -1. An empty record (kind 0) when no
+    // entry can be drawn. Entries of weight 0 or less are never drawn.
+    GenerateCandyData GetRandomCandyData(const GenerateDrawContext& context) const;
+    GenerateCandyData GetRandomCandyData() const;
+    // Whether an entry may be drawn now.
+    static bool IsCandidate(const GenerateWeight& entry, const GenerateDrawContext& context);
+
     // The entry's new-data texts; null past the entries.
     const std::vector<std::string>* GetNewData(int index) const;
 

@@ -1,13 +1,491 @@
 #include "board/PhaseState.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "board/IngameMidNode.h"
+#include "board/PhaseInfo.h"
+#include "board/StageManager.h"
+#include "board/SumBlockRuleManager.h"
+#include "core/GameObjectPool.h"
+#include "core/TutorialData.h"
+#include "fx/EffectManager.h"
+#include "pieces/Candy.h"
+#include "pieces/ColorCandy.h"
+#include "pieces/MissionKey.h"
+#include "pieces/PieceFactory.h"
+
+namespace {
+
+// Float to int, truncated toward zero, held within a range any board index fits in (a position
+// far off the board must not overflow the conversion).
+int TruncateCoordinate(float value) {
+    constexpr float kLimit = 1.0e7f;
+    if (!(value > -kLimit)) return static_cast<int>(-kLimit);
+    if (!(value < kLimit)) return static_cast<int>(kLimit);
+    return static_cast<int>(value);
+}
+
+bool IsPlain(const Candy& candy) {
+    return candy.GetCandyType() == CandyType::CandyType_Color;
+}
+
+int MissionKeyOf(const Candy& candy) {
+    return MissionKey::Make(candy.GetCandyType(), candy.GetColorType());
+}
+
+}  // namespace
+
 void PhaseState::Init() {
     CandyRemoveCountState::Init();
+    _index = 0;
+    _candyColumnCount = 0;
+    _candyRowCount = 0;
+    _enableColumnCount = -1;
+    _enableMaxColumnCount = -1;
+    _candyArr.clear();
+    _lstSnowManCandy.clear();
+    _lstOctopusCandy.clear();
     _phaseCandyCount = 0;
     _tempUsingCandyCountMap.clear();
     _usingStageItemCount = 0;
 }
 
+void PhaseState::SetIngameMidNode(IngameMidNode* node) {
+    _pParentMidNodeLink = node;
+}
+
+template <class F>
+void PhaseState::ForEachCandy(int firstColumn, int endColumn, F&& f) const {
+    if (!HasGrid()) return;
+    const int first = std::max(firstColumn, 0);
+    const int end = std::min(endColumn, _candyColumnCount);
+    for (int column = first; column < end; ++column) {
+        for (int row = 0; row < _candyRowCount; ++row) {
+            if (Candy* candy = _candyArr[static_cast<size_t>(CellIndex(row, column))].get()) f(*candy);
+        }
+    }
+}
+
+// ---- Building and life cycle ----
+
+void PhaseState::MakeGrid(int index, int rowCount, int columnCount) {
+    _index = index;
+    _enableColumnCount = -1;
+    _enableMaxColumnCount = -1;
+    _candyArr.clear();
+    if (rowCount <= 0 || columnCount <= 0 || rowCount > kMaxGridSize || columnCount > kMaxGridSize) {
+        _candyRowCount = 0;
+        _candyColumnCount = 0;
+        return;
+    }
+    _candyRowCount = rowCount;
+    _candyColumnCount = columnCount;
+    _candyArr.resize(static_cast<size_t>(rowCount) * static_cast<size_t>(columnCount));
+}
+
+void PhaseState::InitPhaseState(int index, IngameMidNode* pParentMid) {
+    _index = index;
+    _pParentMidNodeLink = pParentMid;
+    StageManager* manager = StageManager::GetInstance();
+    PhaseInfo* info = manager ? manager->GetPhaseInfo(index) : nullptr;
+    if (!info) return;
+    MakeGrid(index, info->GetFixedRowCount(), info->GetFixedColumnCount());
+    if (!HasGrid()) return;
+
+    std::vector<GenerateCandyData> list;
+    if (info->_pCandyGenerator) list = info->_pCandyGenerator->GetFixedGenerateDataVec();
+
+    const bool firstStage = manager->GetStageInfo().GetSquenceNum() == 0;
+    int pretzelCount = 0;
+    int iceLevel = 0;
+    for (const GenerateCandyData& entry : list) {
+        // A cell the grid does not have (a generator table larger than the board) makes nothing.
+        if (entry.IsEmpty() || !IsInCandyTile(entry.row, entry.column)) continue;
+        Candy* candy = manager->AppearCandy(index, entry.row, entry.column, entry, false);
+        if (!candy) continue;
+        if (firstStage) {
+            if (auto* plain = dynamic_cast<ColorCandy*>(candy)) plain->CreateDropMessage();
+        }
+        if (candy->GetPrezelCount() > 0) ++pretzelCount;
+        iceLevel = std::max(iceLevel, candy->GetIceCount());
+        const CandyType type = candy->GetCandyType();
+        if (type == CandyType::CandyType_Monster_SnowMan) {
+            _lstSnowManCandy.emplace_back(candy);
+        } else if (type == CandyType::CandyType_Octopus) {
+            _lstOctopusCandy.emplace_back(candy);
+        } else if (type != CandyType::CandyType_FixedCandy && type != CandyType::CandyType_NonVisible) {
+            ++_phaseCandyCount;
+        }
+        if (candy->GetIceCount() > 0) {
+            RecordAddViewIce(1, false);
+            manager->GetStageState().RecordAddViewIce(1, false);
+        }
+    }
+    LinkEffectUpdate(true);
+    InitObjPool(0, pretzelCount, _phaseCandyCount, iceLevel);
+}
+
+void PhaseState::InitObjPool(int /*ovenCount*/, int pretzelCount, int phaseCandyCount, int iceLevel) {
+    if (EffectManager* effects = EffectManager::GetInstance()) {
+        if (pretzelCount >= 1) effects->AssignEffectPool(EffectType::fx_pretzel_pieces_explo, 10);
+        if (iceLevel >= 2) effects->AssignEffectPool(EffectType::fx_broken_ice_step_2, 10);
+        if (iceLevel >= 1) effects->AssignEffectPool(EffectType::fx_broken_ice_step_1, 10);
+    }
+    // The plain pieces' pool waits with the phase's pieces not yet in use plus 16 spare, so play
+    // rarely has to make piece objects. (Plain pieces carry no skeletal object of their own.)
+    GameObjectPool* pool = GameObjectPool::GetInstance();
+    if (!pool) return;
+    const std::string key = PieceFactory::PoolKey(CandyType::CandyType_Color);
+    const int waiting = std::max(phaseCandyCount - pool->GetUserCount(key), 0) + 15;
+    pool->RegisterObject(
+        key, [](const std::string&) { return PieceFactory::MakeObject(CandyType::CandyType_Color); },
+        waiting + 1);
+}
+
+void PhaseState::Clear() {
+    if (!HasGrid()) return;
+    for (int column = 0; column < _candyColumnCount; ++column) {
+        for (int row = 0; row < _candyRowCount; ++row) {
+            engine::Ref<Candy>& cell = _candyArr[static_cast<size_t>(CellIndex(row, column))];
+            Candy* candy = cell.get();
+            cell.reset();
+            if (!candy) continue;
+            PieceFactory::ReturnCandy(candy);
+        }
+    }
+    _candyArr.clear();
+}
+
+// ---- The enabled window ----
+
+void PhaseState::MakeEnableColumnCount() {
+    int top = 0;
+    bool found = false;
+    for (int column = _candyColumnCount - 1; column >= 0 && !found && HasGrid(); --column) {
+        for (int row = 0; row < _candyRowCount; ++row) {
+            const Candy* candy = GetCandy(row, column);
+            if (candy && candy->IsVisible() && !candy->IsFixed() && candy->GetPrezelCount() == 0) {
+                top = column;
+                found = true;
+                break;
+            }
+        }
+    }
+    _enableColumnCount = std::max(top - (kEnableColumnSpan - 1), 0);
+    _enableMaxColumnCount = std::min(_enableColumnCount + kEnableColumnSpan, _candyColumnCount);
+    if (SumBlockRuleManager* rules = SumBlockRuleManager::GetInstance()) rules->SetMarkUpdate(-1, -1);
+}
+
+void PhaseState::RestoreEnableColumnCount() {
+    _enableColumnCount += 1;
+    _enableMaxColumnCount = std::min(_enableColumnCount + kEnableColumnSpan, _candyColumnCount);
+}
+
+// ---- Grid access ----
+
+bool PhaseState::IsInCandyTile(int row, int column) const {
+    return HasGrid() && row >= 0 && column >= 0 && row < _candyRowCount && column < _candyColumnCount;
+}
+
+Candy* PhaseState::GetCandy(int row, int column) const {
+    if (!IsInCandyTile(row, column)) return nullptr;
+    return _candyArr[static_cast<size_t>(CellIndex(row, column))].get();
+}
+
+Candy* PhaseState::GetCandyAndDropCandy(int row, int column) const {
+    if (Candy* candy = GetCandy(row, column)) return candy;
+    StageManager* manager = StageManager::PeekInstance();
+    return manager ? manager->GetFindDropCandy(row, column) : nullptr;
+}
+
+void PhaseState::SetCandyPos(int row, int column, Candy* pCandy, AnimationType animType, bool isRelease,
+                             bool isNeedMove, bool isCompulsionMove, FinishCallback callback) {
+    if (!pCandy) return;
+    if (isRelease) ReleaseCandyPos(pCandy->GetRow(), pCandy->GetColumn(), -1);
+    if (IsInCandyTile(row, column)) _candyArr[static_cast<size_t>(CellIndex(row, column))] = pCandy;
+    if (isNeedMove) pCandy->SetPos(row, column, animType, 0.0f, isCompulsionMove, std::move(callback));
+}
+
+void PhaseState::SetCandyMove(int row, int column, Candy* pCandy, AnimationType animType,
+                              FinishCallback callback) {
+    if (!pCandy) return;
+    if (!IsInCandyTile(row, column)) {
+        ReleaseCandyPos(pCandy->GetRow(), pCandy->GetColumn(), -1);
+        pCandy->SetPos(row, column, animType, 0.0f, true, std::move(callback));
+        return;
+    }
+    ReleaseCandyPos(pCandy->GetRow(), pCandy->GetColumn(), pCandy->GetIndex());
+    pCandy->SetPos(row, column, animType, 0.0f, false, std::move(callback));
+    if (auto* plain = dynamic_cast<ColorCandy*>(pCandy)) plain->SetSumCandyType(SumCandyType::Max);
+    if (animType != AnimationType::AnimationType_None) {
+        if (SumBlockRuleManager* rules = SumBlockRuleManager::GetInstance())
+            rules->SetMarkUpdate(row, column);
+    }
+}
+
+void PhaseState::SetVirtualCandyPos(int row, int column, Candy* pCandy) {
+    if (!pCandy || !IsInCandyTile(row, column)) return;
+    ReleaseCandyPos(pCandy->GetRow(), pCandy->GetColumn(), pCandy->GetIndex());
+    _candyArr[static_cast<size_t>(CellIndex(row, column))] = pCandy;
+    pCandy->SetVirtualPos(row, column);
+}
+
+void PhaseState::ReleaseCandyPos(int row, int column, int index) {
+    if (!IsInCandyTile(row, column)) return;
+    engine::Ref<Candy>& cell = _candyArr[static_cast<size_t>(CellIndex(row, column))];
+    Candy* candy = cell.get();
+    if (!candy) return;
+    if (index != -1 && candy->GetIndex() != index) return;
+    cell.reset();
+}
+
+bool PhaseState::RemoveCandyPos(int row, int column, bool isNeedRemoveAnimation, bool playSound) {
+    if (!IsInCandyTile(row, column)) return false;
+    engine::Ref<Candy>& cell = _candyArr[static_cast<size_t>(CellIndex(row, column))];
+    Candy* candy = cell.get();
+    if (!candy) return false;
+    cell.reset();
+    candy->StartRemoveCandyData(isNeedRemoveAnimation, playSound);
+    return true;
+}
+
+PhaseState::CandyQueue PhaseState::GetNearbyCandyQueue(int row, int column) const {
+    CandyQueue queue;
+    GetNearbyCandyQueue(row, column, queue);
+    return queue;
+}
+
+void PhaseState::GetNearbyCandyQueue(int row, int column, CandyQueue& nearbyCandyQueue) const {
+    auto push = [&](int r, int c) {
+        if (Candy* candy = GetCandy(r, c)) nearbyCandyQueue.emplace_back(candy);
+    };
+    push(row - 1, column);
+    push(row + 1, column);
+    push(row, column + 1);
+    StageManager* manager = StageManager::PeekInstance();
+    const PhaseState* current = manager ? manager->GetCurPhaseState() : nullptr;
+    if (current && column - 1 >= current->GetEnableColumnCount()) push(row, column - 1);
+}
+
+// ---- Piece lists ----
+
+PhaseState::CandyList PhaseState::GetCandyList() const {
+    CandyList list;
+    ForEachCandy(0, _candyColumnCount, [&](Candy& candy) { list.emplace_back(&candy); });
+    return list;
+}
+
+PhaseState::CandyList PhaseState::GetEnableCandyList() const {
+    CandyList list;
+    ForEachCandy(_enableColumnCount, _enableMaxColumnCount, [&](Candy& candy) { list.emplace_back(&candy); });
+    return list;
+}
+
+PhaseState::CandyList PhaseState::GetEnableColorCandyList() const {
+    CandyList list;
+    ForEachCandy(_enableColumnCount, _enableMaxColumnCount, [&](Candy& candy) {
+        if (IsPlain(candy) && !candy.IsLockState()) list.emplace_back(&candy);
+    });
+    return list;
+}
+
+PhaseState::CandyList PhaseState::GetButterflyTarget_EnableCandyList() const {
+    CandyList list;
+    ForEachCandy(_enableColumnCount, _enableMaxColumnCount, [&](Candy& candy) {
+        if (candy.IsButterflyFind()) list.emplace_back(&candy);
+    });
+    return list;
+}
+
+// ---- Counts ----
+
+int PhaseState::GetUsingCandyCount(int candyType, bool isOnlyEnable) const {
+    int count = 0;
+    const int first = isOnlyEnable ? _enableColumnCount : 0;
+    const int end = isOnlyEnable ? _enableMaxColumnCount : _candyColumnCount;
+    ForEachCandy(first, end, [&](Candy& candy) {
+        if (MissionKeyOf(candy) == candyType) ++count;
+    });
+    if (StageManager* manager = StageManager::PeekInstance()) {
+        for (const engine::Ref<Candy>& falling : manager->GetLstDropCandy()) {
+            if (const Candy* candy = falling.get(); candy && MissionKeyOf(*candy) == candyType) ++count;
+        }
+    }
+    return count + GetTempUsingCandyCount(candyType);
+}
+
 int PhaseState::GetTempUsingCandyCount(int candyType) const {
     const auto found = _tempUsingCandyCountMap.find(candyType);
     return found == _tempUsingCandyCountMap.end() ? 0 : found->second;
+}
+
+int PhaseState::GetArrayDiceCount(int diceNum) const {
+    int count = 0;
+    ForEachCandy(0, _candyColumnCount, [&](Candy& candy) {
+        if (candy.GetCandyType() == CandyType::CandyType_Dice &&
+            static_cast<int>(candy.GetColorType()) == diceNum)
+            ++count;
+    });
+    return count;
+}
+
+// ---- Booster targets ----
+
+bool PhaseState::IsPossibleUsingStageItem(int row, int column, StageItemType itemType,
+                                          ColorType printType) const {
+    if (column < _enableColumnCount) return false;
+    const Candy* candy = GetCandy(row, column);
+    if (!candy) return false;
+    switch (itemType) {
+        case StageItemType::StageItemType_DestroyWidth:
+        case StageItemType::StageItemType_DestroyHeight:
+            return candy->IsTargetForkBooster();
+        case StageItemType::StageItemType_DestroyOneCandy: {
+            const CandyType type = candy->GetCandyType();
+            return type != CandyType::CandyType_BigMonsterEggNull &&
+                   type != CandyType::CandyType_RescueCandy && type != CandyType::CandyType_FixedCandy &&
+                   type != CandyType::CandyType_NonVisible && type != CandyType::CandyType_Monster_SnowMan;
+        }
+        case StageItemType::StageItemType_Brush:
+            return IsPlain(*candy) && !candy->IsLockState() && candy->GetColorType() != printType;
+        default:
+            return false;
+    }
+}
+
+bool PhaseState::IsPossibleUsingStageItemInEnable(StageItemType itemType, ColorType colorType) const {
+    if (!HasGrid()) return false;
+    const int first = std::max(_enableColumnCount, 0);
+    const int end = std::min(_enableMaxColumnCount, _candyColumnCount);
+    for (int column = first; column < end; ++column) {
+        for (int row = 0; row < _candyRowCount; ++row) {
+            if (IsPossibleUsingStageItem(row, column, itemType, colorType)) return true;
+        }
+    }
+    return false;
+}
+
+CandyMatrix PhaseState::GetPossibleUsingStageItemMatrix(StageItemType itemType, ColorType colorType) const {
+    const int row = static_cast<int>(std::floor(_candyRowCount * 0.5f));
+    const int column = _enableColumnCount +
+                       static_cast<int>(std::floor((_enableMaxColumnCount - _enableColumnCount) * 0.5f));
+    return GetPossibleUsingStageItemMatrix(row, column, itemType, colorType);
+}
+
+CandyMatrix PhaseState::GetPossibleUsingStageItemMatrix(int row, int column, StageItemType itemType,
+                                                        ColorType colorType) const {
+    if (itemType == StageItemType::StageItemType_Shuffle || !HasGrid()) return CandyMatrix::NotFound;
+    for (int i = 0; i <= 8; ++i) {
+        for (int c = column - i; c <= column + i; ++c) {
+            if (IsPossibleUsingStageItem(row + i, c, itemType, colorType)) return CandyMatrix(row + i, c, 0);
+            if (IsPossibleUsingStageItem(row - i, c, itemType, colorType)) return CandyMatrix(row - i, c, 0);
+        }
+        for (int r = row - i; r <= row + i; ++r) {
+            if (IsPossibleUsingStageItem(r, column + i, itemType, colorType))
+                return CandyMatrix(r, column + i, 0);
+            if (IsPossibleUsingStageItem(r, column - i, itemType, colorType))
+                return CandyMatrix(r, column - i, 0);
+        }
+    }
+    return CandyMatrix::NotFound;
+}
+
+// ---- Touch, visibility and animation ----
+
+void PhaseState::AllTouchEnable(bool bTouch) {
+    ForEachCandy(0, _candyColumnCount, [&](Candy& candy) { candy.SetTouchEnabled(bTouch); });
+}
+
+void PhaseState::SetCandyVisible(bool visible) {
+    ForEachCandy(0, _candyColumnCount, [&](Candy& candy) { candy.gameObject()->SetActive(visible); });
+}
+
+void PhaseState::SetTutorialTouch(const std::vector<TutoMatrix>& lst) {
+    for (const TutoMatrix& cell : lst) {
+        if (Candy* candy = GetCandy(cell.row, cell.column)) {
+            candy->TutorialTouch(true);
+            candy->SetTouchEnabled(true);
+        }
+    }
+}
+
+void PhaseState::StopTweenCandys() {
+    ForEachCandy(0, _candyColumnCount, [&](Candy& candy) { candy.TweenStop(); });
+}
+
+void PhaseState::CandyClearPreoccufiedOwner() {
+    ForEachCandy(_enableColumnCount, _enableMaxColumnCount,
+                 [&](Candy& candy) { candy.ClearPreoccufiedOwner(); });
+}
+
+void PhaseState::StopExpandAnimation() {
+    ForEachCandy(_enableColumnCount, _enableMaxColumnCount,
+                 [&](Candy& candy) { candy.StopExpandAnimation(); });
+}
+
+void PhaseState::LinkEffectUpdate(bool all) {
+    if (all) {
+        ForEachCandy(0, _candyColumnCount, [&](Candy& candy) {
+            if (dynamic_cast<ColorCandy*>(&candy)) candy.LinkEffectUpdate(false);
+        });
+        return;
+    }
+    ForEachCandy(_enableColumnCount, _enableMaxColumnCount,
+                 [&](Candy& candy) { candy.LinkEffectUpdate(false); });
+}
+
+bool PhaseState::IsPlayingPhaseAnimation() const {
+    bool playing = false;
+    ForEachCandy(_enableColumnCount, _enableMaxColumnCount, [&](Candy& candy) {
+        if (candy.IsPlayingAnimation()) playing = true;
+    });
+    return playing;
+}
+
+bool PhaseState::IsCandySubAnimation(int row) const {
+    if (IsHorizontalEdgeTile(row) || !HasGrid()) return false;
+    const int first = std::max(_enableColumnCount, 0);
+    const int end = std::min(_enableMaxColumnCount, _candyColumnCount);
+    for (int column = first; column < end; ++column) {
+        if (const Candy* candy = GetCandy(row, column); candy && candy->IsSubDirectioAniamtion()) return true;
+    }
+    return false;
+}
+
+Candy* PhaseState::GetCandyIndex(int index) const {
+    Candy* found = nullptr;
+    ForEachCandy(_enableColumnCount, _enableMaxColumnCount, [&](Candy& candy) {
+        if (!found && candy.GetIndex() == index) found = &candy;
+    });
+    return found;
+}
+
+bool PhaseState::CheckBlcok(int /*x*/, int /*y*/, const Candy* candy) const {
+    if (!candy) return false;
+    return std::any_of(_candyArr.begin(), _candyArr.end(),
+                       [candy](const engine::Ref<Candy>& cell) { return cell.get() == candy; });
+}
+
+// ---- World positions ----
+
+engine::Vector3 PhaseState::CandyWorldPosition(int row, int column) const {
+    IngameMidNode* node = _pParentMidNodeLink.get();
+    engine::GameObject* container = node ? node->GetCandyContainer() : nullptr;
+    if (!container) return engine::Vector3::Zero();
+    return container->TransformPoint(
+        {row * kCellWidth + kCellWidth * 0.5f, column * kCellHeight + kCellHeight * 0.5f, 0.0f});
+}
+
+CandyMatrix PhaseState::CalcMatrix(engine::Vector3 clickedPosition) const {
+    IngameMidNode* node = _pParentMidNodeLink.get();
+    if (!node || !HasGrid()) return CandyMatrix::NotFound;
+    const engine::Vector3 local = node->gameObject()->InverseTransformPoint(clickedPosition);
+    int column = TruncateCoordinate(local.y) / static_cast<int>(kCellHeight);
+    column = std::max(column, _enableColumnCount);
+    column = std::min(column, _enableMaxColumnCount - 1);
+    int row = TruncateCoordinate(local.x) / static_cast<int>(kCellWidth);
+    row = std::max(row, 0);
+    row = std::min(row, _candyRowCount - 1);
+    return CandyMatrix(row, column, 0);
 }

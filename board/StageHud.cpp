@@ -1,0 +1,94 @@
+#include "board/StageHud.h"
+
+#include "board/IngameMidNode.h"
+#include "fx/EffectSound.h"
+#include "fx/SoundManager.h"
+#include "ingame_ui/IngameFrontLimitNode.h"
+#include "ingame_ui/IngameFrontNode.h"
+#include "missions/BossMissionNode.h"
+#include "ui/UIManager.h"
+
+namespace StageHud {
+
+engine::Ref<IngameFrontNode> Link(IngameFrontNode* hud) {
+    return engine::Ref<IngameFrontNode>(hud);
+}
+void InitIngameFront(IngameFrontNode* hud) {
+    if (hud) hud->InitIngameFront();
+}
+void ShowMissionIcon(IngameFrontNode* hud) {
+    if (hud) hud->ShowMissionIcon();
+}
+void StartEnterAnimation(IngameFrontNode* hud) {
+    if (hud) hud->StartEnterAnimation();
+}
+void StartCatIntro(IngameFrontNode* hud) {
+    if (hud) hud->StartCatIntro();
+}
+bool IsCatIntroFinished(IngameFrontNode* hud) {
+    return !hud || hud->IsCatIntroFinished();
+}
+void StartLimitDirection(IngameFrontNode* hud) {
+    if (IngameFrontLimitNode* limit = hud ? hud->limitNode() : nullptr) limit->StartDirection();
+}
+void ResumeCompnents(IngameFrontNode* hud) {
+    if (hud) hud->ResumeCompnents();
+}
+bool OpenTutorialPopup(IngameFrontNode* hud, const TutorialData* tutorial) {
+    return hud && hud->OpenTutorialPopup(tutorial);
+}
+bool StartItem(IngameFrontNode* hud, int index, StartItemType item, CandyType candyType) {
+    return hud && hud->StartItem(index, item, candyType);
+}
+bool OpenPopupReservedFinish(IngameFrontNode* hud, ReservedFinishType type) {
+    if (!hud) return false;
+    hud->OpenPopupReservedFinish(type);
+    return true;
+}
+bool OpenMissionFailActing(IngameFrontNode* hud, ReservedFinishType type) {
+    if (!hud) return false;
+    hud->OpenMissionFailActing(type);
+    return true;
+}
+void StartCatHappy(IngameFrontNode* hud, bool isFinishStage) {
+    if (hud) hud->StartCatHappy(isFinishStage);
+}
+BossMissionNode* GetBossMissionNode(IngameFrontNode* hud) {
+    return hud ? hud->GetBossMissionNode() : nullptr;
+}
+bool IsBossWaittingCandy(IngameFrontNode* hud) {
+    const BossMissionNode* boss = GetBossMissionNode(hud);
+    return boss && boss->IsBossWaittingCandy();
+}
+bool IsBossBasketBusy(IngameFrontNode* hud) {
+    const BossMissionNode* boss = GetBossMissionNode(hud);
+    return boss && boss->BasketState() != 0;
+}
+void PlayEffectSound(EffectSound sound) {
+    SoundManager::PlayEffectSound(sound);
+}
+
+void ShowScoreLabel(IngameMidNode*, int, const std::string&, float, float, const engine::Vector3&) {}
+void HideMidNode(IngameMidNode* container) {
+    if (container && container->gameObject()) container->gameObject()->SetActive(false);
+}
+
+void HideView(UI_VIEW view) {
+    if (UIManager* views = UIManager::PeekInstance()) views->HidePanel(view);
+}
+
+engine::Ref<FakeCandy> FakeCandyHandle(FakeCandy*) {
+    return {};
+}
+int FakeCandyIndex(const FakeCandy*) {
+    return -1;
+}
+void ReleaseFakeCandys(const std::vector<engine::Ref<FakeCandy>>&) {}
+FakeCandy* MakeFakeCandy(IngameFrontNode*, StageManager&) {
+    return nullptr;
+}
+bool FakeCandyKind(const FakeCandy*, CandyType&, ColorType&) {
+    return false;
+}
+
+}  // namespace StageHud

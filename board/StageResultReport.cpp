@@ -1,0 +1,40 @@
+#include "board/StageResultReport.h"
+
+#include "engine/scene/Trace.h"
+#include "net/NetworkConnector.h"
+#include "ui/UIManager.h"
+
+StageResultReporter& StageResultReporter::Default() {
+    static NetworkStageResultReporter reporter;
+    return reporter;
+}
+
+bool NetworkStageResultReporter::SendFinishGame(const StageFinishReport& report, ReplyCallback reply) {
+    NetworkConnector* connector = NetworkConnector::GetInstance();
+    if (!connector) return false;
+    connector->SendFinishGame(report.gameLog, report.stageNumber, report.score, report.stars, report.options,
+                              std::move(reply));
+    return true;
+}
+
+void NetworkStageResultReporter::SendFirstClear(const StageClearEvent& event) {
+    // The analytics sink comes with the shop and analytics layer; until then the event is traced.
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("stage.firstclear", {{"stage", event.stageNumber},
+                                                  {"score", event.score},
+                                                  {"stars", event.stars},
+                                                  {"continues", event.continueCount},
+                                                  {"boostersUsed", event.boostersUsed},
+                                                  {"boostersOwned", event.boostersOwned}});
+}
+
+void NetworkStageResultReporter::ShowResult(const StageResultShow&) {
+    if (UIManager* views = UIManager::PeekInstance()) views->ShowPanel(UI_VIEW::StartPopup);
+}
+
+bool RecordingStageResultReporter::SendFinishGame(const StageFinishReport& report, ReplyCallback reply) {
+    reports.push_back(report);
+    if (!scriptedReply) return false;
+    if (reply) reply(scriptedReply->first, scriptedReply->second);
+    return true;
+}

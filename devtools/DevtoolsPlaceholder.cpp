@@ -1,1 +1,0 @@
-// The developer tools: the single-stage runner.

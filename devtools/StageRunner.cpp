@@ -1,0 +1,442 @@
+#include "devtools/StageRunner.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/SceneManager.h"
+#include "board/IngameScene.h"
+#include "board/PhaseState.h"
+#include "board/StageManager.h"
+#include "board/StageResultReport.h"
+#include "core/StageArrData.h"
+#include "core/StageDataManager.h"
+#include "devtools/DebugManager.h"
+#include "engine/io/CommandLine.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Log.h"
+#include "engine/io/Settings.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/scene/Trace.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/UIRoot.h"
+#include "ingame_ui/IngameMissionItemPopup.h"
+#include "pieces/Candy.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using GameState = StageManager::GameState;
+
+// Frames stepped after a touch before the board is looked at: the press lands in the next
+// frame and the release in the one after.
+constexpr int kTapFrames = 2;
+
+const char* ReservedName(ReservedFinishType type) {
+    switch (type) {
+        case ReservedFinishType::FinishNone:
+            return "FinishNone";
+        case ReservedFinishType::FinishSuccessed:
+            return "FinishSuccessed";
+        case ReservedFinishType::FailedUserCancel:
+            return "FailedUserCancel";
+        case ReservedFinishType::FailedTurnOver:
+            return "FailedTurnOver";
+        case ReservedFinishType::FailedTimeOver:
+            return "FailedTimeOver";
+        case ReservedFinishType::FailedOutOfControl:
+            return "FailedOutOfControl";
+        case ReservedFinishType::FailedBalanceOver:
+            return "FailedBalanceOver";
+        case ReservedFinishType::FailedJackOver:
+            return "FailedJackOver";
+        case ReservedFinishType::FailedFullCandy:
+            return "FailedFullCandy";
+        case ReservedFinishType::FailedLostRescue:
+            return "FailedLostRescue";
+        case ReservedFinishType::FailedLostCandy:
+            return "FailedLostCandy";
+    }
+    return "Unknown";
+}
+
+nlohmann::json CountMap(const std::map<int, int>& map) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, count] : map)
+        out[std::to_string(key)] = count;
+    return out;
+}
+
+nlohmann::json CountersOf(const CandyRemoveCountState& counts) {
+    return {{"removed", counts.GetRemovedCandyCount()},
+            {"removedByKey", CountMap(counts.GetRemovedCandyCountMap())},
+            {"uncounted", counts.GetRemovedCandyUnCount()},
+            {"iceOnView", counts.GetViewIceCount()},
+            {"iceRemoved", counts.GetRemoveIceCount()},
+            {"score", counts.GetScore()}};
+}
+
+std::optional<int> IntFlag(const engine::io::CommandLine& commandLine, const char* name, int fallback,
+                           std::ostream& err) {
+    if (!commandLine.Has(name)) return fallback;
+    const std::optional<int64_t> value = commandLine.IntValue(name);
+    if (!value || *value < INT32_MIN || *value > INT32_MAX) {
+        err << "--" << name << " needs a whole number\n";
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
+}
+
+// The pieces still on their way down (at most ten): where they stand and where they are drawn.
+nlohmann::json FallingPieces(const StageManager& manager) {
+    nlohmann::json pieces = nlohmann::json::array();
+    for (const StageManager::CandyRef& ref : manager.GetLstDropCandy()) {
+        const Candy* candy = ref.get();
+        if (!candy || pieces.size() >= 10) continue;
+        const engine::Vector3 local = candy->gameObject()->localPosition();
+        pieces.push_back(
+            {{"index", candy->GetIndex()},
+             {"code", static_cast<int>(candy->GetCandyType()) + static_cast<int>(candy->GetColorType())},
+             {"row", candy->GetRow()},
+             {"column", candy->GetColumn()},
+             {"viewColumn", candy->GetViewColumn()},
+             {"x", local.x},
+             {"y", local.y}});
+    }
+    return pieces;
+}
+
+}  // namespace
+
+// ---- Command line ----
+
+bool StageRunner::Wants(const engine::io::CommandLine& commandLine) {
+    return commandLine.Has("test-stage");
+}
+
+std::optional<std::vector<StageRunner::Cell>> StageRunner::ParseTaps(const std::string& text) {
+    std::vector<Cell> cells;
+    if (text.empty()) return cells;
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ';')) {
+        const size_t comma = item.find(',');
+        if (comma == std::string::npos) return std::nullopt;
+        const std::optional<int64_t> row = engine::io::ParseInt64(item.substr(0, comma));
+        const std::optional<int64_t> column = engine::io::ParseInt64(item.substr(comma + 1));
+        if (!row || !column || *row < -10000 || *row > 10000 || *column < -10000 || *column > 10000)
+            return std::nullopt;
+        cells.push_back({static_cast<int>(*row), static_cast<int>(*column)});
+    }
+    // A trailing ';' leaves nothing after it; "1,2;;3,4" is malformed.
+    if (text.find(";;") != std::string::npos || text.front() == ';') return std::nullopt;
+    return cells;
+}
+
+int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+    Options options;
+    const std::optional<int> stage = IntFlag(commandLine, "test-stage", 0, err);
+    const std::optional<int> sub = IntFlag(commandLine, "sub", -1, err);
+    const std::optional<int> failCount = IntFlag(commandLine, "fail-count", 0, err);
+    const std::optional<int> frames = IntFlag(commandLine, "frames", kDefaultFrameBound, err);
+    const std::optional<int> seed = IntFlag(commandLine, "seed", 0, err);
+    if (!stage || !sub || !failCount || !frames || !seed) return 2;
+    if (*stage <= 0 || *frames <= 0 || *seed < 0) {
+        err << "--test-stage needs a stage number, --frames and --seed numbers above 0 (seed from 0)\n";
+        return 2;
+    }
+    const std::optional<std::vector<Cell>> taps = ParseTaps(commandLine.Value("taps").value_or(""));
+    if (!taps) {
+        err << "--taps needs cells as \"row,column;row,column;...\"\n";
+        return 2;
+    }
+    options.stage = *stage;
+    options.sub = *sub;
+    options.failCount = *failCount;
+    options.frameBound = *frames;
+    options.seed = static_cast<uint64_t>(*seed);
+    options.stageFile = commandLine.Value("stage-file").value_or("");
+
+    const std::string tracePath = commandLine.Value("trace").value_or("");
+    if (!tracePath.empty() && !engine::Trace::Open(tracePath)) {
+        err << "cannot open the trace file " << tracePath << "\n";
+        return 2;
+    }
+    int code = 0;
+    {
+        StageRunner runner(options);
+        if (!runner.Start()) {
+            err << runner.error() << "\n";
+            code = 1;
+        } else {
+            for (const Cell& cell : *taps) {
+                if (runner.IsFinished()) break;
+                out << runner.Tap(cell.row, cell.column).dump() << "\n";
+                if (runner.timedOut()) break;
+            }
+            if (!runner.timedOut()) out << nlohmann::json{{"result", runner.Result()}}.dump() << "\n";
+            if (const std::string shot = commandLine.Value("screenshot").value_or(""); !shot.empty()) {
+                if (!runner.SaveScreenshot(shot)) {
+                    err << "cannot write the picture " << shot << "\n";
+                    code = 1;
+                }
+            }
+            if (runner.timedOut()) {
+                err << "the board stayed busy for " << options.frameBound
+                    << " frames: " << runner.Busy().dump() << "\n";
+                code = 1;
+            }
+        }
+    }
+    engine::Trace::Close();
+    return code;
+}
+
+// ---- In-process use ----
+
+StageRunner::StageRunner(Options options) : _options(std::move(options)) {}
+
+StageRunner::~StageRunner() {
+    if (_world) {
+        if (StageManager* manager = StageManager::PeekInstance()) manager->SetResultReporter(nullptr);
+        _world->Quit();
+    }
+    _world.reset();
+    DebugManager::isOnlyOneSceneIngame = false;
+}
+
+bool StageRunner::Start() {
+    if (_started) return _error.empty();
+    _started = true;
+    engine::io::Settings& settings = engine::io::Settings::Global();
+    if (!settings.Loaded()) settings.LoadPackaged();
+
+    engine::WorldOptions worldOptions;
+    worldOptions.fixedStep = true;
+    worldOptions.seed = _options.seed;
+    _world = std::make_unique<engine::World>(worldOptions);
+    engine::ui::Input::Reset();
+
+    // The stage data file.
+    const std::filesystem::path file = _options.stageFile.empty() ? StageDataManager::PackagedStageFilePath()
+                                                                  : std::filesystem::path(_options.stageFile);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        _error = "cannot read the stage data file " + file.string();
+        return false;
+    }
+    const StageArrData bytes{
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+    StageDataManager* stages = StageDataManager::GetInstance();
+    if (!stages->LoadStageData(bytes)) {
+        _error = "the stage data file " + file.string() + " cannot be read (damaged, or another key)";
+        return false;
+    }
+    const int sequence = stages->GetStageIndexBySequenceNum(_options.stage);
+    if (sequence < 0) {
+        _error = "stage " + std::to_string(_options.stage) + " is not in " + file.string();
+        return false;
+    }
+
+    // The stage, with a recording reporter: nothing is sent.
+    StageManager* manager = StageManager::GetInstance();
+    _reporter = std::make_unique<RecordingStageResultReporter>();
+    manager->SetResultReporter(_reporter.get());
+    manager->SaveStageNum(_options.stage, sequence);
+    manager->AfterSendStartGame(true, {}, 0, _options.failCount, _options.sub, _options.failCount);
+    if (manager->GetPhaseCount() == 0) {
+        _error = "stage " + std::to_string(_options.stage) + " has no playable record (sub-stage " +
+                 std::to_string(_options.sub) + ")";
+        return false;
+    }
+
+    // The single-stage scene: the runner builds the board itself.
+    DebugManager::isOnlyOneSceneIngame = true;
+    IngameScene::RegisterScenes(*_world);
+    _world->LoadScene(IngameScene::kTestSceneName);
+    _world->Step();
+    UIManager::GetInstance();
+    SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::InGame);
+    IngameScene* view = scene();
+    if (!view || !view->LoadScene()) {
+        _error = "the in-game scene could not be built";
+        return false;
+    }
+    return true;
+}
+
+IngameScene* StageRunner::scene() const {
+    return _world ? _world->FindObjectOfType<IngameScene>() : nullptr;
+}
+
+int64_t StageRunner::frames() const {
+    return _world ? _world->frameCount() : 0;
+}
+
+void StageRunner::StepFrames(int count) {
+    for (int i = 0; i < count; ++i)
+        _world->Step();
+}
+
+bool StageRunner::IsFinished() const {
+    const StageManager* manager = StageManager::PeekInstance();
+    return manager && manager->GetGameState() == GameState::Finished;
+}
+
+bool StageRunner::IsIdle() const {
+    StageManager* manager = StageManager::PeekInstance();
+    if (!manager || manager->GetGameState() != GameState::Started) return false;
+    const PhaseState* phase = manager->GetCurPhaseState();
+    return phase && phase->IsEnableColumnMade() && manager->IsPossibleUsingStageItemTiming() &&
+           !manager->IsDropingCandys() && !manager->IsActivateChain() && manager->DelayRemoveCount() == 0 &&
+           !manager->IsFakeCandy() && !manager->MoveingMidNode() && !manager->IsPlayingContainerAnimtion() &&
+           !manager->IsReservedFinishGame();
+}
+
+void StageRunner::AnswerPopups() {
+    UIManager* views = UIManager::PeekInstance();
+    if (!views || !views->IsTopView(UI_VIEW::PopupIngameMissionItem)) return;
+    auto* offer = dynamic_cast<IngameMissionItemPopup*>(views->GetTopViewPanel());
+    // The player of a scripted run buys nothing: the continue offer is declined once it is up.
+    if (offer && !offer->isPlayAnimation() && offer->gameObject()->activeInHierarchy()) {
+        engine::Trace::Event("runner.declineContinue");
+        offer->Decline();
+    }
+}
+
+bool StageRunner::WaitIdle() {
+    _timedOut = false;
+    if (!_world || !_error.empty()) return false;
+    for (int frame = 0; frame < _options.frameBound; ++frame) {
+        if (IsIdle() || IsFinished()) return true;
+        AnswerPopups();
+        _world->Step();
+    }
+    if (IsIdle() || IsFinished()) return true;
+    _timedOut = true;
+    return false;
+}
+
+nlohmann::json StageRunner::Tap(int row, int column) {
+    nlohmann::json record = {{"tap", _tapIndex++}, {"row", row}, {"column", column}};
+    if (!WaitIdle()) {
+        record["busy"] = Busy();
+        return record;
+    }
+    StageManager* manager = StageManager::GetInstance();
+    const int turnBefore = manager->GetStageState().GetTurn();
+    const int removedBefore =
+        manager->GetStageState().GetRemovedCandyCount() + manager->GetStageState().GetRemovedCandyUnCount();
+    const int scoreBefore = manager->GetStageState().GetScore();
+    const bool placed = PressCell(row, column);
+    if (placed) {
+        StepFrames(kTapFrames);
+        WaitIdle();
+    }
+    const StageState& state = manager->GetStageState();
+    const bool accepted =
+        placed && (state.GetTurn() != turnBefore || state.GetScore() != scoreBefore ||
+                   state.GetRemovedCandyCount() + state.GetRemovedCandyUnCount() != removedBefore);
+    record["accepted"] = accepted;
+    record["turn"] = state.GetTurn();
+    record["score"] = state.GetScore();
+    record["state"] = StageManager::GameStateName(manager->GetGameState());
+    record["reserved"] = ReservedName(manager->GetReservedFinishGame());
+    record["counters"] = Counters();
+    record["board"] = Board();
+    if (_timedOut) record["busy"] = Busy();
+    return record;
+}
+
+bool StageRunner::SaveScreenshot(const std::filesystem::path& file, float scale) const {
+    if (!_world) return false;
+    engine::render::SdlCanvas::Options options;
+    options.scale = scale;
+    options.artFolder = engine::io::Folders::PackagedPath() / "art";
+    engine::render::OffscreenTarget target(static_cast<int>(engine::render::kDesignScreenWidth * scale),
+                                           static_cast<int>(engine::render::kDesignScreenHeight * scale),
+                                           options);
+    target.Draw(engine::render::RenderList::Build(*_world));
+    return target.SavePng(file);
+}
+
+bool StageRunner::PressCell(int row, int column) {
+    StageManager* manager = StageManager::PeekInstance();
+    const PhaseState* phase = manager && !IsFinished() ? manager->GetCurPhaseState() : nullptr;
+    if (!phase || !phase->GetCandy(row, column)) return false;
+    const engine::Vector3 world = phase->CandyWorldPosition(row, column);
+    engine::ui::Input::Tap(engine::ui::UIRoot::UiToScreen({world.x, world.y}));
+    return true;
+}
+
+nlohmann::json StageRunner::Result() {
+    WaitIdle();
+    StageManager* manager = StageManager::GetInstance();
+    const StageState& state = manager->GetStageState();
+    nlohmann::json result = {{"finished", IsFinished()},
+                             {"state", StageManager::GameStateName(manager->GetGameState())},
+                             {"reserved", ReservedName(manager->GetReservedFinishGame())},
+                             {"score", state.GetScore()},
+                             {"stars", state.GetScoreStarNum()},
+                             {"turns", state.GetTurn()},
+                             {"frames", frames()}};
+    if (_reporter && !_reporter->reports.empty()) {
+        const StageFinishReport& report = _reporter->reports.back();
+        result["report"] = {{"success", report.success},
+                            {"stage", report.stageNumber},
+                            {"score", report.score},
+                            {"stars", report.stars},
+                            {"options", report.options}};
+        result["stars"] = report.stars;
+    }
+    return result;
+}
+
+nlohmann::json StageRunner::Busy() const {
+    StageManager* manager = StageManager::PeekInstance();
+    if (!manager) return {{"state", "no stage"}};
+    return {{"state", StageManager::GameStateName(manager->GetGameState())},
+            {"statePassage", manager->GetGameStatePassageTime()},
+            {"reserved", ReservedName(manager->GetReservedFinishGame())},
+            {"activity", manager->IsActivityCandys()},
+            {"lastUpdated", manager->IsLastUpdated()},
+            {"lastMoved", manager->IsLastMoved()},
+            {"dropping", manager->IsDropingCandys()},
+            {"chains", manager->IsActivateChain()},
+            {"delayedRemovals", manager->DelayRemoveCount()},
+            {"flyingCopies", manager->GetFakeCandyCount()},
+            {"containerMoving", manager->MoveingMidNode() || manager->IsPlayingContainerAnimtion()},
+            {"fallingPieces", FallingPieces(*manager)},
+            {"frames", frames()}};
+}
+
+nlohmann::json StageRunner::Board() const {
+    nlohmann::json lines = nlohmann::json::array();
+    StageManager* manager = StageManager::PeekInstance();
+    const PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (!phase) return lines;
+    for (int column = phase->GetCandyColumnCount() - 1; column >= 0; --column) {
+        nlohmann::json line = nlohmann::json::array();
+        for (int row = 0; row < phase->GetCandyRowCount(); ++row) {
+            const Candy* candy = phase->GetCandy(row, column);
+            line.push_back(candy ? static_cast<int>(candy->GetCandyType()) +
+                                       static_cast<int>(candy->GetColorType())
+                                 : 0);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+nlohmann::json StageRunner::Counters() const {
+    StageManager* manager = StageManager::PeekInstance();
+    if (!manager) return nlohmann::json::object();
+    nlohmann::json counters = {{"stage", CountersOf(manager->GetStageState())},
+                               {"phaseIndex", manager->GetPhaseIndex()}};
+    if (const PhaseState* phase = manager->GetCurPhaseState()) counters["phase"] = CountersOf(*phase);
+    return counters;
+}

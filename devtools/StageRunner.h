@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class IngameScene;
+class RecordingStageResultReporter;
+namespace engine {
+class World;
+}
+namespace engine::io {
+class CommandLine;
+}
+
+// The single-stage runner: plays one stage of a stage data file headless, without login, lobby
+// or report, from a list of taps. It loads the stage (packaged file or a given one), seeds the
+// world's random source, builds the in-game scene as the developer single-stage scene does,
+// steps the fixed 0.02 s frame, and plays each tap as a touch at the cell's screen position
+// once the board is idle; a continue offer after a failure is declined. Every tap gives one JSON object; the
+// end gives the result. The same inputs give the same output, byte for byte.
+//
+//   game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C]
+//        --taps "r,c;r,c;..." [--trace FILE] [--frames N] [--screenshot FILE]
+//
+// --frames bounds every wait for the board (default kDefaultFrameBound): a board still busy
+// after that many frames stops the run with a dump of what is busy and exit code 1. With
+// --screenshot the scene is drawn off-screen at the end of the run (no window needed).
+class StageRunner {
+public:
+    static constexpr int kDefaultFrameBound = 3000;
+
+    struct Options {
+        int stage = 0;
+        // Empty: the packaged stage data file.
+        std::string stageFile;
+        uint64_t seed = 0;
+        int sub = -1;
+        int failCount = 0;
+        int frameBound = kDefaultFrameBound;
+    };
+    struct Cell {
+        int row = 0;
+        int column = 0;
+    };
+
+    // ---- Command line ----
+    static bool Wants(const engine::io::CommandLine& commandLine);
+    // Runs the command: 0 when every tap was played and the run ended idle or finished, 1 when
+    // the board stayed busy or the stage could not be loaded, 2 for bad arguments.
+    static int Run(const engine::io::CommandLine& commandLine, std::ostream& out, std::ostream& err);
+    // "r,c;r,c" into cells; empty on a malformed list (an empty text is no taps).
+    static std::optional<std::vector<Cell>> ParseTaps(const std::string& text);
+
+    // ---- In-process use (tests, benchmarks) ----
+    explicit StageRunner(Options options);
+    ~StageRunner();
+    StageRunner(const StageRunner&) = delete;
+    StageRunner& operator=(const StageRunner&) = delete;
+
+    // Loads the stage and builds the scene; false with the reason in error().
+    bool Start();
+    const std::string& error() const { return _error; }
+
+    // Steps frames until the board takes a tap (or the game has finished); false when the bound
+    // ran out (busy() tells what is still going on).
+    bool WaitIdle();
+    // Whether the board takes a tap now.
+    bool IsIdle() const;
+    bool IsFinished() const;
+    // Plays one tap and waits for the board; the tap's JSON record. Throws nothing; a tap that
+    // cannot be placed (outside the grid) is refused like a tap on nothing.
+    nlohmann::json Tap(int row, int column);
+    // Queues a touch at the cell's screen position without waiting; false (nothing queued) when
+    // the board is not playing or the cell holds no piece.
+    bool PressCell(int row, int column);
+    // The end of the run: waits for the board and gives the result record.
+    nlohmann::json Result();
+    // What still keeps the board busy.
+    nlohmann::json Busy() const;
+    // The current phase's board after it settled: one array per display line, top first, each
+    // the cell codes of rows 0 upward (kind + colour, 0 for an empty cell).
+    nlohmann::json Board() const;
+    // The stage and current-phase counters.
+    nlohmann::json Counters() const;
+    // Draws the scene off-screen (the window's picture) into a PNG file; false when it cannot be
+    // written.
+    bool SaveScreenshot(const std::filesystem::path& file, float scale = 0.6f) const;
+    // Frames stepped so far.
+    int64_t frames() const;
+    engine::World& world() { return *_world; }
+    IngameScene* scene() const;
+    // Whether the last wait ran out of its bound.
+    bool timedOut() const { return _timedOut; }
+
+private:
+    void StepFrames(int count);
+    // Declines a continue offer that is up (a scripted player buys nothing).
+    void AnswerPopups();
+
+    Options _options;
+    std::unique_ptr<engine::World> _world;
+    std::unique_ptr<RecordingStageResultReporter> _reporter;
+    std::string _error;
+    int _tapIndex = 0;
+    bool _timedOut = false;
+    bool _started = false;
+};

@@ -1,1 +1,0 @@
-// The in-game interface: HUD contracts the board engine calls.

@@ -1,0 +1,52 @@
+#include "ingame_ui/IngameViewTemplates.h"
+
+#include <string>
+
+#include "engine/ui/Panel.h"
+#include "ingame_ui/IngameExitPopup.h"
+#include "ingame_ui/IngameMissionItemPopup.h"
+#include "ingame_ui/IngameScoringPopup.h"
+#include "missions/UseStageItem.h"
+#include "ui/UI_VIEW.h"
+#include "ui/ViewTemplates.h"
+
+namespace {
+
+template <class View>
+void RegisterView(const char* name) {
+    if (ViewTemplates::Has(name)) return;
+    ViewTemplates::Register(name, [name = std::string(name)](engine::GameObject* parent) {
+        engine::GameObject* root = engine::GameObject::Create(name, parent);
+        root->AddComponent<engine::ui::Panel>();
+        root->AddComponent<View>();
+        return root;
+    });
+}
+
+}  // namespace
+
+void RegisterIngameViewTemplates() {
+    RegisterView<IngameScoringPopup>("IngameScoringPopup");
+    RegisterView<IngameMissionItemPopup>("PopupIngameMissionItem");
+    RegisterView<IngameExitPopup>("IngameExitPopup");
+    RegisterView<UseStageItem>("PopupUseStageItem");
+}
+
+void PlaceIngameViews(engine::GameObject* camera) {
+    if (!camera) return;
+    RegisterIngameViewTemplates();
+    const struct {
+        const char* name;
+        UI_VIEW view;
+    } views[] = {{"IngameScoringPopup", UI_VIEW::IngameScoringPopup},
+                 {"PopupIngameMissionItem", UI_VIEW::PopupIngameMissionItem},
+                 {"IngameExitPopup", UI_VIEW::IngameExitPopup},
+                 {"PopupUseStageItem", UI_VIEW::PopupUseStageItem}};
+    for (const auto& entry : views) {
+        if (camera->Find(entry.name)) continue;
+        engine::GameObject* object = ViewTemplates::Build(entry.name, camera);
+        if (!object) continue;
+        if (auto* view = object->GetComponent<UIPnlView>()) view->viewType = entry.view;
+        object->SetActive(false);
+    }
+}

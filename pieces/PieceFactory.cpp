@@ -1,0 +1,202 @@
+#include "pieces/PieceFactory.h"
+
+#include <memory>
+
+#include "board/StageManager.h"
+#include "core/CandyConstData.h"
+#include "core/GameObjectPool.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/BoxCollider.h"
+#include "pieces/ColorCandy.h"
+#include "pieces/SimpleCandies.h"
+#include "pieces/StandInCandy.h"
+
+namespace {
+
+// Kinds that only name things (goal keys, bounds, fusion rules) and are never pieces.
+bool IsKeyOnly(CandyType type) {
+    switch (type) {
+        case CandyType::CandyType_Empty:
+        case CandyType::CandyType_Ice:
+        case CandyType::CandyType_IceAll:
+        case CandyType::CandyType_BigFiveColorMission:
+        case CandyType::CandyType_TimerBomb:
+        case CandyType::CandyType_CoconutMission:
+        case CandyType::CandyType_Fusion:
+        case CandyType::CandyType_Monster_Eater:
+            return true;
+        default:
+            break;
+    }
+    const int value = static_cast<int>(type);
+    if (value >= 300 && value <= 314) {
+        return type != CandyType::Fusion_WidthFlying && type != CandyType::Fusion_HeightFlying &&
+               type != CandyType::Fusion_FlyingBomb;
+    }
+    return false;
+}
+
+// Whether the kind names a member of the kind enumeration at all.
+bool IsKnownKind(CandyType type) {
+    switch (type) {
+#define KIND(name) case CandyType::name:
+        KIND(CandyType_NonVisible)
+        KIND(CandyType_FixedCandy)
+        KIND(CandyType_Twice)
+        KIND(CandyType_RescueCandy)
+        KIND(CandyType_RescueCandyInCage) KIND(CandyType_RescueKey) KIND(CandyType_Cat) KIND(
+            CandyType_CatGoal) KIND(CandyType_BigMonsterEggNull) KIND(CandyType_BigMonsterEgg)
+            KIND(CandyType_BigMonster) KIND(CandyType_BigFiveColor) KIND(CandyType_BigFiveColorPassable) KIND(
+                CandyType_Bomb) KIND(CandyType_WidthDestroyer) KIND(CandyType_HeightDestroyer)
+                KIND(CandyType_TopDestroyer) KIND(CandyType_RightDestroyer) KIND(
+                    CandyType_BottomDestroyer) KIND(CandyType_LeftDestroyer) KIND(CandyType_Rock)
+                    KIND(CandyType_3LineDestroyer) KIND(CandyType_Butterfly) KIND(CandyType_Popcorn) KIND(
+                        CandyType_PopcornBox) KIND(CandyType_Windmill) KIND(CandyType_Clam)
+                        KIND(CandyType_CanBox) KIND(CandyType_CanBoxNull) KIND(CandyType_GlassCup) KIND(
+                            CandyType_Oven) KIND(CandyType_CanBoxMission) KIND(CandyType_Octopus)
+                            KIND(CandyType_Coconut) KIND(CandyType_CoconutNull) KIND(CandyType_Corn) KIND(
+                                CandyType_Jewel) KIND(CandyType_Honey) KIND(CandyType_Bamboo)
+                                KIND(CandyType_HotAirBalloon) KIND(CandyType_NewSnowman) KIND(
+                                    CandyType_BadBlock) KIND(CandyType_Pierrot) KIND(CandyType_Flower)
+                                    KIND(CandyType_NewBigSnowman) KIND(CandyType_Cheese) KIND(
+                                        CandyType_Pumpkin) KIND(CandyType_Color) KIND(CandyType_StandColor)
+                                        KIND(CandyType_BeachVolleyball) KIND(CandyType_Balloon)
+                                            KIND(CandyType_Box) KIND(CandyType_Slime) KIND(CandyType_Dice)
+                                                KIND(CandyType_DarkDice) KIND(CandyType_Carrot)
+                                                    KIND(CandyType_ColorBox) KIND(Fusion_WidthFlying)
+                                                        KIND(Fusion_HeightFlying) KIND(Fusion_FlyingBomb)
+                                                            KIND(CandyType_ColorMonster_Jack)
+                                                                KIND(CandyType_ColorMonster_Eater)
+                                                                    KIND(CandyType_Monster_SnowMan)
+#undef KIND
+                                                                        return true;
+        default:
+            return false;
+    }
+}
+
+std::unique_ptr<Candy> MakeComponent(CandyType type) {
+    switch (type) {
+        case CandyType::CandyType_Color:
+            return std::make_unique<ColorCandy>();
+        case CandyType::CandyType_StandColor:
+            return std::make_unique<StandColorCandy>();
+        case CandyType::CandyType_GlassCup:
+            return std::make_unique<GlassCupCandy>();
+        case CandyType::CandyType_Twice:
+            return std::make_unique<TwiceCandy>();
+        case CandyType::CandyType_ColorBox:
+            return std::make_unique<ColorBoxCandy>();
+        case CandyType::CandyType_FixedCandy:
+            return std::make_unique<FixedCandy>();
+        case CandyType::CandyType_NonVisible:
+            return std::make_unique<NonVisibleCandy>();
+        default:
+            return std::make_unique<StandInCandy>(type);
+    }
+}
+
+// Waiting pieces sit switched off under one root that outlives the stage's scene.
+engine::GameObject* PoolRoot() {
+    static engine::Ref<engine::GameObject> root;
+    if (engine::GameObject* alive = root.get()) return alive;
+    engine::GameObject* made = engine::GameObject::Create("CandyPool");
+    engine::DontDestroyOnLoad(made);
+    root = made;
+    return made;
+}
+
+int fallbackIndex = 0;
+int fallbackReplayIndex = 0;
+
+}  // namespace
+
+std::string PieceFactory::PoolKey(CandyType type) {
+    const auto& table = CandyConstData::cDicCandyPrefabResourceName;
+    const auto it = table.find(type);
+    // Kinds that share a template (20 and 21) are pooled apart, each with its own class.
+    if (it != table.end() && type != CandyType::CandyType_RescueCandyInCage) return it->second;
+    return "Candy" + std::to_string(static_cast<int>(type));
+}
+
+bool PieceFactory::IsPlaceableKind(CandyType type) {
+    return !IsKeyOnly(type) && IsKnownKind(type);
+}
+
+bool PieceFactory::HasOwnClass(CandyType type) {
+    switch (type) {
+        case CandyType::CandyType_Color:
+        case CandyType::CandyType_StandColor:
+        case CandyType::CandyType_GlassCup:
+        case CandyType::CandyType_Twice:
+        case CandyType::CandyType_ColorBox:
+        case CandyType::CandyType_FixedCandy:
+        case CandyType::CandyType_NonVisible:
+            return true;
+        default:
+            return false;
+    }
+}
+
+engine::GameObject* PieceFactory::MakeObject(CandyType type) {
+    if (!IsPlaceableKind(type)) return nullptr;
+    engine::GameObject* object = engine::GameObject::Create(PoolKey(type), PoolRoot());
+    object->SetActive(false);
+    auto* collider = object->AddComponent<engine::ui::BoxCollider>();
+    collider->autoFromWidget = false;
+    collider->size = {Candy::kCellWidth, Candy::kCellHeight};
+    object->Attach(MakeComponent(type));
+    return object;
+}
+
+Candy* PieceFactory::TakeCandy(CandyType type) {
+    if (!IsPlaceableKind(type)) return nullptr;
+    GameObjectPool* pool = GameObjectPool::GetInstance();
+    if (!pool) return nullptr;
+    const std::string key = PoolKey(type);
+    if (!pool->GetWaitingPool(key)) {
+        const auto maker = [type](const std::string&) { return MakeObject(type); };
+        if (!pool->RegisterObject(key, maker, 1)) return nullptr;
+    }
+    engine::GameObject* object = pool->GetObject(key);
+    if (!object) return nullptr;
+    object->SetActive(true);
+    auto* candy = object->GetComponent<Candy>();
+    if (!candy) {
+        pool->ReturnObject(key, object);
+        return nullptr;
+    }
+    candy->SetPoolKey(key);
+    if (StageManager* manager = StageManager::PeekInstance()) {
+        candy->SetIndex(manager->GetAddCandyIndex());
+        candy->SetReplayIndex(manager->GetAddReplayIndex());
+    } else {
+        candy->SetIndex(++fallbackIndex);
+        candy->SetReplayIndex(++fallbackReplayIndex);
+    }
+    return candy;
+}
+
+void PieceFactory::ReturnCandy(Candy* candy) {
+    if (!candy) return;
+    engine::GameObject* object = candy->gameObject();
+    const CandyType kind = candy->GetCandyType();
+    GameObjectPool* pool = GameObjectPool::GetInstance();
+    // The key the piece was taken under (one template may serve two kinds).
+    const std::string key = candy->GetPoolKey().empty() ? PoolKey(kind) : candy->GetPoolKey();
+    // A piece already back in its pool is not returned again: a second return would put it in
+    // the waiting stack twice and hand one object out to two cells.
+    if (object && pool) {
+        const GameObjectPool::UsedSet* used = pool->GetUsedList(key);
+        if (used && !used->contains(object->LifeToken().get())) return;
+    }
+    candy->DataReset();
+    if (!object) return;
+    object->SetParent(PoolRoot(), false);
+    if (pool) {
+        pool->ReturnObject(key, object);
+    } else {
+        object->SetActive(false);
+    }
+}

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/StageManager.h"
+#include "devtools/StageRunner.h"
+#include "engine/io/CommandLine.h"
+#include "engine/scene/Trace.h"
+#include "missions/RemoveFinishInfo.h"
+
+namespace {
+
+using Cell = StageRunner::Cell;
+using Grid = std::vector<std::vector<int>>;  // [row][column]
+
+// The board dump (display lines, top first) as [row][column].
+Grid ToGrid(const nlohmann::json& lines) {
+    const int columns = static_cast<int>(lines.size());
+    const int rows = columns == 0 ? 0 : static_cast<int>(lines[0].size());
+    Grid grid(static_cast<size_t>(rows), std::vector<int>(static_cast<size_t>(columns), 0));
+    for (int line = 0; line < columns; ++line)
+        for (int row = 0; row < rows; ++row)
+            grid[static_cast<size_t>(row)][static_cast<size_t>(columns - 1 - line)] =
+                lines[static_cast<size_t>(line)][static_cast<size_t>(row)].get<int>();
+    return grid;
+}
+
+bool IsPlain(int code) {
+    return code > 110 && code <= 116;
+}
+
+// The same-colour group of plain candies around a cell (4 neighbours; the whole 9 x 9 board is
+// the window), as cells.
+std::vector<Cell> GroupAt(const Grid& grid, int row, int column) {
+    const int rows = static_cast<int>(grid.size());
+    const int columns = rows == 0 ? 0 : static_cast<int>(grid[0].size());
+    const int code = grid[static_cast<size_t>(row)][static_cast<size_t>(column)];
+    std::vector<Cell> group;
+    if (!IsPlain(code)) return group;
+    std::vector<std::vector<bool>> seen(static_cast<size_t>(rows),
+                                        std::vector<bool>(static_cast<size_t>(columns)));
+    std::vector<Cell> open{{row, column}};
+    seen[static_cast<size_t>(row)][static_cast<size_t>(column)] = true;
+    while (!open.empty()) {
+        const Cell cell = open.back();
+        open.pop_back();
+        group.push_back(cell);
+        for (const auto& [dr, dc] : std::array<std::pair<int, int>, 4>{{{-1, 0}, {1, 0}, {0, 1}, {0, -1}}}) {
+            const int r = cell.row + dr;
+            const int c = cell.column + dc;
+            if (r < 0 || c < 0 || r >= rows || c >= columns) continue;
+            if (seen[static_cast<size_t>(r)][static_cast<size_t>(c)]) continue;
+            if (grid[static_cast<size_t>(r)][static_cast<size_t>(c)] != code) continue;
+            seen[static_cast<size_t>(r)][static_cast<size_t>(c)] = true;
+            open.push_back({r, c});
+        }
+    }
+    return group;
+}
+
+// Goal keys of the stage's block goal that are not yet reached.
+std::vector<int> OpenGoalKeys(const nlohmann::json& counters) {
+    std::vector<int> keys;
+    StageManager* manager = StageManager::PeekInstance();
+    const auto* goal =
+        manager ? dynamic_cast<const RemoveFinishInfo*>(manager->GetStageInfo().GetFinishInfo()) : nullptr;
+    if (!goal) return keys;
+    const nlohmann::json& removed = counters["stage"]["removedByKey"];
+    for (const auto& target : goal->GetFinishRemoveCollectVec()) {
+        const std::string key = std::to_string(target.taeget);
+        const int done = removed.contains(key) ? removed[key].get<int>() : 0;
+        if (done < target.count) keys.push_back(target.taeget);
+    }
+    return keys;
+}
+
+// The greedy choice: the largest group of an unfinished goal colour, else the largest group;
+// none when the board has no group of two.
+std::optional<std::pair<Cell, int>> ChooseTap(const Grid& grid, const std::vector<int>& goalKeys) {
+    std::optional<std::pair<Cell, int>> best;
+    int bestRank = -1;
+    for (int row = 0; row < static_cast<int>(grid.size()); ++row) {
+        for (int column = 0; column < static_cast<int>(grid[0].size()); ++column) {
+            const std::vector<Cell> group = GroupAt(grid, row, column);
+            if (group.size() < 2) continue;
+            const int code = grid[static_cast<size_t>(row)][static_cast<size_t>(column)];
+            const bool goal = std::find(goalKeys.begin(), goalKeys.end(), code) != goalKeys.end();
+            const int rank = static_cast<int>(group.size()) + (goal ? 1000 : 0);
+            if (rank > bestRank) {
+                bestRank = rank;
+                best = {{{row, column}, static_cast<int>(group.size())}};
+            }
+        }
+    }
+    return best;
+}
+
+int KeyCount(const nlohmann::json& counters, const char* scope, int key) {
+    const nlohmann::json& removed = counters[scope]["removedByKey"];
+    const std::string name = std::to_string(key);
+    return removed.contains(name) ? removed[name].get<int>() : 0;
+}
+
+// What must hold after every tap on a plain-candy stage of one phase with an automatic
+// generator: the counters agree with each other and with the board.
+void ExpectConsistent(const nlohmann::json& record) {
+    const nlohmann::json& counters = record["counters"];
+    int colours = 0;
+    for (int key = 111; key <= 116; ++key)
+        colours += KeyCount(counters, "stage", key);
+    EXPECT_EQ(KeyCount(counters, "stage", 110), colours) << record.dump();
+    EXPECT_EQ(counters["stage"]["removedByKey"], counters["phase"]["removedByKey"]) << record.dump();
+    EXPECT_EQ(counters["stage"]["removed"], counters["phase"]["removed"]) << record.dump();
+    const int score = record["score"].get<int>();
+    EXPECT_GE(score, 0);
+    EXPECT_LE(score, 999999);
+    if (record["state"] == "Started") {
+        // A settled board of an automatic generator is full.
+        for (const auto& line : record["board"])
+            for (const auto& code : line)
+                EXPECT_NE(code.get<int>(), 0) << record.dump();
+    }
+}
+
+std::string RunCli(const std::vector<std::string>& arguments, int& code) {
+    std::vector<std::string> argv{"game"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const engine::io::CommandLine commandLine(argv);
+    std::ostringstream out;
+    std::ostringstream err;
+    code = StageRunner::Run(commandLine, out, err);
+    return out.str() + err.str();
+}
+
+}  // namespace
+
+TEST(StageRunnerTaps, ParsesCellListsAndRefusesMalformedOnes) {
+    struct Case {
+        const char* text;
+        bool ok;
+        size_t count;
+    };
+    const Case cases[] = {{"", true, 0},          {"1,2", true, 1},   {"1,2;3,4", true, 2},
+                          {"0,0;", true, 1},      {"1;2", false, 0},  {"a,b", false, 0},
+                          {"1,2;;3,4", false, 0}, {";1,2", false, 0}, {"1,2,3", false, 0},
+                          {"99999,1", false, 0}};
+    for (const Case& c : cases) {
+        const auto taps = StageRunner::ParseTaps(c.text);
+        EXPECT_EQ(taps.has_value(), c.ok) << c.text;
+        if (taps && c.ok) {
+            EXPECT_EQ(taps->size(), c.count) << c.text;
+        }
+    }
+    const auto taps = StageRunner::ParseTaps("3,-1");
+    ASSERT_TRUE(taps);
+    EXPECT_EQ((*taps)[0].row, 3);
+    EXPECT_EQ((*taps)[0].column, -1);
+}
+
+// Every stage of chapter 1 plays to its end by taps a greedy search finds on the runner's board
+// dump, and the trace shows the stage's life from load to Finished.
+TEST(StageRunnerPlay, EveryChapterOneStageReachesFinished) {
+    for (int stage = 101; stage <= 115; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        engine::Trace::CaptureForTests(true);
+        StageRunner::Options options;
+        options.stage = stage;
+        options.seed = static_cast<uint64_t>(stage);
+        StageRunner runner(options);
+        ASSERT_TRUE(runner.Start()) << runner.error();
+        ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+        nlohmann::json record = {{"board", runner.Board()}, {"counters", runner.Counters()}};
+        int accepted = 0;
+        for (int taps = 0; taps < 80 && !runner.IsFinished(); ++taps) {
+            const Grid grid = ToGrid(record["board"]);
+            const auto choice = ChooseTap(grid, OpenGoalKeys(record["counters"]));
+            ASSERT_TRUE(choice) << "no group on a settled board";
+            const int before = KeyCount(record["counters"], "stage", 110);
+            record = runner.Tap(choice->first.row, choice->first.column);
+            ASSERT_FALSE(runner.timedOut()) << record.dump();
+            ASSERT_TRUE(record["accepted"].get<bool>()) << record.dump();
+            ++accepted;
+            EXPECT_EQ(record["turn"].get<int>(), accepted);
+            EXPECT_EQ(KeyCount(record["counters"], "stage", 110) - before, choice->second) << record.dump();
+            ExpectConsistent(record);
+        }
+        const nlohmann::json result = runner.Result();
+        EXPECT_TRUE(result["finished"].get<bool>()) << result.dump();
+        EXPECT_EQ(result["turns"].get<int>(), accepted);
+
+        std::vector<std::string> states;
+        for (const nlohmann::json& event : engine::Trace::TakeCaptured())
+            if (event["ev"] == "stage.state") states.push_back(event["name"].get<std::string>());
+        engine::Trace::CaptureForTests(false);
+        ASSERT_FALSE(states.empty());
+        EXPECT_EQ(states.front(), "Nope");
+        EXPECT_NE(std::find(states.begin(), states.end(), "Started"), states.end());
+        EXPECT_EQ(states.back(), "Finished");
+    }
+}
+
+// Running out of moves: the continue offer opens and is declined, and the game ends failed.
+TEST(StageRunnerPlay, AFailedStageEndsThroughTheDeclinedContinueOffer) {
+    engine::Trace::CaptureForTests(true);
+    StageRunner::Options options;
+    options.stage = 101;
+    options.seed = 3;
+    StageRunner runner(options);
+    ASSERT_TRUE(runner.Start()) << runner.error();
+    ASSERT_TRUE(runner.WaitIdle());
+    nlohmann::json record = {{"board", runner.Board()}};
+    for (int taps = 0; taps < 40 && !runner.IsFinished(); ++taps) {
+        // The smallest group that is not red: the goal (12 red) is never reached.
+        const Grid grid = ToGrid(record["board"]);
+        std::optional<Cell> choice;
+        size_t smallest = 1000;
+        for (int row = 0; row < static_cast<int>(grid.size()); ++row) {
+            for (int column = 0; column < static_cast<int>(grid[0].size()); ++column) {
+                if (grid[static_cast<size_t>(row)][static_cast<size_t>(column)] == 113) continue;
+                const size_t size = GroupAt(grid, row, column).size();
+                if (size >= 2 && size < smallest) {
+                    smallest = size;
+                    choice = Cell{row, column};
+                }
+            }
+        }
+        ASSERT_TRUE(choice);
+        record = runner.Tap(choice->row, choice->column);
+        ASSERT_FALSE(runner.timedOut()) << record.dump();
+    }
+    const nlohmann::json result = runner.Result();
+    EXPECT_TRUE(result["finished"].get<bool>()) << result.dump();
+    EXPECT_EQ(result["reserved"], "FailedTurnOver") << result.dump();
+    EXPECT_EQ(result["turns"].get<int>(), 20);
+    ASSERT_TRUE(result.contains("report")) << result.dump();
+    EXPECT_FALSE(result["report"]["success"].get<bool>());
+    EXPECT_EQ(result["stars"].get<int>(), 0);
+    bool declined = false;
+    for (const nlohmann::json& event : engine::Trace::TakeCaptured())
+        declined = declined || event["ev"] == "runner.declineContinue";
+    engine::Trace::CaptureForTests(false);
+    EXPECT_TRUE(declined);
+}
+
+TEST(StageRunnerPlay, SameInputsGiveTheSameOutput) {
+    const std::vector<std::string> arguments{
+        "--test-stage", "103", "--seed", "7", "--taps", "0,0;1,1;2,2;3,3;4,4;5,5;6,6;7,7;8,8;4,0;0,4"};
+    int first = -1;
+    int second = -1;
+    const std::string a = RunCli(arguments, first);
+    const std::string b = RunCli(arguments, second);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("\"result\""), std::string::npos);
+    // Another seed gives another board.
+    std::vector<std::string> other = arguments;
+    other[3] = "8";
+    int third = -1;
+    EXPECT_NE(RunCli(other, third), a);
+}
+
+// Many random taps on random chapter-1 stages with random seeds: nothing crashes, the board never
+// stays busy beyond its bound, a refused tap costs nothing and the counters stay consistent.
+TEST(StageRunnerPlay, RandomTapsKeepTheBoardConsistent) {
+    std::mt19937 random(20261227);
+    int tapsPlayed = 0;
+    for (int run = 0; run < 40; ++run) {
+        StageRunner::Options options;
+        options.stage = 101 + static_cast<int>(random() % 15);
+        options.seed = random() % 100000;
+        SCOPED_TRACE("stage " + std::to_string(options.stage) + " seed " + std::to_string(options.seed));
+        StageRunner runner(options);
+        ASSERT_TRUE(runner.Start()) << runner.error();
+        ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+        nlohmann::json last = {{"board", runner.Board()}, {"counters", runner.Counters()}, {"turn", 0}};
+        for (int tap = 0; tap < 60 && !runner.IsFinished(); ++tap) {
+            // Cells one outside the grid on every side are tapped too.
+            const int row = static_cast<int>(random() % 11) - 1;
+            const int column = static_cast<int>(random() % 11) - 1;
+            const nlohmann::json record = runner.Tap(row, column);
+            ++tapsPlayed;
+            ASSERT_FALSE(runner.timedOut()) << record.dump();
+            if (!record["accepted"].get<bool>()) {
+                EXPECT_EQ(record["board"], last["board"]) << record.dump();
+                EXPECT_EQ(record["counters"], last["counters"]) << record.dump();
+                EXPECT_EQ(record["turn"], last["turn"]) << record.dump();
+            } else {
+                EXPECT_EQ(record["turn"].get<int>(), last["turn"].get<int>() + 1) << record.dump();
+            }
+            ExpectConsistent(record);
+            last = record;
+        }
+        const nlohmann::json result = runner.Result();
+        EXPECT_FALSE(runner.timedOut()) << runner.Busy().dump();
+    }
+    EXPECT_GE(tapsPlayed, 1000);
+}
+
+TEST(StageRunnerErrors, BadStagesFilesAndArgumentsAreRefusedWithAReason) {
+    {
+        StageRunner::Options options;
+        options.stage = 999;
+        StageRunner runner(options);
+        EXPECT_FALSE(runner.Start());
+        EXPECT_NE(runner.error().find("999"), std::string::npos);
+    }
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "stage_runner_test";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path damaged = folder / "damaged.kwp";
+    std::ofstream(damaged, std::ios::binary) << "QX0006 this is not a stage file";
+    for (const std::filesystem::path& file : {damaged, folder / "missing.kwp"}) {
+        StageRunner::Options options;
+        options.stage = 101;
+        options.stageFile = file.string();
+        StageRunner runner(options);
+        EXPECT_FALSE(runner.Start()) << file;
+        EXPECT_NE(runner.error().find(file.string()), std::string::npos) << runner.error();
+    }
+    std::filesystem::remove_all(folder);
+
+    int code = -1;
+    RunCli({"--test-stage", "101", "--taps", "1;2"}, code);
+    EXPECT_EQ(code, 2);
+    RunCli({"--test-stage", "abc"}, code);
+    EXPECT_EQ(code, 2);
+    RunCli({"--test-stage", "999"}, code);
+    EXPECT_EQ(code, 1);
+}
+
+// A board that does not become idle within the bound stops the run with what is busy.
+TEST(StageRunnerErrors, ABusyBoardStopsAtTheFrameBound) {
+    int code = -1;
+    const std::string output = RunCli({"--test-stage", "101", "--frames", "5", "--taps", "0,0"}, code);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(output.find("busy"), std::string::npos) << output;
+    EXPECT_NE(output.find("\"state\""), std::string::npos) << output;
+    EXPECT_EQ(output.find("\"result\""), std::string::npos) << output;
+}

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/IngameMidNode.h"
+#include "board/IngameScene.h"
+#include "board/PhaseState.h"
+#include "board/StageManager.h"
+#include "board/StageRecord.h"
+#include "board/StageResultReport.h"
+#include "core/LocalData.h"
+#include "devtools/DebugManager.h"
+#include "engine/io/Settings.h"
+#include "engine/scene/Trace.h"
+#include "engine/scene/World.h"
+#include "ingame_ui/IngameFrontLimitNode.h"
+#include "ingame_ui/IngameFrontNode.h"
+#include "ingame_ui/IngameMissionItemPopup.h"
+#include "ui/PopupManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using GameState = StageManager::GameState;
+
+// A one-phase stage of plain candies, rows x columns, with an automatic generator, a goal of
+// 500 red candies and a 30-move limit.
+nlohmann::json StageJson(int rows, int columns) {
+    const nlohmann::json generator = {
+        {"_generateType", 1},
+        {"_generatePresetVec",
+         {{{"_generateId", 1},
+           {"_generateWeightVec",
+            {{{"candyType", 111}, {"weight", 1}},
+             {{"candyType", 112}, {"weight", 1}},
+             {{"candyType", 113}, {"weight", 1}},
+             {{"candyType", 114}, {"weight", 1}}}}}}},
+        {"_dropGenerateVec", std::vector<int>(static_cast<size_t>(rows), 1)},
+        {"_fixedGenerateVec", std::vector<int>(static_cast<size_t>(rows * columns), 1)}};
+    return {{"wrapped", true},
+            {"recordVersion", 6},
+            {"subStages",
+             {{{"stageTag", 0},
+               {"stageInfo",
+                {{"eGameMode", 0},
+                 {"_pFinishInfo",
+                  {{"_finishInfoType", 1}, {"_finishRemoveCollectVec", {{{"taeget", 113}, {"count", 500}}}}}},
+                 {"_pLimitInfo", {{"_limitType", 0}, {"_goalTurn", 30}}},
+                 {"gradeScoreVec", {3000, 6600, 10500}}}},
+               {"phaseTag", 1},
+               {"phases",
+                {{{"_fixedRowCount", rows},
+                  {"_fixedColumnCount", columns},
+                  {"_pCandyGenerator", generator}}}}}}}};
+}
+
+// A world with the single-stage scene built for a stage of the given size.
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::io::Settings& settings = engine::io::Settings::Global();
+        if (!settings.Loaded()) settings.LoadPackaged();
+        engine::WorldOptions options;
+        options.fixedStep = true;
+        options.seed = 5;
+        world = std::make_unique<engine::World>(options);
+    }
+    void TearDown() override {
+        if (StageManager* manager = StageManager::PeekInstance()) manager->SetResultReporter(nullptr);
+        world.reset();
+        DebugManager::Reset();
+        IngameScene::bundleOpener() = nullptr;
+    }
+
+    // Builds the stage and the scene; the board is made, the mission notice comes next frame.
+    IngameScene* Build(int rows, int columns) {
+        const auto record = StageRecord::FromJson(StageJson(rows, columns), 6);
+        EXPECT_TRUE(record);
+        if (!record) return nullptr;
+        manager = StageManager::GetInstance();
+        manager->SetResultReporter(&reporter);
+        manager->SetStage(record->subStages[0].stageInfo, record->subStages[0].phases);
+        DebugManager::isOnlyOneSceneIngame = true;
+        IngameScene::RegisterScenes(*world);
+        world->LoadScene(IngameScene::kTestSceneName);
+        world->Step();
+        UIManager::GetInstance();
+        IngameScene* scene = world->FindObjectOfType<IngameScene>();
+        EXPECT_TRUE(scene && scene->LoadScene());
+        return scene;
+    }
+    // Steps until the condition holds; the frames it took, or -1 after the bound.
+    int StepUntil(const std::function<bool()>& condition, int bound = 2000) {
+        for (int frame = 0; frame < bound; ++frame) {
+            if (condition()) return frame;
+            world->Step();
+        }
+        return condition() ? bound : -1;
+    }
+    bool Settled() const {
+        return manager->GetGameState() == GameState::Started && manager->IsPossibleUsingStageItemTiming() &&
+               !manager->IsDropingCandys() && !manager->MoveingMidNode();
+    }
+    Vector3 ContainerPosition(IngameScene* scene, size_t phase) const {
+        return scene->GetMideNodes().at(phase)->gameObject()->localPosition();
+    }
+
+    std::unique_ptr<engine::World> world;
+    StageManager* manager = nullptr;
+    RecordingStageResultReporter reporter;
+};
+
+}  // namespace
+
+TEST(IngameSceneLayout, SlotsStackFromTheLastPhaseAndScrollToTheWindow) {
+    // Two phases of 9 x 12 and 9 x 9 cells (rows x columns).
+    const std::vector<Vector2> sizes{{594.0f, 840.0f}, {594.0f, 630.0f}};
+    const std::vector<Vector3> slots = IngameScene::SlotPositions(sizes);
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_FLOAT_EQ(slots[1].x, 23.0f);
+    EXPECT_FLOAT_EQ(slots[1].y, 0.0f);
+    EXPECT_FLOAT_EQ(slots[0].x, 23.0f);
+    EXPECT_FLOAT_EQ(slots[0].y, 824.0f);
+    EXPECT_FLOAT_EQ(IngameScene::ScrollOffset(sizes, 0, 3), 1034.0f);
+    EXPECT_FLOAT_EQ(IngameScene::ScrollOffset(sizes, 1, 0), 0.0f);
+    // A window not yet computed counts as column 0; a short container is centred in its slot.
+    EXPECT_FLOAT_EQ(IngameScene::ScrollOffset(sizes, 1, -1), 0.0f);
+    const std::vector<Vector3> small = IngameScene::SlotPositions({{462.0f, 490.0f}});
+    EXPECT_FLOAT_EQ(small[0].x, 89.0f);
+    EXPECT_FLOAT_EQ(small[0].y, 70.0f);
+    EXPECT_TRUE(IngameScene::SlotPositions({}).empty());
+}
+
+TEST(IngameMidNodeTest, BindsItsPanelsAndAnswersWithoutAPhase) {
+    engine::World world;
+    engine::GameObject* parent = engine::GameObject::Create("Parent");
+    IngameMidNode* node = IngameMidNode::BuildTemplate(parent, "IngameMidNode 1");
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->GetAnimationContainerPanel(), nullptr);
+    EXPECT_EQ(node->GetAnimationContainerPanel()->sortingOrder, IngameMidNode::kAnimationSortingOrder);
+    EXPECT_NE(node->GetBackTilePanel(), nullptr);
+    EXPECT_NE(node->GetCandyPanel(), nullptr);
+    EXPECT_NE(node->GetWormholePanel(), nullptr);
+    ASSERT_NE(node->GetBlockNestTran(), nullptr);
+    EXPECT_FALSE(node->GetBlockNestTran()->activeSelf());
+    node->ShowBlockNestPanel();
+    EXPECT_TRUE(node->GetBlockNestTran()->activeSelf());
+    EXPECT_EQ(node->GetCandyContainer(), node->gameObject()->Find("CandyContainer"));
+
+    node->SetPhaseIndex(7);
+    EXPECT_EQ(node->GetMidNodeSize(), Vector3::Zero());
+    node->DataClear();  // no such phase: nothing happens
+
+    // A node without its candy container finds it once it is there.
+    engine::GameObject* bare = engine::GameObject::Create("Bare", parent);
+    IngameMidNode* lone = bare->AddComponent<IngameMidNode>();
+    EXPECT_EQ(lone->GetCandyContainer(), nullptr);
+    EXPECT_EQ(lone->GetAnimationContainerPanel(), nullptr);
+    engine::GameObject* container = engine::GameObject::Create("CandyContainer", bare);
+    EXPECT_EQ(lone->GetCandyContainer(), container);
+}
+
+TEST_F(SceneTest, ANineColumnPhaseIsPlacedWithoutAScroll) {
+    IngameScene* scene = Build(9, 9);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->GetMideNodes().size(), 1u);
+    EXPECT_EQ(scene->GetMideNodes()[0]->gameObject()->name(), "IngameMidNode 1");
+    EXPECT_EQ(ContainerPosition(scene, 0), Vector3(23.0f, 0.0f, 0.0f));
+    bool moved = false;
+    ASSERT_GE(StepUntil([&] {
+                  moved = moved || manager->MoveingMidNode();
+                  return Settled();
+              }),
+              0);
+    EXPECT_FALSE(moved);
+    EXPECT_FALSE(scene->isChangePositionAfterLoading());
+    EXPECT_EQ(ContainerPosition(scene, 0), Vector3(23.0f, 0.0f, 0.0f));
+}
+
+TEST_F(SceneTest, AFourteenColumnPhaseScrollsToItsWindowInHalfASecond) {
+    IngameScene* scene = Build(9, 14);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_GE(StepUntil([&] { return manager->MoveingMidNode(); }), 0);
+    const int frames = StepUntil([&] { return !manager->MoveingMidNode(); });
+    EXPECT_EQ(frames, 25);
+    const PhaseState* phase = manager->GetCurPhaseState();
+    ASSERT_NE(phase, nullptr);
+    const float expected = -static_cast<float>(std::max(phase->GetEnableColumnCount(), 0)) * 70.0f;
+    EXPECT_FLOAT_EQ(ContainerPosition(scene, 0).y, expected);
+    EXPECT_LT(expected, 0.0f);
+    ASSERT_GE(StepUntil([&] { return Settled(); }), 0);
+}
+
+TEST_F(SceneTest, APhaseChangeScrollsAfterASecondForASecond) {
+    IngameScene* scene = Build(9, 9);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_GE(StepUntil([&] { return Settled(); }), 0);
+    manager->ChangePositionCandyContainer(CandyContainerMoveType::CandyContainerMoveType_FinishPhase);
+    EXPECT_TRUE(manager->MoveingMidNode());
+    EXPECT_TRUE(manager->IsPlayingContainerAnimtion());
+    EXPECT_EQ(StepUntil([&] { return !manager->MoveingMidNode(); }), 100);
+    EXPECT_FALSE(manager->IsPlayingContainerAnimtion());
+}
+
+TEST_F(SceneTest, TheBoardShakeReturnsToItsPlace) {
+    IngameScene* scene = Build(9, 9);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_GE(StepUntil([&] { return Settled(); }), 0);
+    const Vector3 start = scene->GetMidNodesObject()->position();
+    scene->Earthquake();
+    EXPECT_TRUE(scene->IsEarthquakeing());
+    EXPECT_EQ(StepUntil([&] { return !scene->IsEarthquakeing(); }), 15);
+    StepUntil([] { return false; }, 5);
+    const Vector3 end = scene->GetMidNodesObject()->position();
+    EXPECT_NEAR(end.x, start.x, 1e-3f);
+    EXPECT_NEAR(end.y, start.y, 1e-3f);
+}
+
+// The move counter brings a continue's extra moves in one by one, then play goes on.
+TEST_F(SceneTest, AContinueAddsItsMovesOneByOneAndResumesPlay) {
+    IngameScene* scene = Build(9, 9);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_GE(StepUntil([&] { return Settled(); }), 0);
+    manager->ReserveFinishGame(ReservedFinishType::FailedTurnOver);
+    UIManager* views = UIManager::GetInstance();
+    ASSERT_GE(StepUntil([&] { return views->IsTopView(UI_VIEW::PopupIngameMissionItem); }), 0);
+    auto* offer = dynamic_cast<IngameMissionItemPopup*>(views->GetTopViewPanel());
+    ASSERT_NE(offer, nullptr);
+    StepUntil([&] { return !offer->isPlayAnimation(); });
+
+    const int extraBefore = manager->GetStageState().GetExtraTurn();
+    offer->BuyContinue(5, 0);
+    EXPECT_EQ(manager->GetGameState(), GameState::WaitForMissionItem);
+    EXPECT_FALSE(manager->IsReservedFinishGame());
+    EXPECT_EQ(manager->continueItemCount(), 1);
+    IngameFrontLimitNode* limit = scene->GetFrontNode()->limitNode();
+    ASSERT_NE(limit, nullptr);
+    EXPECT_TRUE(limit->IsAddingMoves());
+    const int frames = StepUntil([&] { return manager->GetGameState() == GameState::Started; });
+    EXPECT_EQ(frames, 25);  // five moves, 0.1 s apart
+    EXPECT_EQ(manager->GetStageState().GetExtraTurn(), extraBefore + 5);
+    EXPECT_EQ(limit->shownRemain(), 35);
+    EXPECT_TRUE(reporter.reports.empty());
+}
+
+// Leaving after a game without stars uses the character fade and resets nothing on the way.
+TEST_F(SceneTest, LeavingPicksTheCurtainByTheLastStars) {
+    IngameScene* scene = Build(9, 9);
+    ASSERT_NE(scene, nullptr);
+    scene->setLoadingState(IngameScene::IngameLoadingState::IngameLoadingState_GameStarted);
+    LocalData::Reset();
+    ASSERT_EQ(LocalData::lastPlayFinishStageStar(), 0);
+    scene->ChangeLobbySacene();
+    EXPECT_EQ(scene->lastLobbyLoadingType(), IngameScene::LobbyLoadingType::FadeInOutCharacter);
+    // No reset ran: the containers are still there, only hidden.
+    EXPECT_EQ(scene->GetMideNodes().size(), 1u);
+    EXPECT_FALSE(scene->GetMidNodesObject()->activeSelf());
+}
+
+// Bundles that do not open: the player gets the restart popup instead of a stuck loading screen,
+// and no board is built.
+TEST_F(SceneTest, ABundleFailureOpensTheRestartPopup) {
+    const auto record = StageRecord::FromJson(StageJson(9, 9), 6);
+    ASSERT_TRUE(record);
+    manager = StageManager::GetInstance();
+    manager->SetStage(record->subStages[0].stageInfo, record->subStages[0].phases);
+    IngameScene::bundleOpener() = [](std::function<void(bool)> done) { done(false); };
+    engine::Trace::CaptureForTests(true);
+    IngameScene::RegisterScenes(*world);
+    world->LoadScene(IngameScene::kSceneName);
+    world->Step();
+    world->Step();
+    bool failed = false;
+    for (const nlohmann::json& event : engine::Trace::TakeCaptured())
+        failed = failed || event["ev"] == "stage.loadFailed";
+    engine::Trace::CaptureForTests(false);
+    EXPECT_TRUE(failed);
+    const std::vector<PopupData> queue = PopupManager::GetInstance()->GetQueue();
+    ASSERT_FALSE(queue.empty());
+    EXPECT_EQ(queue.front().actionType, PopupActionType::RESTART);
+    EXPECT_EQ(manager->GetGameState(), GameState::None);
+    IngameScene* scene = world->FindObjectOfType<IngameScene>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->GetMideNodes().empty());
+}
