@@ -62,7 +62,11 @@ void PrintUsage() {
         "       game --apply-replies DIR --dump-state [standard flags]\n"
         "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n"
         "       game --headless --login [--server URL] [--ca-file F] [--data-dir D] [--trace FILE]\n"
-        "            logs in to the game server (guest) and exits 0 once the login chain is complete\n",
+        "            logs in to the game server (guest) and exits 0 once the login chain is complete\n"
+        "       game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C] [--taps \"r,c;...\"]\n"
+        "            [--frames N] [--trace FILE] [--screenshot FILE] [--window [--window-scale S]]\n"
+        "            plays one stage without login or lobby: one JSON line per tap, then the result;\n"
+        "            with --window the stage stays playable with the mouse until the window closes\n",
         stderr);
 }
 
@@ -70,14 +74,7 @@ void PrintUsage() {
 std::optional<float> WindowScale(const engine::io::CommandLine& commandLine) {
     if (!commandLine.Has("window-scale")) return engine::render::kDefaultWindowScale;
     const auto text = commandLine.Value("window-scale");
-    if (!text) return std::nullopt;
-    try {
-        size_t used = 0;
-        const float scale = std::stof(*text, &used);
-        if (used == text->size() && scale > 0.0f && scale <= 4.0f) return scale;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
+    return text ? engine::render::ParseWindowScale(*text) : std::nullopt;
 }
 
 // The run's picture without a window: the render list drawn off-screen at the window's size.

@@ -6,7 +6,7 @@
 #include "engine/io/Settings.h"
 
 int main(int argc, char** argv) {
-    // The single-stage runner plays a stage headless instead of the game.
+    // The single-stage runner plays one stage instead of the game.
     const engine::io::CommandLine commandLine(argc, argv);
     if (StageRunner::Wants(commandLine)) {
         if (!engine::io::ApplyStandardOverrides(commandLine, engine::io::Settings::Global())) return 2;

@@ -23,6 +23,8 @@
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/UIRoot.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "pieces/Candy.h"
@@ -132,8 +134,7 @@ std::optional<std::vector<StageRunner::Cell>> StageRunner::ParseTaps(const std::
             return std::nullopt;
         cells.push_back({static_cast<int>(*row), static_cast<int>(*column)});
     }
-    // A trailing ';' leaves nothing after it; "1,2;;3,4" is malformed.
-    if (text.find(";;") != std::string::npos || text.front() == ';') return std::nullopt;
+    // A trailing ';' ends the list; an empty item elsewhere ("1,2;;3,4") has no comma and is refused.
     return cells;
 }
 
@@ -143,10 +144,10 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
     const std::optional<int> sub = IntFlag(commandLine, "sub", -1, err);
     const std::optional<int> failCount = IntFlag(commandLine, "fail-count", 0, err);
     const std::optional<int> frames = IntFlag(commandLine, "frames", kDefaultFrameBound, err);
-    const std::optional<int> seed = IntFlag(commandLine, "seed", 0, err);
-    if (!stage || !sub || !failCount || !frames || !seed) return 2;
-    if (*stage <= 0 || *frames <= 0 || *seed < 0) {
-        err << "--test-stage needs a stage number, --frames and --seed numbers above 0 (seed from 0)\n";
+    const std::optional<int64_t> seed = commandLine.Has("seed") ? commandLine.IntValue("seed") : int64_t{0};
+    if (!stage || !sub || !failCount || !frames) return 2;
+    if (*stage <= 0 || *frames <= 0 || !seed || *seed < 0) {
+        err << "--test-stage and --frames need whole numbers above 0, --seed a whole number from 0\n";
         return 2;
     }
     const std::optional<std::vector<Cell>> taps = ParseTaps(commandLine.Value("taps").value_or(""));
@@ -157,6 +158,21 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
     options.stage = *stage;
     options.sub = *sub;
     options.failCount = *failCount;
+    options.window = commandLine.Has("window") && !commandLine.Has("headless");
+    if (commandLine.Has("window-scale")) {
+        const std::optional<float> scale =
+            engine::render::ParseWindowScale(commandLine.Value("window-scale").value_or(""));
+        if (!scale) {
+            err << "--window-scale needs a number above 0 and at most 4\n";
+            return 2;
+        }
+        options.windowScale = *scale;
+    }
+    const std::string shot = commandLine.Value("screenshot").value_or("");
+    if (commandLine.Has("screenshot") && shot.empty()) {
+        err << "--screenshot needs a file name\n";
+        return 2;
+    }
     options.frameBound = *frames;
     options.seed = static_cast<uint64_t>(*seed);
     options.stageFile = commandLine.Value("stage-file").value_or("");
@@ -174,13 +190,18 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
             code = 1;
         } else {
             for (const Cell& cell : *taps) {
-                if (runner.IsFinished()) break;
+                if (runner.IsFinished() || runner.windowClosed()) break;
                 out << runner.Tap(cell.row, cell.column).dump() << "\n";
                 if (runner.timedOut()) break;
             }
+            // The picture comes once the taps are played and the board has settled, and not
+            // before the frames asked for.
+            if (!runner.timedOut() && !shot.empty() && runner.WaitIdle() && commandLine.Has("frames"))
+                runner.RunUntilFrame(options.frameBound);
+            if (!runner.timedOut() && shot.empty()) runner.PlayInWindow();
             if (!runner.timedOut()) out << nlohmann::json{{"result", runner.Result()}}.dump() << "\n";
-            if (const std::string shot = commandLine.Value("screenshot").value_or(""); !shot.empty()) {
-                if (!runner.SaveScreenshot(shot)) {
+            if (!shot.empty()) {
+                if (!runner.SaveScreenshot(shot, options.windowScale)) {
                     err << "cannot write the picture " << shot << "\n";
                     code = 1;
                 }
@@ -206,6 +227,7 @@ StageRunner::~StageRunner() {
         _world->Quit();
     }
     _world.reset();
+    _window.reset();
     DebugManager::isOnlyOneSceneIngame = false;
 }
 
@@ -214,6 +236,20 @@ bool StageRunner::Start() {
     _started = true;
     engine::io::Settings& settings = engine::io::Settings::Global();
     if (!settings.Loaded()) settings.LoadPackaged();
+
+    // The window opens before the scene is built, so the UI lays out for its screen.
+    if (_options.window) {
+        _window = std::make_unique<engine::render::SdlWindow>();
+        engine::render::SdlWindow::Options windowOptions;
+        windowOptions.scale = _options.windowScale;
+        windowOptions.title = "Candy Puzzle - stage " + std::to_string(_options.stage);
+        windowOptions.artFolder = engine::io::Folders::PackagedPath() / "art";
+        if (!_window->Open(windowOptions)) {
+            engine::Log::Warning("cannot open the game window: ", _window->error(),
+                                 "; running headless instead");
+            _window.reset();
+        }
+    }
 
     engine::WorldOptions worldOptions;
     worldOptions.fixedStep = true;
@@ -266,6 +302,7 @@ bool StageRunner::Start() {
         _error = "the in-game scene could not be built";
         return false;
     }
+    MakeStatusLine();
     return true;
 }
 
@@ -277,9 +314,75 @@ int64_t StageRunner::frames() const {
     return _world ? _world->frameCount() : 0;
 }
 
+bool StageRunner::Step() {
+    if (!_window) {
+        _world->Step();
+        return true;
+    }
+    if (_windowClosed || !_window->StepFrame(*_world)) {
+        _windowClosed = true;
+        return false;
+    }
+    RefreshStatusLine();
+    _window->Draw(*_world);
+    _window->EndFrame(*_world);
+    return true;
+}
+
 void StageRunner::StepFrames(int count) {
     for (int i = 0; i < count; ++i)
-        _world->Step();
+        if (!Step()) return;
+}
+
+bool StageRunner::RunUntilFrame(int64_t total) {
+    while (_world && frames() < total)
+        if (!Step()) return false;
+    return true;
+}
+
+void StageRunner::PlayInWindow() {
+    if (!_window || !_world) return;
+    engine::Log::Info("stage ", _options.stage, " is playable in the window; close it to end the run");
+    while (Step())
+        AnswerPopups();
+}
+
+void StageRunner::MakeStatusLine() {
+    engine::ui::UIRoot* root = _world->FindObjectOfType<engine::ui::UIRoot>();
+    if (!root) return;
+    engine::GameObject* line = engine::GameObject::Create("RunnerStatus", root->gameObject());
+    line->AddComponent<engine::ui::Panel>()->depth = 1000;
+    // Near the top of the design screen (the UI origin is its centre).
+    line->SetLocalPosition({0.0f, 500.0f, 0.0f});
+    auto* label = line->AddComponent<engine::ui::Label>();
+    label->SetDimensions(620, 40);
+    label->SetFontSize(26);
+    label->SetOverflow(engine::ui::Label::Overflow::ShrinkContent);
+    _status = label;
+    RefreshStatusLine();
+}
+
+void StageRunner::RefreshStatusLine() {
+    engine::ui::Label* label = _status.get();
+    StageManager* manager = StageManager::PeekInstance();
+    if (!label || !manager) return;
+    const StageState& state = manager->GetStageState();
+    std::string text = "Stage " + std::to_string(_options.stage) + "   Moves " +
+                       std::to_string(manager->GetStageInfo().GetRemainLimitCount()) + "   Score " +
+                       std::to_string(state.GetScore());
+    std::string goal;
+    for (const auto& [key, left] : manager->GetLiveMissionState(Clear1Tag::COMPLETE1_BLOCKCOUNT)) {
+        std::string name = key > 110 && key < 117 ? Candy::ColorName(static_cast<ColorType>(key - 110))
+                                                  : "#" + std::to_string(key);
+        goal += (goal.empty() ? "" : ", ") + name + " " + std::to_string(left);
+    }
+    if (!goal.empty()) text += "   Goal: " + goal;
+    if (manager->GetGameState() == GameState::Finished)
+        text += manager->GetStageState().GetScoreStarNum() > 0 ||
+                        manager->GetReservedFinishGame() == ReservedFinishType::FinishSuccessed
+                    ? "   Cleared!"
+                    : "   Failed";
+    if (text != label->text()) label->SetText(std::move(text));
 }
 
 bool StageRunner::IsFinished() const {
@@ -314,7 +417,7 @@ bool StageRunner::WaitIdle() {
     for (int frame = 0; frame < _options.frameBound; ++frame) {
         if (IsIdle() || IsFinished()) return true;
         AnswerPopups();
-        _world->Step();
+        if (!Step()) return false;
     }
     if (IsIdle() || IsFinished()) return true;
     _timedOut = true;
@@ -352,8 +455,13 @@ nlohmann::json StageRunner::Tap(int row, int column) {
     return record;
 }
 
-bool StageRunner::SaveScreenshot(const std::filesystem::path& file, float scale) const {
+bool StageRunner::SaveScreenshot(const std::filesystem::path& file, float scale) {
     if (!_world) return false;
+    RefreshStatusLine();
+    if (_window && !_windowClosed) {
+        _window->Draw(*_world);
+        return _window->SaveScreenshot(file);
+    }
     engine::render::SdlCanvas::Options options;
     options.scale = scale;
     options.artFolder = engine::io::Folders::PackagedPath() / "art";
@@ -369,7 +477,11 @@ bool StageRunner::PressCell(int row, int column) {
     const PhaseState* phase = manager && !IsFinished() ? manager->GetCurPhaseState() : nullptr;
     if (!phase || !phase->GetCandy(row, column)) return false;
     const engine::Vector3 world = phase->CandyWorldPosition(row, column);
-    engine::ui::Input::Tap(engine::ui::UIRoot::UiToScreen({world.x, world.y}));
+    const engine::Vector2 screen = engine::ui::UIRoot::UiToScreen({world.x, world.y});
+    if (_window)
+        _window->PostClick(screen);
+    else
+        engine::ui::Input::Tap(screen);
     return true;
 }
 

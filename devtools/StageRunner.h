@@ -11,10 +11,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/Object.h"
+
 class IngameScene;
 class RecordingStageResultReporter;
 namespace engine {
 class World;
+}
+namespace engine::render {
+class SdlWindow;
+}
+namespace engine::ui {
+class Label;
 }
 namespace engine::io {
 class CommandLine;
@@ -29,10 +37,17 @@ class CommandLine;
 //
 //   game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C]
 //        --taps "r,c;r,c;..." [--trace FILE] [--frames N] [--screenshot FILE]
+//        [--window [--window-scale S]]
 //
 // --frames bounds every wait for the board (default kDefaultFrameBound): a board still busy
 // after that many frames stops the run with a dump of what is busy and exit code 1. With
-// --screenshot the scene is drawn off-screen at the end of the run (no window needed).
+// --screenshot the scene is drawn at the end of the run, once the taps are played, the board
+// has settled and (when --frames is given) at least that many frames have run; without a window
+// it is drawn off-screen. With --window the run is shown in the desktop window at the target
+// frame rate and the taps are clicks of the mouse at their cells; after the scripted taps the
+// stage stays playable with the mouse until the window is closed (with --screenshot the run
+// ends at the picture). A status line over the board shows the stage, moves left, score and
+// what the goal still needs.
 class StageRunner {
 public:
     static constexpr int kDefaultFrameBound = 3000;
@@ -45,6 +60,9 @@ public:
         int sub = -1;
         int failCount = 0;
         int frameBound = kDefaultFrameBound;
+        // Show the run in the desktop window (headless when no window can be opened).
+        bool window = false;
+        float windowScale = 0.6f;
     };
     struct Cell {
         int row = 0;
@@ -92,16 +110,30 @@ public:
     nlohmann::json Counters() const;
     // Draws the scene off-screen (the window's picture) into a PNG file; false when it cannot be
     // written.
-    bool SaveScreenshot(const std::filesystem::path& file, float scale = 0.6f) const;
+    bool SaveScreenshot(const std::filesystem::path& file, float scale = 0.6f);
     // Frames stepped so far.
     int64_t frames() const;
     engine::World& world() { return *_world; }
     IngameScene* scene() const;
     // Whether the last wait ran out of its bound.
     bool timedOut() const { return _timedOut; }
+    // Whether the run shows in a window, and whether that window was closed.
+    bool windowed() const { return _window != nullptr; }
+    bool windowClosed() const { return _windowClosed; }
+    // Steps frames until at least `total` frames have run; false when the window was closed.
+    bool RunUntilFrame(int64_t total);
+    // Plays on in the window until it is closed (the player's own clicks); returns at once
+    // without a window.
+    void PlayInWindow();
 
 private:
+    // One frame: in the window (events, step, draw, paced) or headless; false when the window
+    // was closed.
+    bool Step();
     void StepFrames(int count);
+    // The status line over the board.
+    void MakeStatusLine();
+    void RefreshStatusLine();
     // Declines a continue offer that is up (a scripted player buys nothing).
     void AnswerPopups();
 
@@ -112,4 +144,7 @@ private:
     int _tapIndex = 0;
     bool _timedOut = false;
     bool _started = false;
+    std::unique_ptr<engine::render::SdlWindow> _window;
+    bool _windowClosed = false;
+    engine::Ref<engine::ui::Label> _status;
 };

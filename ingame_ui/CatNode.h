@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "board/IngameObjectFileName.h"
 #include "engine/scene/Component.h"
 
 // The HUD's character. It plays one emotion at a time; the intro's end is what the start of a
@@ -20,7 +21,7 @@ public:
     };
 
     // The skeletal asset whose table durations the emotions take.
-    static constexpr const char* kAsset = "Cha_A";
+    static constexpr const char* kAsset = IngameObjectFileName::cChar_1;
     // The animation name of an emotion.
     static const char* AnimationName(CatEmotionType emotion);
 

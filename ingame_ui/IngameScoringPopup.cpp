@@ -1,23 +1,24 @@
 #include "ingame_ui/IngameScoringPopup.h"
 
+#include "board/IngameObjectFileName.h"
 #include "board/StageManager.h"
 #include "engine/anim/AnimationTable.h"
 #include "ui/UIManager.h"
 
 const char* IngameScoringPopup::BannerAsset() {
     StageManager* manager = StageManager::PeekInstance();
-    if (!manager) return "Character_clear_normal";
+    if (!manager) return IngameObjectFileName::cCharacter_clear_normal;
     switch (manager->GetStageInfo().GetGameMode()) {
         case GameMode::GAMEMODE_KILLGUARDIAN:
-            return "Character_clear_boss";
+            return IngameObjectFileName::cCharacter_clear_bose;
         case GameMode::GAMEMODE_BALANCE:
-            return "Character_clear_balance";
+            return IngameObjectFileName::cCharacter_clear_balance;
         case GameMode::GAMEMODE_EARTHQUAKE:
-            return "Character_clear_earthquake";
+            return IngameObjectFileName::cCharacter_clear_earthquake;
         case GameMode::GAMEMODE_NORMAL:
             break;
     }
-    return "Character_clear_normal";
+    return IngameObjectFileName::cCharacter_clear_normal;
 }
 
 void IngameScoringPopup::OnCompleteShowAction() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/IngameObjectFileName.h"
 #include "board/StageManager.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -16,7 +17,7 @@ class FakeCandy;
 // animation ends while the stage is in StartDirection it starts the game.
 class BossMissionNode : public engine::Component {
 public:
-    static constexpr const char* kAsset = "Cha_Boss";
+    static constexpr const char* kAsset = IngameObjectFileName::cChar_Boos;
 
     // Adds the node's children and component to object.
     static BossMissionNode* Build(engine::GameObject* object);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "board/IngameObjectFileName.h"
 #include "engine/scene/Component.h"
 
 // The stage-start goal presentation. Open shows it; when its animation ("popup_02", "start" in
@@ -9,7 +10,7 @@
 // per opening.
 class MissionNoticePopup : public engine::Component {
 public:
-    static constexpr const char* kAsset = "popup_02";
+    static constexpr const char* kAsset = IngameObjectFileName::cIngameMissionPopup;
     static constexpr const char* kAnimation = "start";
 
     void Open();

@@ -248,6 +248,8 @@ public:
     engine::Vector3 GetRemoveAndActionEffectWorldPos() const;
     // The sprite the piece currently shows ("" when it shows none).
     const std::string& GetSpriteName() const { return _spriteName; }
+    // The sorting order of the piece's depth class.
+    int GetSortingOrder() const { return _sortingOrder; }
     // The skeletal animation asset of the piece's kind ("" when it has none).
     std::string GetSkeletonName() const;
     // The object template (pool key) of the piece's kind.

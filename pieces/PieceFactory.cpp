@@ -1,5 +1,7 @@
 #include "pieces/PieceFactory.h"
 
+#include "pieces/CandyTileLook.h"
+
 #include <memory>
 
 #include "board/StageManager.h"
@@ -147,6 +149,7 @@ engine::GameObject* PieceFactory::MakeObject(CandyType type) {
     collider->autoFromWidget = false;
     collider->size = {Candy::kCellWidth, Candy::kCellHeight};
     object->Attach(MakeComponent(type));
+    CandyTileLook::AttachTo(object);
     return object;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/io/Log.h"
 #include "engine/render/RenderList.h"
@@ -17,6 +18,23 @@ Vector2 WindowToScreen(Vector2 windowPixel, int windowWidth, int windowHeight, i
     const float sx = static_cast<float>(screenWidth) / static_cast<float>(std::max(1, windowWidth));
     const float sy = static_cast<float>(screenHeight) / static_cast<float>(std::max(1, windowHeight));
     return {windowPixel.x * sx, (static_cast<float>(windowHeight) - windowPixel.y) * sy};
+}
+
+std::optional<float> ParseWindowScale(const std::string& text) {
+    try {
+        size_t used = 0;
+        const float scale = std::stof(text, &used);
+        if (used == text.size() && scale > 0.0f && scale <= 4.0f) return scale;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+Vector2 ScreenToWindow(Vector2 screenPoint, int windowWidth, int windowHeight, int screenWidth,
+                       int screenHeight) {
+    const float sx = static_cast<float>(windowWidth) / static_cast<float>(std::max(1, screenWidth));
+    const float sy = static_cast<float>(windowHeight) / static_cast<float>(std::max(1, screenHeight));
+    return {screenPoint.x * sx, static_cast<float>(windowHeight) - screenPoint.y * sy};
 }
 
 SdlWindow::SdlWindow() = default;
@@ -157,33 +175,67 @@ bool SdlWindow::SaveScreenshot(const std::filesystem::path& file) {
     return screenshotWritten_;
 }
 
+bool SdlWindow::StepFrame(World& world) {
+    if (!isOpen() || world.quitRequested()) return false;
+    if (!pacingStarted_) {
+        nextFrameTicks_ = SDL_GetPerformanceCounter();
+        pacingStarted_ = true;
+    }
+    if (pendingRelease_) {
+        SDL_Event up{};
+        up.type = SDL_MOUSEBUTTONUP;
+        up.button.button = SDL_BUTTON_LEFT;
+        up.button.state = SDL_RELEASED;
+        up.button.x = static_cast<int>(std::lround(pendingReleaseAt_.x));
+        up.button.y = static_cast<int>(std::lround(pendingReleaseAt_.y));
+        SDL_PushEvent(&up);
+        pendingRelease_ = false;
+    }
+    if (!PumpEvents()) return false;
+    world.Step();
+    Draw(world);
+    return true;
+}
+
+void SdlWindow::PostClick(Vector2 screenPoint) {
+    if (!isOpen()) return;
+    const Vector2 at = ScreenToWindow(screenPoint, width_, height_);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.state = SDL_PRESSED;
+    down.button.x = static_cast<int>(std::lround(at.x));
+    down.button.y = static_cast<int>(std::lround(at.y));
+    SDL_PushEvent(&down);
+    pendingRelease_ = true;
+    pendingReleaseAt_ = at;
+}
+
+void SdlWindow::EndFrame(const World& world) {
+    Present();
+    if (vsync_) return;
+    const int fps = world.targetFrameRate() > 0 ? world.targetFrameRate() : 50;
+    nextFrameTicks_ += SDL_GetPerformanceFrequency() / static_cast<Uint64>(fps);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (nextFrameTicks_ > now)
+        SDL_Delay(static_cast<Uint32>((nextFrameTicks_ - now) * 1000 / SDL_GetPerformanceFrequency()));
+    else
+        nextFrameTicks_ = now;  // behind: do not try to catch up
+}
+
 int SdlWindow::Run(World& world, int frames, const std::filesystem::path& screenshot) {
     if (!isOpen()) return 0;
-    const int fps = world.targetFrameRate() > 0 ? world.targetFrameRate() : 50;
-    const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / static_cast<Uint64>(fps);
-    Uint64 next = SDL_GetPerformanceCounter();
     int run = 0;
     bool saved = false;
-    while ((frames < 0 || run < frames) && !world.quitRequested()) {
-        if (!PumpEvents()) break;
-        world.Step();
+    while ((frames < 0 || run < frames) && StepFrame(world)) {
         ++run;
-        Draw(world);
         // The picture is read before it is shown: after a present the back buffer is undefined.
         const bool last = frames >= 0 && run == frames;
         if (last && !screenshot.empty()) {
             SaveScreenshot(screenshot);  // a failure is logged; it is not tried again
             saved = true;
         }
-        Present();
-        if (!vsync_) {
-            next += ticksPerFrame;
-            const Uint64 now = SDL_GetPerformanceCounter();
-            if (next > now)
-                SDL_Delay(static_cast<Uint32>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
-            else
-                next = now;  // behind: do not try to catch up
-        }
+        EndFrame(world);
     }
     if (!screenshot.empty() && !saved) {
         // Ended early (closed or quit) or no frames asked for: the screenshot shows the last state.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/SdlCanvas.h"
@@ -24,6 +25,13 @@ inline constexpr float kDefaultWindowScale = 0.6f;
 // A window pixel (origin top-left, y down, window of windowWidth x windowHeight) as a point of
 // the design screen in screen pixels (origin bottom-left, y up), which engine::ui::Input takes.
 Vector2 WindowToScreen(Vector2 windowPixel, int windowWidth, int windowHeight,
+                       int screenWidth = kDesignScreenWidth, int screenHeight = kDesignScreenHeight);
+
+// A window scale as the command line gives it: a number above 0 and at most 4; empty otherwise.
+std::optional<float> ParseWindowScale(const std::string& text);
+
+// The inverse: a design-screen point (screen pixels, y up) as a window pixel (y down).
+Vector2 ScreenToWindow(Vector2 screenPoint, int windowWidth, int windowHeight,
                        int screenWidth = kDesignScreenWidth, int screenHeight = kDesignScreenHeight);
 
 // The desktop window: one window showing the design screen scaled, the frame loop at the
@@ -66,6 +74,14 @@ public:
     // `frames` frames (< 0: no limit); then writes the screenshot when a file is given.
     // Returns the frames run.
     int Run(World& world, int frames, const std::filesystem::path& screenshot = {});
+    // One frame of that loop in two halves: events, one world step and the draw (false, and no
+    // step, once the window was closed or the world quit); then showing it, paced to the
+    // world's target frame rate unless vertical sync paces it.
+    bool StepFrame(World& world);
+    void EndFrame(const World& world);
+    // Queues a left click at a design-screen point as window events (press now, release with the
+    // next frame's events), so it takes the same road as a click of the mouse.
+    void PostClick(Vector2 screenPoint);
 
     bool closeRequested() const { return closeRequested_; }
     // Whether the last screenshot asked for was written.
@@ -87,6 +103,11 @@ private:
     bool closeRequested_ = false;
     bool videoStarted_ = false;
     bool screenshotWritten_ = false;
+    bool pacingStarted_ = false;
+    unsigned long long nextFrameTicks_ = 0;
+    // A posted click's release, sent with the events of the frame after its press.
+    bool pendingRelease_ = false;
+    Vector2 pendingReleaseAt_;
 };
 
 }  // namespace engine::render

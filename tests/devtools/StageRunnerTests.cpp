@@ -273,7 +273,7 @@ TEST(StageRunnerPlay, SameInputsGiveTheSameOutput) {
 TEST(StageRunnerPlay, RandomTapsKeepTheBoardConsistent) {
     std::mt19937 random(20261227);
     int tapsPlayed = 0;
-    for (int run = 0; run < 40; ++run) {
+    for (int run = 0; run < 60; ++run) {
         StageRunner::Options options;
         options.stage = 101 + static_cast<int>(random() % 15);
         options.seed = random() % 100000;
@@ -302,7 +302,7 @@ TEST(StageRunnerPlay, RandomTapsKeepTheBoardConsistent) {
         const nlohmann::json result = runner.Result();
         EXPECT_FALSE(runner.timedOut()) << runner.Busy().dump();
     }
-    EXPECT_GE(tapsPlayed, 1000);
+    EXPECT_GE(tapsPlayed, 2000);
 }
 
 TEST(StageRunnerErrors, BadStagesFilesAndArgumentsAreRefusedWithAReason) {

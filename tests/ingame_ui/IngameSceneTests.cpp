@@ -13,6 +13,8 @@
 #include "board/StageManager.h"
 #include "board/StageRecord.h"
 #include "board/StageResultReport.h"
+#include "board/WarpInfo.h"
+#include "board/WormholeNode.h"
 #include "core/LocalData.h"
 #include "devtools/DebugManager.h"
 #include "engine/io/Settings.h"
@@ -31,8 +33,8 @@ using engine::Vector3;
 using GameState = StageManager::GameState;
 
 // A one-phase stage of plain candies, rows x columns, with an automatic generator, a goal of
-// 500 red candies and a 30-move limit.
-nlohmann::json StageJson(int rows, int columns) {
+// 500 red candies (or the boss) and a 30-move limit.
+nlohmann::json StageJson(int rows, int columns, bool boss = false) {
     const nlohmann::json generator = {
         {"_generateType", 1},
         {"_generatePresetVec",
@@ -44,14 +46,15 @@ nlohmann::json StageJson(int rows, int columns) {
              {{"candyType", 114}, {"weight", 1}}}}}}},
         {"_dropGenerateVec", std::vector<int>(static_cast<size_t>(rows), 1)},
         {"_fixedGenerateVec", std::vector<int>(static_cast<size_t>(rows * columns), 1)}};
+    const nlohmann::json redGoal = {{"_finishInfoType", 1},
+                                    {"_finishRemoveCollectVec", {{{"taeget", 113}, {"count", 500}}}}};
     return {{"wrapped", true},
             {"recordVersion", 6},
             {"subStages",
              {{{"stageTag", 0},
                {"stageInfo",
-                {{"eGameMode", 0},
-                 {"_pFinishInfo",
-                  {{"_finishInfoType", 1}, {"_finishRemoveCollectVec", {{{"taeget", 113}, {"count", 500}}}}}},
+                {{"eGameMode", boss ? 3 : 0},
+                 {"_pFinishInfo", boss ? nlohmann::json{{"_finishInfoType", 3}} : redGoal},
                  {"_pLimitInfo", {{"_limitType", 0}, {"_goalTurn", 30}}},
                  {"gradeScoreVec", {3000, 6600, 10500}}}},
                {"phaseTag", 1},
@@ -80,8 +83,8 @@ protected:
     }
 
     // Builds the stage and the scene; the board is made, the mission notice comes next frame.
-    IngameScene* Build(int rows, int columns) {
-        const auto record = StageRecord::FromJson(StageJson(rows, columns), 6);
+    IngameScene* Build(int rows, int columns, bool boss = false) {
+        const auto record = StageRecord::FromJson(StageJson(rows, columns, boss), 6);
         EXPECT_TRUE(record);
         if (!record) return nullptr;
         manager = StageManager::GetInstance();
@@ -167,6 +170,31 @@ TEST(IngameMidNodeTest, BindsItsPanelsAndAnswersWithoutAPhase) {
     EXPECT_EQ(lone->GetCandyContainer(), container);
 }
 
+TEST(WormholeNodeTest, FindsItsMarksAndPlacesThem) {
+    engine::World world;
+    engine::GameObject* object = engine::GameObject::Create("Wormhole");
+    object->SetLocalPosition({100.0f, 0.0f, 0.0f});
+    engine::GameObject* enter = engine::GameObject::Create("WormholeEnter", object);
+    engine::GameObject::Create("ClipPos", enter)->SetLocalPosition({0.0f, 10.0f, 0.0f});
+    engine::GameObject* exit = engine::GameObject::Create("WormholeExit", object);
+    engine::GameObject::Create("ClipPos", exit);
+    auto* node = object->AddComponent<WormholeNode>();
+    EXPECT_EQ(node->linkWormholeIndex(), -1);
+    node->Init(1, 2, 3, 4, 5);
+    EXPECT_EQ(node->enterRow(), 1);
+    EXPECT_EQ(node->exitColumn(), 4);
+    EXPECT_EQ(node->index(), 5);
+    EXPECT_EQ(node->exitEffectPos(), nullptr);  // the template lacks it: left empty
+    node->SetWormholePosition({33.0f, 35.0f, 0.0f}, {99.0f, 105.0f, 0.0f});
+    EXPECT_EQ(node->GetEnterClipLocalPosition(), Vector3(133.0f, 45.0f, 0.0f));
+    EXPECT_EQ(node->GetExitClipLocalPosition(), Vector3(199.0f, 105.0f, 0.0f));
+    const WarpInfo warp(1, 2, 3, 4, 6, 5);
+    EXPECT_EQ(warp._enterRow, 1);
+    EXPECT_EQ(warp._enterColumn, 2);
+    EXPECT_EQ(warp._movedColumn, 6);
+    EXPECT_EQ(warp._wormholeIndex, 5);
+}
+
 TEST_F(SceneTest, ANineColumnPhaseIsPlacedWithoutAScroll) {
     IngameScene* scene = Build(9, 9);
     ASSERT_NE(scene, nullptr);
@@ -248,6 +276,18 @@ TEST_F(SceneTest, AContinueAddsItsMovesOneByOneAndResumesPlay) {
     EXPECT_EQ(manager->GetStageState().GetExtraTurn(), extraBefore + 5);
     EXPECT_EQ(limit->shownRemain(), 35);
     EXPECT_TRUE(reporter.reports.empty());
+}
+
+// On a boss stage the boss's entrance, not the character's intro, starts the play.
+TEST_F(SceneTest, ABossStageStartsWhenTheBossHasEntered) {
+    IngameScene* scene = Build(9, 9, true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_GE(StepUntil([&] { return manager->GetGameState() == GameState::StartDirection; }), 0);
+    IngameFrontNode* hud = scene->GetFrontNode();
+    ASSERT_NE(hud->GetBossMissionNode(), nullptr);
+    EXPECT_FALSE(hud->catNode()->gameObject()->activeSelf());
+    EXPECT_NE(hud->GetBossMouthWorldPos(), nullptr);
+    EXPECT_GE(StepUntil([&] { return manager->GetGameState() == GameState::Started; }), 0);
 }
 
 // Leaving after a game without stars uses the character fade and resets nothing on the way.

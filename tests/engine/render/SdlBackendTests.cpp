@@ -40,6 +40,10 @@ TEST(WindowToScreen, MapsWindowPixelsToDesignScreenPixelsWithYUp) {
         const Vector2 s = WindowToScreen(c.window, c.w, c.h);
         EXPECT_NEAR(s.x, c.screen.x, 1e-3f) << c.window.x << "," << c.window.y;
         EXPECT_NEAR(s.y, c.screen.y, 1e-3f) << c.window.x << "," << c.window.y;
+        // And back: scripted clicks are placed with the inverse.
+        const Vector2 w = ScreenToWindow(c.screen, c.w, c.h);
+        EXPECT_NEAR(w.x, c.window.x, 1e-3f);
+        EXPECT_NEAR(w.y, c.window.y, 1e-3f);
     }
 }
 
@@ -154,6 +158,15 @@ TEST_F(OffscreenWindowTest, MouseClicksReachTheWidgetsAndEscapeIsTheBackKey) {
     window.HandleEvent(key);
     scene.world->Step();
     EXPECT_TRUE(ui::Input::GetKeyUp(ui::Key::Escape));
+
+    // A posted click takes the same road: pressed with this frame's events, released with the next.
+    window.PostClick({360.0f, 640.0f});
+    ASSERT_TRUE(window.StepFrame(*scene.world));
+    window.EndFrame(*scene.world);
+    ASSERT_TRUE(window.StepFrame(*scene.world));
+    window.EndFrame(*scene.world);
+    scene.world->Step();
+    EXPECT_EQ(scene.counter->clicks, 2);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -1,0 +1,72 @@
+#pragma once
+
+// The in-game asset names: object-pool keys, skeletal-animation and sprite names looked up in
+// the asset tables. cItemSpineDestroyHeight holds the same name as cItemSpineDestroyWidth, and
+// cShadowBird is "ShadowBard"; cIngameTileName is a format with four placeholders.
+struct IngameObjectFileName {
+    static constexpr const char* cItemSpineHammer = "Item_hammer";
+    static constexpr const char* cItemSpineDestroyWidth = "WidthDestroyer";
+    static constexpr const char* cItemSpineDestroyHeight = "WidthDestroyer";
+    static constexpr const char* cItemSpineBalloon = "BalloonCandy";
+    static constexpr const char* cItemSpineForkCross = "Item_fork_cross";
+    static constexpr const char* cItemSpineColorbrush = "Item_colorbrush";
+    static constexpr const char* cChar_Boos = "Cha_Boss";
+    static constexpr const char* cChar_1 = "Cha_A";
+    static constexpr const char* cChar_2 = "Cha_B";
+    static constexpr const char* cCha_Boss_bird = "Cha_Boss_bird";
+    static constexpr const char* cGimmick_ice = "Gimmick_ice";
+    static constexpr const char* cGimmick_Brezel = "Gimmick_pretzel";
+    static constexpr const char* cCharacter_clear_01 = "Character_clear_01";
+    static constexpr const char* cCharacter_clear_02 = "Character_clear_02";
+    static constexpr const char* cCharacter_clear_03 = "Character_clear_03";
+    static constexpr const char* cCharacter_clear_normal = "Character_clear_normal";
+    static constexpr const char* cCharacter_clear_bose = "Character_clear_boss";
+    static constexpr const char* cCharacter_clear_balance = "Character_clear_balance";
+    static constexpr const char* cCharacter_clear_earthquake = "Character_clear_earthquake";
+    static constexpr const char* cCharacter_clear_league = "Character_clear_league";
+    static constexpr const char* cCharacter_In_Item_boom = "in_item_boom";
+    static constexpr const char* cDecsHand = "Ui_popup_hand";
+    static constexpr const char* cIngameMissionPopup = "popup_02";
+    static constexpr const char* cIngameMissionPopupIPad = "Ingame_mission_popup_ipad";
+    static constexpr const char* cIngameBlockNest = "BlockNest";
+    static constexpr const char* cCandyName_Lemon = "Gimmick_lemon_lemon";
+    static constexpr const char* cCandyName_Egg = "nest_egg";
+    static constexpr const char* cCandyName_Bird = "nest_bird";
+    static constexpr const char* cCandyName_Ice = "Black_Ice";
+    static constexpr const char* cCandyName_Prezel = "Black_Prezel";
+    static constexpr const char* cIngameCandyNumberImageName = "IngameCandyNumber";
+    static constexpr const char* cBigMonsterNode = "BigMonsterNode";
+    static constexpr const char* cTileMap = "TileMap";
+    static constexpr const char* cItem3Line = "Item3LineCandy";
+    static constexpr const char* cGainScoreLabel = "CandyScoreLabel";
+    static constexpr const char* cCandyRemove = "CandyRemove";
+    static constexpr const char* cFakeCandy = "FakeCandy";
+    static constexpr const char* cMissionFakeCandy = "FakeCandyMission";
+    static constexpr const char* cOctopusFakeCandy = "FakeCandyOctopus";
+    static constexpr const char* cBossAttactFakeCandy = "FakeCandyBossAttact";
+    static constexpr const char* cButterflyFakeCandy = "FakeCandyButterfly";
+    static constexpr const char* cPopcornFakeCandy = "FakeCandyPopcorn";
+    static constexpr const char* cSpineBigNewboom = "item_newboom";
+    static constexpr const char* cSpineSqueezer_0 = "Item_squeezer_0";
+    static constexpr const char* cForkBombFusion = "ForkBombFusion";
+    static constexpr const char* cTutorialArrow = "icon_arrow_green";
+    static constexpr const char* cTutorialArrowCircle = "spineCircle";
+    static constexpr const char* cTutorialHand = "Icon_finger";
+    static constexpr const char* cIngamePopupChar = "popup_sidetooltip";
+    static constexpr const char* cIngameTileCorner1 = "tile_corner_1";
+    static constexpr const char* cIngameTileCorner2 = "tile_corner_2";
+    static constexpr const char* cIngameTileCorner3 = "tile_corner_3";
+    static constexpr const char* cIngameTileCorner4 = "tile_corner_4";
+    static constexpr const char* cIngameTileName = "tile_{0}{1}{2}{3}";
+    static constexpr const char* cIngameTileBack = "tile_back";
+    static constexpr const char* cBalloonTIp = "ingame_bubbleword";
+    static constexpr const char* cLineEffect = "LineEffect";
+    static constexpr const char* cBalloonFusion = "BalloonFusion";
+    static constexpr const char* cGimmickBlockRainbow = "Gimmick_block_rainbow";
+    static constexpr const char* cShadowCandy = "ShadowCandy";
+    static constexpr const char* cShadowBread = "ShadowBread";
+    static constexpr const char* cShadowSlush = "ShadowSlush";
+    static constexpr const char* cShadowPopcorn = "ShadowPopcorn";
+    static constexpr const char* cShadowBird = "ShadowBard";
+    static constexpr const char* cShadowNormal = "ShadowNormal";
+};

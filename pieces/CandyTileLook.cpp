@@ -1,0 +1,92 @@
+#include "pieces/CandyTileLook.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Tile.h"
+#include "pieces/Candy.h"
+
+namespace {
+
+const char* KindMark(CandyType kind) {
+    switch (kind) {
+        case CandyType::CandyType_Color:
+            return "";
+        case CandyType::CandyType_StandColor:
+            return "lamp";
+        case CandyType::CandyType_GlassCup:
+            return "cup";
+        case CandyType::CandyType_Twice:
+            return "x2";
+        case CandyType::CandyType_ColorBox:
+            return "barrel";
+        case CandyType::CandyType_FixedCandy:
+            return "fixed";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+CandyTileLook* CandyTileLook::AttachTo(engine::GameObject* object) {
+    if (!object) return nullptr;
+    auto* tile = object->AddComponent<engine::ui::Tile>();
+    tile->SetDimensions(kTileWidth, kTileHeight);
+    return object->AddComponent<CandyTileLook>();
+}
+
+engine::Color CandyTileLook::ColorOf(ColorType color) {
+    switch (color) {
+        case ColorType::ColorType_Green:
+            return {0.30f, 0.75f, 0.30f, 1.0f};
+        case ColorType::ColorType_Purple:
+            return {0.60f, 0.35f, 0.80f, 1.0f};
+        case ColorType::ColorType_Red:
+            return {0.90f, 0.22f, 0.22f, 1.0f};
+        case ColorType::ColorType_Orenge:
+            return {0.98f, 0.55f, 0.70f, 1.0f};
+        case ColorType::ColorType_Yellow:
+            return {0.97f, 0.85f, 0.25f, 1.0f};
+        case ColorType::ColorType_Blue:
+            return {0.25f, 0.50f, 0.92f, 1.0f};
+        default:
+            return {0.78f, 0.78f, 0.80f, 1.0f};
+    }
+}
+
+std::string CandyTileLook::MarkOf(CandyType kind, int iceCount, int prezelCount) {
+    const char* known = KindMark(kind);
+    std::string mark = known ? known : std::to_string(static_cast<int>(kind));
+    const auto add = [&mark](const std::string& part) {
+        if (!mark.empty()) mark += ' ';
+        mark += part;
+    };
+    if (iceCount > 0) add("ice " + std::to_string(iceCount));
+    if (prezelCount > 0) add("pretzel " + std::to_string(prezelCount));
+    return mark;
+}
+
+void CandyTileLook::Awake() {
+    _candy = gameObject()->GetComponent<Candy>();
+    _tile = gameObject()->GetComponent<engine::ui::Tile>();
+}
+
+void CandyTileLook::LateUpdate() {
+    Refresh();
+}
+
+void CandyTileLook::Refresh() {
+    const Candy* candy = _candy.get();
+    engine::ui::Tile* tile = _tile.get();
+    if (!candy || !tile) return;
+    const CandyType kind = candy->GetCandyType();
+    const bool shown =
+        candy->IsVisible() && kind != CandyType::CandyType_Empty && kind != CandyType::CandyType_NonVisible;
+    engine::Color color = ColorOf(candy->GetColorType());
+    color.a = shown ? 1.0f : 0.0f;
+    tile->SetColor(color);
+    // Moving and acting pieces draw over the resting ones, as their depth class says.
+    tile->depth = candy->GetSortingOrder();
+    std::string mark = MarkOf(kind, candy->GetIceCount(), candy->GetPrezelCount());
+    if (mark != tile->mark) tile->mark = std::move(mark);
+    if (candy->GetSpriteName() != tile->artName) tile->artName = candy->GetSpriteName();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Object.h"
+
+class Candy;
+enum class ColorType : int;
+enum class CandyType : int;
+namespace engine::ui {
+class Tile;
+}
+
+// What a piece looks like where no art ships: a rounded tile in the piece's colour with a short
+// mark for its kind and layers, drawn a little inside its cell. It follows the piece's data once
+// a frame (kind, colour, ice and pretzel layers, visibility, depth class), so every change the
+// board makes shows without the piece code calling it. Art named after the piece's sprite is
+// drawn instead when the content folder has it.
+class CandyTileLook : public engine::Component {
+public:
+    static constexpr int kTileWidth = 60;
+    static constexpr int kTileHeight = 64;
+
+    // Adds the tile widget and this look to a piece's object.
+    static CandyTileLook* AttachTo(engine::GameObject* object);
+
+    // The tile's colour for a piece colour (a light grey for pieces without one).
+    static engine::Color ColorOf(ColorType color);
+    // The mark drawn on a tile: the kind's short name, then its layers ("ice 2", "pretzel 1").
+    static std::string MarkOf(CandyType kind, int iceCount, int prezelCount);
+
+    // Reads the piece now (also called once a frame).
+    void Refresh();
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    engine::Ref<Candy> _candy;
+    engine::Ref<engine::ui::Tile> _tile;
+};
