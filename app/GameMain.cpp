@@ -63,7 +63,8 @@ void PrintUsage() {
         "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n"
         "       game --headless --login [--server URL] [--ca-file F] [--data-dir D] [--trace FILE]\n"
         "            logs in to the game server (guest) and exits 0 once the login chain is complete\n"
-        "       game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C] [--taps \"r,c;...\"]\n"
+        "       game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C] [--taps "
+        "\"r,c;...\"]\n"
         "            [--frames N] [--trace FILE] [--screenshot FILE] [--window [--window-scale S]]\n"
         "            plays one stage without login or lobby: one JSON line per tap, then the result;\n"
         "            with --window the stage stays playable with the mouse until the window closes\n",
@@ -79,14 +80,8 @@ std::optional<float> WindowScale(const engine::io::CommandLine& commandLine) {
 
 // The run's picture without a window: the render list drawn off-screen at the window's size.
 bool WriteOffscreenShot(engine::World& world, const std::filesystem::path& file, float scale) {
-    engine::render::SdlCanvas::Options options;
-    options.scale = scale;
-    options.artFolder = engine::io::Folders::PackagedPath() / "art";
-    engine::render::OffscreenTarget target(static_cast<int>(engine::render::kDesignScreenWidth * scale),
-                                           static_cast<int>(engine::render::kDesignScreenHeight * scale),
-                                           options);
-    target.Draw(engine::render::RenderList::Build(world));
-    return target.SavePng(file);
+    return engine::render::OffscreenTarget::WriteWorldPicture(world, file, scale,
+                                                              engine::io::Folders::PackagedPath() / "art");
 }
 
 }  // namespace

@@ -462,14 +462,8 @@ bool StageRunner::SaveScreenshot(const std::filesystem::path& file, float scale)
         _window->Draw(*_world);
         return _window->SaveScreenshot(file);
     }
-    engine::render::SdlCanvas::Options options;
-    options.scale = scale;
-    options.artFolder = engine::io::Folders::PackagedPath() / "art";
-    engine::render::OffscreenTarget target(static_cast<int>(engine::render::kDesignScreenWidth * scale),
-                                           static_cast<int>(engine::render::kDesignScreenHeight * scale),
-                                           options);
-    target.Draw(engine::render::RenderList::Build(*_world));
-    return target.SavePng(file);
+    return engine::render::OffscreenTarget::WriteWorldPicture(*_world, file, scale,
+                                                              engine::io::Folders::PackagedPath() / "art");
 }
 
 bool StageRunner::PressCell(int row, int column) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/io/Log.h"
+#include "engine/render/SdlWindow.h"
 
 namespace engine::render {
 
@@ -34,6 +35,17 @@ void OffscreenTarget::Draw(const std::vector<DrawCommand>& commands) {
 
 bool OffscreenTarget::SavePng(const std::filesystem::path& file) const {
     return SaveRendererPng(renderer_, file);
+}
+
+bool OffscreenTarget::WriteWorldPicture(World& world, const std::filesystem::path& file, float scale,
+                                        const std::filesystem::path& artFolder) {
+    SdlCanvas::Options options;
+    options.scale = scale;
+    options.artFolder = artFolder;
+    OffscreenTarget target(static_cast<int>(kDesignScreenWidth * scale),
+                           static_cast<int>(kDesignScreenHeight * scale), options);
+    target.Draw(RenderList::Build(world));
+    return target.SavePng(file);
 }
 
 }  // namespace engine::render

@@ -26,6 +26,11 @@ public:
     bool SavePng(const std::filesystem::path& file) const;
     SdlCanvas* canvas() { return canvas_.get(); }
 
+    // The picture a window of that scale would show of the world (the design screen times the
+    // scale), drawn off-screen and written as PNG; false when it cannot be written.
+    static bool WriteWorldPicture(World& world, const std::filesystem::path& file, float scale,
+                                  const std::filesystem::path& artFolder);
+
 private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -37,6 +37,21 @@ Vector2 ScreenToWindow(Vector2 screenPoint, int windowWidth, int windowHeight, i
     return {screenPoint.x * sx, static_cast<float>(windowHeight) - screenPoint.y * sy};
 }
 
+namespace {
+
+// A left-button press or release at a window pixel, as SDL reports a mouse click.
+SDL_Event LeftButtonEvent(Uint32 type, Vector2 windowPixel) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<int>(std::lround(windowPixel.x));
+    event.button.y = static_cast<int>(std::lround(windowPixel.y));
+    return event;
+}
+
+}  // namespace
+
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
@@ -182,12 +197,7 @@ bool SdlWindow::StepFrame(World& world) {
         pacingStarted_ = true;
     }
     if (pendingRelease_) {
-        SDL_Event up{};
-        up.type = SDL_MOUSEBUTTONUP;
-        up.button.button = SDL_BUTTON_LEFT;
-        up.button.state = SDL_RELEASED;
-        up.button.x = static_cast<int>(std::lround(pendingReleaseAt_.x));
-        up.button.y = static_cast<int>(std::lround(pendingReleaseAt_.y));
+        SDL_Event up = LeftButtonEvent(SDL_MOUSEBUTTONUP, pendingReleaseAt_);
         SDL_PushEvent(&up);
         pendingRelease_ = false;
     }
@@ -200,12 +210,7 @@ bool SdlWindow::StepFrame(World& world) {
 void SdlWindow::PostClick(Vector2 screenPoint) {
     if (!isOpen()) return;
     const Vector2 at = ScreenToWindow(screenPoint, width_, height_);
-    SDL_Event down{};
-    down.type = SDL_MOUSEBUTTONDOWN;
-    down.button.button = SDL_BUTTON_LEFT;
-    down.button.state = SDL_PRESSED;
-    down.button.x = static_cast<int>(std::lround(at.x));
-    down.button.y = static_cast<int>(std::lround(at.y));
+    SDL_Event down = LeftButtonEvent(SDL_MOUSEBUTTONDOWN, at);
     SDL_PushEvent(&down);
     pendingRelease_ = true;
     pendingReleaseAt_ = at;
