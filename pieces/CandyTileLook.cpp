@@ -86,7 +86,12 @@ void CandyTileLook::Refresh() {
     tile->SetColor(color);
     // Moving and acting pieces draw over the resting ones, as their depth class says.
     tile->depth = candy->GetSortingOrder();
-    std::string mark = MarkOf(kind, candy->GetIceCount(), candy->GetPrezelCount());
-    if (mark != tile->mark) tile->mark = std::move(mark);
+    if (static_cast<int>(kind) != _markKind || candy->GetIceCount() != _markIce ||
+        candy->GetPrezelCount() != _markPrezel) {
+        _markKind = static_cast<int>(kind);
+        _markIce = candy->GetIceCount();
+        _markPrezel = candy->GetPrezelCount();
+        tile->mark = MarkOf(kind, _markIce, _markPrezel);
+    }
     if (candy->GetSpriteName() != tile->artName) tile->artName = candy->GetSpriteName();
 }

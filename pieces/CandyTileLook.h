@@ -40,4 +40,8 @@ public:
 private:
     engine::Ref<Candy> _candy;
     engine::Ref<engine::ui::Tile> _tile;
+    // What the mark was last made from (kind, ice, pretzel); -1 before the first.
+    int _markKind = -1;
+    int _markIce = -1;
+    int _markPrezel = -1;
 };

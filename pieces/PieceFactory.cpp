@@ -47,55 +47,57 @@ bool IsKnownKind(CandyType type) {
         KIND(CandyType_FixedCandy)
         KIND(CandyType_Twice)
         KIND(CandyType_RescueCandy)
-        KIND(CandyType_RescueCandyInCage) KIND(CandyType_RescueKey) KIND(CandyType_Cat) KIND(
-            CandyType_CatGoal) KIND(CandyType_BigMonsterEggNull) KIND(CandyType_BigMonsterEgg)
-            KIND(CandyType_BigMonster) KIND(CandyType_BigFiveColor) KIND(CandyType_BigFiveColorPassable) KIND(
-                CandyType_Bomb) KIND(CandyType_WidthDestroyer) KIND(CandyType_HeightDestroyer)
-                KIND(CandyType_TopDestroyer) KIND(CandyType_RightDestroyer) KIND(
-                    CandyType_BottomDestroyer) KIND(CandyType_LeftDestroyer) KIND(CandyType_Rock)
-                    KIND(CandyType_3LineDestroyer) KIND(CandyType_Butterfly) KIND(CandyType_Popcorn) KIND(
-                        CandyType_PopcornBox) KIND(CandyType_Windmill) KIND(CandyType_Clam)
-                        KIND(CandyType_CanBox) KIND(CandyType_CanBoxNull) KIND(CandyType_GlassCup) KIND(
-                            CandyType_Oven) KIND(CandyType_CanBoxMission) KIND(CandyType_Octopus)
-                            KIND(CandyType_Coconut) KIND(CandyType_CoconutNull) KIND(CandyType_Corn) KIND(
-                                CandyType_Jewel) KIND(CandyType_Honey) KIND(CandyType_Bamboo)
-                                KIND(CandyType_HotAirBalloon) KIND(CandyType_NewSnowman) KIND(
-                                    CandyType_BadBlock) KIND(CandyType_Pierrot) KIND(CandyType_Flower)
-                                    KIND(CandyType_NewBigSnowman) KIND(CandyType_Cheese) KIND(
-                                        CandyType_Pumpkin) KIND(CandyType_Color) KIND(CandyType_StandColor)
-                                        KIND(CandyType_BeachVolleyball) KIND(CandyType_Balloon)
-                                            KIND(CandyType_Box) KIND(CandyType_Slime) KIND(CandyType_Dice)
-                                                KIND(CandyType_DarkDice) KIND(CandyType_Carrot)
-                                                    KIND(CandyType_ColorBox) KIND(Fusion_WidthFlying)
-                                                        KIND(Fusion_HeightFlying) KIND(Fusion_FlyingBomb)
-                                                            KIND(CandyType_ColorMonster_Jack)
-                                                                KIND(CandyType_ColorMonster_Eater)
-                                                                    KIND(CandyType_Monster_SnowMan)
+        KIND(CandyType_RescueCandyInCage)
+        KIND(CandyType_RescueKey) KIND(CandyType_Cat) KIND(CandyType_CatGoal) KIND(
+            CandyType_BigMonsterEggNull) KIND(CandyType_BigMonsterEgg) KIND(CandyType_BigMonster)
+            KIND(CandyType_BigFiveColor) KIND(CandyType_BigFiveColorPassable) KIND(CandyType_Bomb) KIND(
+                CandyType_WidthDestroyer) KIND(CandyType_HeightDestroyer) KIND(CandyType_TopDestroyer)
+                KIND(CandyType_RightDestroyer) KIND(CandyType_BottomDestroyer) KIND(CandyType_LeftDestroyer)
+                    KIND(CandyType_Rock) KIND(CandyType_3LineDestroyer) KIND(CandyType_Butterfly)
+                        KIND(CandyType_Popcorn) KIND(CandyType_PopcornBox) KIND(CandyType_Windmill) KIND(
+                            CandyType_Clam) KIND(CandyType_CanBox) KIND(CandyType_CanBoxNull)
+                            KIND(CandyType_GlassCup) KIND(CandyType_Oven) KIND(CandyType_CanBoxMission) KIND(
+                                CandyType_Octopus) KIND(CandyType_Coconut) KIND(CandyType_CoconutNull)
+                                KIND(CandyType_Corn) KIND(CandyType_Jewel) KIND(CandyType_Honey) KIND(
+                                    CandyType_Bamboo) KIND(CandyType_HotAirBalloon) KIND(CandyType_NewSnowman)
+                                    KIND(CandyType_BadBlock) KIND(CandyType_Pierrot) KIND(CandyType_Flower)
+                                        KIND(CandyType_NewBigSnowman) KIND(CandyType_Cheese) KIND(
+                                            CandyType_Pumpkin) KIND(CandyType_Color)
+                                            KIND(CandyType_StandColor) KIND(CandyType_BeachVolleyball) KIND(
+                                                CandyType_Balloon) KIND(CandyType_Box) KIND(CandyType_Slime)
+                                                KIND(CandyType_Dice) KIND(CandyType_DarkDice)
+                                                    KIND(CandyType_Carrot) KIND(CandyType_ColorBox)
+                                                        KIND(Fusion_WidthFlying) KIND(Fusion_HeightFlying)
+                                                            KIND(Fusion_FlyingBomb)
+                                                                KIND(CandyType_ColorMonster_Jack)
+                                                                    KIND(CandyType_ColorMonster_Eater)
+                                                                        KIND(CandyType_Monster_SnowMan)
 #undef KIND
-                                                                        return true;
+                                                                            return true;
         default:
             return false;
     }
 }
 
-std::unique_ptr<Candy> MakeComponent(CandyType type) {
+// The kind's class, added by its own type so the frame loop calls only what it overrides.
+Candy* AddCandyComponent(engine::GameObject* object, CandyType type) {
     switch (type) {
         case CandyType::CandyType_Color:
-            return std::make_unique<ColorCandy>();
+            return object->AddComponent<ColorCandy>();
         case CandyType::CandyType_StandColor:
-            return std::make_unique<StandColorCandy>();
+            return object->AddComponent<StandColorCandy>();
         case CandyType::CandyType_GlassCup:
-            return std::make_unique<GlassCupCandy>();
+            return object->AddComponent<GlassCupCandy>();
         case CandyType::CandyType_Twice:
-            return std::make_unique<TwiceCandy>();
+            return object->AddComponent<TwiceCandy>();
         case CandyType::CandyType_ColorBox:
-            return std::make_unique<ColorBoxCandy>();
+            return object->AddComponent<ColorBoxCandy>();
         case CandyType::CandyType_FixedCandy:
-            return std::make_unique<FixedCandy>();
+            return object->AddComponent<FixedCandy>();
         case CandyType::CandyType_NonVisible:
-            return std::make_unique<NonVisibleCandy>();
+            return object->AddComponent<NonVisibleCandy>();
         default:
-            return std::make_unique<StandInCandy>(type);
+            return object->AddComponent<StandInCandy>(type);
     }
 }
 
@@ -148,7 +150,7 @@ engine::GameObject* PieceFactory::MakeObject(CandyType type) {
     auto* collider = object->AddComponent<engine::ui::BoxCollider>();
     collider->autoFromWidget = false;
     collider->size = {Candy::kCellWidth, Candy::kCellHeight};
-    object->Attach(MakeComponent(type));
+    AddCandyComponent(object, type);
     CandyTileLook::AttachTo(object);
     return object;
 }

@@ -95,6 +95,9 @@ private:
     static constexpr uint8_t kUpdate = 1, kLateUpdate = 2, kEndOfFrame = 4, kAllFrameCallbacks = 7;
     int routineCount_ = 0;
     int64_t registryIndex_ = -1;
+    // Where the component stands in the world's lists of Update, LateUpdate and OnEndOfFrame
+    // callers (-1: not in that list).
+    int64_t frameListIndex_[3] = {-1, -1, -1};
 };
 
 // A component whose copy constructor is a faithful clone.

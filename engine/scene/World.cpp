@@ -174,12 +174,11 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-    const uint8_t wanted = late ? Component::kLateUpdate : Component::kUpdate;
-    const size_t count = components_.size();
+    const std::vector<Component*>& list = frameLists_[late ? 1 : 0];
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !(c->frameCallbacks_ & wanted) || !c->started_ || !c->enabled_ || c->destroyed_ ||
-            !c->gameObject_->activeInHierarchy_)
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_)
             continue;
         if (late)
             Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
@@ -189,11 +188,11 @@ void World::RunUpdates(bool late) {
 }
 
 void World::RunEndOfFrameCallbacks() {
-    const size_t count = components_.size();
+    const std::vector<Component*>& list = frameLists_[2];
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !(c->frameCallbacks_ & Component::kEndOfFrame) || !c->started_ || !c->enabled_ ||
-            c->destroyed_ || !c->gameObject_->activeInHierarchy_)
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_)
             continue;
         Guard(c, "OnEndOfFrame", [c] { c->OnEndOfFrame(); });
     }
@@ -296,6 +295,12 @@ size_t World::routineCount() const {
 void World::Register(Component* c) {
     c->registryIndex_ = static_cast<int64_t>(components_.size());
     components_.push_back(c);
+    constexpr uint8_t kListBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kEndOfFrame};
+    for (int k = 0; k < 3; ++k) {
+        if (!(c->frameCallbacks_ & kListBits[k])) continue;
+        c->frameListIndex_[k] = static_cast<int64_t>(frameLists_[k].size());
+        frameLists_[k].push_back(c);
+    }
 }
 
 void World::Unregister(Component* c) {
@@ -303,6 +308,12 @@ void World::Unregister(Component* c) {
     components_[static_cast<size_t>(c->registryIndex_)] = nullptr;
     c->registryIndex_ = -1;
     ++componentHoles_;
+    for (int k = 0; k < 3; ++k) {
+        if (c->frameListIndex_[k] < 0) continue;
+        frameLists_[k][static_cast<size_t>(c->frameListIndex_[k])] = nullptr;
+        c->frameListIndex_[k] = -1;
+        ++frameListHoles_[k];
+    }
 }
 
 void World::AwakeAndEnable(Component* c) {
@@ -424,6 +435,18 @@ void World::Compact() {
             }
         components_.resize(out);
         componentHoles_ = 0;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (frameListHoles_[k] == 0) continue;
+        std::vector<Component*>& list = frameLists_[k];
+        size_t out = 0;
+        for (Component* c : list)
+            if (c) {
+                c->frameListIndex_[k] = static_cast<int64_t>(out);
+                list[out++] = c;
+            }
+        list.resize(out);
+        frameListHoles_[k] = 0;
     }
     std::erase_if(routines_, [](const auto& s) { return s->finished; });
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.fn || (d.owned && !d.owner); });

@@ -203,6 +203,10 @@ private:
 
     std::vector<Component*> components_;
     size_t componentHoles_ = 0;
+    // The components that override Update, LateUpdate and OnEndOfFrame, in registration order,
+    // so each pass walks only its own callers.
+    std::vector<Component*> frameLists_[3];
+    size_t frameListHoles_[3] = {0, 0, 0};
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
 
