@@ -67,11 +67,12 @@ bool CandyGeneratorAuto::CheckDropGenerate() {
             if (board->GetCandy(row, spawn + above)) break;
             Candy* candy = manager->AppearCandy(_parentPhaseIndex, row, spawn + above, *data, true);
             if (!candy) continue;
-            const engine::Vector3 cell = board->CandyWorldPosition(row, 0);
-            const engine::Vector3 start(cell.x,
-                                        static_cast<float>(above) * IngameConstData::cCandyWorldHeight +
-                                            IngameConstData::ccCandyGeneratePosY,
-                                        0.0f);
+            // New pieces of a row stack above the window, one cell higher each and above the
+            // row's pieces already falling from there: the piece starts on its stacking cell. (A
+            // fixed world height would put it inside the board in this world's units: the
+            // pieces falling above it would snap back and the refill land mid-board.)
+            const engine::Vector3 cell = board->CandyWorldPosition(row, spawn + above);
+            const engine::Vector3 start(cell.x, cell.y, 0.0f);
             candy->GenerateAnimation(start, IngameConstData::cCandyGenerateDelay);
             ++above;
             created = true;

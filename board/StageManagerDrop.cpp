@@ -31,6 +31,14 @@ void EraseFirst(std::vector<CandyRef>& list, const Candy* candy) {
     if (found != list.end()) list.erase(found);
 }
 
+// The listed piece of a board index; null for -1 or a piece not listed.
+const Candy* FindDropCandyByIndex(const std::vector<CandyRef>& list, int index) {
+    if (index == -1) return nullptr;
+    for (const CandyRef& ref : list)
+        if (ref && ref->GetIndex() == index) return ref.get();
+    return nullptr;
+}
+
 // Lowest drawn height first; pieces of equal height keep their order.
 void SortByHeight(std::vector<CandyRef>& list) {
     std::erase_if(list, [](const CandyRef& ref) { return !ref; });
@@ -50,15 +58,38 @@ int StageManager::SortDropColumn(Candy* a, Candy* b) {
 }
 
 int StageManager::GetCandyDropableColumn(int row, int column, const engine::Vector3& pos, int candyIndex) {
-    PhaseState* board = _currPhaseState;
+    // A falling piece lands on its own board: a phase goal reached while pieces still fall makes
+    // the next phase current before they arrive.
+    const Candy* self = FindDropCandyByIndex(_lstDropCandy, candyIndex);
+    PhaseState* board = self ? GetPhaseState(self->GetPhaseStateIndex()) : nullptr;
+    if (!board) board = _currPhaseState;
     if (!board) return column;
+    const int phaseIndex = self ? self->GetPhaseStateIndex() : _phaseIndex;
     const int first = board->GetEnableColumnCount();
     const int end = board->GetEnableColumnMaxCount();
 
+    // Delayed removals wait on the current board only.
+    const bool current = board == _currPhaseState;
+
     // A piece whose own cell waits for a delayed removal stays.
     for (const DelayRemovePos& pending : _delayRemoveVec) {
+        if (!current) break;
         if (pending._removeRow == row && pending._removeColumn == column) return column;
     }
+
+    // A piece still above the window comes from the row's generator, whose pieces enter under
+    // the fixed blocks that stand at the top of the row: it passes them.
+    int enterBelow = end;
+    if (column >= end) {
+        while (enterBelow - 1 >= std::max(first, 0)) {
+            const Candy* candy = board->GetCandy(row, enterBelow - 1);
+            if (!candy || candy->GetCandyType() != CandyType::CandyType_FixedCandy) break;
+            --enterBelow;
+        }
+    }
+    const auto passes = [enterBelow](const Candy* candy, int c) {
+        return IsPassableCandy(candy) || c >= enterBelow;
+    };
 
     // The lowest empty cell reachable downward through empty and passable cells.
     int target = column;
@@ -68,7 +99,7 @@ int StageManager::GetCandyDropableColumn(int row, int column, const engine::Vect
             target = c;
             continue;
         }
-        if (IsPassableCandy(candy)) continue;
+        if (passes(candy, c)) continue;
         break;
     }
 
@@ -81,6 +112,8 @@ int StageManager::GetCandyDropableColumn(int row, int column, const engine::Vect
             const Candy* other = ref.get();
             if (!other || other->GetRow() != row) continue;
             if (candyIndex != -1 && other->GetIndex() == candyIndex) continue;
+            // Pieces still falling on another phase's board are not in the way.
+            if (other->GetPhaseStateIndex() != phaseIndex) continue;
             const int viewColumn = other->GetViewColumn();
             const engine::Vector3 otherPos = LocalPos(other);
             if (viewColumn >= column) {
@@ -105,7 +138,7 @@ int StageManager::GetCandyDropableColumn(int row, int column, const engine::Vect
     for (int c = std::max(target, 0); c < end; ++c) {
         const Candy* candy = board->GetCandy(row, c);
         if (candy) {
-            if (IsPassableCandy(candy)) continue;
+            if (passes(candy, c)) continue;
             if (c >= column) {
                 target = column;
                 continue;
@@ -121,6 +154,7 @@ int StageManager::GetCandyDropableColumn(int row, int column, const engine::Vect
 
     // Never past a cell below that waits for a delayed removal.
     for (const DelayRemovePos& pending : _delayRemoveVec) {
+        if (!current) break;
         if (pending._removeRow == row && pending._removeColumn > target && pending._removeColumn <= column)
             target = pending._removeColumn;
     }

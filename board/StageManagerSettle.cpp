@@ -13,6 +13,7 @@
 #include "core/PlayerData.h"
 #include "core/VariableManager.h"
 #include "engine/scene/World.h"
+#include "pieces/Candy.h"
 #include "ui/UI_VIEW.h"
 
 namespace {
@@ -37,6 +38,20 @@ bool IsButterflyPlaying() {
     return rules && rules->IsPlayingButterfly();
 }
 
+// Whether a piece that can fall stands right over an empty cell of the board's window.
+bool HasOpenFall(const PhaseState* board) {
+    if (!board || !board->IsEnableColumnMade()) return false;
+    const int end = board->GetEnableColumnMaxCount();
+    for (int row = 0; row < board->GetCandyRowCount(); ++row) {
+        for (int column = std::max(board->GetEnableColumnCount(), 0); column + 1 < end; ++column) {
+            if (!board->IsInCandyTile(row, column) || board->GetCandy(row, column)) continue;
+            const Candy* above = board->GetCandy(row, column + 1);
+            if (above && above->IsDropable() && !above->IsPlayingAnimation()) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool StageManager::CallProfiler(const std::function<bool()>& check, const char* /*name*/) {
@@ -51,6 +66,11 @@ void StageManager::UpdateGameStarted(float delta) {
             _isLastMoved = true;
         }
     }
+
+    // The end of a board scroll (the next phase's board coming into view) marks the board as
+    // moved only: when that board has pieces over gaps, their falls need a settle pass.
+    if (_isLastMoved && !_isLastUpdated && !_isPlayingContainerAnimation && HasOpenFall(_currPhaseState))
+        _isLastUpdated = true;
 
     const bool open = _isLastUpdated && !IsFusionRunning() && !CheckNearbyActivateChain() &&
                       !CheckBossModeFakeCandyVec() && _lstActivityCandy.empty();
@@ -73,8 +93,13 @@ bool StageManager::SettleDropsAndGeneration(bool useDropDelay) {
     _isLastMoved = false;
     ClearRowDelay();
     if ((!useDropDelay || _delayDropTime <= 0.0f) && CheckDropableCandy()) _isLastMoved = true;
-    if (_currPhaseState && _currPhaseState->GetEnableColumnCount() != 0)
+    if (_currPhaseState && _currPhaseState->GetEnableColumnCount() != 0) {
+        const bool first = !_currPhaseState->IsEnableColumnMade();
         _currPhaseState->MakeEnableColumnCount();
+        // The drop pass above ran before the board had a window, so it moved nothing: gaps of the
+        // initial board fall in the next pass.
+        if (first) _isLastMoved = true;
+    }
     PhaseInfo* phaseInfo = GetCurPhaseInfo();
     if (phaseInfo && CheckDropGenerate(*phaseInfo, GenerateTag::REGEN_AUTO)) {
         _isLastMoved = true;
@@ -272,6 +297,11 @@ bool StageManager::CheckFinishBoosterItem() {
 }
 
 void StageManager::UpdateGameTutorial() {
+    // The end of a board scroll (the next phase's board coming into view) marks the board as
+    // moved only: when that board has pieces over gaps, their falls need a settle pass.
+    if (_isLastMoved && !_isLastUpdated && !_isPlayingContainerAnimation && HasOpenFall(_currPhaseState))
+        _isLastUpdated = true;
+
     const bool open = _isLastUpdated && !IsFusionRunning() && !CheckNearbyActivateChain() &&
                       !CheckBossModeFakeCandyVec() && _lstActivityCandy.empty();
     if (!open) return;
