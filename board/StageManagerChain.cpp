@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "board/CandyRefList.h"
 #include "board/DelayRemovePos.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
@@ -16,16 +17,8 @@
 namespace {
 
 using CandyRef = StageManager::CandyRef;
-
-bool Contains(const std::vector<CandyRef>& list, const Candy* candy) {
-    return std::any_of(list.begin(), list.end(), [candy](const CandyRef& ref) { return ref.get() == candy; });
-}
-
-void EraseFirst(std::vector<CandyRef>& list, const Candy* candy) {
-    const auto found =
-        std::find_if(list.begin(), list.end(), [candy](const CandyRef& ref) { return ref.get() == candy; });
-    if (found != list.end()) list.erase(found);
-}
+using CandyRefList::Contains;
+using CandyRefList::EraseFirst;
 
 int ScorePivotOf(const Candy* candy) {
     return VariableManager::GetInstance()->GetScorePivot(

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "board/CandyRefList.h"
 #include "board/DelayRemovePos.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
@@ -11,6 +12,8 @@
 namespace {
 
 using CandyRef = StageManager::CandyRef;
+using CandyRefList::Contains;
+using CandyRefList::EraseFirst;
 
 engine::Vector3 LocalPos(const Candy* candy) {
     return candy->gameObject()->localPosition();
@@ -19,16 +22,6 @@ engine::Vector3 LocalPos(const Candy* candy) {
 // Other pieces may fall through the cell of a passable piece (and of an empty-kind piece).
 bool IsPassableCandy(const Candy* candy) {
     return candy->IsPassable() || candy->GetCandyType() == CandyType::CandyType_Empty;
-}
-
-bool Contains(const std::vector<CandyRef>& list, const Candy* candy) {
-    return std::any_of(list.begin(), list.end(), [candy](const CandyRef& ref) { return ref.get() == candy; });
-}
-
-void EraseFirst(std::vector<CandyRef>& list, const Candy* candy) {
-    const auto found =
-        std::find_if(list.begin(), list.end(), [candy](const CandyRef& ref) { return ref.get() == candy; });
-    if (found != list.end()) list.erase(found);
 }
 
 // The listed piece of a board index; null for -1 or a piece not listed.

@@ -114,13 +114,7 @@ bool StageManager::IsPlayingBoardAnimation() const {
 }
 
 bool StageManager::DoFirstContainerScroll() {
-    if (!_isNeedChangePosition) return false;
-    if (_ccChangePositionCandyContainer) {
-        _isPlayingContainerAnimation = true;
-        _ccChangePositionCandyContainer(CandyContainerMoveType::CandyContainerMoveType_Normal);
-    }
-    _isNeedChangePosition = false;
-    return true;
+    return CheckNeedChangePosition();
 }
 
 void StageManager::RunCheckChain() {

@@ -357,8 +357,7 @@ bool StageManager::CheckPreoccupieCandy() {
 }
 
 bool StageManager::CheckInPlayingAnimationShowingCandy() {
-    return _isPlayingContainerAnimation || _octopusShotFakeCandyCount > 0 ||
-           (_currPhaseState && _currPhaseState->IsPlayingPhaseAnimation());
+    return IsPlayingBoardAnimation();
 }
 
 bool StageManager::CheckNeedChangePosition() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/CandyRefList.h"
 #include "board/GenerateCandyData.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
@@ -23,10 +24,8 @@
 namespace {
 
 using CandyRef = StageManager::CandyRef;
-
-bool Contains(const std::vector<CandyRef>& list, const Candy* candy) {
-    return std::any_of(list.begin(), list.end(), [candy](const CandyRef& ref) { return ref.get() == candy; });
-}
+using CandyRefList::Contains;
+using CandyRefList::EraseFirst;
 
 void AddOnce(std::vector<CandyRef>& set, Candy* candy) {
     if (!Contains(set, candy)) set.emplace_back(candy);

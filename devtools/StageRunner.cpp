@@ -397,7 +397,7 @@ bool StageRunner::IsIdle() const {
     return phase && phase->IsEnableColumnMade() && manager->IsPossibleUsingStageItemTiming() &&
            !manager->IsDropingCandys() && !manager->IsActivateChain() && manager->DelayRemoveCount() == 0 &&
            !manager->IsFakeCandy() && !manager->MoveingMidNode() && !manager->IsPlayingContainerAnimtion() &&
-           !manager->IsReservedFinishGame();
+           !manager->IsReservedFinishGame() && !manager->IsLastUpdated() && !manager->IsLastMoved();
 }
 
 void StageRunner::AnswerPopups() {
