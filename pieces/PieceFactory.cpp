@@ -48,23 +48,23 @@ bool IsKnownKind(CandyType type) {
         KIND(CandyType_Twice)
         KIND(CandyType_RescueCandy)
         KIND(CandyType_RescueCandyInCage)
-        KIND(CandyType_RescueKey) KIND(CandyType_Cat) KIND(CandyType_CatGoal) KIND(
-            CandyType_BigMonsterEggNull) KIND(CandyType_BigMonsterEgg) KIND(CandyType_BigMonster)
-            KIND(CandyType_BigFiveColor) KIND(CandyType_BigFiveColorPassable) KIND(CandyType_Bomb) KIND(
-                CandyType_WidthDestroyer) KIND(CandyType_HeightDestroyer) KIND(CandyType_TopDestroyer)
-                KIND(CandyType_RightDestroyer) KIND(CandyType_BottomDestroyer) KIND(CandyType_LeftDestroyer)
-                    KIND(CandyType_Rock) KIND(CandyType_3LineDestroyer) KIND(CandyType_Butterfly)
-                        KIND(CandyType_Popcorn) KIND(CandyType_PopcornBox) KIND(CandyType_Windmill) KIND(
-                            CandyType_Clam) KIND(CandyType_CanBox) KIND(CandyType_CanBoxNull)
-                            KIND(CandyType_GlassCup) KIND(CandyType_Oven) KIND(CandyType_CanBoxMission) KIND(
-                                CandyType_Octopus) KIND(CandyType_Coconut) KIND(CandyType_CoconutNull)
-                                KIND(CandyType_Corn) KIND(CandyType_Jewel) KIND(CandyType_Honey) KIND(
-                                    CandyType_Bamboo) KIND(CandyType_HotAirBalloon) KIND(CandyType_NewSnowman)
-                                    KIND(CandyType_BadBlock) KIND(CandyType_Pierrot) KIND(CandyType_Flower)
-                                        KIND(CandyType_NewBigSnowman) KIND(CandyType_Cheese) KIND(
-                                            CandyType_Pumpkin) KIND(CandyType_Color)
-                                            KIND(CandyType_StandColor) KIND(CandyType_BeachVolleyball) KIND(
-                                                CandyType_Balloon) KIND(CandyType_Box) KIND(CandyType_Slime)
+        KIND(CandyType_RescueKey)
+        KIND(CandyType_Cat) KIND(CandyType_CatGoal) KIND(CandyType_BigMonsterEggNull) KIND(
+            CandyType_BigMonsterEgg) KIND(CandyType_BigMonster) KIND(CandyType_BigFiveColor)
+            KIND(CandyType_BigFiveColorPassable) KIND(CandyType_Bomb) KIND(CandyType_WidthDestroyer) KIND(
+                CandyType_HeightDestroyer) KIND(CandyType_TopDestroyer) KIND(CandyType_RightDestroyer)
+                KIND(CandyType_BottomDestroyer) KIND(CandyType_LeftDestroyer) KIND(CandyType_Rock) KIND(
+                    CandyType_3LineDestroyer) KIND(CandyType_Butterfly) KIND(CandyType_Popcorn)
+                    KIND(CandyType_PopcornBox) KIND(CandyType_Windmill) KIND(CandyType_Clam) KIND(
+                        CandyType_CanBox) KIND(CandyType_CanBoxNull) KIND(CandyType_GlassCup)
+                        KIND(CandyType_Oven) KIND(CandyType_CanBoxMission) KIND(CandyType_Octopus) KIND(
+                            CandyType_Coconut) KIND(CandyType_CoconutNull) KIND(CandyType_Corn)
+                            KIND(CandyType_Jewel) KIND(CandyType_Honey) KIND(CandyType_Bamboo) KIND(
+                                CandyType_HotAirBalloon) KIND(CandyType_NewSnowman) KIND(CandyType_BadBlock)
+                                KIND(CandyType_Pierrot) KIND(CandyType_Flower) KIND(CandyType_NewBigSnowman)
+                                    KIND(CandyType_Cheese) KIND(CandyType_Pumpkin) KIND(CandyType_Color)
+                                        KIND(CandyType_StandColor) KIND(CandyType_BeachVolleyball)
+                                            KIND(CandyType_Balloon) KIND(CandyType_Box) KIND(CandyType_Slime)
                                                 KIND(CandyType_Dice) KIND(CandyType_DarkDice)
                                                     KIND(CandyType_Carrot) KIND(CandyType_ColorBox)
                                                         KIND(Fusion_WidthFlying) KIND(Fusion_HeightFlying)
