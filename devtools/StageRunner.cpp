@@ -13,6 +13,7 @@
 #include "core/StageArrData.h"
 #include "core/StageDataManager.h"
 #include "devtools/DebugManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
