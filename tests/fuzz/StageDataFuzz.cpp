@@ -295,7 +295,8 @@ void InGameRead(StageData& entry, const StageFormat& fileFormat) {
     if (header->wrapped) format.recordVersion = header->recordVersion;
     StageInfo info = entry.stageInfo;
     std::vector<PhaseInfo> phases;
-    const int chosen = header->subStageCount - 1;
+    // The last sub-stage; a damaged count (down to INT_MIN) is refused by the loader, not here.
+    const int chosen = header->subStageCount > 0 ? header->subStageCount - 1 : 0;
     if (!StageRecord::LoadChosenSubStage(*reader, *header, chosen, entry.stageSequence, entry.stageNum,
                                          format, info, phases))
         return;
