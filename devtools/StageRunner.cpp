@@ -320,12 +320,12 @@ bool StageRunner::Step() {
         _world->Step();
         return true;
     }
+    // The status line follows the board as it stood after the last frame; the frame's step draws it.
+    RefreshStatusLine();
     if (_windowClosed || !_window->StepFrame(*_world)) {
         _windowClosed = true;
         return false;
     }
-    RefreshStatusLine();
-    _window->Draw(*_world);
     _window->EndFrame(*_world);
     return true;
 }

@@ -37,6 +37,18 @@ std::unique_ptr<StageRunner> Play(const handmade::StageFile& file, int place, ui
     return runner;
 }
 
+// One stage per case, with the case's drawing and nothing else set.
+template <class Case>
+std::vector<Stage> DrawnStages(const std::vector<Case>& cases) {
+    std::vector<Stage> stages;
+    for (const Case& c : cases) {
+        Stage stage;
+        stage.drawing = c.drawing;
+        stages.push_back(stage);
+    }
+    return stages;
+}
+
 int KeyCount(const nlohmann::json& counters, int key) {
     const nlohmann::json& removed = counters["stage"]["removedByKey"];
     const std::string name = std::to_string(key);
@@ -126,13 +138,7 @@ TEST(HandMadeStageRun, ATappedGroupIsClearedScoredAndCounted) {
          1,
          {"y y y y y y", "g b g b g b"}},
     };
-    std::vector<Stage> stages;
-    for (const Case& c : cases) {
-        Stage stage;
-        stage.drawing = c.drawing;
-        stages.push_back(stage);
-    }
-    const handmade::StageFile file(stages);
+    const handmade::StageFile file(DrawnStages(cases));
     ASSERT_TRUE(file.packed());
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -319,13 +325,7 @@ TEST(HandMadeStageRun, TheWindowAndTheNeighbourOrderFollowTheLiveBoard) {
         {"pretzels on the top column", tall(20, "g:z1"), 10, 19, {{1, 11}, {3, 11}, {2, 12}, {2, 10}}, 3},
         {"6 columns", tall(6, ""), 0, 6, {}, 0},
     };
-    std::vector<Stage> stages;
-    for (const Case& c : cases) {
-        Stage stage;
-        stage.drawing = c.drawing;
-        stages.push_back(stage);
-    }
-    const handmade::StageFile file(stages);
+    const handmade::StageFile file(DrawnStages(cases));
     ASSERT_TRUE(file.packed());
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
