@@ -22,6 +22,7 @@
 
 class PhaseState;
 class FakeCandy;
+class ShortMoveCandy;
 class EffectControl;
 struct GenerateCandyData;
 
@@ -138,6 +139,11 @@ public:
     virtual void ReduceIce(bool isForced);
     virtual void AfterPrezelEvent();
     virtual void ReducePrezel(bool isForced);
+    // The kind's own counter for the board's displays and run records (layers left, hits taken,
+    // stage, charge); -1 for a kind without one.
+    virtual int GetStateLevel() const { return -1; }
+    // A word for the piece's state on its tile ("open", "out"); empty for none.
+    virtual std::string GetStateWord() const { return {}; }
     // One-cell pieces never need waiting for before a result is applied.
     virtual bool IsNeedWaitFinish() const { return false; }
 
@@ -182,6 +188,12 @@ public:
     void StartMoveBackAnimation(IngameTweenManager::TweenType type, int rowGab, int columnGab, bool needBack,
                                 ccFinishAnimation callback);
     void StartHammerMoveBackAnimation(int rowGab, int columnGab, ccFinishAnimation callback);
+    // A blast's knock-back (ShortMoveCandy): off along the direction, pulled home to the cell.
+    // Ignored while the piece acts; the callback (usually OnFinishMoveBack) runs when it ends.
+    void StartMoveBackAnimation1(engine::Vector3 direction, engine::Vector3 bombCenter, float pow,
+                                 float delay, ccFinishAnimation callback);
+    // The running knock-back, null when none.
+    ShortMoveCandy* GetShortMoveCandy() const { return _shortMoveCandy.get(); }
     // A bomb's push; true when the piece was pushed with a possible activation.
     bool StartBombMoveBackAnimation(engine::Vector3 move, bool needBack, float delay);
     static engine::Vector3 GetPushSize(bool top, bool bottom, bool left, bool right, int index);
@@ -425,6 +437,7 @@ protected:
     engine::Ref<engine::ui::TweenPosition> _tweenLeftMove;
     engine::Ref<engine::ui::TweenScale> _tweenScale;
     engine::Ref<EffectControl> _effectIceFan;
+    engine::Ref<ShortMoveCandy> _shortMoveCandy;
     CandyDepth _depthType = CandyDepth::None;
     float _depthNum = 0.0f;
     std::string _spriteName;

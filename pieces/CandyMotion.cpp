@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/TweenScale.h"
 #include "fx/SoundManager.h"
 #include "pieces/Candy.h"
+#include "pieces/ShortMoveCandy.h"
 
 using engine::Vector3;
 using TweenType = IngameTweenManager::TweenType;
@@ -418,6 +420,23 @@ void Candy::StartHammerMoveBackAnimation(int rowGab, int columnGab, ccFinishAnim
                                          0.0f, false));
 }
 
+void Candy::StartMoveBackAnimation1(Vector3 direction, Vector3 bombCenter, float pow, float delay,
+                                    ccFinishAnimation callback) {
+    if (_isPlayingAnimation) return;
+    _isSubDirectionAnimation = true;
+    SetCandyDepth(CandyDepth::Animation, -1.0f);
+    TweenStop();
+    const engine::Ref<Candy> self(this);
+    auto end = [self, callback = std::move(callback)] {
+        Candy* candy = self.get();
+        if (!candy) return;
+        candy->_shortMoveCandy.reset();
+        if (callback) callback(candy);
+    };
+    _shortMoveCandy = ShortMoveCandy::BeingShortMove(gameObject(), pow, direction, _row, _column, bombCenter,
+                                                     std::move(end), delay);
+}
+
 bool Candy::StartBombMoveBackAnimation(Vector3 move, bool needBack, float delay) {
     StageManager* manager = StageManager::PeekInstance();
     const int missionIndex = manager ? manager->GetStageInfo().GetMissionIndex(_candyType, _colorType) : -1;
@@ -537,11 +556,17 @@ void Candy::TweenStop() {
     SetLocalScale(Vector3::One());
     SwitchOff(_tweenScale);
     SwitchOff(_tweenLeftMove);
+    if (ShortMoveCandy* shortMove = std::exchange(_shortMoveCandy, nullptr).get()) {
+        // Home at once with its callback, then as good as a fresh component for the next push.
+        shortMove->Destroy();
+        shortMove->Clear();
+    }
     StopAllCoroutines();
 }
 
 bool Candy::IsTween() const {
-    return IsOn(_tweenDirection) || IsOn(_tweenBoundPos) || IsOn(_tweenLeftMove) || IsOn(_tweenScale);
+    return IsOn(_tweenDirection) || IsOn(_tweenBoundPos) || IsOn(_tweenLeftMove) || IsOn(_tweenScale) ||
+           _shortMoveCandy.get() != nullptr;
 }
 
 void Candy::RestoreBeforeRepeatAnimation() {

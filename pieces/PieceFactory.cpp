@@ -42,6 +42,7 @@ bool IsKeyOnly(CandyType type) {
 // Whether the kind names a member of the kind enumeration at all.
 bool IsKnownKind(CandyType type) {
     switch (type) {
+        // clang-format off
 #define KIND(name) case CandyType::name:
         KIND(CandyType_NonVisible)
         KIND(CandyType_FixedCandy)
@@ -49,31 +50,66 @@ bool IsKnownKind(CandyType type) {
         KIND(CandyType_RescueCandy)
         KIND(CandyType_RescueCandyInCage)
         KIND(CandyType_RescueKey)
-        KIND(CandyType_Cat) KIND(CandyType_CatGoal) KIND(CandyType_BigMonsterEggNull) KIND(
-            CandyType_BigMonsterEgg) KIND(CandyType_BigMonster) KIND(CandyType_BigFiveColor)
-            KIND(CandyType_BigFiveColorPassable) KIND(CandyType_Bomb) KIND(CandyType_WidthDestroyer) KIND(
-                CandyType_HeightDestroyer) KIND(CandyType_TopDestroyer) KIND(CandyType_RightDestroyer)
-                KIND(CandyType_BottomDestroyer) KIND(CandyType_LeftDestroyer) KIND(CandyType_Rock) KIND(
-                    CandyType_3LineDestroyer) KIND(CandyType_Butterfly) KIND(CandyType_Popcorn)
-                    KIND(CandyType_PopcornBox) KIND(CandyType_Windmill) KIND(CandyType_Clam) KIND(
-                        CandyType_CanBox) KIND(CandyType_CanBoxNull) KIND(CandyType_GlassCup)
-                        KIND(CandyType_Oven) KIND(CandyType_CanBoxMission) KIND(CandyType_Octopus) KIND(
-                            CandyType_Coconut) KIND(CandyType_CoconutNull) KIND(CandyType_Corn)
-                            KIND(CandyType_Jewel) KIND(CandyType_Honey) KIND(CandyType_Bamboo) KIND(
-                                CandyType_HotAirBalloon) KIND(CandyType_NewSnowman) KIND(CandyType_BadBlock)
-                                KIND(CandyType_Pierrot) KIND(CandyType_Flower) KIND(CandyType_NewBigSnowman)
-                                    KIND(CandyType_Cheese) KIND(CandyType_Pumpkin) KIND(CandyType_Color)
-                                        KIND(CandyType_StandColor) KIND(CandyType_BeachVolleyball)
-                                            KIND(CandyType_Balloon) KIND(CandyType_Box) KIND(CandyType_Slime)
-                                                KIND(CandyType_Dice) KIND(CandyType_DarkDice)
-                                                    KIND(CandyType_Carrot) KIND(CandyType_ColorBox)
-                                                        KIND(Fusion_WidthFlying) KIND(Fusion_HeightFlying)
-                                                            KIND(Fusion_FlyingBomb)
-                                                                KIND(CandyType_ColorMonster_Jack)
-                                                                    KIND(CandyType_ColorMonster_Eater)
-                                                                        KIND(CandyType_Monster_SnowMan)
+        KIND(CandyType_Cat)
+        KIND(CandyType_CatGoal)
+        KIND(CandyType_BigMonsterEggNull)
+        KIND(CandyType_BigMonsterEgg)
+        KIND(CandyType_BigMonster)
+        KIND(CandyType_BigFiveColor)
+        KIND(CandyType_BigFiveColorPassable)
+        KIND(CandyType_Bomb)
+        KIND(CandyType_WidthDestroyer)
+        KIND(CandyType_HeightDestroyer)
+        KIND(CandyType_TopDestroyer)
+        KIND(CandyType_RightDestroyer)
+        KIND(CandyType_BottomDestroyer)
+        KIND(CandyType_LeftDestroyer)
+        KIND(CandyType_Rock)
+        KIND(CandyType_3LineDestroyer)
+        KIND(CandyType_Butterfly)
+        KIND(CandyType_Popcorn)
+        KIND(CandyType_PopcornBox)
+        KIND(CandyType_Windmill)
+        KIND(CandyType_Clam)
+        KIND(CandyType_CanBox)
+        KIND(CandyType_CanBoxNull)
+        KIND(CandyType_GlassCup)
+        KIND(CandyType_Oven)
+        KIND(CandyType_CanBoxMission)
+        KIND(CandyType_Octopus)
+        KIND(CandyType_Coconut)
+        KIND(CandyType_CoconutNull)
+        KIND(CandyType_Corn)
+        KIND(CandyType_Jewel)
+        KIND(CandyType_Honey)
+        KIND(CandyType_Bamboo)
+        KIND(CandyType_HotAirBalloon)
+        KIND(CandyType_NewSnowman)
+        KIND(CandyType_BadBlock)
+        KIND(CandyType_Pierrot)
+        KIND(CandyType_Flower)
+        KIND(CandyType_NewBigSnowman)
+        KIND(CandyType_Cheese)
+        KIND(CandyType_Pumpkin)
+        KIND(CandyType_Color)
+        KIND(CandyType_StandColor)
+        KIND(CandyType_BeachVolleyball)
+        KIND(CandyType_Balloon)
+        KIND(CandyType_Box)
+        KIND(CandyType_Slime)
+        KIND(CandyType_Dice)
+        KIND(CandyType_DarkDice)
+        KIND(CandyType_Carrot)
+        KIND(CandyType_ColorBox)
+        KIND(Fusion_WidthFlying)
+        KIND(Fusion_HeightFlying)
+        KIND(Fusion_FlyingBomb)
+        KIND(CandyType_ColorMonster_Jack)
+        KIND(CandyType_ColorMonster_Eater)
+        KIND(CandyType_Monster_SnowMan)
 #undef KIND
-                                                                            return true;
+        // clang-format on
+        return true;
         default:
             return false;
     }
@@ -101,8 +137,12 @@ Candy* AddCandyComponent(engine::GameObject* object, CandyType type) {
     }
 }
 
-// Waiting pieces sit switched off under one root that outlives the stage's scene.
-engine::GameObject* PoolRoot() {
+int fallbackIndex = 0;
+int fallbackReplayIndex = 0;
+
+}  // namespace
+
+engine::GameObject* PieceFactory::PoolRoot() {
     static engine::Ref<engine::GameObject> root;
     if (engine::GameObject* alive = root.get()) return alive;
     engine::GameObject* made = engine::GameObject::Create("CandyPool");
@@ -110,11 +150,6 @@ engine::GameObject* PoolRoot() {
     root = made;
     return made;
 }
-
-int fallbackIndex = 0;
-int fallbackReplayIndex = 0;
-
-}  // namespace
 
 std::string PieceFactory::PoolKey(CandyType type) {
     const auto& table = CandyConstData::cDicCandyPrefabResourceName;

@@ -30,6 +30,9 @@ public:
     static bool IsPlaceableKind(CandyType type);
     // Whether the kind has its own class (false: base Candy stands in).
     static bool HasOwnClass(CandyType type);
+    // The root under which waiting pieces (and the shadows of the pools) sit switched off; it
+    // outlives the stage's scene.
+    static engine::GameObject* PoolRoot();
     // Makes a new, unpooled object for the kind (the pools' maker).
     static engine::GameObject* MakeObject(CandyType type);
 };

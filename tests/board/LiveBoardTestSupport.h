@@ -18,12 +18,19 @@
 
 namespace liveboard {
 
+// Cell codes a test adds to a drawing: code -> the generator entry it draws (its weight is set).
+using CodeTable = std::map<char, GenerateWeight>;
+
 // Cell codes of a drawn board: '.' empty, '1'..'6' a plain candy of that colour, 'F' a fixed
-// block, 'H' an invisible filler, 'P' a red candy in pretzel, 'I' a red candy with one ice layer.
-inline GenerateInfo PresetFor(char code) {
+// block, 'H' an invisible filler, 'P' a red candy in pretzel, 'I' a red candy with one ice layer;
+// then the test's own codes.
+inline GenerateInfo PresetFor(char code, const CodeTable& extra = {}) {
     GenerateWeight entry;
-    entry.weight = 1;
-    switch (code) {
+    const auto own = extra.find(code);
+    switch (own != extra.end() ? 0 : code) {
+        case 0:
+            entry = own->second;
+            break;
         case 'F':
             entry.candyType = 2;
             break;
@@ -42,6 +49,7 @@ inline GenerateInfo PresetFor(char code) {
             entry.candyType = 110 + (code - '0');
             break;
     }
+    entry.weight = 1;
     GenerateInfo preset;
     preset._generateId = static_cast<unsigned char>(code);
     preset._generateWeightVec = {entry};
@@ -52,7 +60,8 @@ inline GenerateInfo PresetFor(char code) {
 // A generator of the kind whose cells follow the drawing (lines from the top column down, one
 // character per row) and whose drop rows draw plain candies of the given keys.
 inline std::unique_ptr<CandyGenerator> DrawnGenerator(int kind, const std::vector<std::string>& lines,
-                                                      const std::vector<int>& dropKeys) {
+                                                      const std::vector<int>& dropKeys,
+                                                      const CodeTable& extra = {}) {
     auto generator = CandyGenerator::Create(kind);
     const int columns = static_cast<int>(lines.size());
     const int rows = columns > 0 ? static_cast<int>(lines.front().size()) : 0;
@@ -68,7 +77,7 @@ inline std::unique_ptr<CandyGenerator> DrawnGenerator(int kind, const std::vecto
             generator->_fixedGenerateVec[static_cast<size_t>(row + column * rows)] =
                 static_cast<unsigned char>(code);
             if (!used[code]) {
-                generator->_generatePresetVec.push_back(PresetFor(code));
+                generator->_generatePresetVec.push_back(PresetFor(code, extra));
                 used[code] = true;
             }
         }
@@ -134,8 +143,8 @@ protected:
         manager->InitGame({nullptr}, nullptr);
         return manager->GetCurPhaseState();
     }
-    PhaseState* BuildDrawn(const std::vector<std::string>& lines, int kind = 1) {
-        return Build(DrawnGenerator(kind, lines, {111, 112, 113}));
+    PhaseState* BuildDrawn(const std::vector<std::string>& lines, int kind = 1, const CodeTable& extra = {}) {
+        return Build(DrawnGenerator(kind, lines, {111, 112, 113}, extra));
     }
 
     // The board as cell codes, top column first (mission keys, 0 for empty).
