@@ -15,70 +15,13 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "net/GuestLogin.h"
 #include "net/NetworkConnector.h"
 #include "net/ServerConnector.h"
 
 namespace {
 
 constexpr int kDefaultLoginFrames = 3000;
-
-// The start-up steps before the login chain, as the login tool runs them.
-class LoginSteps {
-public:
-    std::optional<std::string> failure;
-    bool complete = false;
-
-    void Start() {
-        NetworkConnector::GetInstance()->SendGetUrl([this](const std::string& name, const std::string& json) {
-            ToC_GETURL reply;
-            if (!Expect(name, ToC_GETURL::kName) || !ParseReply(json, reply)) return;
-            if (reply.server_url.empty()) {
-                Fail("the entry server gave no game-server address");
-                return;
-            }
-            engine::Log::Info("login: game server ", reply.server_url);
-            NetworkConnector::SetGameServerUrl(reply.server_url);
-            NetworkConnector::GetInstance()->SendConnect([this](const std::string& n, const std::string&) {
-                if (Expect(n, ToC_CONNECT::kName)) Register();
-            });
-        });
-    }
-
-    void Fail(std::string reason) {
-        if (!failure && !complete) failure = std::move(reason);
-    }
-
-private:
-    bool Expect(const std::string& name, std::string_view expected) {
-        if (name == expected) return true;
-        if (name != ToC_ERROR::kName)
-            Fail("unexpected reply " + name + " instead of " + std::string(expected));
-        return false;  // error replies are reported by the observer
-    }
-
-    void Register() {
-        if (!PlayerData::GetGuestID().empty()) {
-            NetworkConnector::GetInstance()->ReadyConnectGameServer();
-            return;
-        }
-        NetworkConnector::GetInstance()->SendGusetResiter(
-            [this](const std::string& name, const std::string& json) {
-                ToC_REGIST reply;
-                if (!Expect(name, ToC_REGIST::kName) || !ParseReply(json, reply)) return;
-                if (reply.user_id.empty() || reply.access_token.empty()) {
-                    Fail("the guest registration gave no account");
-                    return;
-                }
-                PlayerData::SetGuestID(reply.user_id);
-                if (!PlayerData::SetGuestAccessToken(reply.access_token)) {
-                    Fail("the guest access token could not be stored");
-                    return;
-                }
-                engine::Log::Info("login: registered guest ", reply.user_id);
-                NetworkConnector::GetInstance()->ReadyConnectGameServer();
-            });
-    }
-};
 
 }  // namespace
 
@@ -107,10 +50,8 @@ int LoginTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
         LocalData::Init();
         NetworkConnector::LoadServerSettings();
 
-        LoginSteps steps;
-        Messenger::AddListener<>(MessengerEvent::ConnectInitComplete, [&steps] {
-            if (!steps.failure) steps.complete = true;
-        });
+        GuestLogin steps;
+        Messenger::AddListener<>(MessengerEvent::ConnectInitComplete, [&steps] { steps.Complete(); });
         Messenger::AddListener<std::string, std::string>(
             MessengerEvent::SERVER_ERROR, [&steps](const std::string& name, const std::string& error) {
                 steps.Fail("transport failure of " + name + ": " + error);
@@ -120,8 +61,7 @@ int LoginTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
                 if (reply != ToC_ERROR::kName) return;
                 ToC_ERROR error;
                 ParseReply(json, error);
-                steps.Fail("server error " + (error.code.empty() ? error.message : "code " + error.code) +
-                           " for " + request);
+                steps.ErrorReply(request, error.code, error.message);
             });
 
         const std::string address = NetworkConnector::GetInstance()->_geturl();
@@ -132,7 +72,7 @@ int LoginTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
         const int frames = static_cast<int>(settings.GetInt("frames", kDefaultLoginFrames));
         const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
         auto next = std::chrono::steady_clock::now();
-        for (int i = 0; i < frames && !steps.complete && !steps.failure; ++i) {
+        for (int i = 0; i < frames && !steps.complete() && !steps.failure(); ++i) {
             world.Step();
             next += frameStep;
             // Pace to the wall clock while the server is working, so time-outs mean seconds.
@@ -142,15 +82,17 @@ int LoginTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
                 next = std::chrono::steady_clock::now();
         }
         ServerConnector::SetObserver(nullptr);
+        for (const std::string& notice : steps.notices())
+            out << "login: " << notice << "\n";
 
-        if (steps.complete) {
+        if (steps.complete()) {
             out << "login: ok, user " << (LocalData::playerData ? LocalData::playerData->userId() : "")
                 << "\n";
             engine::Trace::Event("login.complete");
             result = 0;
         } else {
-            const std::string reason = steps.failure.value_or("the login did not finish within " +
-                                                              std::to_string(frames) + " frames");
+            const std::string reason = steps.failure().value_or("the login did not finish within " +
+                                                                std::to_string(frames) + " frames");
             err << "login failed: " << reason << "\n";
             engine::Trace::Event("login.failed", {{"reason", reason}});
         }

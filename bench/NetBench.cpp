@@ -133,8 +133,7 @@ public:
         network->SendGusetResiter([this](const std::string&, const std::string& json) {
             ToC_REGIST reply;
             ParseReply(json, reply);
-            PlayerData::SetGuestID(reply.user_id);
-            PlayerData::SetGuestAccessToken(reply.access_token);
+            PlayerData::SetGuestAccount(reply.user_id, reply.access_token);
             registered_ = true;
         });
         Messenger::AddListener<>(MessengerEvent::ConnectInitComplete, [this] { ready_ = true; });

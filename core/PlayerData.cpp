@@ -79,11 +79,31 @@ int PlayerData::guestProfileIndex() const {
 }
 
 std::string PlayerData::GetGuestID() {
-    return engine::io::PreferenceStore::GetString(kGuestUserIdPref);
+    const std::string preferred = engine::io::PreferenceStore::GetString(kGuestUserIdPref);
+    const std::optional<std::string> kept = engine::io::CredentialStore::Get(kGuestUserIdName);
+    if (!kept || kept->empty() || *kept == preferred) return preferred;
+    engine::Log::Warning("the preferences ", preferred.empty() ? "had lost" : "held another",
+                         " guest id; took the credential store's (", *kept, ")");
+    engine::io::PreferenceStore::SetString(kGuestUserIdPref, *kept);
+    return *kept;
 }
 
 void PlayerData::SetGuestID(std::string_view guestId) {
     engine::io::PreferenceStore::SetString(kGuestUserIdPref, guestId);
+    const bool stored = guestId.empty() ? engine::io::CredentialStore::Delete(kGuestUserIdName)
+                                        : engine::io::CredentialStore::Set(kGuestUserIdName, guestId);
+    if (!stored) engine::Log::Error("the guest id could not be kept in the credential store");
+}
+
+bool PlayerData::SetGuestAccount(std::string_view guestId, std::string_view guestAccessToken) {
+    if (!engine::io::CredentialStore::SetAll(
+            {{std::string(kGuestUserIdName), std::string(guestId)},
+             {std::string(kGuestAccessTokenName), std::string(guestAccessToken)}})) {
+        engine::Log::Error("the guest account could not be stored in the credential store");
+        return false;
+    }
+    engine::io::PreferenceStore::SetString(kGuestUserIdPref, guestId);
+    return true;
 }
 
 std::string PlayerData::GetGuestAccessToken() {
@@ -105,6 +125,8 @@ bool PlayerData::DeleteGuestAccessToken() {
 void PlayerData::ResetGuestID() {
     if (engine::io::PreferenceStore::HasKey(kGuestUserIdPref))
         engine::io::PreferenceStore::SetString(kGuestUserIdPref, "");
+    if (!engine::io::CredentialStore::Delete(kGuestUserIdName))
+        engine::Log::Error("the guest id could not be removed from the credential store");
     DeleteGuestAccessToken();
     if (engine::io::PreferenceStore::HasKey(kGuestProfilePref))
         engine::io::PreferenceStore::SetString(kGuestProfilePref, "");

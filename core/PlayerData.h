@@ -23,11 +23,13 @@ public:
     // The next life is due this long after the count leaves the maximum.
     static constexpr int64_t cLifeChargeSeconds = 1800;
 
-    // Preference keys; the guest access token lives in the credential store only.
+    // Preference keys; the guest access token lives in the credential store only, and the guest
+    // id in both stores (so either may be damaged without losing the account).
     static constexpr std::string_view kUserIdPref = "UserID";
     static constexpr std::string_view kGuestUserIdPref = "GuestUserID";
     static constexpr std::string_view kGuestProfilePref = "Guest_profile_id";
     static constexpr std::string_view kGuestAccessTokenName = "GuestAccessToken";
+    static constexpr std::string_view kGuestUserIdName = "GuestUserID";
 
     PlayerData();
 
@@ -49,15 +51,23 @@ public:
     // "Guest_profile_id" as a whole number (-1 when it does not parse); when the key is absent or
     // empty, the user id's last character as a digit (0 when it is not one).
     int guestProfileIndex() const;
+    // The stored guest id. The credential store's, which holds the token that goes with it, wins
+    // (the preferences are brought in line); without one, the preferences' (older installs kept
+    // the id there only).
     static std::string GetGuestID();
+    // Stores the id in both stores.
     static void SetGuestID(std::string_view guestId);
+    // A registered guest: its id and token in the credential store in one write, the id in the
+    // preferences. False when the credential store could not write them (nothing changed there).
+    static bool SetGuestAccount(std::string_view guestId, std::string_view guestAccessToken);
     // The guest access token from the credential store; empty when absent. Never logged.
     static std::string GetGuestAccessToken();
     // False when the credential store could not write it (logged without the value).
     static bool SetGuestAccessToken(std::string_view guestAccessToken);
     // Removes the token from the credential store (also part of the data wipe).
     static bool DeleteGuestAccessToken();
-    // Empties "GuestUserID", the guest access token and "Guest_profile_id" where present.
+    // Empties "GuestUserID" (in both stores), the guest access token and "Guest_profile_id" where
+    // present.
     static void ResetGuestID();
 
     // ---- Lives ----

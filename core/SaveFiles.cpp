@@ -13,7 +13,7 @@
 #include "core/Util.h"
 #include "deco/DecoNotiData.h"
 #include "engine/codec/JsonRecord.h"
-#include "engine/io/Files.h"
+#include "engine/io/KeptFile.h"
 #include "engine/io/Log.h"
 #include "popups/NoticePopupNoviewData.h"
 #include "social/TournamentRankData.h"
@@ -40,47 +40,32 @@ bool IsWrittenKind(SaveFileType kind) {
            kind == SaveFileType::NoticeNoviewTimeData || kind == SaveFileType::DecoNotiData;
 }
 
-// Moves a file that does not parse aside as "<name>.corrupt" (replacing an older one).
-void SetAside(std::string_view folder, std::string_view file) {
-    const std::filesystem::path path = Util::GetLocalSavePath(folder, file, false);
-    if (path.empty()) return;
-    std::filesystem::path aside = path;
-    aside += std::string(SaveFiles::corruptSuffix);
-    std::error_code error;
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-        engine::Log::Error("save file ", path.string(),
-                           " is damaged and could not be moved aside: ", error.message());
-    } else {
-        engine::Log::Warning("save file ", path.string(), " is damaged; kept as ", aside.string(),
-                             " and its data starts empty");
-    }
+// The kept file of folder/file; an unsafe name gives an empty path, which reads as missing and
+// is never written.
+engine::io::KeptFile Kept(std::string_view folder, std::string_view file) {
+    return engine::io::KeptFile(Util::GetLocalSavePath(folder, file, false), "save file");
 }
 
 // Reads a record file into apply. Missing, zero-length or empty files call nothing; a file that
-// does not parse is set aside and apply gets an empty record.
+// does not parse, with no good copy left, gives apply an empty record.
 template <class Record, class Apply>
 void LoadRecord(std::string_view folder, std::string_view file, Apply&& apply) {
-    const std::optional<std::string> text = Util::LoadFileToString(folder, file, false);
-    if (!text || text->empty()) return;
+    const engine::io::KeptFile kept = Kept(folder, file);
+    if (kept.path().empty()) return;
     Record record;
-    if (!engine::codec::ParseRecord(*text, record)) {
-        SetAside(folder, file);
+    bool empty = false;
+    const engine::io::KeptFile::ReadResult read = kept.Read([&](std::string_view bytes) {
+        const std::string text = Util::FileText(bytes);
+        empty = text.empty();
+        record = Record{};
+        return empty || engine::codec::ParseRecord(text, record);
+    });
+    if (read.source == engine::io::KeptFile::Source::Damaged) {
         apply(Record{});
         return;
     }
+    if (!read.ok() || empty) return;
     apply(record);
-}
-
-// The file exists and holds exactly `bytes`.
-bool HoldsBytes(std::string_view folder, std::string_view file, std::string_view bytes) {
-    const std::filesystem::path path = Util::GetLocalSavePath(folder, file, false);
-    if (path.empty()) return false;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size != bytes.size()) return false;
-    const std::optional<std::string> held = engine::io::ReadFile(path);
-    return held && *held == bytes;
 }
 
 }  // namespace
@@ -106,10 +91,10 @@ std::string SaveFiles::CurrentUserFolder() {
 }
 
 bool SaveFiles::WriteText(std::string_view folder, std::string_view file, std::string_view text) {
-    // A file that already holds exactly these bytes is left alone: the same price table comes with
-    // many replies, and each write is flushed to the disk.
-    if (HoldsBytes(folder, file, text)) return true;
-    if (Util::SaveBytesToFile(text, folder, file, false)) return true;
+    // A file that already holds exactly these bytes is left alone (the kept file's rule): the
+    // same price table comes with many replies, and each write is flushed to the disk.
+    const engine::io::KeptFile kept = Kept(folder, file);
+    if (!kept.path().empty() && kept.Write(text)) return true;
     engine::Log::Error("save file ", folder, "/", file, " was not written; the data stays in memory");
     return false;
 }
@@ -213,6 +198,16 @@ std::string_view SaveFiles::GetFileName(SaveFileType kind, std::string_view user
     return {};
 }
 
+bool SaveFiles::ExistsSaveFile(std::string_view folder, std::string_view file) {
+    const engine::io::KeptFile kept = Kept(folder, file);
+    return !kept.path().empty() && kept.Exists();
+}
+
+bool SaveFiles::DeleteSaveFile(std::string_view folder, std::string_view file) {
+    const engine::io::KeptFile kept = Kept(folder, file);
+    return kept.path().empty() || kept.Remove();
+}
+
 void SaveFiles::MoveSaveFiles(std::string_view fromUserId, std::string_view toUserId) {
     const std::string from = GetDirectoryName(fromUserId);
     const std::string to = GetDirectoryName(toUserId);
@@ -223,9 +218,11 @@ void SaveFiles::MoveSaveFiles(std::string_view fromUserId, std::string_view toUs
         stageClearDataFileName, starRewardDataFileName,
     };
     for (const std::string_view name : names) {
-        if (!Util::ExistsFile(from, name, false)) continue;
-        if (const std::optional<std::string> bytes = Util::LoadFileToBytes(from, name, false))
-            WriteText(to, name, *bytes);
+        const engine::io::KeptFile source = Kept(from, name);
+        if (source.path().empty() || !source.Exists()) continue;
+        // The bytes move as they are; their reader judges them at the next load.
+        const engine::io::KeptFile::ReadResult read = source.Read([](std::string_view) { return true; });
+        if (read.ok()) WriteText(to, name, *read.bytes);
     }
 }
 
@@ -238,7 +235,7 @@ void SaveFiles::DeleteSaveFiles() {
         questProcessFileName, eventStageDataFileName,
     };
     for (const std::string_view name : names)
-        if (Util::ExistsFile(folder, name, false) && !Util::DeleteFile(folder, name, false))
+        if (ExistsSaveFile(folder, name) && !DeleteSaveFile(folder, name))
             engine::Log::Warning("save file ", folder, "/", name, " could not be deleted");
 }
 
@@ -303,27 +300,32 @@ void SaveFiles::SavePriceTime(const std::map<std::string, PriceTime>* priceTime)
 }
 
 void SaveFiles::DeletePriceData() {
-    Util::DeleteFile(directoryName, priceFileName, false);
+    Kept(directoryName, priceFileName).Remove();
 }
 
 void SaveFiles::DeletePriceTime() {
-    Util::DeleteFile(directoryName, priceTimeFileName, false);
+    Kept(directoryName, priceTimeFileName).Remove();
 }
 
 bool SaveFiles::IsExistsPriceData() {
-    return Util::ExistsFile(directoryName, priceFileName, false);
+    return Kept(directoryName, priceFileName).Exists();
 }
 
 bool SaveFiles::IsExistsPriceTime() {
-    return Util::ExistsFile(directoryName, priceTimeFileName, false);
+    return Kept(directoryName, priceTimeFileName).Exists();
 }
 
 void SaveFiles::LoadPriceTime() {
-    const std::optional<std::string> text = Util::LoadFileToString(directoryName, priceTimeFileName, false);
-    if (!text || text->empty()) return;
-    const std::optional<nlohmann::json> json = engine::codec::ParseJson(*text);
-    if (!json || !json->is_object()) {
-        engine::Log::Warning("the sale-period file does not parse; the periods stay as they are");
+    std::optional<nlohmann::json> json;
+    const engine::io::KeptFile::ReadResult read =
+        Kept(directoryName, priceTimeFileName).Read([&json](std::string_view bytes) {
+            const std::string text = Util::FileText(bytes);
+            json = text.empty() ? std::optional<nlohmann::json>() : engine::codec::ParseJson(text);
+            return text.empty() || (json && json->is_object());
+        });
+    if (!read.ok() || !json) {
+        if (read.source == engine::io::KeptFile::Source::Damaged)
+            engine::Log::Warning("the sale-period file does not parse; the periods stay as they are");
         return;
     }
     std::map<std::string, PriceTime> periods;

@@ -12,10 +12,12 @@
 
 // The local save files: one JSON file per kind (no extension) in a folder per user under
 // "datafiles" in the persistent data folder, and the shared price and sale-period files directly
-// in "datafiles". Files are written whole through a temporary file and a rename, so a failed
-// write leaves the previous file as it was. A file that does not parse is moved aside as
-// "<name>.corrupt", its holder starts empty and the game goes on. Everything is static and
-// synchronous; no operation reports an error to its caller (failures are logged).
+// in "datafiles". Every file follows the kept-file rule (engine::io::KeptFile): written whole
+// through a temporary file and a rename, with its last good copy "<name>.bak" beside it, so a
+// failed write leaves the previous file as it was. A file that does not parse is moved aside as
+// "<name>.corrupt" and its last good copy is read instead; with none its holder starts empty
+// and the game goes on. Everything is static and synchronous; no operation reports an error to
+// its caller (failures are logged).
 class SaveFiles {
 public:
     static constexpr std::string_view directoryName = "datafiles";
@@ -41,7 +43,7 @@ public:
     static constexpr std::string_view streamingAssetsGameInfoDir = "GameInfo";
     static constexpr std::string_view streamingAssetsPriceDataFileName = "priceData.txt";
     static constexpr std::string_view streamingAssetsPriceTimeFileName = "priceTime.txt";
-    // What a damaged file is renamed to, after its own name.
+    // What a damaged file is renamed to, after its own name (KeptFile::corruptSuffix).
     static constexpr std::string_view corruptSuffix = ".corrupt";
     // The longest user folder name accepted.
     static constexpr size_t maxUserFolderLength = 64;
@@ -54,7 +56,8 @@ public:
     // or holder, or for a user id that maps to no safe folder.
     static void Save(SaveFileType kind);
     // Reads one kind's file into its holder. A missing, empty or zero-length file leaves the
-    // holder as it was; a damaged one empties it (the file is moved aside).
+    // holder as it was; a damaged one is moved aside and its last good copy read, and with none
+    // the holder is emptied.
     static void Load(SaveFileType kind);
 
     // The user's folder relative to the persistent data folder: "datafiles/" + the cleaned id.
@@ -64,6 +67,11 @@ public:
     static std::string GetDirectoryName(std::string_view userId);
     // The file name of a kind for a user (kind 7 of a guest id is "tournamentrankGuest").
     static std::string_view GetFileName(SaveFileType kind, std::string_view userId);
+
+    // Whether folder/file (relative to the persistent data folder) or its last good copy exists,
+    // and its removal with the copy (true when neither is left).
+    static bool ExistsSaveFile(std::string_view folder, std::string_view file);
+    static bool DeleteSaveFile(std::string_view folder, std::string_view file);
 
     // Copies the account files that exist in the first user's folder into the second user's.
     static void MoveSaveFiles(std::string_view fromUserId, std::string_view toUserId);

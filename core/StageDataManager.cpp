@@ -82,11 +82,21 @@ std::filesystem::path StageDataManager::PackagedStageFilePath() {
     return engine::io::Folders::PackagedPath() / cStageDirName / cStageFileName;
 }
 
+engine::io::KeptFile StageDataManager::LocalStageFile() {
+    return engine::io::KeptFile(LocalStageFilePath(), "stage data file");
+}
+
 void StageDataManager::LoadStageDataFromLocal(const std::function<void(const StageArrData&)>& callback) {
     const std::filesystem::path local = LocalStageFilePath();
     engine::io::EnsureDirectory(local.parent_path());
-    if (std::optional<std::string> bytes = engine::io::ReadFile(local)) {
-        if (callback) callback(StageArrData(std::move(*bytes)));
+    // A device copy that does not decode is kept aside and its last good copy taken; with neither
+    // the packaged copy is the one.
+    const std::string key = CipherKey();
+    const std::string iv = CipherIv();
+    engine::io::KeptFile::ReadResult read =
+        LocalStageFile().Read([&](std::string_view bytes) { return DecodeFile(bytes, key, iv).ok; });
+    if (read.ok()) {
+        if (callback) callback(StageArrData(std::move(*read.bytes)));
         return;
     }
     std::optional<std::string> packaged = engine::io::ReadFile(PackagedStageFilePath());
@@ -164,8 +174,7 @@ bool StageDataManager::SaveStageFileInLocalSpace(const StageArrData& data) {
         engine::Log::Error("Stage data file not saved: no bytes were given");
         return false;
     }
-    return engine::io::WriteFileAtomic(LocalStageFilePath(),
-                                       std::string_view(data._arrData).substr(0, count));
+    return LocalStageFile().Write(std::string_view(data._arrData).substr(0, count));
 }
 
 bool StageDataManager::UnZip(std::string_view bytes, DataReader& target) {

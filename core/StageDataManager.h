@@ -11,6 +11,7 @@
 #include "core/DataReader.h"
 #include "core/StageArrData.h"
 #include "core/cSingletonObject.h"
+#include "engine/io/KeptFile.h"
 
 class StageData;
 
@@ -63,8 +64,9 @@ public:
     };
 
     // Loading and saving.
-    // Reads the device copy (persistent folder / "MapFile" / "stage.kwp"), else the packaged copy,
-    // and calls the callback once, at once, with the bytes (none and 0 when neither exists).
+    // Reads the device copy (persistent folder / "MapFile" / "stage.kwp", a kept file: one that
+    // does not decode is kept aside and its last good copy read), else the packaged copy, and
+    // calls the callback once, at once, with the bytes (none and 0 when neither exists).
     void LoadStageDataFromLocal(const std::function<void(const StageArrData&)>& callback);
     // Decodes a whole file and takes it. False (logged, nothing changed) when the file is too
     // short, does not inflate whole, does not decrypt, or its records are damaged.
@@ -72,8 +74,8 @@ public:
     // The record loop over plain record bytes (from the reader's position), with the same
     // all-or-nothing rule; the version starts at the loaded one.
     bool LoadStageData(DataReader& plain);
-    // Writes the file's bytes unchanged over the device copy (atomically). False (logged) on a
-    // write failure or when there are no bytes.
+    // Writes the file's bytes unchanged over the device copy and its last good copy (atomically).
+    // False (logged) on a write failure or when there are no bytes.
     bool SaveStageFileInLocalSpace(const StageArrData& data);
     // Inflates zlib bytes into the target and rewinds it; false when the stream is not whole.
     bool UnZip(std::string_view bytes, DataReader& target);
@@ -85,6 +87,8 @@ public:
 
     // The device copy's path.
     static std::filesystem::path LocalStageFilePath();
+    // The device copy under the kept-file rule.
+    static engine::io::KeptFile LocalStageFile();
     static std::filesystem::path PackagedStageFilePath();
 
     // Stage lookups. On an empty list they answer -1, 0 or null.

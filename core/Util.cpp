@@ -811,7 +811,11 @@ std::optional<std::string> Util::LoadFileToString(std::string_view folder, std::
     if (!path) return std::nullopt;
     const std::optional<std::string> bytes = engine::io::ReadFile(*path);
     if (!bytes) return std::nullopt;
-    return DecodeFileText(*bytes);
+    return FileText(*bytes);
+}
+
+std::string Util::FileText(std::string_view bytes) {
+    return DecodeFileText(bytes);
 }
 
 bool Util::SaveBytesToFile(std::string_view bytes, const std::filesystem::path& path) {

@@ -172,6 +172,8 @@ public:
     // dropped); nullopt when the file is missing.
     static std::optional<std::string> LoadFileToString(std::string_view folder, std::string_view file,
                                                        bool temporary);
+    // File bytes as UTF-8 text, by the rule of LoadFileToString.
+    static std::string FileText(std::string_view bytes);
     static bool SaveBytesToFile(std::string_view bytes, const std::filesystem::path& path);
     static bool SaveBytesToFile(std::string_view bytes, std::string_view folder, std::string_view file,
                                 bool temporary);

@@ -256,21 +256,43 @@ void HttpServer::Routes() {
         });
 }
 
+std::optional<RequestEnvelope> ReadRequestEnvelope(std::string_view body, std::string& cmd,
+                                                   std::string& error) {
+    cmd.clear();
+    if (body.size() > kMaxRequestBody) {
+        error = "request too large";
+        return std::nullopt;
+    }
+    const auto envelope = json::parse(body, nullptr, false);
+    if (envelope.is_object() && envelope.contains("cmd") && envelope["cmd"].is_string())
+        cmd = envelope["cmd"].get<std::string>();
+    if (cmd.empty() || !envelope.contains("data") || !envelope["data"].is_string()) {
+        error = "bad envelope";
+        return std::nullopt;
+    }
+    const auto decoded = engine::codec::Base64Decode(envelope["data"].get_ref<const std::string&>());
+    if (!decoded) {
+        error = "bad Base64";
+        return std::nullopt;
+    }
+    auto packet = json::parse(decoded.data, nullptr, false);
+    if (!packet.is_object()) {
+        error = "bad packet JSON";
+        return std::nullopt;
+    }
+    return RequestEnvelope{cmd, std::move(packet)};
+}
+
 void HttpServer::OnPacket(const httplib::Request& req, httplib::Response& res) {
-    const auto envelope = json::parse(req.body, nullptr, false);
-    const std::string cmd = envelope.is_object() && envelope.contains("cmd") && envelope["cmd"].is_string()
-                                ? envelope["cmd"].get<std::string>()
-                                : "";
-    const auto fail = [&](const char* message) {
-        engine::Log::Info("devserver: ", req.path, " ", LogName(cmd), " -> ToC_ERROR (", message, ")");
-        SendEnvelope(res, ErrorReply(cmd, code::kParseError, message, Now()));
-    };
-    if (cmd.empty() || !envelope.contains("data") || !envelope["data"].is_string())
-        return fail("bad envelope");
-    const auto decoded = engine::codec::Base64Decode(envelope["data"].get<std::string>());
-    if (!decoded) return fail("bad Base64");
-    const auto packet = json::parse(decoded.data, nullptr, false);
-    if (!packet.is_object()) return fail("bad packet JSON");
+    std::string cmd;
+    std::string error;
+    const std::optional<RequestEnvelope> envelope = ReadRequestEnvelope(req.body, cmd, error);
+    if (!envelope) {
+        engine::Log::Info("devserver: ", req.path, " ", LogName(cmd), " -> ToC_ERROR (", error, ")");
+        SendEnvelope(res, ErrorReply(cmd, code::kParseError, error, Now()));
+        return;
+    }
+    const json& packet = envelope->packet;
 
     std::optional<Fault> fault = TakeFault(cmd);
     if (fault && fault->action == "delay") {

@@ -14,7 +14,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace httplib {
 class SSLServer;
@@ -44,6 +47,21 @@ struct ServerOptions {
 // `error`; "--help" also returns nothing with an empty error.
 std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string Usage();
+
+// A request envelope as read: the command name and the packet (a JSON object).
+struct RequestEnvelope {
+    std::string cmd;
+    nlohmann::json packet;
+};
+
+// The longest request body read; a longer one is refused before it is parsed.
+inline constexpr std::size_t kMaxRequestBody = std::size_t{1} << 20;
+
+// Reads a request body ({"cmd","uid","data": Base64 of the packet JSON}). On a bad body returns
+// nothing and sets `error` ("request too large", "bad envelope", "bad Base64", "bad packet
+// JSON"); `cmd` is the envelope's command name whenever it has one (also for a bad body).
+std::optional<RequestEnvelope> ReadRequestEnvelope(std::string_view body, std::string& cmd,
+                                                   std::string& error);
 
 // A scripted misbehaviour for one request name.
 struct Fault {

@@ -20,6 +20,7 @@
 #include "engine/services/DeviceInfo.h"
 #include "engine/services/StoreHelper.h"
 #include "net/LoadingProgress.h"
+#include "net/ServerErrorCode.h"
 #include "popups/MailProcessData.h"
 #include "shop/ADData.h"
 #include "shop/PackagePriceData.h"
@@ -263,6 +264,17 @@ void NetworkConnector::CompleteFacebookLogin(bool success) {
     if (!success) engine::Log::Info("net: the Facebook login failed; logging in without it");
     ConectGameServerAuthProcess();
     _isFacebookLoginProcess = false;
+}
+
+bool NetworkConnector::IsGuestSessionRefusal(std::string_view request, int code) const {
+    return onGuestSessionRefused && request == ToS_AUTH::kName && code == ServerErrorCode::SessionError &&
+           !facts().facebookLoggedIn;
+}
+
+void NetworkConnector::GuestSessionRefused() {
+    engine::Log::Warning("net: the server refused the stored guest session");
+    DisConnectGameServer();
+    if (onGuestSessionRefused) onGuestSessionRefused();
 }
 
 void NetworkConnector::ConectGameServerAuthProcess() {

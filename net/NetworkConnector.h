@@ -110,6 +110,14 @@ public:
     void ConnectGameServerProcess();
     void ConectGameServerAuthProcess();
     void CompleteFacebookLogin(bool success);
+    // Runs when the server refuses the stored guest's session at ToS_AUTH (GuestLogin sets it).
+    // While it is set such a refusal drops the session and calls it instead of locking the queue
+    // behind the restart popup: a restart would send the same refused token again.
+    std::function<void()> onGuestSessionRefused;
+    // Whether the reply error `code` to `request` is the stored guest session being refused
+    // (and onGuestSessionRefused is set to take it).
+    bool IsGuestSessionRefusal(std::string_view request, int code) const;
+    void GuestSessionRefused();
 
     // ---- Login chain and account ----
     void SendGetUrl(Callback callback);

@@ -228,28 +228,28 @@ std::string ServerConnector::MakePacketAuth(const RequestInfo& info) {
     return EnvelopeText(info.packetName, nullptr, info.getJson());
 }
 
+bool ServerConnector::ReadReplyEnvelope(std::string_view body, std::string& name, std::string& json) {
+    engine::codec::DecodeResult decoded;
+    if (const auto compact = CompactReplyEnvelope(body)) {
+        name = compact->first;
+        decoded = engine::codec::Base64Decode(compact->second);
+    } else {
+        const nlohmann::json envelope = nlohmann::json::parse(body, nullptr, false);
+        if (!envelope.is_object() || !envelope.contains("cmd") || !envelope["cmd"].is_string() ||
+            !envelope.contains("data") || !envelope["data"].is_string())
+            return false;
+        name = envelope["cmd"].get<std::string>();
+        decoded = engine::codec::Base64Decode(envelope["data"].get_ref<const std::string&>());
+    }
+    json = std::move(decoded.data);
+    return decoded.ok && !name.empty();
+}
+
 void ServerConnector::onServerComplete(const InfoPtr& info, const engine::net::HttpRequest& post) {
-    // Read the envelope: {"cmd": reply name, "data": Base64 of the reply JSON}.
     std::string replyName;
     std::string replyJson;
-    bool readable = post.status >= 200 && post.status < 300;
-    if (readable) {
-        engine::codec::DecodeResult decoded;
-        if (const auto compact = CompactReplyEnvelope(post.response)) {
-            replyName = compact->first;
-            decoded = engine::codec::Base64Decode(compact->second);
-        } else {
-            const nlohmann::json envelope = nlohmann::json::parse(post.response, nullptr, false);
-            readable = envelope.is_object() && envelope.contains("cmd") && envelope["cmd"].is_string() &&
-                       envelope.contains("data") && envelope["data"].is_string();
-            if (readable) {
-                replyName = envelope["cmd"].get<std::string>();
-                decoded = engine::codec::Base64Decode(envelope["data"].get_ref<const std::string&>());
-            }
-        }
-        readable = readable && decoded.ok && !replyName.empty();
-        replyJson = std::move(decoded.data);
-    }
+    const bool readable =
+        post.status >= 200 && post.status < 300 && ReadReplyEnvelope(post.response, replyName, replyJson);
     if (!readable) {
         engine::Log::Warning("net: unreadable reply to ", info->packetName, " (HTTP ", post.status, ", ",
                              post.response.size(), " bytes)");
@@ -274,7 +274,11 @@ void ServerConnector::onServerComplete(const InfoPtr& info, const engine::net::H
         LoadingProgress::HideSyncProgress();
         ToC_ERROR error;
         ParseReply(replyJson, error);
-        HandleErrorPacket(error);
+        NetworkConnector* network = NetworkConnector::GetInstance();
+        if (network && network->IsGuestSessionRefusal(info->packetName, Util::StringToInt(error.code)))
+            network->GuestSessionRefused();
+        else
+            HandleErrorPacket(error);
     }
     HideLoadingProgressBar();
     Finish(info, replyName, replyJson);

@@ -103,6 +103,9 @@ public:
 
     // The envelopes, as JSON text.
     std::string MakePacked(const RequestInfo& info) const;
+    // Reads a reply envelope ({"cmd": reply name, "data": Base64 of the reply JSON}, the compact
+    // form in place, any other through the JSON parser). False when it cannot be read.
+    static bool ReadReplyEnvelope(std::string_view body, std::string& name, std::string& json);
     static std::string MakePacketAuth(const RequestInfo& info);
 
     // The HTTP client used from the next send on (default: the process-wide client). Whoever owns

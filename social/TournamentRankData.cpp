@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/SaveFiles.h"
 #include "core/Util.h"
 #include "engine/io/Log.h"
 #include "social/SocialSources.h"
@@ -91,8 +92,8 @@ void TournamentRankData::SetDeleteTournamentRankData() {
     const std::string folder = SocialSources::GetSaveFolder(userId);
     if (folder.empty()) return;
     const std::string_view file = GetSaveFileName(userId);
-    if (!Util::ExistsFile(folder, file, false)) return;
-    if (!Util::DeleteFile(folder, file, false))
+    if (!SaveFiles::ExistsSaveFile(folder, file)) return;
+    if (!SaveFiles::DeleteSaveFile(folder, file))
         engine::Log::Warning("could not delete the star-league ranking file ", file, " of ", folder);
     Clear();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "engine/io/KeptFile.h"
 #include "engine/io/Log.h"
 
 namespace engine::io {
@@ -35,27 +36,22 @@ void TightenMode(const std::filesystem::path& file) {
     if (ec) Log::Error("credentials: could not restrict ", file, ": ", ec.message());
 }
 
+KeptFile File() {
+    return KeptFile(CredentialStore::FilePath(), "credentials", kFileMode);
+}
+
 void LoadFile(CredentialState& state) {
     state.loaded = true;
     state.values = nlohmann::json::object();
-    const auto file = CredentialStore::FilePath();
-    const auto text = ReadFile(file);
-    if (!text) {
-        if (Exists(file)) Log::Warning("credentials: could not read ", file, "; starting empty");
-        return;
-    }
-    TightenMode(file);
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        std::filesystem::path aside = file;
-        aside += ".corrupt";
-        std::error_code ec;
-        std::filesystem::rename(file, aside, ec);
-        Log::Warning("credentials: ", file, " was damaged; ",
-                     ec ? "could not set it aside: " + ec.message() : "kept it as " + aside.string(),
-                     "; starting empty");
-        return;
-    }
+    const KeptFile file = File();
+    TightenMode(file.path());
+    TightenMode(file.BackupPath());
+    nlohmann::json parsed;
+    const KeptFile::ReadResult read = file.Read([&parsed](std::string_view text) {
+        parsed = nlohmann::json::parse(text, nullptr, false);
+        return !parsed.is_discarded() && parsed.is_object();
+    });
+    if (!read.ok()) return;
     for (auto it = parsed.begin(); it != parsed.end(); ++it) {
         if (it.value().is_string()) {
             state.values[it.key()] = it.value();
@@ -75,7 +71,7 @@ bool WriteValues(const nlohmann::json& values) {
     const auto folder = CredentialStore::FolderPath();
     if (!EnsureDirectory(folder, kFolderMode)) return false;
     const std::string text = values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    return WriteFileAtomic(CredentialStore::FilePath(), text + "\n", kFileMode);
+    return File().Write(text + "\n");
 }
 
 // Applies `change` to a copy, writes it and keeps it only when the write succeeded.
@@ -106,6 +102,16 @@ bool CredentialStore::Set(std::string_view name, std::string_view value) {
                   [&](nlohmann::json& values) { values[std::string(name)] = std::string(value); });
 }
 
+bool CredentialStore::SetAll(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string names;
+    for (const auto& [name, value] : values)
+        names += (names.empty() ? "" : "', '") + name;
+    return Commit(names, "store", [&](nlohmann::json& next) {
+        for (const auto& [name, value] : values)
+            next[name] = value;
+    });
+}
+
 bool CredentialStore::Delete(std::string_view name) {
     if (!Loaded().values.contains(std::string(name))) return true;
     return Commit(name, "delete", [&](nlohmann::json& values) { values.erase(std::string(name)); });
@@ -114,7 +120,7 @@ bool CredentialStore::Delete(std::string_view name) {
 bool CredentialStore::DeleteAll() {
     auto& state = Loaded();
     state.values = nlohmann::json::object();
-    if (RemoveFile(FilePath())) return true;
+    if (File().Remove()) return true;
     // The file could not go; at least leave nothing readable in it.
     if (WriteValues(state.values)) return true;
     Log::Error("credentials: could not delete the stored secrets in ", FilePath());

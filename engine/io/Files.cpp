@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -14,17 +15,28 @@ namespace engine::io {
 namespace {
 
 std::optional<std::size_t> gFailAfterBytes;
+std::optional<faults::WriteFault> gFault;
+std::size_t gWrites = 0;
+
+// The fault that stops this write at `step`, if any.
+const faults::WriteFault* FaultAt(std::size_t writeIndex, faults::WriteStep step) {
+    return gFault && gFault->writeIndex == writeIndex && gFault->step == step ? &*gFault : nullptr;
+}
 
 std::string ErrnoText(int err) {
     return std::generic_category().message(err);
 }
 
 // Writes all of `bytes`, or fails with `err` set. The test hook cuts the write short.
-bool WriteAll(int fd, std::string_view bytes, int& err) {
+bool WriteAll(int fd, std::string_view bytes, std::size_t writeIndex, int& err) {
     std::size_t limit = bytes.size();
     bool cutShort = false;
     if (gFailAfterBytes && *gFailAfterBytes < bytes.size()) {
         limit = *gFailAfterBytes;
+        cutShort = true;
+    }
+    if (const faults::WriteFault* fault = FaultAt(writeIndex, faults::WriteStep::Bytes)) {
+        limit = std::min(limit, fault->bytes);
         cutShort = true;
     }
     std::size_t done = 0;
@@ -59,6 +71,15 @@ void SyncFolder(const std::filesystem::path& folder) {
 namespace faults {
 void FailWritesAfterBytes(std::optional<std::size_t> n) {
     gFailAfterBytes = n;
+}
+
+void FailWrite(std::optional<WriteFault> fault) {
+    gFault = fault;
+    gWrites = 0;
+}
+
+std::size_t WritesSinceFault() {
+    return gWrites;
 }
 }  // namespace faults
 
@@ -98,10 +119,14 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
     }
     std::filesystem::path temporary = path;
     temporary += ".tmp-" + std::to_string(::getpid());
+    const std::size_t writeIndex = gWrites++;
 
     const mode_t createMode = mode ? static_cast<mode_t>(*mode) : 0666;
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, createMode);
+    int fd = -1;
+    if (FaultAt(writeIndex, faults::WriteStep::Create))
+        errno = EACCES;
+    else
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, createMode);
     if (fd < 0) {
         Log::Error("files: could not create ", temporary, ": ", ErrnoText(errno));
         return false;
@@ -115,7 +140,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
     // A stale temporary may have had another mode; fix it before the first byte goes in.
     if (mode && ::fchmod(fd, createMode) != 0) return fail("setting the mode of", errno);
     int err = 0;
-    if (!WriteAll(fd, bytes, err)) return fail("writing", err);
+    if (!WriteAll(fd, bytes, writeIndex, err)) return fail("writing", err);
+    if (FaultAt(writeIndex, faults::WriteStep::Flush)) return fail("flushing", EIO);
     if (::fsync(fd) != 0) return fail("flushing", errno);
     if (::close(fd) != 0) {
         err = errno;
@@ -123,8 +149,9 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
         Log::Error("files: could not write ", path, " (closing ", temporary, "): ", ErrnoText(err));
         return false;
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        err = errno;
+    const bool renameFault = FaultAt(writeIndex, faults::WriteStep::Rename) != nullptr;
+    if (renameFault || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        err = renameFault ? EIO : errno;
         ::unlink(temporary.c_str());
         Log::Error("files: could not replace ", path, " with ", temporary, ": ", ErrnoText(err));
         return false;

@@ -35,6 +35,29 @@ namespace faults {
 // While set, every WriteFileAtomic whose content is longer than `n` bytes writes only the first
 // `n` bytes of its temporary and then fails the way a full disk would. nullopt turns it off.
 void FailWritesAfterBytes(std::optional<std::size_t> n);
+
+// The steps of one WriteFileAtomic at which a fault can stop it, in their order.
+enum class WriteStep : int {
+    Create = 0,  // the temporary cannot be made
+    Bytes = 1,   // the temporary takes `bytes` bytes, then the disk is full
+    Flush = 2,   // every byte is in, the flush to disk fails
+    Rename = 3,  // the temporary is flushed, the rename over the target fails
+};
+
+struct WriteFault {
+    // Which write from the moment the fault is set: 0 is the next one.
+    std::size_t writeIndex = 0;
+    WriteStep step = WriteStep::Bytes;
+    std::size_t bytes = 0;
+};
+
+// Fails one chosen write at one step, the way a crash there would leave the disk (the temporary
+// is removed, as the next start would ignore it); every other write goes through. Setting a
+// fault (or nullopt) restarts the count of writes.
+void FailWrite(std::optional<WriteFault> fault);
+
+// The writes started since the last FailWrite, whether they failed or not.
+std::size_t WritesSinceFault();
 }  // namespace faults
 
 }  // namespace engine::io

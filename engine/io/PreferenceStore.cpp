@@ -3,10 +3,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <system_error>
 
-#include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "engine/io/KeptFile.h"
 #include "engine/io/Log.h"
 
 namespace engine::io {
@@ -48,17 +47,8 @@ std::optional<std::int64_t> AsInt64(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-void SetAside(const std::filesystem::path& file) {
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-        Log::Warning("preferences: could not move the damaged file ", file, " to ", aside, ": ",
-                     ec.message());
-    } else {
-        Log::Warning("preferences: ", file, " was damaged; kept it as ", aside, " and started empty");
-    }
+KeptFile File(const std::filesystem::path& file) {
+    return KeptFile(file, "preferences");
 }
 
 }  // namespace
@@ -121,7 +111,7 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Save() {
     auto& state = Loaded();
     const std::string text = state.values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!WriteFileAtomic(state.file, text + "\n")) {
+    if (!File(state.file).Write(text + "\n")) {
         Log::Error("preferences: could not save to ", state.file, "; values are kept in memory");
         return false;
     }
@@ -133,17 +123,12 @@ bool PreferenceStore::Load(const std::filesystem::path& file) {
     state.file = file;
     state.loaded = true;
     state.values = nlohmann::json::object();
-    const auto text = ReadFile(file);
-    if (!text) {
-        if (!Exists(file)) return true;
-        Log::Warning("preferences: could not read ", file, "; starting empty");
-        return false;
-    }
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        SetAside(file);
-        return false;
-    }
+    nlohmann::json parsed;
+    const KeptFile::ReadResult read = File(file).Read([&parsed](std::string_view text) {
+        parsed = nlohmann::json::parse(text, nullptr, false);
+        return !parsed.is_discarded() && parsed.is_object();
+    });
+    if (!read.ok()) return read.source == KeptFile::Source::Missing;
     state.values = std::move(parsed);
     return true;
 }

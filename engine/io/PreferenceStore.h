@@ -11,7 +11,9 @@ namespace engine::io {
 // Values live in memory; they are read from `prefs.json` in the persistent folder on first use
 // (or from the file given to Load) and written back only by Save(). A getter returns its default
 // for a missing key and for a key holding another type (an integer is not a float and the other
-// way round). A damaged file is set aside as `<file>.corrupt` and the store starts empty.
+// way round). The file follows the kept-file rule (KeptFile): a damaged file is set aside as
+// `<file>.corrupt` and its last good copy `<file>.bak` is read instead; with none the store
+// starts empty.
 // Floats are kept as written; non-finite floats cannot be saved and read back as the default.
 class PreferenceStore {
 public:
@@ -37,8 +39,8 @@ public:
     static bool Save();
 
     // Replaces the values in memory with those in `file`, which Save() writes from then on.
-    // True when the file was read or does not exist yet (empty store); false when it was damaged
-    // or unreadable (the store then starts empty).
+    // True when the file (or its last good copy) was read or neither exists yet (empty store);
+    // false when nothing good was left (the store then starts empty).
     static bool Load(const std::filesystem::path& file);
 
     // The file the store reads and writes.

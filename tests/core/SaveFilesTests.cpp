@@ -57,8 +57,10 @@ protected:
 TEST_F(SaveFilesTest, EveryKindRoundTripsThroughTheUsersFolder) {
     Account("u1");
     FillEveryKind();
-    EXPECT_EQ(FilesIn("datafiles/u1"), (std::vector<std::string>{"decoNotiFileName", "noticeNoviewFilename",
-                                                                 "stageProcess", "tournamentrank"}));
+    EXPECT_EQ(FilesIn("datafiles/u1"),
+              (std::vector<std::string>{"decoNotiFileName", "decoNotiFileName.bak", "noticeNoviewFilename",
+                                        "noticeNoviewFilename.bak", "stageProcess", "stageProcess.bak",
+                                        "tournamentrank", "tournamentrank.bak"}));
     const nlohmann::json progress = nlohmann::json::parse(Text("datafiles/u1/stageProcess"));
     EXPECT_EQ(progress["items"]["101"]["successCount"], 1);
     EXPECT_EQ(progress["items"]["102"]["failCount"], 1);
@@ -154,34 +156,40 @@ TEST_F(SaveFilesTest, AWriteThatFailsMidwayLeavesThePreviousFileWhole) {
     SaveFiles::SaveAll();
     engine::io::faults::FailWritesAfterBytes(std::nullopt);
     EXPECT_EQ(Text("datafiles/u1/stageProcess"), before);
-    EXPECT_EQ(FilesIn("datafiles/u1"), (std::vector<std::string>{"stageProcess"}))
+    EXPECT_EQ(FilesIn("datafiles/u1"), (std::vector<std::string>{"stageProcess", "stageProcess.bak"}))
         << "no temporary left behind";
     EXPECT_NE(Progress().GetStageProcess(103), nullptr) << "the state stays in memory";
     SaveFiles::Save(SaveFileType::StageProcess);
     EXPECT_NE(Text("datafiles/u1/stageProcess"), before) << "the next save writes it";
 }
 
-TEST_F(SaveFilesTest, ADamagedFileIsKeptAsideAndItsHolderStartsEmpty) {
+TEST_F(SaveFilesTest, ADamagedFileIsKeptAsideAndReadFromItsLastGoodCopyOrStartsEmpty) {
     Account("u1");
     FillEveryKind();
+    const std::string progress = Text("datafiles/u1/stageProcess");
+    // The stage progress has its last good copy; the decoration marks have none left.
     ASSERT_TRUE(engine::io::WriteFileAtomic(DataPath("datafiles/u1/stageProcess"), "{\"items\": {\"101\": "));
     ASSERT_TRUE(engine::io::WriteFileAtomic(DataPath("datafiles/u1/decoNotiFileName"), "[1, 2]"));
+    ASSERT_TRUE(engine::io::WriteFileAtomic(DataPath("datafiles/u1/decoNotiFileName.bak"), "{\"x"));
     LocalData::Reset();
     LocalData::Init();
     Finish(105, 0);
     Account("u1");
-    EXPECT_TRUE(Progress().GetStageProcessDic().empty());
+    EXPECT_NE(Progress().GetStageProcess(101), nullptr) << "read from the last good copy";
+    EXPECT_EQ(Progress().GetStageProcess(105), nullptr);
+    EXPECT_EQ(Text("datafiles/u1/stageProcess"), progress) << "the good copy is put back";
+    EXPECT_EQ(Text("datafiles/u1/stageProcess.corrupt"), "{\"items\": {\"101\": ");
     EXPECT_EQ(LocalData::_decoNotiData->GetDecoNotiList("3"), nullptr);
     EXPECT_NE(LocalData::_tournamentInfo->GetTournamentList(), nullptr) << "the other kinds still load";
-    EXPECT_EQ(Text("datafiles/u1/stageProcess.corrupt"), "{\"items\": {\"101\": ");
-    EXPECT_TRUE(engine::io::Exists(DataPath("datafiles/u1/decoNotiFileName.corrupt")));
-    EXPECT_FALSE(engine::io::Exists(DataPath("datafiles/u1/stageProcess")));
+    EXPECT_EQ(Text("datafiles/u1/decoNotiFileName.corrupt"), "[1, 2]");
+    EXPECT_FALSE(engine::io::Exists(DataPath("datafiles/u1/decoNotiFileName")));
 
     // The game goes on and the next save writes a good file.
-    Finish(101, 2);
+    Finish(106, 2);
     SaveStageProcessDictionary saved;
     ASSERT_TRUE(engine::codec::ParseRecord(Text("datafiles/u1/stageProcess"), saved));
-    EXPECT_EQ(saved.items.at("101").successCount, 1);
+    EXPECT_EQ(saved.items.at("106").successCount, 1);
+    EXPECT_EQ(saved.items.count("101"), 1u);
 }
 
 TEST_F(SaveFilesTest, PricesAndSalePeriodsAreSharedFiles) {
@@ -255,7 +263,7 @@ TEST_F(SaveFilesTest, TheDataWipeDeletesTheAccountFilesAndQuitSavesNothing) {
         ASSERT_TRUE(engine::io::WriteFileAtomic(DataPath(fs::path("datafiles/u1") / kept), "{}"));
     App()->DeleteDatas();
     EXPECT_EQ(FilesIn("datafiles/u1"),
-              (std::vector<std::string>{"decoNotiFileName", "stageClearDataFileName",
+              (std::vector<std::string>{"decoNotiFileName", "decoNotiFileName.bak", "stageClearDataFileName",
                                         "starRewardDataFileName", "tournamentrankGuest"}));
     world.Quit();
     EXPECT_FALSE(engine::io::Exists(DataPath("datafiles/u1/stageProcess")));

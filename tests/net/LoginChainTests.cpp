@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/MessengerEvent.h"
 #include "core/PlayerData.h"
+#include "engine/io/CredentialStore.h"
+#include "engine/io/Files.h"
+#include "engine/io/PreferenceStore.h"
+#include "net/GuestLogin.h"
 #include "tests/net/NetHarness.h"
 #include "tests/support/DevServer.h"
 #include "ui/PopupManager.h"
@@ -23,40 +29,50 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server->Reset());
         NetworkConnector::_alphaConnURL = server->baseUrl();
-        Messenger::AddListener<>(MessengerEvent::ConnectInitComplete, [this] { ++initComplete; });
+        Messenger::AddListener<>(MessengerEvent::ConnectInitComplete, [this] {
+            ++initComplete;
+            if (login) login->Complete();
+        });
         Messenger::AddListener<std::string, std::string>(
             MessengerEvent::SERVER_ERROR,
             [this](const std::string& name, const std::string&) { serverErrors.push_back(name); });
         ServerConnector::SetObserver(
-            [this](const std::string& request, const std::string& reply, const std::string&) {
+            [this](const std::string& request, const std::string& reply, const std::string& json) {
                 exchanges.push_back(request + ">" + reply);
+                ToC_ERROR error;
+                if (login && reply == ToC_ERROR::kName && ParseReply(json, error))
+                    login->ErrorReply(request, error.code, error.message);
             });
     }
 
-    // The start-up steps before the pump: the game-server address, connect, a guest when none is
-    // stored, then the pump armed.
+    // The start-up steps before the pump, as the game runs them.
     void StartLogin() {
-        h.network()->SendGetUrl([this](const std::string& name, const std::string& json) {
-            ToC_GETURL reply;
-            ASSERT_EQ(name, "ToC_GETURL");
-            ASSERT_TRUE(ParseReply(json, reply));
-            NetworkConnector::SetGameServerUrl(reply.server_url);
-            h.network()->SendConnect([this](const std::string& n, const std::string&) {
-                ASSERT_EQ(n, "ToC_CONNECT");
-                if (!PlayerData::GetGuestID().empty()) {
-                    h.network()->ReadyConnectGameServer();
-                    return;
-                }
-                h.network()->SendGusetResiter([this](const std::string& r, const std::string& regist) {
-                    ToC_REGIST account;
-                    ASSERT_EQ(r, "ToC_REGIST");
-                    ASSERT_TRUE(ParseReply(regist, account));
-                    PlayerData::SetGuestID(account.user_id);
-                    ASSERT_TRUE(PlayerData::SetGuestAccessToken(account.access_token));
-                    h.network()->ReadyConnectGameServer();
-                });
-            });
-        });
+        if (!login) login = std::make_unique<GuestLogin>();
+        login->Start();
+    }
+
+    // The next start of the game: the stores read their files again, no session is left.
+    void Restart() {
+        ASSERT_TRUE(engine::io::PreferenceStore::Save());
+        engine::io::PreferenceStore::ResetForTests();
+        engine::io::CredentialStore::ResetForTests();
+        h.connector()->UnLockRequest();
+        h.network()->DisConnectGameServer();
+        exchanges.clear();
+        initComplete = 0;
+    }
+
+    // Logs in to the end of the chain; the guest's id.
+    std::string LogInToTheEnd() {
+        StartLogin();
+        EXPECT_TRUE(h.StepUntil([&] { return initComplete > 0 || login->failure(); }))
+            << testing::PrintToString(exchanges);
+        EXPECT_EQ(login->failure(), std::nullopt);
+        return PlayerData::GetGuestID();
+    }
+
+    std::size_t Count(std::string_view exchange) const {
+        return static_cast<std::size_t>(std::count(exchanges.begin(), exchanges.end(), exchange));
     }
 
     // The network popup's retry (the popup itself is covered by the transport tests).
@@ -68,6 +84,7 @@ protected:
 
     static inline std::unique_ptr<testsupport::DevServerProcess> server;
     nettest::Harness h;
+    std::unique_ptr<GuestLogin> login;
     int initComplete = 0;
     std::vector<std::string> serverErrors;
     std::vector<std::string> exchanges;
@@ -95,6 +112,72 @@ TEST_F(LoginChainTest, GuestLoginRunsTheWholeChainInOrder) {
     ASSERT_TRUE(h.StepUntil([&] { return initComplete > 0; })) << testing::PrintToString(exchanges);
     EXPECT_EQ(exchanges.size(), 6u);
     EXPECT_EQ(std::count(exchanges.begin(), exchanges.end(), "ToS_REGIST>ToC_REGIST"), 0);
+}
+
+// One damaged store never loses the guest: the other store, or the damaged one's last good copy,
+// still has it, and the same player logs in without a new registration.
+TEST_F(LoginChainTest, ADamagedStoreKeepsTheSameGuest) {
+    struct Case {
+        std::string what;
+        std::vector<std::filesystem::path> damaged;  // relative to the data folder
+    };
+    const std::vector<Case> cases = {
+        {"preferences", {"prefs.json"}},
+        {"preferences and their copy", {"prefs.json", "prefs.json.bak"}},
+        {"credentials", {"credentials/credentials.json"}},
+        {"preferences and credentials", {"prefs.json", "credentials/credentials.json"}},
+    };
+    const std::string guest = LogInToTheEnd();
+    ASSERT_FALSE(guest.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        for (const std::filesystem::path& file : c.damaged)
+            ASSERT_TRUE(engine::io::WriteFileAtomic(h.dataFolder() / file, "{\"GuestUserID\": \"G"));
+        EXPECT_EQ(LogInToTheEnd(), guest) << testing::PrintToString(exchanges);
+        EXPECT_EQ(Count("ToS_REGIST>ToC_REGIST"), 0u);
+        EXPECT_EQ(LocalData::playerData->userId(), guest);
+        EXPECT_TRUE(login->notices().empty());
+        EXPECT_TRUE(engine::io::Exists(h.dataFolder() / (c.damaged.front().string() + ".corrupt")));
+    }
+}
+
+// With no good copy of the token left, the server refuses the stored session: the player is told
+// once and goes on as a new guest, and the next start logs that guest in.
+TEST_F(LoginChainTest, ALostTokenGoesOnAsANewGuestAfterTellingThePlayer) {
+    const std::string guest = LogInToTheEnd();
+    Restart();
+    for (const char* file : {"credentials/credentials.json", "credentials/credentials.json.bak"})
+        ASSERT_TRUE(engine::io::WriteFileAtomic(h.dataFolder() / file, "{\"GuestAccessToken\": \"x"));
+
+    const std::string newGuest = LogInToTheEnd();
+    EXPECT_NE(newGuest, guest);
+    EXPECT_EQ(LocalData::playerData->userId(), newGuest);
+    EXPECT_EQ(login->notices(), std::vector<std::string>{std::string(GuestLogin::sessionLostText)});
+    EXPECT_EQ(exchanges, (std::vector<std::string>{
+                             "ToS_GETURL>ToC_GETURL", "ToS_CONNECT>ToC_CONNECT", "ToS_AUTH>ToC_ERROR",
+                             "ToS_REGIST>ToC_REGIST", "ToS_AUTH>ToC_AUTH", "ToS_INIT>ToC_INIT",
+                             "ToS_EVENT_INFO>ToC_EVENT_INFO", "ToS_GET_DECO>ToC_GET_DECO"}));
+    EXPECT_FALSE(h.connector()->isLocked());
+
+    Restart();
+    EXPECT_EQ(LogInToTheEnd(), newGuest);
+    EXPECT_EQ(Count("ToS_REGIST>ToC_REGIST"), 0u);
+    EXPECT_TRUE(login->notices().empty());
+}
+
+// A refusal of the new guest as well ends the login with a reason: never a loop of failed logins.
+TEST_F(LoginChainTest, ARefusedNewGuestFailsInsteadOfLooping) {
+    ASSERT_TRUE(server->SetFault("ToS_AUTH", "error", "100006", 0, 2));
+    StartLogin();
+    ASSERT_TRUE(h.StepUntil([&] { return login->failure().has_value(); }))
+        << testing::PrintToString(exchanges);
+    h.StepUntilIdle();
+    h.world().RunFrames(20);
+    EXPECT_EQ(*login->failure(), "the server refused the new guest's session too");
+    EXPECT_EQ(Count("ToS_AUTH>ToC_ERROR"), 2u);
+    EXPECT_EQ(Count("ToS_REGIST>ToC_REGIST"), 2u);
+    EXPECT_EQ(initComplete, 0);
 }
 
 TEST_F(LoginChainTest, InjectedFaults) {

@@ -20,7 +20,9 @@
 #include "app/Messenger.h"
 #include "core/LocalData.h"
 #include "engine/codec/Base64.h"
+#include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
 #include "net/LoadingProgress.h"
@@ -57,6 +59,9 @@ class Harness {
 public:
     Harness() : data_("net-tests") {
         engine::io::Folders::SetPersistent(data_.Path());
+        // The stores follow the fresh data folder.
+        engine::io::PreferenceStore::ResetForTests();
+        engine::io::CredentialStore::ResetForTests();
         engine::WorldOptions options;
         options.fixedStep = true;
         world_ = std::make_unique<engine::World>(options);
@@ -74,20 +79,24 @@ public:
         Messenger::ResetForTests();
         NetworkConnector::ResetForTests();
         ServerConnector::SetObserver(nullptr);
+        engine::io::PreferenceStore::ResetForTests();
+        engine::io::CredentialStore::ResetForTests();
         engine::io::Folders::SetPersistent({});
     }
 
     engine::World& world() { return *world_; }
+    const std::filesystem::path& dataFolder() const { return data_.Path(); }
     ServerConnector* connector() { return ServerConnector::instance(); }
     NetworkConnector* network() { return NetworkConnector::GetInstance(); }
 
     // Steps frames until the condition holds (at most maxFrames). While a transfer is on its way the
-    // loop gives the peer a moment between frames; frame time itself stays the fixed step.
+    // loop gives the peer a millisecond between frames (so a 15 s time-out of frame time is at
+    // least 0.75 s, enough for a server on a loaded machine); frame time itself stays the fixed step.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             world_->Step();
-            if (http_.PendingCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+            if (http_.PendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }

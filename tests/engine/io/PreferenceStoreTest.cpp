@@ -114,7 +114,7 @@ TEST_F(PreferenceStoreTest, FailedSaveMidwayLeavesPreviousFileReadable) {
     io::faults::FailWritesAfterBytes(std::nullopt);
 
     EXPECT_EQ(PreferenceStore::GetInt("coins"), 250);  // memory keeps the new values
-    EXPECT_THAT(EntryNames(folder_.Path()), ElementsAre("prefs.json"));
+    EXPECT_THAT(EntryNames(folder_.Path()), ElementsAre("prefs.json", "prefs.json.bak"));
 
     PreferenceStore::ResetForTests(file_);
     EXPECT_EQ(PreferenceStore::GetInt("coins"), 100);
@@ -122,10 +122,11 @@ TEST_F(PreferenceStoreTest, FailedSaveMidwayLeavesPreviousFileReadable) {
     EXPECT_FALSE(Exists(folder_ / "prefs.json.corrupt"));
 }
 
-TEST_F(PreferenceStoreTest, DamagedFileStartsEmptyAndIsKeptBeside) {
+TEST_F(PreferenceStoreTest, DamagedFileWithoutAGoodCopyStartsEmptyAndIsKeptBeside) {
     for (const std::string_view damaged : {R"({"coins": 1)", "[1, 2]", ""}) {
         SCOPED_TRACE(std::string(damaged));
         ASSERT_TRUE(WriteFileAtomic(file_, damaged));
+        ASSERT_TRUE(RemoveFile(folder_ / "prefs.json.bak"));
         PreferenceStore::ResetForTests(file_);
         warnings_ = 0;
 
@@ -139,6 +140,19 @@ TEST_F(PreferenceStoreTest, DamagedFileStartsEmptyAndIsKeptBeside) {
         PreferenceStore::ResetForTests(file_);
         EXPECT_EQ(PreferenceStore::GetInt("coins"), 3);
     }
+}
+
+TEST_F(PreferenceStoreTest, DamagedFileIsReadFromItsLastGoodCopy) {
+    PreferenceStore::SetString("GuestUserID", "G42");
+    ASSERT_TRUE(PreferenceStore::Save());
+    ASSERT_TRUE(WriteFileAtomic(file_, R"({"GuestUserID": "G)"));
+    PreferenceStore::ResetForTests(file_);
+    warnings_ = 0;
+
+    EXPECT_EQ(PreferenceStore::GetString("GuestUserID"), "G42");
+    EXPECT_EQ(warnings_, 1);
+    EXPECT_EQ(ReadFile(folder_ / "prefs.json.corrupt"), R"({"GuestUserID": "G)");
+    EXPECT_EQ(ReadFile(file_), ReadFile(folder_ / "prefs.json.bak")) << "the good copy is put back";
 }
 
 TEST_F(PreferenceStoreTest, ExplicitLoadSwitchesFile) {

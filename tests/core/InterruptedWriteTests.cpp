@@ -1,0 +1,208 @@
+// Every file the client keeps, written while a fault stops one of its writes at each step: the
+// next start reads the old content or the new one, never a damaged one.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "ClientStateTestSupport.h"
+#include "core/DataReader.h"
+#include "core/SaveFiles.h"
+#include "deco/DecoNotiData.h"
+#include "engine/codec/JsonRecord.h"
+#include "engine/io/KeptFile.h"
+#include "popups/NoticePopupNoviewData.h"
+#include "social/TournamentRankData.h"
+
+namespace {
+
+using client_state_test::ClientStateTest;
+using engine::io::faults::WriteFault;
+using engine::io::faults::WriteStep;
+
+constexpr std::string_view kKey = "0123456789abcdef";
+constexpr std::string_view kIv = "fedcba9876543210";
+
+// One kept file: how the game writes version 0 or 1 of it (one save of the file), and what the
+// next start reads.
+struct KeptCase {
+    std::string name;
+    std::function<void(int version)> write;
+    std::function<std::string()> readAtNextStart;
+};
+
+class InterruptedWriteTest : public ClientStateTest {
+protected:
+    void SetUp() override {
+        ClientStateTest::SetUp();
+        MakeStages(1);
+        StageDataManager::GetInstance()->SetCipherKey(std::string(kKey), std::string(kIv));
+    }
+    void TearDown() override {
+        engine::io::faults::FailWrite(std::nullopt);
+        StageDataManager::GetInstance()->SetCipherKey("", "");
+        ClientStateTest::TearDown();
+    }
+
+    // A fresh start on an empty data folder.
+    void Wipe() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root / "data", ignored);
+        std::filesystem::create_directories(root / "data");
+        StartAgain();
+    }
+    // The next start: stores and client state read from the files again.
+    void StartAgain() {
+        engine::io::PreferenceStore::ResetForTests(DataPath("prefs.json"));
+        engine::io::CredentialStore::ResetForTests(DataPath("credentials"));
+        LocalData::Reset();
+        LocalData::Init();
+        Player().InitAccount("u1", "", "");
+    }
+
+    // A save-file kind: the holder state of a version is set, saved, and read back at the next
+    // start as the holder's save record.
+    template <class Holder>
+    KeptCase SaveKind(std::string name, SaveFileType kind, std::function<Holder*()> holder,
+                      std::function<void(Holder&, int)> fill) {
+        return {std::move(name),
+                [this, kind, holder, fill](int version) {
+                    fill(*holder(), version);
+                    SaveFiles::Save(kind);
+                },
+                [this, holder] {
+                    StartAgain();
+                    return engine::codec::ToJsonText(holder()->GetSaveData());
+                }};
+    }
+
+    std::vector<KeptCase> Cases() {
+        std::vector<KeptCase> cases;
+        cases.push_back({"preferences",
+                         [](int version) {
+                             engine::io::PreferenceStore::SetInt("coins", 100 + version);
+                             engine::io::PreferenceStore::SetString("name", version ? "second" : "first");
+                             engine::io::PreferenceStore::Save();
+                         },
+                         [this] {
+                             StartAgain();
+                             return std::to_string(engine::io::PreferenceStore::GetInt("coins")) + " " +
+                                    engine::io::PreferenceStore::GetString("name");
+                         }});
+        cases.push_back({"credentials",
+                         [](int version) {
+                             PlayerData::SetGuestAccount("G" + std::to_string(version),
+                                                         "token-" + std::to_string(version));
+                         },
+                         [this] {
+                             StartAgain();
+                             return PlayerData::GetGuestID() + " " + PlayerData::GetGuestAccessToken();
+                         }});
+        cases.push_back(SaveKind<StageProcessData>(
+            "stage progress", SaveFileType::StageProcess, [] { return LocalData::stageProcessData.get(); },
+            [](StageProcessData& progress, int version) {
+                SaveStageProcessDictionary record;
+                record.items["101"] = SaveStageProcess{101, 1, version};
+                progress.LoadSaveData(record);
+            }));
+        cases.push_back(SaveKind<TournamentRankData>(
+            "league ranks", SaveFileType::TournamentRankData, [] { return LocalData::_tournamentInfo.get(); },
+            [](TournamentRankData& ranks, int version) {
+                ranks.SetTournament({P_TournamentInfo{1, "u9", "nine", "F", 30 + version, 205, 7}});
+            }));
+        cases.push_back(SaveKind<NoticePopupNoviewData>(
+            "notices not to show", SaveFileType::NoticeNoviewTimeData,
+            [] { return LocalData::_noticeNoviewData.get(); },
+            [](NoticePopupNoviewData& notices, int version) {
+                notices.SetNoticeNoView("popup-" + std::to_string(version), "1600000000");
+            }));
+        cases.push_back(SaveKind<DecoNotiData>(
+            "decoration marks", SaveFileType::DecoNotiData, [] { return LocalData::_decoNotiData.get(); },
+            [](DecoNotiData& marks, int version) {
+                SaveDecoNotiDataDictionary record;
+                record.items[std::to_string(3 + version)] = {SaveDecoNotiData{"deco_7"}};
+                marks.LoadSaveData(record);
+            }));
+        cases.push_back(
+            {"sale periods",
+             [](int version) {
+                 std::map<std::string, PriceTime> periods;
+                 periods["LIFE"] = *PriceTime::FromText(version ? "2023-11-01 00:00:00~2023-11-09 00:00:00"
+                                                                : "2023-11-01 00:00:00~2023-11-08 00:00:00");
+                 SaveFiles::SavePriceTime(&periods);
+             },
+             [this] {
+                 StartAgain();
+                 return Util::LoadFileToString(SaveFiles::directoryName, SaveFiles::priceTimeFileName, false)
+                     .value_or("");
+             }});
+        cases.push_back({"stage data file copy",
+                         [](int version) {
+                             DataReader plain;
+                             StageDataManager::WriteVersionRecord(plain, 6);
+                             StageDataManager::WriteStageRecord(plain, 101 + version, std::string(8, '\0'));
+                             const std::optional<std::string> file =
+                                 StageDataManager::EncodeFile(plain.GetBuffer(), 6, kKey, kIv);
+                             ASSERT_TRUE(file);
+                             StageDataManager::GetInstance()->SaveStageFileInLocalSpace(StageArrData(*file));
+                         },
+                         [this] {
+                             StartAgain();
+                             std::string bytes;
+                             StageDataManager::GetInstance()->LoadStageDataFromLocal(
+                                 [&bytes](const StageArrData& data) { bytes = data._arrData; });
+                             return bytes;
+                         }});
+        return cases;
+    }
+};
+
+TEST_F(InterruptedWriteTest, EveryKeptFileReadsTheOldOrTheNewContentAfterAnyInterruptedWrite) {
+    for (const KeptCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Wipe();
+        c.write(0);
+        const std::string before = c.readAtNextStart();
+        Wipe();
+        c.write(0);
+        // Counts the writes of the new version (a fault far beyond them stops none).
+        engine::io::faults::FailWrite(WriteFault{1000, WriteStep::Create, 0});
+        c.write(1);
+        const std::size_t writes = engine::io::faults::WritesSinceFault();
+        engine::io::faults::FailWrite(std::nullopt);
+        const std::string after = c.readAtNextStart();
+        ASSERT_NE(before, after);
+        ASSERT_GE(writes, 2u) << "the file and its last good copy";
+
+        for (std::size_t write = 0; write < writes; ++write) {
+            for (const WriteFault fault :
+                 {WriteFault{write, WriteStep::Create, 0}, WriteFault{write, WriteStep::Bytes, 0},
+                  WriteFault{write, WriteStep::Bytes, 1}, WriteFault{write, WriteStep::Bytes, 40},
+                  WriteFault{write, WriteStep::Flush, 0}, WriteFault{write, WriteStep::Rename, 0}}) {
+                SCOPED_TRACE(testing::Message()
+                             << "write " << write << " step " << static_cast<int>(fault.step) << " after "
+                             << fault.bytes << " bytes");
+                Wipe();
+                c.write(0);
+                engine::io::faults::FailWrite(fault);
+                c.write(1);
+                engine::io::faults::FailWrite(std::nullopt);
+                const std::string read = c.readAtNextStart();
+                EXPECT_TRUE(read == before || read == after) << read;
+                // Nothing was found damaged, and no temporary is left.
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "data")) {
+                    const std::string file = entry.path().string();
+                    EXPECT_EQ(file.find(".corrupt"), std::string::npos) << file;
+                    EXPECT_EQ(file.find(".tmp-"), std::string::npos) << file;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
