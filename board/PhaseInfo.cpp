@@ -338,3 +338,10 @@ std::optional<PhaseInfo> PhaseInfo::FromJson(const nlohmann::json& json, const S
         return std::nullopt;
     return next;
 }
+
+std::optional<GenerateCandyData> PhaseInfo::GetBossCounterGenerateCandyData() const {
+    if (_bossCounterPresetIndex < 0 || !_pCandyGenerator) return std::nullopt;
+    std::optional<GenerateCandyData> data = _pCandyGenerator->GetGenerateCandyData(_bossCounterPresetIndex);
+    if (data && data->IsEmpty()) return std::nullopt;
+    return data;
+}

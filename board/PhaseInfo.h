@@ -75,6 +75,9 @@ public:
     int GetFixedRowCount() const { return _fixedRowCount; }
     int GetFixedColumnCount() const { return _fixedColumnCount; }
     int GetBossCounterPresetIndex() const { return _bossCounterPresetIndex; }
+    // One piece drawn from the boss counter preset; none when the preset is below 0, there is
+    // no generator or the preset makes nothing.
+    std::optional<GenerateCandyData> GetBossCounterGenerateCandyData() const;
     FinishInfo* GetFinishInfo() const { return _pFinishInfo.get(); }
     const std::vector<Wormhole>& GetWormholeVec() const { return _wormholeVec; }
     const std::map<int, int>& GetWormholeLinkMap() const { return _wormholeLinkMap; }

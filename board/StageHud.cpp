@@ -62,7 +62,12 @@ bool IsBossWaittingCandy(IngameFrontNode* hud) {
 }
 bool IsBossBasketBusy(IngameFrontNode* hud) {
     const BossMissionNode* boss = GetBossMissionNode(hud);
-    return boss && boss->BasketState() != 0;
+    return boss && boss->BasketState();
+}
+bool IsBossAttacking(IngameFrontNode* hud) {
+    const BossMissionNode* boss = GetBossMissionNode(hud);
+    if (!boss) return false;
+    return boss->bossState() == BossState::State_Attack || boss->bossState() == BossState::State_Attack_Shot;
 }
 void PlayEffectSound(EffectSound sound) {
     SoundManager::PlayEffectSound(sound);
@@ -75,20 +80,6 @@ void HideMidNode(IngameMidNode* container) {
 
 void HideView(UI_VIEW view) {
     if (UIManager* views = UIManager::PeekInstance()) views->HidePanel(view);
-}
-
-engine::Ref<FakeCandy> FakeCandyHandle(FakeCandy*) {
-    return {};
-}
-int FakeCandyIndex(const FakeCandy*) {
-    return -1;
-}
-void ReleaseFakeCandys(const std::vector<engine::Ref<FakeCandy>>&) {}
-FakeCandy* MakeFakeCandy(IngameFrontNode*, StageManager&) {
-    return nullptr;
-}
-bool FakeCandyKind(const FakeCandy*, CandyType&, ColorType&) {
-    return false;
 }
 
 }  // namespace StageHud

@@ -14,7 +14,6 @@
 class IngameFrontNode;
 class IngameMidNode;
 class BossMissionNode;
-class FakeCandy;
 class TutorialData;
 class StageManager;
 enum class EffectSound : int;
@@ -49,6 +48,8 @@ BossMissionNode* GetBossMissionNode(IngameFrontNode* hud);
 // Pieces still fly to the boss; its waiting basket holds pieces.
 bool IsBossWaittingCandy(IngameFrontNode* hud);
 bool IsBossBasketBusy(IngameFrontNode* hud);
+// The boss node is in its attack or its shot.
+bool IsBossAttacking(IngameFrontNode* hud);
 void PlayEffectSound(EffectSound sound);
 // A score label from the pool "CandyScoreLabel" on the phase's container; none when the pool
 // gives none.
@@ -58,14 +59,5 @@ void ShowScoreLabel(IngameMidNode* container, int scoreType, const std::string& 
 void HideMidNode(IngameMidNode* container);
 // Hides a view when the view manager runs.
 void HideView(UI_VIEW view);
-
-// Flying copies of pieces.
-engine::Ref<FakeCandy> FakeCandyHandle(FakeCandy* copy);
-int FakeCandyIndex(const FakeCandy* copy);
-void ReleaseFakeCandys(const std::vector<engine::Ref<FakeCandy>>& copies);
-// A plain flying copy for the controller (numbered and listed); null without a HUD or a pool.
-FakeCandy* MakeFakeCandy(IngameFrontNode* hud, StageManager& manager);
-// The kind and colour a copy stands for; false for no copy.
-bool FakeCandyKind(const FakeCandy* copy, CandyType& candyType, ColorType& colorType);
 
 }  // namespace StageHud

@@ -20,6 +20,7 @@
 #include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
 #include "fx/SoundManager.h"
+#include "pieces/FakeCandy.h"
 
 namespace {
 
@@ -379,7 +380,10 @@ void StageManager::ResumeGame() {
 }
 
 void StageManager::ClearUINodeLink() {
-    StageHud::ReleaseFakeCandys(_fakeCandyVec);
+    // Every copy still in flight goes back to its pool without its callback.
+    const std::vector<FakeCandyRef> copies = _fakeCandyVec;
+    for (const FakeCandyRef& copy : copies)
+        if (FakeCandy* alive = copy.get()) alive->Release();
     _fakeCandyVec.clear();
     _gameModeFakeCandyQueue.clear();
 }
@@ -510,13 +514,15 @@ bool StageManager::CheckBossModeFakeCandyVec() const {
 
 void StageManager::AddFakeCandy(FakeCandy* pFakeCandy) {
     if (!pFakeCandy) return;
-    _fakeCandyVec.push_back(StageHud::FakeCandyHandle(pFakeCandy));
+    _fakeCandyVec.push_back(FakeCandyRef(pFakeCandy));
 }
 
 void StageManager::RemoveFakeCandyList(int index) {
-    const auto found = std::find_if(
-        _fakeCandyVec.begin(), _fakeCandyVec.end(),
-        [index](const FakeCandyRef& copy) { return StageHud::FakeCandyIndex(copy.get()) == index; });
+    const auto found =
+        std::find_if(_fakeCandyVec.begin(), _fakeCandyVec.end(), [index](const FakeCandyRef& copy) {
+            const FakeCandy* alive = copy.get();
+            return alive && alive->GetIndex() == index;
+        });
     if (found != _fakeCandyVec.end()) _fakeCandyVec.erase(found);
     if (_fakeCandyVec.empty()) {
         _isLastUpdated = true;
@@ -529,28 +535,17 @@ bool StageManager::IsFakeCandy() const {
                        [](const FakeCandyRef& copy) { return copy.get() != nullptr; });
 }
 
-// The boss and its flying copies come with the boss stages; until then a boss stage plays as a
-// stage without boss reactions.
-void StageManager::AskBossAttackOrDamage(int /*attackCount*/, CandyType /*candyType*/) {}
-void StageManager::GoBossBasket(Candy* /*pTargetCandy*/, bool /*isNeedNearbyActivate*/) {}
-void StageManager::CandyFlyingToBoss(Candy* /*candy*/, bool /*isNeedNearbyActivate*/, bool /*isEat*/) {}
-void StageManager::AfterBossAttackAnimation() {}
-void StageManager::AfterBossAttackGoCandyAnimation(FakeCandy* /*pTargetCandy*/) {
-    _isLastUpdated = true;
-}
-
 FakeCandy* StageManager::MakeFakeCandy() {
-    return StageHud::MakeFakeCandy(GetIngameFrontNode(), *this);
+    if (!GetIngameFrontNode()) return nullptr;
+    return FakeCandy::MakeFakeCandy();
 }
 
 void StageManager::AfterCollectFakeCandy(FakeCandy* pCandy) {
+    if (!pCandy) return;
     ReduceCollectAnimationCount(1);
-    CandyType candyType = CandyType::CandyType_Empty;
-    ColorType colorType = ColorType::ColorType_None;
-    if (StageHud::FakeCandyKind(pCandy, candyType, colorType)) {
-        _stageState.RecordRemovedCandyCountForUI(candyType, colorType, 1);
-        if (_currPhaseState) _currPhaseState->RecordRemovedCandyCountForUI(candyType, colorType, 1);
-    }
+    if (!_currPhaseState) return;
+    _stageState.RecordRemovedCandyCountForUI(pCandy->GetCandyType(), pCandy->GetColorType(), 1);
+    _currPhaseState->RecordRemovedCandyCountForUI(pCandy->GetCandyType(), pCandy->GetColorType(), 1);
     const bool lastLanding = _collectAnimationCount <= 0;
     if (lastLanding && IsPossibleCandyType(CandyType::CandyType_RescueCandy)) {
         if (PhaseInfo* phase = GetCurPhaseInfo()) phase->CheckFinishInfo();
@@ -568,17 +563,6 @@ FakeCandy* StageManager::GetFrontGameModeFakeCandy() {
         if (copy) return copy;
     }
     return nullptr;
-}
-
-void StageManager::AfterBossDieAnimation() {
-    _isLastUpdated = true;
-    _isPlayingBossStateDieOrAttack = false;
-    if (PhaseInfo* phase = GetCurPhaseInfo()) phase->CheckFinishInfo();
-    CheckFinishInfo();
-}
-
-bool StageManager::IsSumRule() const {
-    return true;
 }
 
 // ---- Scene and phase containers ----

@@ -27,6 +27,7 @@ class PhaseState;
 class IngameMidNode;
 class IngameFrontNode;
 class BossMissionNode;
+class BossFakeCandy;
 class TrailRemainEffect;
 class StageResultReporter;
 struct GenerateCandyData;
@@ -359,6 +360,10 @@ public:
     // A removed plain candy that is no goal piece goes to the boss (boss stage in play, boss
     // neither beaten nor gone).
     bool FeedsTheBoss(CandyType type) const;
+    // Sends a removed goal piece to its goal icon: the piece itself flies in the first copy,
+    // amount - 1 copies of it follow, each counted in the collect count; false (nothing sent)
+    // when no copy can be had.
+    bool SendToMissionIcon(Candy* pTargetCandy, int slot, int amount);
 
     // ---------------------------------------------------------------------------------------
     // Tap road
@@ -472,8 +477,20 @@ public:
     // Boss and flying copies (this round: the counters and lists the board reads; the copies'
     // flights and the boss's reactions come with the boss)
     // ---------------------------------------------------------------------------------------
+    // One cell the boss's last shot hit: its kind (0 for ice) and the ice it brought.
+    struct BossAttackHit {
+        int row = 0;
+        int column = 0;
+        int ice = 0;
+        int kind = 0;
+    };
     // True on a boss stage while any piece acts.
     bool CheckBossModeFakeCandyVec() const;
+    // The cells the boss's shots hit since the list was last cleared (the stage runner reads
+    // and clears it per tap).
+    const std::vector<BossAttackHit>& GetLastBossAttack() const { return _lastBossAttack; }
+    void ClearLastBossAttack() { _lastBossAttack.clear(); }
+    bool IsPlayingBossModeMoveAttactCandy() const { return _isPlayingBossModeMoveAttactCandy; }
     void AskBossAttackOrDamage(int attackCount, CandyType candyType);
     void GoBossBasket(Candy* pTargetCandy, bool isNeedNearbyActivate);
     void CandyFlyingToBoss(Candy* candy, bool isNeedNearbyActivate, bool isEat);
@@ -509,6 +526,10 @@ public:
     void ChangePositionScreenRotate();
 
 private:
+    // Copies a piece sends to the boss: the combo for a group activation, else 1.
+    int BossCopyCount(bool isNeedNearbyActivate) const;
+    // A boss copy showing the piece, on the flying depth at the piece's scale; null without one.
+    BossFakeCandy* MakeBossCopyOf(Candy* candy);
     // Every change of the state goes through here (trace, passage time, shuffle flag).
     void ChangeState(GameState gameState);
     void ClearReservedFinish();
@@ -606,6 +627,7 @@ private:
     BossState _bossState = BossState::State_Idle;
     bool _isPlayingBossStateDieOrAttack = false;
     bool _isPlayingBossModeMoveAttactCandy = false;
+    std::vector<BossAttackHit> _lastBossAttack;
     int _octopusShotCount = 0;
     int _octopusShotFakeCandyCount = 0;
     int _fakeCandyIndex = 0;

@@ -4,9 +4,13 @@
 #include "board/GenerateCandyData.h"
 #include "board/IngameMidNode.h"
 #include "board/PhaseState.h"
+#include "board/StageHud.h"
 #include "board/StageManager.h"
 #include "board/SumBlockRuleManager.h"
+#include "fx/EffectSound.h"
+#include "ingame_ui/IngameFrontNode.h"
 #include "missions/BossMissionNode.h"
+#include "missions/MissionFakeCandy.h"
 #include "pieces/Candy.h"
 #include "pieces/PieceFactory.h"
 
@@ -23,6 +27,39 @@ void RefreshMarksAround(int row, int column) {
 }
 
 }  // namespace
+
+bool StageManager::SendToMissionIcon(Candy* pTargetCandy, int slot, int amount) {
+    PhaseState* board = _currPhaseState;
+    MissionFakeCandy* first = MissionFakeCandy::MakeFakeCandy();
+    if (!first || !board) return false;
+    engine::Vector3 target;
+    if (const IngameFrontNode* hud = GetIngameFrontNode())
+        if (const engine::GameObject* icon = hud->GetMissionIconPosition(slot)) target = icon->position();
+    const auto land = [](FakeCandy* copy) {
+        if (StageManager* manager = StageManager::PeekInstance()) manager->AfterCollectFakeCandy(copy);
+    };
+    const int row = pTargetCandy->GetRow();
+    const int column = pTargetCandy->GetColumn();
+    first->CopyCandy(pTargetCandy);
+    const auto fly = [&](MissionFakeCandy* copy, Candy* piece) {
+        if (const IngameFrontNode* hud = GetIngameFrontNode())
+            copy->SetMoveTargetInCollectAnimation(hud->GetMissionIconPosition(slot));
+        if (!piece || !piece->CollectAnimation(copy, target)) copy->CollectAnimation(target, land);
+        copy->ResetRowColumn();
+        AddCollectAnimationCount(1);
+    };
+    fly(first, pTargetCandy);
+    board->ReleaseCandyPos(row, column, -1);
+    for (int extra = 1; extra < amount; ++extra) {
+        MissionFakeCandy* copy = MissionFakeCandy::MakeFakeCandy();
+        if (!copy) break;
+        Candy* shown = first->GetCandy();
+        if (shown) copy->CopyData(shown);
+        copy->SetFakeFinishAnimation(nullptr);
+        fly(copy, nullptr);
+    }
+    return true;
+}
 
 bool StageManager::FeedsTheBoss(CandyType type) const {
     if (_stageInfo.GetGameMode() != GameMode::GAMEMODE_KILLGUARDIAN || type != CandyType::CandyType_Color)
@@ -86,31 +123,41 @@ void StageManager::RemoveCandy(Candy* pTargetCandy, bool isNeedNearbyActivate, b
         removeAnimation = false;
     } else {
         const int amount = type == CandyType::CandyType_Color ? _comboMultiplier : 1;
-        const bool isGoalPiece =
-            _stageInfo.GetMissionIndex(type, color) >= 0 || type == CandyType::CandyType_CanBoxMission;
-        // A goal piece flies to its goal icon when a flying copy can be had, and its panel count
-        // follows the copy's landing. Flying copies come with the goal panel's flights; until a
-        // copy can fly, the panel is counted at once and the piece leaves with its removal
-        // animation, so no count is lost and no piece is left off the board.
-        if (isGoalPiece && counting) {
+        const int slot = _stageInfo.GetMissionIndex(type, color);
+        const bool isGoalPiece = slot >= 0 || type == CandyType::CandyType_CanBoxMission;
+        bool flying = false;
+        if (!isGoalPiece) {
+            if (FeedsTheBoss(type)) {
+                // On a boss stage a plain candy that is no goal piece goes to the boss instead of
+                // playing its own removal.
+                if (waitingBossRule) {
+                    GoBossBasket(pTargetCandy, isNeedNearbyActivate);
+                } else {
+                    CandyFlyingToBoss(pTargetCandy, isNeedNearbyActivate,
+                                      removeCount * _comboMultiplier >= _stageInfo.GetBossShieldNum());
+                }
+                removeAnimation = false;
+            }
+        } else if (counting && !pTargetCandy->IsMissionNotGo()) {
+            // A goal piece flies to its goal icon; the panel counts it as its copies land.
+            flying = SendToMissionIcon(pTargetCandy, slot, amount);
+        }
+        if (isGoalPiece && counting && !flying) {
             _stageState.RecordRemovedCandyCountForUI(type, color, amount);
             board->RecordRemovedCandyCountForUI(type, color, amount);
-        } else if (!isGoalPiece && FeedsTheBoss(type)) {
-            // On a boss stage a plain candy that is no goal piece goes to the boss instead of
-            // playing its own removal.
-            if (waitingBossRule) {
-                GoBossBasket(pTargetCandy, isNeedNearbyActivate);
-            } else {
-                CandyFlyingToBoss(pTargetCandy, isNeedNearbyActivate,
-                                  removeCount * _comboMultiplier >= _stageInfo.GetBossShieldNum());
-            }
-            removeAnimation = false;
         }
         if (counting) {
             _stageState.RecordRemovedCandyCount(type, color, amount);
             board->RecordRemovedCandyCount(type, color, amount);
             if (PhaseInfo* info = GetCurPhaseInfo()) info->CheckFinishInfo();
             CheckFinishInfo();
+        }
+        if (flying) {
+            // The board piece travels with its copy and is not removed from the board again.
+            if (type == CandyType::CandyType_Color)
+                StageHud::PlayEffectSound(EffectSound::sound_block_basic_del_1);
+            RefreshMarksAround(row, column);
+            return;
         }
         if (!target) return;
     }

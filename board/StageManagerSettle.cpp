@@ -13,6 +13,7 @@
 #include "core/PlayerData.h"
 #include "core/VariableManager.h"
 #include "engine/scene/World.h"
+#include "missions/BossMissionNode.h"
 #include "pieces/Candy.h"
 #include "ui/UI_VIEW.h"
 
@@ -161,6 +162,8 @@ void StageManager::InitDataWhenDoNotMoreAction() {
     if (_currPhaseState) _currPhaseState->ClearTurnRemovedCandyCountMap();
     _stageState.ClearTurnRemovedCandyCountMap();
     _stageState.ClearTrunEatCount();
+    // The boss's eat counts are per turn too.
+    if (BossMissionNode* boss = GetBossMissionNode()) boss->NextTurnInitData();
     if (_gameState == GameState::TutorialStarted) StageHud::HideView(UI_VIEW::PopupIngameTutorial);
 }
 
@@ -244,7 +247,7 @@ bool StageManager::CheckReserveFinishStage(bool isForced) {
         if (_stageInfo.IsNeedWaitFinish()) return true;
         if (_stageInfo.GetGameMode() == GameMode::GAMEMODE_KILLGUARDIAN &&
             (IsBossWaittingCandy() || StageHud::IsBossBasketBusy(GetIngameFrontNode()) ||
-             _bossState == BossState::State_Attack || _bossState == BossState::State_Attack_Shot))
+             StageHud::IsBossAttacking(GetIngameFrontNode())))
             return true;
         if (phaseInfo) phaseInfo->CheckFinishInfo();
         _stageInfo.CheckFinishInfo();

@@ -27,7 +27,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIRoot.h"
+#include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
+#include "missions/BossMissionNode.h"
+#include "missions/RemoveMissionNode.h"
 #include "pieces/Candy.h"
 #include "ui/UIManager.h"
 
@@ -398,7 +401,19 @@ bool StageRunner::IsIdle() const {
     return phase && phase->IsEnableColumnMade() && manager->IsPossibleUsingStageItemTiming() &&
            !manager->IsDropingCandys() && !manager->IsActivateChain() && manager->DelayRemoveCount() == 0 &&
            !manager->IsFakeCandy() && !manager->MoveingMidNode() && !manager->IsPlayingContainerAnimtion() &&
-           !manager->IsReservedFinishGame() && !manager->IsLastUpdated() && !manager->IsLastMoved();
+           !manager->IsReservedFinishGame() && !manager->IsLastUpdated() && !manager->IsLastMoved() &&
+           !IsGoalDisplayBusy(*manager);
+}
+
+bool StageRunner::IsGoalDisplayBusy(StageManager& manager) {
+    const IngameFrontNode* hud = manager.GetIngameFrontNode();
+    if (!hud) return false;
+    if (const auto* remove = dynamic_cast<const RemoveMissionNode*>(hud->currMissionNode()))
+        if (remove->IsRefreshPending()) return true;
+    const BossMissionNode* boss = manager.GetBossMissionNode();
+    if (!boss) return false;
+    if (boss->IsBossWaittingCandy() || boss->BasketState() || boss->IsChangePending()) return true;
+    return manager.GetIsPlayingBossStateDieOrAttack() || manager.IsPlayingBossModeMoveAttactCandy();
 }
 
 void StageRunner::AnswerPopups() {
@@ -452,6 +467,7 @@ nlohmann::json StageRunner::Tap(int row, int column) {
     record["reserved"] = ReservedName(manager->GetReservedFinishGame());
     record["counters"] = Counters();
     record["board"] = Board();
+    AddGoalDisplay(record);
     if (_timedOut) record["busy"] = Busy();
     return record;
 }
@@ -546,4 +562,34 @@ nlohmann::json StageRunner::Counters() const {
                                {"phaseIndex", manager->GetPhaseIndex()}};
     if (const PhaseState* phase = manager->GetCurPhaseState()) counters["phase"] = CountersOf(*phase);
     return counters;
+}
+
+void StageRunner::AddGoalDisplay(nlohmann::json& record) const {
+    StageManager* manager = StageManager::PeekInstance();
+    const IngameFrontNode* hud = manager ? manager->GetIngameFrontNode() : nullptr;
+    if (!hud) return;
+    if (const auto* remove = dynamic_cast<const RemoveMissionNode*>(hud->currMissionNode())) {
+        nlohmann::json goals = nlohmann::json::array();
+        for (int slot = 0; slot < remove->targetCount(); ++slot)
+            goals.push_back({{"key", remove->missionKey(slot)},
+                             {"label", remove->labelText(slot)},
+                             {"done", remove->IsDone(slot)}});
+        record["goals"] = std::move(goals);
+    }
+    const BossMissionNode* boss = manager->GetBossMissionNode();
+    if (!boss || manager->GetStageInfo().GetGameMode() != GameMode::GAMEMODE_KILLGUARDIAN) return;
+    const StageState& state = manager->GetStageState();
+    nlohmann::json hits = nlohmann::json::array();
+    for (const StageManager::BossAttackHit& hit : manager->GetLastBossAttack())
+        hits.push_back({{"row", hit.row}, {"column", hit.column}, {"ice", hit.ice}, {"kind", hit.kind}});
+    manager->ClearLastBossAttack();
+    record["boss"] = {{"shield", manager->GetStageInfo().GetBossShieldNum()},
+                      {"maxHp", manager->GetStageInfo().GetBossMaxHp()},
+                      {"hp", static_cast<int>(state.GetBossHp())},
+                      {"charge", state.GetAttackCharge()},
+                      {"state", BossMissionNode::StateName(boss->bossState())},
+                      {"skin", boss->skinName()},
+                      {"basket", boss->basketCount()},
+                      {"label", boss->percentText()},
+                      {"lastAttack", std::move(hits)}};
 }

@@ -15,6 +15,8 @@
 
 class IngameScene;
 class RecordingStageResultReporter;
+class StageManager;
+
 namespace engine {
 class World;
 }
@@ -108,6 +110,11 @@ public:
     nlohmann::json Board() const;
     // The stage and current-phase counters.
     nlohmann::json Counters() const;
+    // The goal display: "goals" per slot (key, label, done) and on boss stages "boss".
+    void AddGoalDisplay(nlohmann::json& record) const;
+    // The goal panel has a redraw pending, or the boss still eats, waits, attacks or changes
+    // state.
+    static bool IsGoalDisplayBusy(StageManager& manager);
     // Draws the scene off-screen (the window's picture) into a PNG file; false when it cannot be
     // written.
     bool SaveScreenshot(const std::filesystem::path& file, float scale = 0.6f);

@@ -16,8 +16,9 @@
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameFrontLimitNode.h"
 #include "missions/BossMissionNode.h"
+#include "missions/MissionNode.h"
 #include "missions/MissionNoticePopup.h"
-#include "missions/RemoveFinishInfo.h"
+#include "missions/MissionPanelNode.h"
 #include "pieces/Candy.h"
 #include "pieces/PieceFactory.h"
 #include "ui/UIManager.h"
@@ -48,10 +49,7 @@ IngameFrontNode* IngameFrontNode::BuildTemplate(engine::GameObject* parent) {
     root->AddComponent<engine::ui::Panel>()->depth = 10;
     Child(root, "LimitNode")->AddComponent<IngameFrontLimitNode>();
     Child(root, "CatNode")->AddComponent<CatNode>();
-    Child(root, "MissionPanel");
-    engine::GameObject* notice = Child(root, "MissionNoticePopup");
-    notice->AddComponent<MissionNoticePopup>();
-    notice->SetActive(false);
+    MissionPanelNode::Build(root);
     Child(root, "MissionFailActionNode");
     engine::GameObject* pause = Child(root, "BtnPause");
     pause->AddComponent<engine::ui::BoxCollider>();
@@ -69,7 +67,10 @@ void IngameFrontNode::AutoSetting() {
     if (engine::GameObject* cat = find("CatNode")) _catNode = cat->GetComponent<CatNode>();
     if (engine::GameObject* notice = find("MissionNoticePopup"))
         _missionNotice = notice->GetComponent<MissionNoticePopup>();
-    _missionPanel = find("MissionPanel");
+    if (engine::GameObject* panel = find(MissionPanelNode::kObjectName)) {
+        _missionPanel = panel->GetComponent<MissionPanelNode>();
+        if (MissionPanelNode* bound = _missionPanel.get()) _missionNotice = bound->missionNoticePopup();
+    }
     _failActionNode = find("MissionFailActionNode");
     _sideTooltip = find("SideTooltip");
     _warning = find("Warning");
@@ -106,29 +107,19 @@ void IngameFrontNode::InitIngameFront() {
         _limitNodeWorldPos = limit->gameObject()->position();
     }
 
-    // One goal icon per target of a block goal, one for any other goal.
-    _missionIconKeys.clear();
-    if (const auto* remove = dynamic_cast<const RemoveFinishInfo*>(stage.GetFinishInfo())) {
-        for (const auto& target : remove->GetFinishRemoveCollectVec())
-            _missionIconKeys.push_back(target.taeget);
-    } else if (stage.GetFinishInfo()) {
-        _missionIconKeys.push_back(0);
+    // The goal display of the stage's goal kind; its counts follow the stage's panel records.
+    _bossMissionNode = {};
+    if (MissionPanelNode* panel = _missionPanel.get()) {
+        panel->InitMissionList();
+        _bossMissionNode = panel->bossNode();
+        if (boss) panel->SetBossInfo(stage.GetBossShieldNum());
     }
-    if (_missionIconKeys.size() > kMissionSlotCount) _missionIconKeys.resize(kMissionSlotCount);
-    _missionIconCount = static_cast<int>(_missionIconKeys.size());
-    if (engine::GameObject* panel = _missionPanel.get()) {
-        for (int slot = 0; slot < kMissionSlotCount; ++slot) {
-            const std::string name = "MissionIcon" + std::to_string(slot);
-            engine::GameObject* icon = panel->Find(name);
-            if (!icon && slot < _missionIconCount) icon = Child(panel, name.c_str());
-            if (icon) icon->SetActive(slot < _missionIconCount);
-        }
-    }
-
-    if (boss && !_bossMissionNode) {
-        engine::GameObject* node = Child(gameObject(), "BossMissionNode");
-        _bossMissionNode = BossMissionNode::Build(node);
-    }
+    manager->GetStageState().SetObserverRefreshMission([handle = engine::Ref<IngameFrontNode>(this)] {
+        if (IngameFrontNode* hud = handle.get()) hud->RefreshMission();
+    });
+    manager->GetStageState().SetObserverRefreshGameMode([handle = engine::Ref<IngameFrontNode>(this)] {
+        if (IngameFrontNode* hud = handle.get()) hud->RefreshGameModeInfo();
+    });
     _boardDimAlpha = 0.0f;
 }
 
@@ -142,11 +133,18 @@ void IngameFrontNode::OpenStartMissionPopup() {
 }
 
 void IngameFrontNode::ShowMissionIcon() {
-    if (engine::GameObject* panel = _missionPanel.get()) panel->SetActive(true);
+    if (MissionPanelNode* panel = _missionPanel.get()) panel->ShowMissionIcon();
 }
 
 void IngameFrontNode::StartEnterAnimation() {
-    if (BossMissionNode* boss = _bossMissionNode.get()) boss->StartEnterAnimation();
+    if (MissionPanelNode* panel = _missionPanel.get()) panel->StartEnterAnimation();
+}
+
+void IngameFrontNode::OnDestroy() {
+    StageManager* manager = StageManager::PeekInstance();
+    if (!manager || !_missionPanel) return;
+    manager->GetStageState().SetObserverRefreshMission({});
+    manager->GetStageState().SetObserverRefreshGameMode({});
 }
 
 bool IngameFrontNode::OpenTutorialPopup(const TutorialData* /*tutorial*/) {
@@ -255,13 +253,20 @@ void IngameFrontNode::OnClickStop() {
 
 // ---- Goals, boss and moves ----
 
-void IngameFrontNode::RefreshMission() {}
+void IngameFrontNode::RefreshMission() {
+    if (MissionNode* node = currMissionNode()) node->RefreshMission();
+}
+
+MissionNode* IngameFrontNode::currMissionNode() const {
+    const MissionPanelNode* panel = _missionPanel.get();
+    return panel ? panel->currMissionNode() : nullptr;
+}
 
 void IngameFrontNode::RefreshGameModeInfo() {
     StageManager* manager = StageManager::PeekInstance();
     BossMissionNode* boss = _bossMissionNode.get();
     if (!manager || !boss || manager->GetStageInfo().GetGameMode() != GameMode::GAMEMODE_KILLGUARDIAN) return;
-    boss->SetAttackCharge(manager->GetStageState().GetAttackCharge());
+    boss->RefreshBossInfoAttackCharge(manager->GetStageState().GetAttackCharge());
 }
 
 void IngameFrontNode::ResumeCompnents() {
@@ -270,41 +275,39 @@ void IngameFrontNode::ResumeCompnents() {
 
 engine::GameObject* IngameFrontNode::GetBossMouthWorldPos() const {
     BossMissionNode* boss = _bossMissionNode.get();
-    return boss ? boss->gameObject()->Find("Mouth") : nullptr;
+    return boss ? boss->GetBossMouthWorldPos() : nullptr;
 }
 
 engine::GameObject* IngameFrontNode::GetBossDefWorldPos() const {
     BossMissionNode* boss = _bossMissionNode.get();
-    return boss ? boss->gameObject()->Find("Defense") : nullptr;
+    return boss ? boss->GetBossDefWorldPos() : nullptr;
 }
 
 engine::GameObject* IngameFrontNode::GetBossBasketWorldPos() const {
     BossMissionNode* boss = _bossMissionNode.get();
-    return boss ? boss->gameObject()->Find("Basket") : nullptr;
+    return boss ? boss->GetWaitingBasketPos() : nullptr;
 }
 
 void IngameFrontNode::StartBossDamagedAnimation(bool dies, CandyType candyType) {
-    if (BossMissionNode* boss = _bossMissionNode.get()) boss->StartDamagedAnimation(dies, candyType);
+    if (BossMissionNode* boss = _bossMissionNode.get()) boss->StartBossEatOrDiedAnimation(dies, candyType);
 }
 
 void IngameFrontNode::StartBossAttackAnimation(CandyType candyType) {
-    if (BossMissionNode* boss = _bossMissionNode.get()) boss->StartAttackAnimation(candyType);
+    if (BossMissionNode* boss = _bossMissionNode.get()) boss->StartBossAttackAnimation(candyType);
 }
 
 void IngameFrontNode::StartBossDefenseAnimation(CandyType candyType) {
-    if (BossMissionNode* boss = _bossMissionNode.get()) boss->StartDefenseAnimation(candyType);
+    if (BossMissionNode* boss = _bossMissionNode.get()) boss->StartBossDefenseAnimation(candyType);
 }
 
 engine::GameObject* IngameFrontNode::GetMissionIconPosition(int slot) const {
-    engine::GameObject* panel = _missionPanel.get();
-    if (!panel || slot < 0 || slot >= _missionIconCount) return nullptr;
-    return panel->Find("MissionIcon" + std::to_string(slot));
+    const MissionNode* node = currMissionNode();
+    return node ? node->GetMissionIconPosition(slot) : nullptr;
 }
 
 engine::GameObject* IngameFrontNode::GetMissionIconPositionCandyType(CandyType candyType) const {
-    const auto it = std::find(_missionIconKeys.begin(), _missionIconKeys.end(), static_cast<int>(candyType));
-    if (it == _missionIconKeys.end()) return nullptr;
-    return GetMissionIconPosition(static_cast<int>(it - _missionIconKeys.begin()));
+    const MissionNode* node = currMissionNode();
+    return node ? node->GetMissionIconPositionCandyType(static_cast<int>(candyType)) : nullptr;
 }
 
 // ---- Start items ----

@@ -16,6 +16,8 @@
 class BossMissionNode;
 class IngameFrontLimitNode;
 class MissionNoticePopup;
+class MissionNode;
+class MissionPanelNode;
 class TutorialData;
 namespace engine::ui {
 class Button;
@@ -26,10 +28,9 @@ class Button;
 // opens what follows a reserved result (the clear banner, or the continue offer after a
 // failure) and starts the fail acting. BuildTemplate makes its tree; AutoSetting binds it.
 //
-// Children: "LimitNode" (IngameFrontLimitNode), "CatNode" (CatNode), "MissionPanel" with one
-// "MissionIcon<slot>" per goal slot, "MissionNoticePopup" (inactive until opened),
-// "MissionFailActionNode", "BtnPause", "SideTooltip", "Warning", and on boss stages
-// "BossMissionNode".
+// Children: "LimitNode" (IngameFrontLimitNode), "CatNode" (CatNode), "MissionPanelNode" (the
+// goal display of each goal kind, the boss node and the stage-start notice),
+// "MissionFailActionNode", "BtnPause", "SideTooltip", "Warning".
 class IngameFrontNode : public engine::Component {
 public:
     static constexpr const char* kObjectName = "IngameFrontNode";
@@ -46,6 +47,7 @@ public:
     static IngameFrontNode* BuildTemplate(engine::GameObject* parent);
 
     void Awake() override { AutoSetting(); }
+    void OnDestroy() override;
     // Binds the children (side tooltip, warning, fail-action node, pause button, limit counter,
     // character, notice).
     void AutoSetting();
@@ -86,7 +88,11 @@ public:
     void OnClickStop();
 
     // ---- Goals, boss and moves ----
+    // The goal display asks for its counts to be redrawn (once, on the next frame).
     void RefreshMission();
+    // The goal display of the stage's goal kind; null for none.
+    MissionNode* currMissionNode() const;
+    MissionPanelNode* missionPanel() const { return _missionPanel.get(); }
     void RefreshGameModeInfo();
     void ResumeCompnents();
     BossMissionNode* GetBossMissionNode() const { return _bossMissionNode.get(); }
@@ -115,7 +121,6 @@ public:
     // The grade scores shown on the score bar, highest first.
     const std::array<int, 3>& gradeScores() const { return _gradeScores; }
     float boardDimAlpha() const { return _boardDimAlpha; }
-    int missionIconCount() const { return _missionIconCount; }
 
     engine::Ref<IngameFrontLimitNode> _limitNode;
     engine::Ref<CatNode> _catNode;
@@ -126,7 +131,7 @@ private:
 
     engine::Ref<MissionNoticePopup> _missionNotice;
     engine::Ref<BossMissionNode> _bossMissionNode;
-    engine::Ref<engine::GameObject> _missionPanel;
+    engine::Ref<MissionPanelNode> _missionPanel;
     engine::Ref<engine::GameObject> _failActionNode;
     engine::Ref<engine::GameObject> _sideTooltip;
     engine::Ref<engine::GameObject> _warning;
@@ -134,8 +139,6 @@ private:
     engine::Ref<engine::GameObject> _jackActing;
     engine::Vector3 _limitNodeWorldPos;
     std::array<int, 3> _gradeScores{};
-    std::vector<int> _missionIconKeys;
-    int _missionIconCount = 0;
     float _boardDimAlpha = 0.0f;
     bool _isShowStageItemBar = true;
     std::vector<int> _startItemChosen;

@@ -1,57 +1,175 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "board/IngameObjectFileName.h"
 #include "board/StageManager.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
+#include "missions/MissionNode.h"
 #include "pieces/CandyType.h"
 
 class FakeCandy;
+class EffectControl;
+namespace engine::anim {
+class SkeletonAnimation;
+class TrackEntry;
+}  // namespace engine::anim
+namespace engine::ui {
+class Label;
+class ProgressBar;
+class Tile;
+}  // namespace engine::ui
 
-// The boss's HUD node on boss stages: its state, the waiting basket of pieces to feed it and
-// the marks the flying copies aim at (children "Mouth", "Defense", "Basket"). Its animations
-// last as long as their entries in the animation table (asset "Cha_Boss"). When its enter
-// animation ends while the stage is in StartDirection it starts the game.
-class BossMissionNode : public engine::Component {
+// The boss's goal display on boss stages: the animated figure (asset "Cha_Boss") with its skin
+// per attack charge, the shield number, the damage bar with its percentage and the basket of
+// pieces waiting to be fed. The board engine drives its state (eat, defence, attack, happy);
+// state changes wait their delays in game time, one at a time, and the figure's animations last
+// as the animation table says. Children: "BossPos" (the figure, "MouthBone", "ShotBone",
+// "DefBone", "HappyEffectPos", "SkinChangeEffectPos"), "BossProgressPos/BossProgressBar"
+// ("Foreground", "Thumb/Label"), "tweenScale/lblShield", "WaitingCandy" ("Label", "CandyPos").
+class BossMissionNode : public MissionNode {
 public:
     static constexpr const char* kAsset = IngameObjectFileName::cChar_Boos;
+    static constexpr float kEatDelay = 0.2f;
+    static constexpr float kAttackDelay = 0.5f;
+    static constexpr float kAttackShotDelay = 0.7f;
+    static constexpr float kDefenseDelay = 0.5f;
+    static constexpr float kSkinChangeDelay = 0.7f;
+    static constexpr float kHiddenEndTime = 0.6f;
+    static constexpr float kHiddenAttackEndTime = 0.83f;
+    static constexpr float kBarStep = 0.03f;
+    // The skin of each attack charge 0 to 2.
+    static const std::array<const char*, 3> kSkinName;
 
     // Adds the node's children and component to object.
     static BossMissionNode* Build(engine::GameObject* object);
 
-    void StartEnterAnimation();
-    void ResumeBoss() { _paused = false; }
-    void SetAttackCharge(int charge) { _attackCharge = charge; }
-    int attackCharge() const { return _attackCharge; }
+    // ---- Goal node ----
+    void Init() override;
+    void AutoSetting() override;
+    engine::GameObject* GetMissionIconPosition(int index) const override;
+    std::vector<engine::GameObject*> GetNoticePopupActiveObjs() const override;
+    void HideUI() override;
+    void ShowUI() override;
+    void StartEnterAnimation() override;
 
-    void StartDamagedAnimation(bool dies, CandyType candyType);
-    void StartAttackAnimation(CandyType candyType);
-    void StartDefenseAnimation(CandyType candyType);
+    // ---- What the HUD forwards ----
+    void SetBossInfo(int num);
+    void RefreshBossInfoAttackCharge(int charge) { _nextAttackCharge = charge; }
+    void StartBossEatOrDiedAnimation(bool died, CandyType candyType);
+    void StartBossAttackAnimation(CandyType candyType);
+    void StartBossDefenseAnimation(CandyType candyType);
+    void ResumeBoss();
+    engine::GameObject* GetBossDefWorldPos() const { return _trnDefBone.get(); }
+    engine::GameObject* GetBossMouthWorldPos() const { return _trnMouthBone.get(); }
+    engine::GameObject* GetWaitingBasketPos() const { return _trnWaitingPos.get(); }
 
-    // Pieces still fly to the boss.
-    bool IsBossWaittingCandy() const { return _flyingToBoss > 0; }
-    // Non-zero while the waiting basket is busy (1: pieces waiting).
-    int BasketState() const { return _basketCount > 0 ? 1 : 0; }
+    // ---- What the board reads ----
     BossState bossState() const { return _bossState; }
-    void AddBossEatCount(int count) { _eatCount += count; }
-    // A copy reached the basket: counted in the basket.
+    // Pieces are in the basket.
+    bool IsBossWaittingCandy() const { return !_lstCandyIndexGoingBoss.empty(); }
+    // The board has sent pieces to the basket that are not fed yet.
+    bool BasketState() const { return _stateBasketState; }
+    void SetBasketState(bool state) { _stateBasketState = state; }
+    void AddBossEatCount(int count) { _turnBossEatCount += count; }
+    // The turn's counts start again (the board calls it at each turn's end).
+    void NextTurnInitData();
+    // A copy reached the basket.
     void AfterMoveCandyBasket(FakeCandy* copy);
-    // An eaten copy reached the mouth.
+    // An eaten copy reached the mouth: 1 damage.
     void AfterBossDamagedAnimation(FakeCandy* copy);
-    int basketCount() const { return _basketCount; }
+    // Adds the damage to the stage and moves the bar towards the new share.
+    void RefreshBossInfoBossHp(int damage, bool showEffect);
+
+    // ---- Read-outs (runner, tests) ----
+    // The damage share 0 to 1 (1 for a maximum of 0 or less).
+    static float DamageShare();
+    // The percentage text of a bar value.
+    static std::string PercentText(float value);
+    const std::string& skinName() const { return _skinNameShown; }
+    const std::string& lastAnimation() const { return _lastPlayed; }
+    float barValue() const;
+    std::string percentText() const;
+    std::string shieldText() const;
+    int basketCount() const { return static_cast<int>(_lstCandyIndexGoingBoss.size()); }
+    int turnBossEatCount() const { return _turnBossEatCount; }
+    // A state change waits for its delay.
+    bool IsChangePending() const { return _changePending; }
+    static const char* StateName(BossState state);
+
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
-    void SetState(BossState state);
-    void PlayThenIdle(BossState state, const char* animation);
+    void ChangeBossState(BossState state, float delay);
+    engine::Routine OnChangeBossState();
+    void EnterState(BossState state);
+    void PlayAnimation(const char* name, bool loop);
+    void QueueAnimation(const char* name, bool loop);
+    void OnBossAnimationEnd(const std::string& name);
+    void EndAppear();
+    void EndAttack();
+    void EndEat();
+    void AfterAnimationDefAndChangeSkin(int charge);
+    void ApplySkin(int charge);
+    void PlayEffectAt(const char* name, engine::GameObject* anchor, int orderOffset);
+    engine::Routine OnHpUpdate();
+    void SetCurrentPercent();
+    void PlayGaugeEffect();
+    void CheckBasket();
+    void GoingCandysBoss();
+    void OnBossEatEnd();
+    void OnBossDef2();
+    void PopBasket();
 
+    // Bound children.
+    engine::Ref<engine::GameObject> _bossPos;
+    engine::Ref<engine::GameObject> _trnMouthBone;
+    engine::Ref<engine::GameObject> _trnShopBone;
+    engine::Ref<engine::GameObject> _trnDefBone;
+    engine::Ref<engine::GameObject> _trnHappyEffectPos;
+    engine::Ref<engine::GameObject> _trnSkinChangeEffectPos;
+    engine::Ref<engine::GameObject> _barPos;
+    engine::Ref<engine::ui::ProgressBar> _barHP;
+    engine::Ref<engine::GameObject> _spForeground;
+    engine::Ref<engine::ui::Label> _lblHP;
+    engine::Ref<engine::GameObject> _tweenIn;
+    engine::Ref<engine::ui::Label> _lblIce;
+    engine::Ref<engine::GameObject> _trnWaitingParent;
+    engine::Ref<engine::ui::Label> _lblWaiting;
+    engine::Ref<engine::GameObject> _trnWaitingPos;
+    engine::Ref<engine::anim::SkeletonAnimation> _skeletonAnimation;
+    engine::Ref<engine::ui::Tile> _figureTile;
+    engine::Ref<engine::GameObject> _spineWaitingCandy;
+
+    // State and animation.
     BossState _bossState = BossState::State_None;
-    int _attackCharge = 0;
-    int _basketCount = 0;
-    int _eatCount = 0;
-    int _flyingToBoss = 0;
-    bool _paused = false;
-    uint64_t _timer = 0;
+    BossState _nextBossState = BossState::State_None;
+    BossState _nextAttackShotBossState = BossState::State_None;
+    float _delayTimeChangeBossState = 0.0f;
+    engine::RoutineHandle _onChangeBossState;
+    bool _changePending = false;
+    bool _isDied = false;
+    int _nextAttackCharge = 0;
+    int _lastAttackCharge = 0;
+    uint64_t _onChangeSkin = 0;
+    std::string _animName;
+    std::string _lastPlayed;
+    std::string _skinNameShown;
+    float _time = kHiddenEndTime;
+    int _bossIceNum = 0;
+
+    // Bar and basket.
+    float _nextProgress = 0.0f;
+    engine::RoutineHandle _onHpUpdate;
+    bool _hpUpdating = false;
+    int _turnBossEatCount = 0;
+    int _nowEatCount = 0;
+    std::vector<int> _lstCandyIndexGoingBoss;
+    bool _stateBasketState = false;
 };

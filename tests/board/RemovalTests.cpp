@@ -72,7 +72,7 @@ TEST_F(LiveBoardTest, RemovalsWithoutCountingLeaveEveryCounterAlone) {
     EXPECT_EQ(board->GetRemovedCandyCount(kRedKey), 1) << "counting resumes when the scope ends";
 }
 
-TEST_F(LiveBoardTest, AGoalPieceCountsForTheMissionPanelWhenItLeaves) {
+TEST_F(LiveBoardTest, AGoalPieceCountsForTheMissionPanelWhenItsCopyLands) {
     // A stage goal of 5 red candies.
     StageInfo info;
     info._isStageLoaded = true;
@@ -92,6 +92,18 @@ TEST_F(LiveBoardTest, AGoalPieceCountsForTheMissionPanelWhenItLeaves) {
 
     manager->RemoveCandy(board->GetCandy(0, 0), false, true, 0, true, true);  // red: a goal piece
     manager->RemoveCandy(board->GetCandy(1, 0), false, true, 0, true, true);  // green: not one
+    EXPECT_EQ(board->GetCandy(0, 0), nullptr) << "the cell is free while the piece flies";
+    EXPECT_EQ(manager->GetCollectAnimationCount(), 1);
+    EXPECT_TRUE(manager->IsFakeCandy());
+    EXPECT_EQ(manager->GetStageState().GetRemovedCandyCountForUI(kRedKey), 0) << "counted as it lands";
+    // The flight takes 0.6 to 0.8 s from the frame after the removal.
+    for (int frame = 0; frame < 29; ++frame)
+        world.Step();
+    EXPECT_EQ(manager->GetStageState().GetRemovedCandyCountForUI(kRedKey), 0);
+    for (int frame = 0; frame < 12; ++frame)
+        world.Step();
+    EXPECT_FALSE(manager->IsFakeCandy());
+    EXPECT_EQ(manager->GetCollectAnimationCount(), 0);
     EXPECT_EQ(manager->GetStageState().GetRemovedCandyCountForUI(kRedKey), 1);
     EXPECT_EQ(board->GetRemovedCandyCountForUI(kRedKey), 1);
     EXPECT_EQ(manager->GetStageState().GetRemovedCandyCountForUI(static_cast<CandyType>(111)), 0);
