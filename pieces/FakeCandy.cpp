@@ -18,6 +18,7 @@
 #include "pieces/Candy.h"
 #include "pieces/CandyTileLook.h"
 #include "pieces/PieceFactory.h"
+#include "pieces/ShadowCandy.h"
 
 namespace {
 
@@ -295,7 +296,19 @@ void FakeCandy::MakeCandyZOrder() {
 // Motion
 // ---------------------------------------------------------------------------------------------
 
-void FakeCandy::CreateShadowCandy(float /*duration*/, float /*height*/) {}
+void FakeCandy::ReleaseShadow() {
+    ShadowCandy* shadow = _shadowCandy.get();
+    _shadowCandy = {};
+    if (shadow) shadow->Release();
+}
+
+void FakeCandy::CreateShadowCandy(float duration, float height) {
+    Candy* shown = _pFakeCandy.get();
+    if (!shown || !shown->gameObject()) return;
+    // Plain candies carry no shadow of their own yet: every kind takes a pooled one.
+    ReleaseShadow();
+    _shadowCandy = ShadowCandy::CreateShadow(shown->gameObject(), shown->GetCandyType(), duration, height);
+}
 
 void FakeCandy::StartTweenScaleUp(float duration, IngameTweenManager::TweenType tweenType) {
     engine::ui::TweenScale* tween = ScaleTween();
@@ -361,6 +374,7 @@ void FakeCandy::DropCurveAnimation(float directionValue) {
 }
 
 void FakeCandy::FinishFakeAnimation() {
+    ReleaseShadow();
     MakeCandyZOrder();
     if (const engine::GameObject* object = gameObject()) engine::ui::Tweens::Kill(object);
     ccFakeCandyFinishAnimation callback = std::move(_ccFakeFinishAnimation);
@@ -408,6 +422,8 @@ void FakeCandy::RemoveCandyData() {
 }
 
 void FakeCandy::DataReset() {
+    // The shadow sits under the shown piece: it goes back before the piece does.
+    ReleaseShadow();
     _dropCurveValue = 0.0f;
     _isPlayingAnimation = false;
     _isUsingFakeCandy = false;

@@ -16,6 +16,7 @@
 #include "pieces/ColorType.h"
 
 class Candy;
+class ShadowCandy;
 struct GenerateCandyData;
 namespace engine::ui {
 class Tile;
@@ -111,9 +112,9 @@ public:
     void MakeCandyZOrder();
 
     // ---- Motion ----
-    // The copy's shadow over a flight. Shadows are drawn by the blockers' shadow pieces; until
-    // they exist a copy flies without one.
+    // A shadow under the shown piece that hops with the flight (nothing without a shown piece).
     void CreateShadowCandy(float duration, float height);
+    ShadowCandy* GetShadowCandy() const { return _shadowCandy.get(); }
     // Plays the in-game preset scale tween of the type on the copy, lengthened by duration.
     void StartTweenScaleUp(float duration, IngameTweenManager::TweenType tweenType);
     // Marks the copy as in flight on the flying depth (the lemon moves it itself).
@@ -162,6 +163,7 @@ protected:
     void UnlistFromStage();
     void ReturnToPool();
     void ReleaseShownCandy();
+    void ReleaseShadow();
     void ShowIceOverlay(int count);
     void HideIceOverlay();
     engine::ui::TweenScale* ScaleTween();
@@ -187,4 +189,5 @@ protected:
     engine::Ref<engine::GameObject> _moveTargetInCollectAnimation;
     float _dropCurveValue = -1.0f;
     engine::Ref<engine::ui::TweenScale> _tweenScale;
+    engine::Ref<ShadowCandy> _shadowCandy;
 };
