@@ -5,9 +5,13 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "app/DeveloperSceneSwitch.h"
 #include "app/LoginTool.h"
+#include "app/SceneManager.h"
 #include "app/StateTool.h"
+#include "board/IngameScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
@@ -26,7 +30,24 @@
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 150;
-constexpr const char* kFirstScene = "Connect";
+// Frames a developer switch may take when no --frames are given (one minute of game time).
+constexpr int kSwitchFrameLimit = 3000;
+
+// The developer switch asked for on the command line, started once the first scene is up.
+std::optional<DeveloperSceneSwitch::Options>& PendingSwitch() {
+    static std::optional<DeveloperSceneSwitch::Options> pending;
+    return pending;
+}
+
+// Starts the pending developer switch in the first frame of the first scene.
+class DeveloperSwitchStarter : public engine::Component {
+public:
+    void Start() override {
+        if (std::optional<DeveloperSceneSwitch::Options> options =
+                std::exchange(PendingSwitch(), std::nullopt))
+            DeveloperSceneSwitch::Begin(*options);
+    }
+};
 
 // Stands in for the start-up scene until the start-up flow exists: reports what the run does.
 class StartupReporter : public engine::Component {
@@ -42,13 +63,30 @@ public:
     }
 };
 
+// The three scenes. The view manager sets each scene's UI up before its first frame and shows
+// the scene's view (UIManager::LoadInitView): the start-up view in the Connect scene, the lobby
+// view in the lobby (a stand-in until the lobby is built).
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene(kFirstScene, [](engine::Scene&) {
-        engine::GameObject::Create("ConnectScene")->AddComponent<StartupReporter>();
-        // The view manager sets the scene's UI up before its first frame and shows the
-        // start-up view (UIManager::LoadInitView).
+    world.RegisterScene(SceneManager::EngineSceneName(SceneManager::SceneName::Connect), [](engine::Scene&) {
+        engine::GameObject* root = engine::GameObject::Create("ConnectScene");
+        root->AddComponent<StartupReporter>();
+        if (PendingSwitch()) root->AddComponent<DeveloperSwitchStarter>();
         UIManager::GetInstance();
     });
+    world.RegisterScene(SceneManager::EngineSceneName(SceneManager::SceneName::Lobby),
+                        [](engine::Scene&) { UIManager::GetInstance(); });
+    IngameScene::RegisterScenes(world);
+}
+
+// Steps a developer switch's run until the switch has ended and its loading screen has closed;
+// false when that takes more than the frame limit.
+bool RunSwitch(engine::World& world) {
+    for (int frame = 0; frame < kSwitchFrameLimit; ++frame) {
+        world.Step();
+        const SceneManager* scenes = SceneManager::PeekInstance();
+        if (!PendingSwitch() && scenes && scenes->IsIdle()) return true;
+    }
+    return false;
 }
 
 void PrintUsage() {
@@ -59,6 +97,10 @@ void PrintUsage() {
         "            [--window-scale S]  window size as a share of 720 x 1280 (default 0.6)\n"
         "            [--screenshot FILE]  writes the picture as PNG after the frames (default 150);\n"
         "                                 exits 1 when it cannot be written\n"
+        "       game [--headless] --scene Lobby|InGame|Connect [--stage N] [--effect 0-4] [--stars S]\n"
+        "            [--trace FILE] [--dump-ui]  switches to the scene once the first scene is up, behind\n"
+        "            loading screen 0 (none, the default) to 4; InGame plays stage N (101); --stars 0-3\n"
+        "            sets the last stage's stars; without --frames it runs until the switch has ended\n"
         "       game --apply-replies DIR --dump-state [standard flags]\n"
         "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n"
         "       game --headless --login [--server URL] [--ca-file F] [--data-dir D] [--trace FILE]\n"
@@ -100,6 +142,17 @@ int RunGame(int argc, const char* const* argv) {
     // The state tool runs instead of the game.
     if (StateTool::Wants(commandLine)) return StateTool::Run(commandLine, std::cout, std::cerr);
     if (LoginTool::Wants(commandLine)) return LoginTool::Run(commandLine, std::cout, std::cerr);
+
+    std::optional<DeveloperSceneSwitch::Options> devSwitch;
+    if (DeveloperSceneSwitch::Wants(commandLine)) {
+        std::string error;
+        devSwitch = DeveloperSceneSwitch::Parse(commandLine, error);
+        if (!devSwitch) {
+            std::fprintf(stderr, "game: %s\n", error.c_str());
+            PrintUsage();
+            return 2;
+        }
+    }
 
     engine::Log::Info("settings: ", settings.DescribeForLog());
     engine::Log::Info("folders: packaged ", engine::io::Folders::PackagedPath().string(), ", persistent ",
@@ -146,11 +199,21 @@ int RunGame(int argc, const char* const* argv) {
     http.SetCaFile(settings.GetString("caFile"));
     world.AddFrameHook(engine::FramePhase::PreUpdate, [&http] { http.Poll(); });
 
+    if (devSwitch) {
+        std::string error;
+        if (const int code = DeveloperSceneSwitch::Prepare(*devSwitch, error); code != 0) {
+            std::fprintf(stderr, "game: %s\n", error.c_str());
+            engine::Trace::Close();
+            return code;
+        }
+    }
+    PendingSwitch() = devSwitch;
     RegisterScenes(world);
-    world.LoadScene(kFirstScene);
+    world.LoadScene(SceneManager::EngineSceneName(SceneManager::SceneName::Connect));
 
     // A window run goes on until the window closes, unless frames (or a screenshot) are asked for.
     bool screenshotOk = true;
+    bool switchOk = true;
     const bool framesGiven = settings.Has("frames") || !screenshot.empty();
     const int frames = static_cast<int>(settings.GetInt("frames", kDefaultHeadlessFrames));
     if (!headless) {
@@ -159,6 +222,15 @@ int RunGame(int argc, const char* const* argv) {
                           options.seed);
         window.Run(world, framesGiven ? frames : -1, screenshot);
         screenshotOk = screenshot.empty() || window.screenshotWritten();
+    } else if (devSwitch && !framesGiven) {
+        engine::Log::Info("running headless until the switch has ended, seed ", options.seed);
+        if (!RunSwitch(world)) {
+            const SceneManager* scenes = SceneManager::PeekInstance();
+            std::fprintf(stderr, "game: the switch to %s did not end within %d frames (step %d)\n",
+                         std::string(SceneManager::SceneNameText(devSwitch->target)).c_str(),
+                         kSwitchFrameLimit, scenes ? static_cast<int>(scenes->GetLoadingStep()) : 0);
+            switchOk = false;
+        }
     } else {
         engine::Log::Info("running ", frames, " frames headless, seed ", options.seed);
         world.RunFrames(frames);
@@ -170,5 +242,6 @@ int RunGame(int argc, const char* const* argv) {
     if (!engine::io::PreferenceStore::Save()) engine::Log::Warning("preferences were not saved");
     engine::Trace::Event("exit", {{"frames", world.frameCount()}});
     engine::Trace::Close();
-    return screenshotOk ? 0 : 1;
+    PendingSwitch().reset();
+    return screenshotOk && switchOk ? 0 : 1;
 }

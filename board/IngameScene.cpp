@@ -190,7 +190,7 @@ void IngameScene::AssetBundleOpenFinish(bool bSuccess) {
         return;
     }
     if (!LoadScene()) return;
-    SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::InGame);
+    SceneManager::GetInstance()->IngameLoadingEnd();
 }
 
 void IngameScene::ComputeScreenSize() {
@@ -453,18 +453,22 @@ float IngameScene::WorldBottomMidNodePos() const {
 
 void IngameScene::ChangeLobbySacene() {
     if (_loadingState != IngameLoadingState::IngameLoadingState_OnlyOneScene) {
+        SceneManager* scenes = SceneManager::GetInstance();
         if (LocalData::lastPlayFinishStageStar() > 0) {
             _lastLobbyLoadingType = LobbyLoadingType::LoadingWithSpine;
-            // The animated change runs the reset during its curtain; this build changes at once.
-            ChangeSpineCallFunc();
+            // The board is reset behind the transition screen, once it is up.
+            const engine::Ref<IngameScene> self(this);
+            scenes->SetChangeSpineCallFunc([self] {
+                if (IngameScene* scene = self.get()) scene->ChangeSpineCallFunc();
+            });
         } else {
             _lastLobbyLoadingType = LobbyLoadingType::FadeInOutCharacter;
         }
+        engine::Trace::Event("stage.leave", {{"loading", static_cast<int>(_lastLobbyLoadingType)}});
+        scenes->LoadScene(SceneManager::SceneName::Lobby,
+                          static_cast<SceneManager::SceneChangeEffect>(_lastLobbyLoadingType));
         if (GameObject* midNodes = _midNode.get()) midNodes->SetActive(false);
         if (GameObject* prefabs = _prefabs.get()) prefabs->SetActive(false);
-        engine::Trace::Event("stage.leave", {{"loading", static_cast<int>(_lastLobbyLoadingType)}});
-        engine::World& world = engine::World::Current();
-        if (world.HasScene("Lobby")) world.LoadScene("Lobby");
     } else {
         ReloadTestStage();
     }
@@ -531,8 +535,9 @@ void IngameScene::IngameTestScene_OnExit() {
         Release();
         _lastLobbyLoadingType = LocalData::lastPlayFinishStageStar() > 0 ? LobbyLoadingType::LoadingWithSpine
                                                                          : LobbyLoadingType::FadeInOutItem;
-        engine::World& world = engine::World::Current();
-        if (world.HasScene("Lobby")) world.LoadScene("Lobby");
+        SceneManager::GetInstance()->LoadScene(
+            SceneManager::SceneName::Lobby,
+            static_cast<SceneManager::SceneChangeEffect>(_lastLobbyLoadingType));
     }
     if (UIManager* views = UIManager::PeekInstance()) views->HideAllPanels();
 }

@@ -34,7 +34,7 @@ public:
         IngameLoadingState_GameStarted = 3,
         IngameLoadingState_OnlyOneScene = 4,
     };
-    // How the last change to the lobby was shown.
+    // How the last change to the lobby was shown (the scene switch's effect of the same value).
     enum class LobbyLoadingType : int {
         None = 0,
         FadeInOutItem = 2,
@@ -43,7 +43,7 @@ public:
     };
 
     // Scene names: the in-game scene and the developer single-stage scene.
-    static constexpr const char* kSceneName = "InGame";
+    static constexpr const char* kSceneName = "IngameScene";
     static constexpr const char* kTestSceneName = "IngameSceneTest";
 
     // Layout constants (UI units).

@@ -56,6 +56,9 @@ public:
     // Loads the two substitute fonts. The font swap needs the widget toolkit's fonts; until
     // they exist this loads nothing, and labels keep their design fonts.
     void LoadFont(Language eLanguage);
+    // Applies the current language's substitute fonts to every label under root. Labels keep
+    // their design fonts until the toolkit has font assets, so this changes nothing yet.
+    static void SetListItemLocallize(engine::GameObject* root) { (void)root; }
     // The champions-league title sprite of the current language (empty for NONE).
     std::string GetChampionsLeagueName() const;
 

@@ -483,7 +483,8 @@ void PopupManager::OnRestart() {
             hooks.loadConnectScene();
         } else {
             engine::World& world = engine::World::Current();
-            if (world.HasScene("Connect")) world.LoadScene("Connect");
+            const char* connect = SceneManager::EngineSceneName(SceneManager::SceneName::Connect);
+            if (world.HasScene(connect)) world.LoadScene(connect);
         }
     } else if (hooks.restartConnectInPlace) {
         hooks.restartConnectInPlace();

@@ -61,7 +61,7 @@ TEST_F(HeadlessRunTest, RunsTheGivenFramesAndTracesWhatItDid) {
         EXPECT_EQ((++it).key(), "ev");
     }
     EXPECT_EQ(lines.front()["ev"], "scene_loaded");
-    EXPECT_EQ(lines.front()["scene"], "Connect");
+    EXPECT_EQ(lines.front()["scene"], "ConnectScene");
     EXPECT_EQ(lines.back()["ev"], "exit");
     EXPECT_EQ(lines.back()["f"], 10);
     EXPECT_DOUBLE_EQ(lines.back()["t"].get<double>(), 0.2);
@@ -70,6 +70,48 @@ TEST_F(HeadlessRunTest, RunsTheGivenFramesAndTracesWhatItDid) {
 
 TEST_F(HeadlessRunTest, MalformedArgumentsStopTheRunWithExitCodeTwo) {
     EXPECT_EQ(Run({"--frames", "many", "--data-dir", dir.string(), "--log-level", "off"}), 2);
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--scene", "Title"},
+                                               {"--scene", "Lobby", "--effect", "5"},
+                                               {"--scene", "Lobby", "--effect", "x"},
+                                               {"--scene", "Lobby", "--stage", "101"},
+                                               {"--scene", "InGame", "--stage", "99999"}}) {
+        std::vector<std::string> args{"--headless", "--data-dir", dir.string(), "--log-level", "off"};
+        args.insert(args.end(), bad.begin(), bad.end());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(args), 2) << bad[1];
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("game: "), std::string::npos)
+            << "the reason is told";
+    }
+}
+
+// The developer switch runs until the switch has ended and shows the target's view.
+TEST_F(HeadlessRunTest, TheSceneSwitchRunsUntilTheTargetIsUp) {
+    const fs::path trace = dir / "trace.jsonl";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run({"--headless", "--scene", "Lobby", "--effect", "1", "--data-dir", (dir / "data").string(),
+                   "--trace", trace.string(), "--log-level", "warning", "--dump-ui"}),
+              0);
+    const std::string ui = testing::internal::GetCapturedStdout();
+    EXPECT_NE(ui.find("LobbyScene"), std::string::npos);
+    EXPECT_EQ(ui.find("LoadingSceneFading"), std::string::npos) << "the curtain has gone";
+    std::ifstream in(trace);
+    std::vector<int> steps;
+    int opened = 0;
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event["ev"] == "scene.step") steps.push_back(event["step"].get<int>());
+        if (event["ev"] == "loading.open") ++opened;
+    }
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(opened, 1);
+
+    // Into stage 101 behind the item curtain: the board is built.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run({"--headless", "--scene", "InGame", "--effect", "2", "--data-dir", (dir / "data").string(),
+                   "--log-level", "warning", "--dump-ui"}),
+              0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("IngameScene"), std::string::npos);
 }
 
 }  // namespace
