@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 // One kind of piece behaviour that runs once per turn at a fixed point of the settle step.
 // EndTurnActionManager holds the actions a stage needs and runs them in order.
 class EndTurnAction {
@@ -23,6 +26,11 @@ public:
     void lastAutoActionTurn(int turn) { _lastAutoActionTurn = turn; }
 
 protected:
-    int _lastAutoActionTurn = -1;
+    // Writes "stage.turnAction" {action, turn, cells} for a turn in which the action changed the
+    // cells (row, column).
+    static void TraceTurnAction(const char* action, const std::vector<std::array<int, 2>>& cells);
+
+    // 0 at first: no action acts before the first move.
+    int _lastAutoActionTurn = 0;
     bool _isWaitingg = false;
 };

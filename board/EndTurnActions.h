@@ -1,8 +1,13 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "engine/scene/Object.h"
+
 #include "board/EndTurnAction.h"
+
+class Candy;
 
 // The end-of-turn action kinds.
 
@@ -14,17 +19,40 @@ public:
     bool isWaiting() override { return false; }
 };
 
-// Bad blocks spreading. The spreading itself comes with the bad-block piece; until then the
-// action only remembers its turn and the bad blocks it was told to forget.
+// Bad blocks spreading: in every move without a bad-block kill, the first bad block (in the
+// order the action met them) with a free neighbour grows into it, onto a plain candy (which
+// goes, uncounted) or into an empty cell (where pieces falling beyond the room left go).
 class BadBlockEndTurnAction : public EndTurnAction {
 public:
+    // One growth: the cell grown into, the candy swallowed (null for an empty cell), the block.
+    struct BadLink {
+        int _x = -1;
+        int _y = -1;
+        Candy* _colorCandy = nullptr;
+        Candy* _badBlockCandy = nullptr;
+    };
+
     bool CheckUpdate(bool checkNo) override;
     // Forgets the bad block with that piece index.
     void DeleteBadBlock(int index);
+    // The first block that can grow (at most one).
+    std::vector<Candy*> MakeActionList();
+    BadLink Choice(const std::vector<Candy*>& blocks);
+    // Places the new block; returns it (null for the empty link).
+    Candy* ActionContagionCandy(const BadLink& link);
+    // After a growth into an empty cell: the falling pieces of the row beyond the room left go.
+    void DeleteDropCandy(const BadLink& link);
+    // The blocks the action knows of, in the order it met them.
+    const std::vector<std::pair<int, engine::Ref<Candy>>>& GetBadBlocks() const { return _dicCandy; }
 
 private:
-    // The bad blocks the action knows of, by piece index.
-    std::vector<int> _lstBadBlockIndex;
+    // Takes the bad blocks of the current phase (once per phase that becomes current).
+    void TakeCurrentPhase();
+    void Add(Candy* block);
+    std::vector<BadLink> LinksOf(Candy* block) const;
+
+    std::vector<std::pair<int, engine::Ref<Candy>>> _dicCandy;
+    int _takenPhaseIndex = -1;
 };
 
 // The snowman walking and freezing a piece; waiting while its snowman walks.

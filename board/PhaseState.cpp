@@ -14,6 +14,7 @@
 #include "pieces/ColorCandy.h"
 #include "pieces/MissionKey.h"
 #include "pieces/PieceFactory.h"
+#include "pieces/SubImage.h"
 
 namespace {
 
@@ -122,8 +123,24 @@ void PhaseState::InitPhaseState(int index, IngameMidNode* pParentMid) {
             manager->GetStageState().RecordAddViewIce(1, false);
         }
     }
+    MakeRescueNests(*info);
     LinkEffectUpdate(true);
     InitObjPool(0, pretzelCount, _phaseCandyCount, iceLevel);
+}
+
+void PhaseState::MakeRescueNests(const PhaseInfo& info) {
+    IngameMidNode* node = GetIngameMidNode();
+    if (!node) return;
+    for (const CandyMatrix& cell : info.GetRescueMatrixVec()) {
+        // A rescue cell outside the grid (stage data is outside input) gets no image.
+        if (cell.row < 0 || cell.column < 0 || !IsInCandyTile(cell.row, cell.column)) continue;
+        node->ShowBlockNestPanel();
+        SubImage* nest = SubImage::Create(node->GetBlockNestTran());
+        nest->gameObject()->SetLocalPosition(
+            {static_cast<float>(cell.row) * 66.0f + 33.0f, static_cast<float>(cell.column) * 70.0f, 0.0f});
+        nest->SetSubImage(cell.row, cell.column, SubImage::SubImageType::RescueInfo, 0);
+        _pSubImageVec.emplace_back(nest);
+    }
 }
 
 void PhaseState::InitObjPool(int /*ovenCount*/, int pretzelCount, int phaseCandyCount, int iceLevel) {
@@ -144,6 +161,9 @@ void PhaseState::InitObjPool(int /*ovenCount*/, int pretzelCount, int phaseCandy
 }
 
 void PhaseState::Clear() {
+    for (const engine::Ref<SubImage>& nest : _pSubImageVec)
+        if (SubImage* image = nest.get()) engine::Destroy(image->gameObject());
+    _pSubImageVec.clear();
     if (!HasGrid()) return;
     for (int column = 0; column < _candyColumnCount; ++column) {
         for (int row = 0; row < _candyRowCount; ++row) {

@@ -13,6 +13,8 @@
 
 class Candy;
 class IngameMidNode;
+class PhaseInfo;
+class SubImage;
 struct TutoMatrix;
 enum class AnimationType : int;
 
@@ -52,6 +54,8 @@ public:
     // its generator (each piece made through StageManager::AppearCandy), the phase's piece count,
     // the iced-piece counts and the pools. A missing definition leaves an empty board (no grid).
     void InitPhaseState(int index, IngameMidNode* pParentMid);
+    // The rescue cells' bread images (in the grid only), one per cell of the rescue list.
+    const std::vector<engine::Ref<SubImage>>& GetSubImageVec() const { return _pSubImageVec; }
     // Makes an empty rows x columns grid with the window not yet computed (both bounds -1).
     // Sizes outside 0..kMaxGridSize make no grid. Used by InitPhaseState and by tools and tests
     // that fill a board by hand.
@@ -208,6 +212,8 @@ public:
     static constexpr float kCellHeight = 70.0f;
 
 private:
+    // Step of the set-up: a bread image on each rescue cell.
+    void MakeRescueNests(const PhaseInfo& info);
     int CellIndex(int row, int column) const { return row * _candyColumnCount + column; }
     template <class F>
     void ForEachCandy(int firstColumn, int endColumn, F&& f) const;
@@ -222,6 +228,8 @@ private:
     std::vector<engine::Ref<Candy>> _candyArr;
     CandyList _lstSnowManCandy;
     CandyList _lstOctopusCandy;
+    // The rescue cells' bread images, for as long as the phase lives.
+    std::vector<engine::Ref<SubImage>> _pSubImageVec;
     int _phaseCandyCount = 0;
     std::map<int, int> _tempUsingCandyCountMap;
     int _usingStageItemCount = 0;

@@ -82,12 +82,13 @@ Candy* StageManager::AppearCandy(int phaseIndex, int row, int column, const Gene
     engine::GameObject* object = candy->gameObject();
     object->SetActive(false);
     object->SetActive(true);
+    // The piece knows its board before it counts itself on it.
+    candy->SetPhaseStateIndex(phaseIndex);
     candy->CalledWhenMakingCandy(uiUpdate);
     IngameMidNode* node = board->GetIngameMidNode();
     if (engine::GameObject* container = node ? node->GetCandyContainer() : nullptr)
         object->SetParent(container, true);
     candy->SetCandyData(candyData);
-    candy->SetPhaseStateIndex(phaseIndex);
     candy->SetRow(kOffBoard);
     candy->SetColumn(kOffBoard);
     board->SetCandyPos(row, column, candy, AnimationType::AnimationType_None, true, true, false, {});

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/SceneManager.h"
+#include "board/EndTurnActionManager.h"
 #include "board/IngameScene.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
@@ -82,6 +83,7 @@ nlohmann::json CountersOf(const CandyRemoveCountState& counts) {
             {"removedByKey", CountMap(counts.GetRemovedCandyCountMap())},
             {"uncounted", counts.GetRemovedCandyUnCount()},
             {"iceOnView", counts.GetViewIceCount()},
+            {"badBlocksOnView", counts.GetViewBadBlockCount()},
             {"iceRemoved", counts.GetRemoveIceCount()},
             {"score", counts.GetScore()}};
 }
@@ -95,6 +97,21 @@ std::optional<int> IntFlag(const engine::io::CommandLine& commandLine, const cha
         return std::nullopt;
     }
     return static_cast<int>(*value);
+}
+
+// The end-of-turn actions still waiting for something they started.
+bool WaitingTurnActions() {
+    const EndTurnActionManager* actions = EndTurnActionManager::PeekInstance();
+    return actions && actions->WaitingFinishTurnActionCandy();
+}
+
+// The cells of the window whose piece is playing an action (a growth, a rise), row and column.
+nlohmann::json PlayingPieces(const PhaseState& phase) {
+    nlohmann::json cells = nlohmann::json::array();
+    for (const engine::Ref<Candy>& ref : phase.GetEnableCandyList())
+        if (const Candy* candy = ref.get(); candy && candy->IsPlayingAnimation())
+            cells.push_back({candy->GetRow(), candy->GetColumn()});
+    return cells;
 }
 
 // The pieces still on their way down (at most ten): where they stand and where they are drawn.
@@ -402,7 +419,7 @@ bool StageRunner::IsIdle() const {
            !manager->IsDropingCandys() && !manager->IsActivateChain() && manager->DelayRemoveCount() == 0 &&
            !manager->IsFakeCandy() && !manager->MoveingMidNode() && !manager->IsPlayingContainerAnimtion() &&
            !manager->IsReservedFinishGame() && !manager->IsLastUpdated() && !manager->IsLastMoved() &&
-           !IsGoalDisplayBusy(*manager);
+           !IsGoalDisplayBusy(*manager) && !WaitingTurnActions() && PlayingPieces(*phase).empty();
 }
 
 bool StageRunner::IsGoalDisplayBusy(StageManager& manager) {
@@ -468,6 +485,7 @@ nlohmann::json StageRunner::Tap(int row, int column) {
     record["counters"] = Counters();
     record["board"] = Board();
     AddGoalDisplay(record);
+    record["cells"] = Cells();
     if (_timedOut) record["busy"] = Busy();
     return record;
 }
@@ -534,6 +552,9 @@ nlohmann::json StageRunner::Busy() const {
             {"flyingCopies", manager->GetFakeCandyCount()},
             {"containerMoving", manager->MoveingMidNode() || manager->IsPlayingContainerAnimtion()},
             {"fallingPieces", FallingPieces(*manager)},
+            {"waitingTurnActions", WaitingTurnActions()},
+            {"playingPieces", manager->GetCurPhaseState() ? PlayingPieces(*manager->GetCurPhaseState())
+                                                          : nlohmann::json::array()},
             {"frames", frames()}};
 }
 
@@ -553,6 +574,30 @@ nlohmann::json StageRunner::Board() const {
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+nlohmann::json StageRunner::Cells() const {
+    nlohmann::json cells = nlohmann::json::array();
+    StageManager* manager = StageManager::PeekInstance();
+    const PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (!phase) return cells;
+    for (int column = 0; column < phase->GetCandyColumnCount(); ++column) {
+        for (int row = 0; row < phase->GetCandyRowCount(); ++row) {
+            const Candy* candy = phase->GetCandy(row, column);
+            if (!candy) continue;
+            const int level = candy->GetStateLevel();
+            if (candy->GetIceCount() <= 0 && candy->GetPrezelCount() <= 0 && candy->GetLifeCount() <= 0 &&
+                level < 0)
+                continue;
+            nlohmann::json cell = {{"row", row}, {"column", column}, {"code", candy->GetMissionKey()}};
+            if (candy->GetIceCount() > 0) cell["ice"] = candy->GetIceCount();
+            if (candy->GetPrezelCount() > 0) cell["pretzel"] = candy->GetPrezelCount();
+            if (candy->GetLifeCount() > 0) cell["life"] = candy->GetLifeCount();
+            if (level >= 0) cell["level"] = level;
+            cells.push_back(std::move(cell));
+        }
+    }
+    return cells;
 }
 
 nlohmann::json StageRunner::Counters() const {

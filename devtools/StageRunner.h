@@ -115,6 +115,9 @@ public:
     // The goal panel has a redraw pending, or the boss still eats, waits, attacks or changes
     // state.
     static bool IsGoalDisplayBusy(StageManager& manager);
+    // Every cell of the current phase whose piece has layers or a state: row, column, code and
+    // whichever of ice, pretzel, life and level apply.
+    nlohmann::json Cells() const;
     // Draws the scene off-screen (the window's picture) into a PNG file; false when it cannot be
     // written.
     bool SaveScreenshot(const std::filesystem::path& file, float scale = 0.6f);

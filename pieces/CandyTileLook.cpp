@@ -20,6 +20,44 @@ const char* KindMark(CandyType kind) {
             return "barrel";
         case CandyType::CandyType_FixedCandy:
             return "fixed";
+        case CandyType::CandyType_Box:
+            return "barrel";
+        case CandyType::CandyType_Rock:
+            return "rock";
+        case CandyType::CandyType_Honey:
+            return "hive";
+        case CandyType::CandyType_Jewel:
+            return "jewel";
+        case CandyType::CandyType_Carrot:
+            return "carrot";
+        case CandyType::CandyType_Bamboo:
+            return "bamboo";
+        case CandyType::CandyType_BeachVolleyball:
+            return "ball";
+        case CandyType::CandyType_Corn:
+            return "corn";
+        case CandyType::CandyType_Flower:
+            return "flower";
+        case CandyType::CandyType_Pumpkin:
+            return "pumpkin";
+        case CandyType::CandyType_Windmill:
+            return "mill";
+        case CandyType::CandyType_Cheese:
+            return "cheese";
+        case CandyType::CandyType_Clam:
+            return "clam";
+        case CandyType::CandyType_Oven:
+            return "oven";
+        case CandyType::CandyType_Pierrot:
+            return "pierrot";
+        case CandyType::CandyType_HotAirBalloon:
+            return "balloon";
+        case CandyType::CandyType_BadBlock:
+            return "bad";
+        case CandyType::CandyType_Octopus:
+            return "octo";
+        case CandyType::CandyType_PopcornBox:
+            return "popcorn";
         default:
             return nullptr;
     }
@@ -53,13 +91,14 @@ engine::Color CandyTileLook::ColorOf(ColorType color) {
     }
 }
 
-std::string CandyTileLook::MarkOf(CandyType kind, int iceCount, int prezelCount) {
+std::string CandyTileLook::MarkOf(CandyType kind, int iceCount, int prezelCount, const std::string& state) {
     const char* known = KindMark(kind);
     std::string mark = known ? known : std::to_string(static_cast<int>(kind));
     const auto add = [&mark](const std::string& part) {
         if (!mark.empty()) mark += ' ';
         mark += part;
     };
+    if (!state.empty()) add(state);
     if (iceCount > 0) add("ice " + std::to_string(iceCount));
     if (prezelCount > 0) add("pretzel " + std::to_string(prezelCount));
     return mark;
@@ -86,12 +125,15 @@ void CandyTileLook::Refresh() {
     tile->SetColor(color);
     // Moving and acting pieces draw over the resting ones, as their depth class says.
     tile->depth = candy->GetSortingOrder();
+    std::string state = candy->GetStateWord();
+    if (state.empty() && candy->GetStateLevel() >= 0) state = std::to_string(candy->GetStateLevel());
     if (static_cast<int>(kind) != _markKind || candy->GetIceCount() != _markIce ||
-        candy->GetPrezelCount() != _markPrezel) {
+        candy->GetPrezelCount() != _markPrezel || state != _markState) {
         _markKind = static_cast<int>(kind);
         _markIce = candy->GetIceCount();
         _markPrezel = candy->GetPrezelCount();
-        tile->mark = MarkOf(kind, _markIce, _markPrezel);
+        _markState = std::move(state);
+        tile->mark = MarkOf(kind, _markIce, _markPrezel, _markState);
     }
     if (candy->GetSpriteName() != tile->artName) tile->artName = candy->GetSpriteName();
 }

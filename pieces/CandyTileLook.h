@@ -28,8 +28,9 @@ public:
 
     // The tile's colour for a piece colour (a light grey for pieces without one).
     static engine::Color ColorOf(ColorType color);
-    // The mark drawn on a tile: the kind's short name, then its layers ("ice 2", "pretzel 1").
-    static std::string MarkOf(CandyType kind, int iceCount, int prezelCount);
+    // The mark drawn on a tile: the kind's short name, its level or state ("barrel 2", "oven
+    // open"), then its layers ("ice 2", "pretzel 1").
+    static std::string MarkOf(CandyType kind, int iceCount, int prezelCount, const std::string& state = "");
 
     // Reads the piece now (also called once a frame).
     void Refresh();
@@ -44,4 +45,5 @@ private:
     int _markKind = -1;
     int _markIce = -1;
     int _markPrezel = -1;
+    std::string _markState;
 };

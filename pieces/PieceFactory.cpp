@@ -10,9 +10,26 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
+#include "pieces/BadBlockCandy.h"
+#include "pieces/BamBooCandy.h"
+#include "pieces/BeachVolleyballCandy.h"
+#include "pieces/BoxCandy.h"
+#include "pieces/CandyHoney.h"
+#include "pieces/CandyJewel.h"
+#include "pieces/CarrotCandy.h"
+#include "pieces/CheeseCandy.h"
+#include "pieces/ClamCandy.h"
 #include "pieces/ColorCandy.h"
+#include "pieces/CornCandy.h"
+#include "pieces/FlowerCandy.h"
+#include "pieces/HotAirBalloonCandy.h"
+#include "pieces/OvenCandy.h"
+#include "pieces/PierrotCandy.h"
+#include "pieces/PumpkinCandy.h"
+#include "pieces/RockCandy.h"
 #include "pieces/SimpleCandies.h"
 #include "pieces/StandInCandy.h"
+#include "pieces/WindmillCandy.h"
 
 namespace {
 
@@ -115,23 +132,41 @@ bool IsKnownKind(CandyType type) {
     }
 }
 
+// The kinds with a class of their own (every other placeable kind gets a StandInCandy).
+#define OWN_CANDY_CLASSES(X)                           \
+    X(CandyType_Color, ColorCandy)                     \
+    X(CandyType_StandColor, StandColorCandy)           \
+    X(CandyType_GlassCup, GlassCupCandy)               \
+    X(CandyType_Twice, TwiceCandy)                     \
+    X(CandyType_ColorBox, ColorBoxCandy)               \
+    X(CandyType_FixedCandy, FixedCandy)                \
+    X(CandyType_NonVisible, NonVisibleCandy)           \
+    X(CandyType_Box, BoxCandy)                         \
+    X(CandyType_Rock, RockCandy)                       \
+    X(CandyType_Honey, CandyHoney)                     \
+    X(CandyType_Jewel, CandyJewel)                     \
+    X(CandyType_Carrot, CarrotCandy)                   \
+    X(CandyType_Bamboo, BamBooCandy)                   \
+    X(CandyType_BeachVolleyball, BeachVolleyballCandy) \
+    X(CandyType_Corn, CornCandy)                       \
+    X(CandyType_Flower, FlowerCandy)                   \
+    X(CandyType_Pumpkin, PumpkinCandy)                 \
+    X(CandyType_Windmill, WindmillCandy)               \
+    X(CandyType_Cheese, CheeseCandy)                   \
+    X(CandyType_Clam, ClamCandy)                       \
+    X(CandyType_Oven, OvenCandy)                       \
+    X(CandyType_Pierrot, PierrotCandy)                 \
+    X(CandyType_HotAirBalloon, HotAirBalloonCandy)     \
+    X(CandyType_BadBlock, BadBlockCandy)
+
 // The kind's class, added by its own type so the frame loop calls only what it overrides.
 Candy* AddCandyComponent(engine::GameObject* object, CandyType type) {
     switch (type) {
-        case CandyType::CandyType_Color:
-            return object->AddComponent<ColorCandy>();
-        case CandyType::CandyType_StandColor:
-            return object->AddComponent<StandColorCandy>();
-        case CandyType::CandyType_GlassCup:
-            return object->AddComponent<GlassCupCandy>();
-        case CandyType::CandyType_Twice:
-            return object->AddComponent<TwiceCandy>();
-        case CandyType::CandyType_ColorBox:
-            return object->AddComponent<ColorBoxCandy>();
-        case CandyType::CandyType_FixedCandy:
-            return object->AddComponent<FixedCandy>();
-        case CandyType::CandyType_NonVisible:
-            return object->AddComponent<NonVisibleCandy>();
+#define ADD_OWN(kind, Class) \
+    case CandyType::kind:    \
+        return object->AddComponent<Class>();
+        OWN_CANDY_CLASSES(ADD_OWN)
+#undef ADD_OWN
         default:
             return object->AddComponent<StandInCandy>(type);
     }
@@ -165,14 +200,10 @@ bool PieceFactory::IsPlaceableKind(CandyType type) {
 
 bool PieceFactory::HasOwnClass(CandyType type) {
     switch (type) {
-        case CandyType::CandyType_Color:
-        case CandyType::CandyType_StandColor:
-        case CandyType::CandyType_GlassCup:
-        case CandyType::CandyType_Twice:
-        case CandyType::CandyType_ColorBox:
-        case CandyType::CandyType_FixedCandy:
-        case CandyType::CandyType_NonVisible:
-            return true;
+#define IS_OWN(kind, Class) case CandyType::kind:
+        OWN_CANDY_CLASSES(IS_OWN)
+#undef IS_OWN
+        return true;
         default:
             return false;
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "engine/io/CommandLine.h"
 #include "engine/scene/Trace.h"
 #include "missions/RemoveFinishInfo.h"
+#include "tools/stagetool/StageTool.h"
 
 namespace {
 
@@ -111,7 +113,9 @@ int KeyCount(const nlohmann::json& counters, const char* scope, int key) {
 
 // What must hold after every tap on a plain-candy stage of one phase with an automatic
 // generator: the counters agree with each other and with the board.
-void ExpectConsistent(const nlohmann::json& record) {
+// fullBoard: a settled board of an automatic generator is full (no fixed blocker leaves a gap
+// under it).
+void ExpectConsistent(const nlohmann::json& record, bool fullBoard = true) {
     const nlohmann::json& counters = record["counters"];
     int colours = 0;
     for (int key = 111; key <= 116; ++key)
@@ -122,8 +126,7 @@ void ExpectConsistent(const nlohmann::json& record) {
     const int score = record["score"].get<int>();
     EXPECT_GE(score, 0);
     EXPECT_LE(score, 999999);
-    if (record["state"] == "Started") {
-        // A settled board of an automatic generator is full.
+    if (fullBoard && record["state"] == "Started") {
         for (const auto& line : record["board"])
             for (const auto& code : line)
                 EXPECT_NE(code.get<int>(), 0) << record.dump();
@@ -268,8 +271,41 @@ TEST(StageRunnerPlay, SameInputsGiveTheSameOutput) {
     EXPECT_NE(RunCli(other, third), a);
 }
 
-// Many random taps on random chapter-1 stages with random seeds: nothing crashes, the board never
-// stays busy beyond its bound, a refused tap costs nothing and the counters stay consistent.
+// One run of random taps (cells one outside the grid on every side too): nothing crashes, the
+// board never stays busy beyond its bound, a refused tap costs nothing, an accepted one one move,
+// and every record passes the checks. Returns the taps played.
+int PlayRandomTaps(const StageRunner::Options& options, std::mt19937& random, int taps, bool fullBoard,
+                   const std::function<void(const nlohmann::json&)>& check = nullptr) {
+    SCOPED_TRACE("stage " + std::to_string(options.stage) + " seed " + std::to_string(options.seed));
+    StageRunner runner(options);
+    EXPECT_TRUE(runner.Start()) << runner.error();
+    EXPECT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+    nlohmann::json last = {{"board", runner.Board()}, {"counters", runner.Counters()}, {"turn", 0}};
+    int played = 0;
+    for (int tap = 0; tap < taps && !runner.IsFinished(); ++tap) {
+        const int row = static_cast<int>(random() % 11) - 1;
+        const int column = static_cast<int>(random() % 11) - 1;
+        const nlohmann::json record = runner.Tap(row, column);
+        ++played;
+        EXPECT_FALSE(runner.timedOut()) << record.dump();
+        if (runner.timedOut()) break;
+        if (!record["accepted"].get<bool>()) {
+            EXPECT_EQ(record["board"], last["board"]) << record.dump();
+            EXPECT_EQ(record["counters"], last["counters"]) << record.dump();
+            EXPECT_EQ(record["turn"], last["turn"]) << record.dump();
+        } else {
+            EXPECT_EQ(record["turn"].get<int>(), last["turn"].get<int>() + 1) << record.dump();
+        }
+        ExpectConsistent(record, fullBoard);
+        if (check) check(record);
+        last = record;
+    }
+    runner.Result();
+    EXPECT_FALSE(runner.timedOut()) << runner.Busy().dump();
+    return played;
+}
+
+// Many random taps on random chapter-1 stages with random seeds.
 TEST(StageRunnerPlay, RandomTapsKeepTheBoardConsistent) {
     std::mt19937 random(20261227);
     int tapsPlayed = 0;
@@ -277,32 +313,66 @@ TEST(StageRunnerPlay, RandomTapsKeepTheBoardConsistent) {
         StageRunner::Options options;
         options.stage = 101 + static_cast<int>(random() % 15);
         options.seed = random() % 100000;
-        SCOPED_TRACE("stage " + std::to_string(options.stage) + " seed " + std::to_string(options.seed));
-        StageRunner runner(options);
-        ASSERT_TRUE(runner.Start()) << runner.error();
-        ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
-        nlohmann::json last = {{"board", runner.Board()}, {"counters", runner.Counters()}, {"turn", 0}};
-        for (int tap = 0; tap < 60 && !runner.IsFinished(); ++tap) {
-            // Cells one outside the grid on every side are tapped too.
-            const int row = static_cast<int>(random() % 11) - 1;
-            const int column = static_cast<int>(random() % 11) - 1;
-            const nlohmann::json record = runner.Tap(row, column);
-            ++tapsPlayed;
-            ASSERT_FALSE(runner.timedOut()) << record.dump();
-            if (!record["accepted"].get<bool>()) {
-                EXPECT_EQ(record["board"], last["board"]) << record.dump();
-                EXPECT_EQ(record["counters"], last["counters"]) << record.dump();
-                EXPECT_EQ(record["turn"], last["turn"]) << record.dump();
-            } else {
-                EXPECT_EQ(record["turn"].get<int>(), last["turn"].get<int>() + 1) << record.dump();
-            }
-            ExpectConsistent(record);
-            last = record;
-        }
-        const nlohmann::json result = runner.Result();
-        EXPECT_FALSE(runner.timedOut()) << runner.Busy().dump();
+        tapsPlayed += PlayRandomTaps(options, random, 60, true);
     }
     EXPECT_GE(tapsPlayed, 2000);
+}
+
+// The blocker stages of chapter 4 packed on their own, numbered 101 to 115 (the stage tool
+// numbers a file's stages by chapter in order, and the shipped file holds chapter 1 only until
+// chapters 2 and 3 exist), with the shipped tuning tables.
+class BlockerChapterFile {
+public:
+    BlockerChapterFile() {
+        const std::filesystem::path sources = STAGE_SOURCE_DIR;
+        nlohmann::json stages =
+            nlohmann::json::parse(std::ifstream(sources / "chapters" / "chapter4.json"))["stages"];
+        for (size_t i = 0; i < stages.size(); ++i)
+            stages[i]["stageNum"] = 101 + static_cast<int>(i);
+        nlohmann::json source = nlohmann::json::parse(std::ifstream(sources / "tuning.json"));
+        source["version"] = 6;
+        source["stages"] = std::move(stages);
+        std::filesystem::create_directories(_folder);
+        const std::filesystem::path sourceFile = _folder / "chapter4.json";
+        std::ofstream(sourceFile) << source.dump(1);
+        const std::string sourceText = sourceFile.string();
+        const std::string outText = path();
+        const char* argv[] = {"stagetool", "pack", sourceText.c_str(), outText.c_str()};
+        EXPECT_EQ(StageTool::Run(4, argv), 0);
+    }
+    ~BlockerChapterFile() { std::filesystem::remove_all(_folder); }
+    std::string path() const { return (_folder / "stage.kwp").string(); }
+
+private:
+    std::filesystem::path _folder = std::filesystem::temp_directory_path() / "blocker_chapter_test";
+};
+
+// Random taps on the blocker stages of chapter 4 (every blocker, turn gimmick and bad blocks):
+// nothing crashes, the board never stays busy beyond its bound, a refused tap costs nothing, and
+// the counters (bad blocks on view among them) follow the board.
+TEST(StageRunnerPlay, RandomTapsOnTheBlockerStagesKeepTheBoardConsistent) {
+    const BlockerChapterFile file;
+    // The bad blocks on view follow the board, and every listed cell holds the piece it names.
+    const auto check = [](const nlohmann::json& record) {
+        int badBlocks = 0;
+        for (const auto& line : record["board"])
+            for (const auto& code : line)
+                if (code.get<int>() == 83) ++badBlocks;
+        EXPECT_EQ(record["counters"]["stage"]["badBlocksOnView"].get<int>(), badBlocks) << record.dump();
+        for (const auto& cell : record["cells"]) {
+            const auto& line = record["board"][record["board"].size() - 1 - cell["column"].get<size_t>()];
+            EXPECT_EQ(line[cell["row"].get<size_t>()], cell["code"]) << record.dump();
+        }
+    };
+    std::mt19937 random(20261228);
+    for (int run = 0; run < 30; ++run) {
+        StageRunner::Options options;
+        options.stageFile = file.path();
+        options.stage = 101 + static_cast<int>(random() % 15);
+        options.seed = random() % 100000;
+        // Fixed blockers keep the gaps under them until they go.
+        PlayRandomTaps(options, random, 40, false, check);
+    }
 }
 
 TEST(StageRunnerErrors, BadStagesFilesAndArgumentsAreRefusedWithAReason) {
