@@ -1,39 +1,175 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "app/AchievementsManager.h"
 #include "core/cSingletonObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 
-// The app-wide service object, as far as the client state needs it so far: the one-second clock
-// tick, the clock's part of pause and resume, saving at quit and the data wipe. Plug-ins, the life
-// tick, local notifications and the content addresses come with the service object itself.
+class WorldMapSetting;
+
+// The app-wide service object, created with the first scene and kept for the whole run. On
+// creation it initialises the client state, fixes the frame rate (50, no vertical sync) and
+// decides once whether the device is a low-quality one. It starts the plug-ins one after another
+// when the start-up flow asks (PluginsInit), advances the client clock once a second, asks the
+// server for a life tick when a heart timer has run out, unlocks the request queue on every
+// scene load, and reacts to pause (local notifications), resume (clock, life tick, the in-game
+// option popup) and quit (saving). It holds the content addresses of the connect reply and the
+// world-map layout, creates the achievements manager and wipes the local data on request.
 class AppManager : public cSingletonObject<AppManager> {
 public:
+    static constexpr int kTargetFrameRate = 50;
+    // An unanswered life tick stops blocking after this many seconds; a new one needs at least
+    // kLifeTickInterval on the timer, which stops growing at kLifeTickTimerCap.
+    static constexpr float kLifeTickForget = 100.0f;
+    static constexpr float kLifeTickInterval = 10.0f;
+    static constexpr float kLifeTickTimerCap = 10000.0f;
+    // How long (real time) the plug-in start waits for the store helper or the Facebook service.
+    static constexpr float kPluginWaitLimit = 10.0f;
+    // The text whose dotted forms show the plug-in start's progress.
+    static constexpr const char* kPluginProgressText = "348";
+
+    // ---- Content addresses ----
+    // Asset-bundle base from the connect reply; ends with "/" once set.
+    std::string projectUrl;
+    // The stage data file's address; the setting "mapUrl", else the content base + "kwp/real.kwp".
+    std::string _mapUrl;
+
+    // ---- Life tick ----
+    bool _useSendLifeTick = false;
+    float _timeSendLiftTick = 0.0f;
+
+    bool _IsLowQualityDevice = false;
+
+    // ---- Plug-ins ----
+    bool initedPayment = false;
+    bool successPaymentPlugins = false;
+    bool initedFacebook = false;
+    std::string FCMDeviceToken;
+    bool initedAchievements = false;
+    bool _mapDownLoadDebugOn = false;
+    std::string _mapName = "real";
+    std::unique_ptr<AchievementsManager> achieveMentManager;
+    bool _dontSave = false;
+    int32_t AndroidSDKVersion = 0;
+    std::string AndroidOSVersion;
+    std::string platformADID;
+    bool ShowSplash = false;
+
+    // ---- Clock ----
+    // Device UTC seconds of the last pause and resume (not the synchronised clock).
+    int64_t devicePauseTime = 0;
+    int64_t deviceResumeTime = 0;
     // Frame-time accumulator of the clock tick.
     float secondTick = 0.0f;
     // The client clock runs: set by TimeData::LoadData, cleared when a reply carries a server time.
     bool syncClientTime = false;
-    // Device UTC seconds of the last pause and resume (not the synchronised clock).
-    int64_t devicePauseTime = 0;
-    int64_t deviceResumeTime = 0;
-    // Saving at quit is switched off (set by DeleteDatas).
-    bool _dontSave = false;
 
+    // Where the world-map layout comes from (the resource loader plugs in here); null gives none.
+    static inline std::function<WorldMapSetting*()> worldMapSettingSource;
+
+    void Awake() override;
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
+    // ---- Per frame ----
     // While syncClientTime: adds the frame time; at 1 s or more the sum goes back to 0 (the excess
     // is dropped) and the clock advances one second.
     void SyncClientTime();
-    // Cancels every scheduled local notification. Nothing schedules any yet, so this only counts
-    // the calls until the device helper exists.
+    // Sends a life tick when a heart timer (or the unlimited hearts) has run out: at most one in
+    // flight, at most one every 10 s, an unanswered one forgotten after 100 s.
+    void UpdateLifeTick();
+    void OnResultLiftTick(const std::string& packetName, const std::string& result);
+
+    // ---- Creation ----
+    // The low-quality rule over the device's graphics and OS texts.
+    static bool CheckLowDevice(const std::string& graphicsDeviceText, const std::string& operatingSystemText);
+    bool IsLowQualityDevice() const { return _IsLowQualityDevice; }
+
+    // ---- Scene loads ----
+    // Every scene load lets the request queue accept requests again.
+    void OnSceneLoaded();
+
+    // ---- Plug-ins ----
+    // Starts the plug-ins one after another, then calls `done`; at once when they are up.
+    void PluginsInit(std::function<void()> done);
+    bool IsInitedPluginsToNextStep();
+    // Tests IsInitedPluginsToNextStep every 0.1 s and calls `done` once it holds.
+    engine::Routine _CompleteNextStepCheck(std::function<void()> done);
+    void InitFacebook(const std::string& progressText);
+    void OnFinishFacebookInit();
+    // Starts the store helper; its result message reaches GooglePaymentResultCallBack.
+    void InitPayment();
+    void GooglePaymentResultCallBack(bool success, const std::string& message);
+    void OnTokenReceived(const std::string& token);
+    void OnMessageReceived(const std::string& sender);
+    // Once per process: the achievements manager and its game-services start.
+    void InitAchievementManager();
+    bool pluginsStarting() const { return _pluginsStarting; }
+
+    // ---- Content addresses and the map version ----
+    const std::string& GetAssetBundleUrl() const { return projectUrl; }
+    // Appends "/" unless the text already ends with one; an empty text stays empty.
+    void SetAssetBundleUrl(const std::string& url);
+    const std::string& GetMapDownloadUrl() const { return _mapUrl; }
+    void SetMapUrl(const std::string& url) { _mapUrl = url; }
+    // The preference "MapVersion"; empty when absent.
+    static std::string mapVersion();
+    static void mapVersion(const std::string& version);
+
+    // ---- World map ----
+    // The kept layout; fetched on first use and again once the kept one was destroyed; null
+    // when the source gives none.
+    WorldMapSetting* GetWorldMapSetting();
+    // The chapter's ids from the kept layout (fetched first when needed); 0 out of range or
+    // without a layout.
+    int32_t GetMainBgId(int chapterIndex);
+    int32_t GetFrontId(int chapterIndex);
+
+    // ---- Device ----
+    std::string GetCountryCode() const;
+    std::string GetLanguageCode() const;
+    const std::string& GetDeviceToken() const { return FCMDeviceToken; }
+    bool InitNotificationService();
+
+    // ---- Local notifications (AppManagerNotifications.cpp) ----
+    // Replaces every scheduled notification with the set the client state calls for.
+    void SetLocalNotifications();
+    // One notification: 0 when push is off or it would fire at night while night notifications
+    // are off; −1 when the device helper call failed; else the helper's result.
+    int32_t SetAlarm(int32_t delayMs, const std::string& title, const std::string& message,
+                     const std::string& imageUrl, int32_t id, const std::string& launchParam);
+    void CancelAlarm(int32_t id);
     void CancelAllAlarms();
+    void TestLocalNotifications();
     int cancelAllAlarmsCount() const { return _cancelAllAlarmsCount; }
-    // Wipes the local data: the save files and both price files, every preference key and the
-    // guest access token; then no save file is written at quit.
+
+    // ---- Wipe ----
+    void AllDeletePhoto();
+    // Wipes the local data: the bundle cache, the profile photos, the save files and both price
+    // files, every preference key and the guest access token; then no save file is written at
+    // quit.
     void DeleteDatas();
 
 private:
+    engine::Routine PluginsInitRoutine(std::function<void()> done);
+    void SetStoragePermissionCheck();
+    void IngamePauseToOpenOptionPopup();
+    void ShowInitLog(const std::string& text);
+    // Waits until the flag holds, or `kPluginWaitLimit` real seconds have passed (false).
+    engine::Routine WaitForPlugin(const bool& flag, bool& timedOut);
+
     int _cancelAllAlarmsCount = 0;
+    bool _pluginsStarting = false;
+    uint64_t _sceneLoadedListener = 0;
+    engine::Ref<WorldMapSetting> _worldMapSetting;
+    engine::RoutineHandle _pluginsRoutine;
 };

@@ -3,15 +3,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "app/AppManager.h"
 #include "app/DeveloperSceneSwitch.h"
 #include "app/LoginTool.h"
 #include "app/SceneManager.h"
 #include "app/StateTool.h"
 #include "board/IngameScene.h"
+#include "core/Util.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
@@ -56,6 +59,9 @@ public:
         engine::Log::Info("scene '", gameObject()->scene()->name(), "' started at frame ",
                           engine::Time::frameCount());
         engine::Trace::Event("startup", {{"scene", gameObject()->scene()->name()}});
+        // The start-up flow's first step starts the plug-ins.
+        AppManager::GetInstance()->PluginsInit(
+            [] { engine::Log::Info("plug-ins started at frame ", engine::Time::frameCount()); });
     }
     void OnApplicationQuit() override {
         engine::Log::Info("quit after ", engine::Time::frameCount(), " frames (", engine::Time::time(),
@@ -68,6 +74,8 @@ public:
 // view in the lobby (a stand-in until the lobby is built).
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(SceneManager::EngineSceneName(SceneManager::SceneName::Connect), [](engine::Scene&) {
+        // The app service object comes with the first scene and stays for the run.
+        AppManager::GetInstance();
         engine::GameObject* root = engine::GameObject::Create("ConnectScene");
         root->AddComponent<StartupReporter>();
         if (PendingSwitch()) root->AddComponent<DeveloperSwitchStarter>();
@@ -78,13 +86,31 @@ void RegisterScenes(engine::World& world) {
     IngameScene::RegisterScenes(world);
 }
 
-// Steps a developer switch's run until the switch has ended and its loading screen has closed;
-// false when that takes more than the frame limit.
-bool RunSwitch(engine::World& world) {
+// A headless run's trip to the background: at which frame, and for how many device seconds.
+struct PausePlan {
+    int64_t atFrame = 0;
+    int64_t awaySeconds = 0;
+};
+
+// One headless frame; at the plan's frame the app first goes to the background and comes back
+// the plan's device seconds later (no frames run while it is away).
+void StepHeadless(engine::World& world, const std::optional<PausePlan>& pause) {
+    if (pause && world.frameCount() == pause->atFrame) {
+        world.Pause(true);
+        Util::AdvanceDeviceClock(pause->awaySeconds);
+        world.Pause(false);
+    }
+    world.Step();
+}
+
+// Steps a developer switch's run until the switch has ended and its loading screen has closed
+// (and a planned pause has come); false when that takes more than the frame limit.
+bool RunSwitch(engine::World& world, const std::optional<PausePlan>& pause) {
     for (int frame = 0; frame < kSwitchFrameLimit; ++frame) {
-        world.Step();
+        StepHeadless(world, pause);
         const SceneManager* scenes = SceneManager::PeekInstance();
-        if (!PendingSwitch() && scenes && scenes->IsIdle()) return true;
+        const bool pauseDone = !pause || world.frameCount() > pause->atFrame;
+        if (!PendingSwitch() && scenes && scenes->IsIdle() && pauseDone) return true;
     }
     return false;
 }
@@ -95,6 +121,8 @@ void PrintUsage() {
         "            [--server URL] [--ca-file FILE] [--seed N] [--trace FILE] [--log-level L]\n"
         "            [--dump-ui]  prints the visible widget tree at the end of the run\n"
         "            [--window-scale S]  window size as a share of 720 x 1280 (default 0.6)\n"
+        "            [--pause-at F --resume-after S]  headless: the app goes to the background at frame F\n"
+        "                                             and comes back S device seconds later\n"
         "            [--screenshot FILE]  writes the picture as PNG after the frames (default 150);\n"
         "                                 exits 1 when it cannot be written\n"
         "       game [--headless] --scene Lobby|InGame|Connect [--stage N] [--effect 0-4] [--stars S]\n"
@@ -118,6 +146,25 @@ std::optional<float> WindowScale(const engine::io::CommandLine& commandLine) {
     if (!commandLine.Has("window-scale")) return engine::render::kDefaultWindowScale;
     const auto text = commandLine.Value("window-scale");
     return text ? engine::render::ParseWindowScale(*text) : std::nullopt;
+}
+
+// The plan of --pause-at F --resume-after S; none without them; `error` set when they are
+// malformed or only one is given.
+std::optional<PausePlan> ReadPausePlan(const engine::io::CommandLine& commandLine, std::string& error) {
+    const bool at = commandLine.Has("pause-at");
+    const bool after = commandLine.Has("resume-after");
+    if (!at && !after) return std::nullopt;
+    const std::optional<int64_t> frame = commandLine.IntValue("pause-at");
+    const std::optional<int64_t> seconds = commandLine.IntValue("resume-after");
+    if (!at || !after) {
+        error = "--pause-at and --resume-after go together";
+    } else if (!frame || *frame < 0 || *frame > std::numeric_limits<int>::max()) {
+        error = "--pause-at needs a frame number of 0 or more";
+    } else if (!seconds || *seconds < 0) {
+        error = "--resume-after needs whole seconds, 0 or more";
+    }
+    if (!error.empty()) return std::nullopt;
+    return PausePlan{*frame, *seconds};
 }
 
 // The run's picture without a window: the render list drawn off-screen at the window's size.
@@ -168,6 +215,13 @@ int RunGame(int argc, const char* const* argv) {
         return 2;
     }
     bool headless = commandLine.Has("window") ? false : settings.GetBool("headless", false);
+    std::string pauseError;
+    const std::optional<PausePlan> pause = ReadPausePlan(commandLine, pauseError);
+    if (!pauseError.empty()) {
+        engine::Log::Error(pauseError);
+        PrintUsage();
+        return 2;
+    }
 
     const std::string tracePath = settings.GetString("trace");
     if (!tracePath.empty() && !engine::Trace::Open(tracePath)) return 2;
@@ -224,7 +278,7 @@ int RunGame(int argc, const char* const* argv) {
         screenshotOk = screenshot.empty() || window.screenshotWritten();
     } else if (devSwitch && !framesGiven) {
         engine::Log::Info("running headless until the switch has ended, seed ", options.seed);
-        if (!RunSwitch(world)) {
+        if (!RunSwitch(world, pause)) {
             const SceneManager* scenes = SceneManager::PeekInstance();
             std::fprintf(stderr, "game: the switch to %s did not end within %d frames (step %d)\n",
                          std::string(SceneManager::SceneNameText(devSwitch->target)).c_str(),
@@ -233,7 +287,8 @@ int RunGame(int argc, const char* const* argv) {
         }
     } else {
         engine::Log::Info("running ", frames, " frames headless, seed ", options.seed);
-        world.RunFrames(frames);
+        for (int frame = 0; frame < frames; ++frame)
+            StepHeadless(world, pause);
         if (!screenshot.empty()) screenshotOk = WriteOffscreenShot(world, screenshot, *windowScale);
     }
     if (commandLine.Has("dump-ui")) engine::ui::DumpUi(std::cout, world);

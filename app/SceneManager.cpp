@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/AppManager.h"
 #include "app/AppTemplates.h"
 #include "app/LoadingPlaySpine.h"
 #include "app/LoadingSceneFading.h"
@@ -349,8 +350,9 @@ void SceneManager::EndStep() {
     } else if (_sceneChangeEffect == SceneChangeEffect::LoadingWithSpine) {
         if (LoadingPlaySpine* screen = _loadingSpine.get()) screen->LoadingEnd();
     }
-    // The lobby and the in-game scene start the achievement manager here once the service
-    // object has one.
+    // The first switch into the lobby or a stage starts the achievements manager (once).
+    if (_loadingScene == SceneName::Lobby || _loadingScene == SceneName::InGame)
+        if (AppManager* app = AppManager::PeekInstance()) app->InitAchievementManager();
     if (_loadingScene == SceneName::Lobby && SoundManager::lastPlayedBgm != BGMState::bgm_main)
         SoundManager::PlayBGM(BGMState::bgm_main, true, BGMState::None);
     _currentScene = _loadingScene;

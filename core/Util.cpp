@@ -29,6 +29,8 @@ struct UtilState {
     std::map<std::string, std::string, std::less<>> currencySymbolsCache;
     Util::ServerClockSource serverClock;
     std::function<int64_t()> deviceClock;
+    // Seconds added to the device clock (time spent away in a simulated pause).
+    int64_t deviceClockOffset = 0;
     Util::LanguageTextSource languageText;
     Util::TemplateLoader templateLoader;
     std::function<bool()> iPhoneX;
@@ -484,9 +486,14 @@ float Util::StringToFloat(std::string_view text) {
 // ---- The clock ----------------------------------------------------------------------------------
 
 int64_t Util::GetDeviceUTCTime() {
-    if (const auto& clock = State().deviceClock) return clock();
+    const UtilState& state = State();
+    if (state.deviceClock) return state.deviceClock() + state.deviceClockOffset;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::seconds>(now).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(now).count() + state.deviceClockOffset;
+}
+
+void Util::AdvanceDeviceClock(int64_t seconds) {
+    State().deviceClockOffset += seconds;
 }
 
 int64_t Util::GetCurrentUTCTime() {

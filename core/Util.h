@@ -72,6 +72,8 @@ public:
     // time once a server time has arrived and nullopt before. An empty source unplugs it.
     using ServerClockSource = std::function<std::optional<int64_t>()>;
     static void SetServerClockSource(ServerClockSource source);
+    // Moves the device clock on by the seconds (a headless run's simulated time in the background).
+    static void AdvanceDeviceClock(int64_t seconds);
     // Replaces the device clock (tests); an empty function restores the real one.
     static void SetDeviceClockForTests(std::function<int64_t()> clock);
 

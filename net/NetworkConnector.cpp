@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/AppManager.h"
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
 #include "app/SceneManager.h"
@@ -485,8 +486,15 @@ void NetworkConnector::SendFinishGame(const std::string&, int stageNumber, int s
     packet.score = score;
     packet.star = star;
     packet.options = options;
+    // The achievements are checked against the progress as it stood before the reply is applied.
+    auto checkAchievements = [](const std::string& packetName, const std::string&) {
+        if (packetName != ToC_FINISH_GAME::kName) return;
+        if (AppManager* app = AppManager::PeekInstance(); app && app->achieveMentManager)
+            app->achieveMentManager->CheckAllAchievements();
+    };
     Send(_gameURL(), packet,
-         MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::FinishGameCallbck), std::move(callback)}));
+         MakeChain({checkAchievements, NetworkManagerCallBack, Own(&NetworkConnector::FinishGameCallbck),
+                    std::move(callback)}));
 }
 
 void NetworkConnector::FinishGameCallbck(const std::string& packetName, const std::string& result) {

@@ -142,6 +142,14 @@ void ConnectSceneStandIn::AutoSetting() {
     lblStatus = FindOn<eui::Label>(gameObject(), "lblStatus");
 }
 
+void ConnectSceneStandIn::SetInitLog(const std::string& text) {
+    if (lblStatus) lblStatus->SetText(text);
+}
+
+void ConnectSceneStandIn::CallFromNativePermission(const std::string& text) {
+    if (onNativePermission) onNativePermission(text);
+}
+
 void LobbySceneStandIn::AutoSetting() {
     UIPnlView::AutoSetting();
     BtnPlay = FindOn<eui::Button>(gameObject(), "pnlBottom/BtnPlay");

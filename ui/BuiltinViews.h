@@ -12,11 +12,21 @@
 using TemplateSink = std::function<void(std::string name, ViewTemplates::Builder builder)>;
 void RegisterBuiltinViewTemplates(const TemplateSink& add);
 
-// The start-up scene's view: its root panel and a status label.
+// The start-up scene's view: its root panel and a status label, which shows the plug-in start's
+// progress until the start-up flow exists.
 class ConnectSceneStandIn : public UIPnlView {
 public:
+    // The start-up flow's storage-consent step.
+    static constexpr int kStorageAgreeStep = 5;
+
     engine::Ref<engine::ui::Label> lblStatus;
+    // Runs when the storage permission arrived from the platform (the consent step goes on).
+    std::function<void(const std::string&)> onNativePermission;
+
     void AutoSetting() override;
+    // Shows a progress text of the plug-in start in the status label.
+    void SetInitLog(const std::string& text);
+    void CallFromNativePermission(const std::string& text);
 };
 
 // The lobby scene's view: a few buttons over panels of depths 0 to 5.

@@ -123,6 +123,9 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            // Minimising sends the app to the background; restoring brings it back.
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimized_ = false;
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
@@ -202,6 +205,16 @@ bool SdlWindow::StepFrame(World& world) {
         pendingRelease_ = false;
     }
     if (!PumpEvents()) return false;
+    if (minimized_ != paused_) {
+        paused_ = minimized_;
+        world.Pause(paused_);
+        if (!paused_) pacingStarted_ = false;  // no catching up on the time away
+    }
+    stepped_ = !paused_;
+    if (paused_) {
+        SDL_Delay(kPausedPollMs);
+        return true;
+    }
     world.Step();
     Draw(world);
     return true;
@@ -233,6 +246,7 @@ int SdlWindow::Run(World& world, int frames, const std::filesystem::path& screen
     int run = 0;
     bool saved = false;
     while ((frames < 0 || run < frames) && StepFrame(world)) {
+        if (!stepped_) continue;  // in the background: no frame, nothing to show
         ++run;
         // The picture is read before it is shown: after a present the back buffer is undefined.
         const bool last = frames >= 0 && run == frames;

@@ -76,7 +76,8 @@ public:
     int Run(World& world, int frames, const std::filesystem::path& screenshot = {});
     // One frame of that loop in two halves: events, one world step and the draw (false, and no
     // step, once the window was closed or the world quit); then showing it, paced to the
-    // world's target frame rate unless vertical sync paces it.
+    // world's target frame rate unless vertical sync paces it. Minimising the window pauses the
+    // world (no steps, a short wait instead) and restoring it resumes the world.
     bool StepFrame(World& world);
     void EndFrame(const World& world);
     // Queues a left click at a design-screen point as window events (press now, release with the
@@ -84,6 +85,8 @@ public:
     void PostClick(Vector2 screenPoint);
 
     bool closeRequested() const { return closeRequested_; }
+    // The window is minimised: the world is paused (OnApplicationPause) and frames wait.
+    bool paused() const { return paused_; }
     // Whether the last screenshot asked for was written.
     bool screenshotWritten() const { return screenshotWritten_; }
 
@@ -101,6 +104,11 @@ private:
     bool mouseDown_ = false;
     long long fingerId_ = -1;
     bool closeRequested_ = false;
+    bool minimized_ = false;
+    bool paused_ = false;
+    // The last StepFrame stepped the world (false while paused).
+    bool stepped_ = false;
+    static constexpr unsigned kPausedPollMs = 20;
     bool videoStarted_ = false;
     bool screenshotWritten_ = false;
     bool pacingStarted_ = false;

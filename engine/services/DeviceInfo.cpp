@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/services/DesktopDeviceInfo.h"
+#include "engine/services/ServiceSlot.h"
 
 namespace engine::services {
 
@@ -21,10 +22,7 @@ constexpr std::array<std::pair<DeviceLanguage, std::string_view>, 9> kLanguageTe
     {DeviceLanguage::Korean, "korean"},
 }};
 
-std::unique_ptr<DeviceInfo>& CurrentSlot() {
-    static std::unique_ptr<DeviceInfo> current;
-    return current;
-}
+using Slot = ServiceSlot<DeviceInfo, DesktopDeviceInfo>;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -65,13 +63,11 @@ DeviceLanguage DeviceLanguageFromLocale(std::string_view locale) {
 }
 
 DeviceInfo& DeviceInfo::Current() {
-    std::unique_ptr<DeviceInfo>& slot = CurrentSlot();
-    if (!slot) slot = std::make_unique<DesktopDeviceInfo>();
-    return *slot;
+    return Slot::Get();
 }
 
 void DeviceInfo::SetCurrent(std::unique_ptr<DeviceInfo> device) {
-    CurrentSlot() = std::move(device);
+    Slot::Set(std::move(device));
 }
 
 }  // namespace engine::services

@@ -22,7 +22,21 @@ public:
         return true;
     }
 
+    void SetMargins(int left, int top, int right, int bottom) override {
+        margins = {left, top, right, bottom};
+    }
+    void SetVisible(bool value) override { visible = value; }
+    bool IsVisible() const override { return visible; }
+    bool GoBack() override { return ++backCount, canGoBack; }
+    bool GoForward() override { return ++forwardCount, canGoForward; }
+
     std::vector<std::string> opened;
+    WebViewMargins margins;
+    bool visible = true;
+    bool canGoBack = false;
+    bool canGoForward = false;
+    int backCount = 0;
+    int forwardCount = 0;
     std::vector<std::string> external;
     int closeCount = 0;
 };

@@ -1,31 +1,18 @@
 #include "engine/services/StoreHelper.h"
 
-#include "engine/io/Log.h"
+#include "engine/services/DesktopStoreHelper.h"
+#include "engine/services/ServiceSlot.h"
 
 namespace engine::services {
 
-namespace {
-
-std::unique_ptr<StoreHelper>& CurrentSlot() {
-    static std::unique_ptr<StoreHelper> current;
-    return current;
-}
-
-}  // namespace
-
-bool DesktopStoreHelper::Consume(const std::string& storeId) {
-    engine::Log::Warning("store: no purchase '", storeId, "' to consume (the desktop has no store)");
-    return false;
-}
+using Slot = ServiceSlot<StoreHelper, DesktopStoreHelper>;
 
 StoreHelper& StoreHelper::Current() {
-    std::unique_ptr<StoreHelper>& slot = CurrentSlot();
-    if (!slot) slot = std::make_unique<DesktopStoreHelper>();
-    return *slot;
+    return Slot::Get();
 }
 
 void StoreHelper::SetCurrent(std::unique_ptr<StoreHelper> store) {
-    CurrentSlot() = std::move(store);
+    Slot::Set(std::move(store));
 }
 
 }  // namespace engine::services

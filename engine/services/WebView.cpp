@@ -3,15 +3,13 @@
 #include <utility>
 
 #include "engine/io/Log.h"
+#include "engine/services/ServiceSlot.h"
 
 namespace engine::services {
 
 namespace {
 
-std::unique_ptr<WebView>& CurrentSlot() {
-    static std::unique_ptr<WebView> current;
-    return current;
-}
+using Slot = ServiceSlot<WebView, DesktopWebView>;
 
 bool IsHostChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
@@ -70,24 +68,41 @@ bool IsHttpsAddressWithHost(std::string_view address) {
 }
 
 WebView& WebView::Current() {
-    std::unique_ptr<WebView>& slot = CurrentSlot();
-    if (!slot) slot = std::make_unique<DesktopWebView>();
-    return *slot;
+    return Slot::Get();
 }
 
 void WebView::SetCurrent(std::unique_ptr<WebView> webView) {
-    CurrentSlot() = std::move(webView);
+    Slot::Set(std::move(webView));
 }
 
 bool DesktopWebView::Open(const std::string& address) {
     if (!IsHttpsAddressWithHost(address)) return false;
+    if (!open_.empty() && page_ + 1 < pages_.size()) pages_.resize(page_ + 1);
+    if (open_.empty()) pages_.clear();
+    pages_.push_back(address);
+    page_ = pages_.size() - 1;
     open_ = address;
+    visible_ = true;
     Log::Info("web view: would open ", address);
     return true;
 }
 
 void DesktopWebView::Close() {
     open_.clear();
+    pages_.clear();
+    page_ = 0;
+}
+
+bool DesktopWebView::GoBack() {
+    if (open_.empty() || page_ == 0) return false;
+    open_ = pages_[--page_];
+    return true;
+}
+
+bool DesktopWebView::GoForward() {
+    if (open_.empty() || page_ + 1 >= pages_.size()) return false;
+    open_ = pages_[++page_];
+    return true;
 }
 
 bool DesktopWebView::OpenExternal(const std::string& address) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +84,15 @@ TEST_F(HeadlessRunTest, MalformedArgumentsStopTheRunWithExitCodeTwo) {
         EXPECT_NE(testing::internal::GetCapturedStderr().find("game: "), std::string::npos)
             << "the reason is told";
     }
+    for (const std::vector<std::string>& pause :
+         std::vector<std::vector<std::string>>{{"--pause-at", "20"},
+                                               {"--resume-after", "5"},
+                                               {"--pause-at", "-1", "--resume-after", "5"},
+                                               {"--pause-at", "20", "--resume-after", "soon"}}) {
+        std::vector<std::string> args{"--headless", "--data-dir", dir.string(), "--log-level", "off"};
+        args.insert(args.end(), pause.begin(), pause.end());
+        EXPECT_EQ(Run(args), 2) << pause.front();
+    }
 }
 
 // The developer switch runs until the switch has ended and shows the target's view.
@@ -112,6 +122,39 @@ TEST_F(HeadlessRunTest, TheSceneSwitchRunsUntilTheTargetIsUp) {
                    "--log-level", "warning", "--dump-ui"}),
               0);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("IngameScene"), std::string::npos);
+}
+
+TEST_F(HeadlessRunTest, APausedRunStartsThePluginsAndSchedulesTheNotifications) {
+    const fs::path trace = dir / "trace.jsonl";
+    ASSERT_EQ(Run({"--headless", "--frames", "60", "--pause-at", "40", "--resume-after", "600", "--data-dir",
+                   (dir / "data").string(), "--trace", trace.string(), "--log-level", "warning"}),
+              0);
+    std::ifstream in(trace);
+    std::vector<std::string> events;
+    std::vector<int> steps;
+    int64_t pausedAt = -1;
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        const std::string name = event.value("ev", "");
+        events.push_back(name);
+        if (name == "plugins") steps.push_back(event.value("step", 0));
+        if (name == "app_pause") pausedAt = event.value("f", -1);
+        if (name == "alarm") {
+            EXPECT_EQ(event.value("id", 0), 2205) << "full hearts: only the first-session reminder";
+            EXPECT_EQ(event.value("delayMs", 0), 900000);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 4, 6, 7, 8}));
+    EXPECT_EQ(pausedAt, 40);
+    const auto pause = std::find(events.begin(), events.end(), "app_pause");
+    ASSERT_NE(pause, events.end());
+    EXPECT_EQ(*(pause + 1), "alarm");
+    EXPECT_EQ(*(pause + 2), "app_resume");
+    std::ifstream alarms(dir / "data" / "alarms.json");
+    const nlohmann::json schedule = nlohmann::json::parse(alarms, nullptr, false);
+    ASSERT_TRUE(schedule.is_array());
+    ASSERT_EQ(schedule.size(), 1u);
+    EXPECT_EQ(schedule[0]["title"], "2208");
 }
 
 }  // namespace

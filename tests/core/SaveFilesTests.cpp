@@ -257,6 +257,7 @@ TEST_F(SaveFilesTest, ThePriceFileIsWrittenOnlyWhenItsBytesChange) {
 }
 
 TEST_F(SaveFilesTest, TheDataWipeDeletesTheAccountFilesAndQuitSavesNothing) {
+    App();  // made with the first scene, before any account
     Account("u1");
     FillEveryKind();
     for (const char* kept : {"tournamentrankGuest", "stageClearDataFileName", "starRewardDataFileName"})

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppManager.h"
 #include "app/MessengerEvent.h"
 #include "app/SceneManager.h"
 #include "core/PlayerData.h"
@@ -495,6 +496,32 @@ TEST_F(ServerConnectorTest, PurchaseConsumedOnlyAfterPaymentVerdict) {
     EXPECT_EQ(received[0].packet.value("signature", ""), "sig");
     engine::services::StoreHelper::SetCurrent(nullptr);
     LocalData::currPaymentData.reset();
+}
+
+// Each finish report's reply checks the achievements once (an error reply does not).
+TEST_F(ServerConnectorTest, FinishRepliesCheckTheAchievements) {
+    AppManager* app = AppManager::GetInstance();
+    app->InitAchievementManager();
+    int orangeAtCheck = -1;
+    server.SetScript([](const CannedServer::Received& in) {
+        if (in.cmd != "ToS_FINISH_GAME") return CannedServer::Default(in);
+        return CannedServer::Answer{200, Envelope("ToC_FINISH_GAME", {{"orange", 42}}), false};
+    });
+    std::vector<Outcome> outcomes;
+    h.network()->SendFinishGame("", 101, 1000, 2, {}, [&](const std::string&, const std::string&) {
+        orangeAtCheck = app->achieveMentManager->checkCount() == 1 ? LocalData::playerData->orange() : -1;
+    });
+    ASSERT_TRUE(h.StepUntilIdle());
+    EXPECT_EQ(app->achieveMentManager->checkCount(), 1);
+    EXPECT_EQ(orangeAtCheck, 42) << "the reply is applied after the check";
+    EXPECT_EQ(app->achieveMentManager->lastProgress().stars, 2);
+
+    server.SetScript([](const CannedServer::Received&) {
+        return CannedServer::Answer{200, Envelope("ToC_ERROR", {{"code", "200003"}}), false};
+    });
+    h.network()->SendFinishGame("", 101, 1000, 2, {}, Record(outcomes));
+    ASSERT_TRUE(h.StepUntilIdle());
+    EXPECT_EQ(app->achieveMentManager->checkCount(), 1);
 }
 
 // Chain orders seen from outside: the buy reply reaches the caller while the pending purchase is

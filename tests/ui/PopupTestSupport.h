@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Label.h"
+#include "tests/support/TraceRecord.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -68,18 +69,11 @@ protected:
         Settle();
     }
     // The trace events of one name, in order.
-    std::vector<nlohmann::json> Events(const std::string& name) {
-        for (nlohmann::json& line : engine::Trace::TakeCaptured())
-            captured.push_back(std::move(line));
-        std::vector<nlohmann::json> out;
-        for (const nlohmann::json& line : captured)
-            if (line.value("ev", "") == name) out.push_back(line);
-        return out;
-    }
+    std::vector<nlohmann::json> Events(const std::string& name) { return trace.Events(name); }
 
     engine::World world;
     engine::services::FakeWebView* webView = nullptr;
     UIManager* ui = nullptr;
     PopupManager* popups = nullptr;
-    std::vector<nlohmann::json> captured;
+    testsupport::TraceRecord trace;
 };

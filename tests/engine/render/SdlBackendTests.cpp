@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderList.h"
@@ -59,6 +61,13 @@ class ClickCounter : public Component, public ui::InputReceiver {
 public:
     void OnClick() override { ++clicks; }
     int clicks = 0;
+};
+
+// Notes the app's trips to the background.
+class PauseNotes : public Component {
+public:
+    void OnApplicationPause(bool paused) override { notes.push_back(paused ? "pause" : "resume"); }
+    std::vector<std::string> notes;
 };
 
 // A world with a UI root, a 200 x 200 button at the centre and a label.
@@ -216,6 +225,28 @@ TEST(OffscreenTarget, ArtByNameReplacesThePlaceholderAndLabelsDrawText) {
 
     // A name that is a path is never looked up.
     EXPECT_EQ(target.canvas()->Art("../btn_ok"), nullptr);
+}
+
+TEST_F(OffscreenWindowTest, MinimisingPausesTheAppAndRestoringResumesIt) {
+    SmallScene scene;
+    auto* notes = GameObject::Create("notes")->AddComponent<PauseNotes>();
+    ASSERT_TRUE(window.StepFrame(*scene.world));
+    const int64_t frame = scene.world->frameCount();
+    SDL_Event minimised{};
+    minimised.type = SDL_WINDOWEVENT;
+    minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    window.HandleEvent(minimised);
+    ASSERT_TRUE(window.StepFrame(*scene.world));
+    ASSERT_TRUE(window.StepFrame(*scene.world));
+    EXPECT_TRUE(window.paused());
+    EXPECT_EQ(scene.world->frameCount(), frame) << "no frames in the background";
+    SDL_Event restored = minimised;
+    restored.window.event = SDL_WINDOWEVENT_RESTORED;
+    window.HandleEvent(restored);
+    ASSERT_TRUE(window.StepFrame(*scene.world));
+    EXPECT_FALSE(window.paused());
+    EXPECT_EQ(scene.world->frameCount(), frame + 1);
+    EXPECT_EQ(notes->notes, (std::vector<std::string>{"pause", "resume"}));
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/services/SocialAccount.h"
+
+namespace engine::services {
+
+// The desktop stand-in, without network: a local test account from the setting
+// "socialTestAccount" ({"id", "name", "friends": [{"id", "name"}, ...]}). It always starts.
+// Without a test account every log-in ends in an error; with one a log-in succeeds and the access
+// token is "fb-test-" + id, which the development server accepts. Graph queries answer "me"
+// (id, name, picture address "") and "me/friends" (the friends, one page); anything else is an
+// error. Activation, purchase logs and app requests are logged only (a request answers ok with
+// the id "desktop-request-N").
+class DesktopSocialAccount : public SocialAccount {
+public:
+    void Start(StartCallback done) override;
+    bool IsStarted() const override { return started_; }
+    bool IsLoggedIn() const override { return loggedIn_; }
+    void ActivateApp() override;
+    void LogInWithRead(const std::vector<std::string>& permissions, LoginCallback done) override;
+    void LogInWithPublish(const std::vector<std::string>& permissions, LoginCallback done) override;
+    void GraphQuery(const std::string& pathOrNextPage, GraphCallback done) override;
+    std::string UserId() const override;
+    std::string AccessToken() const override;
+    std::vector<std::string> Permissions() const override {
+        return loggedIn_ ? permissions_ : std::vector<std::string>{};
+    }
+    void LogOut() override;
+    void LogPurchase(double price, const std::string& currency) override;
+    void AppRequest(const std::string& message, const std::vector<std::string>& to,
+                    RequestCallback done) override;
+
+private:
+    void LogIn(const std::vector<std::string>& permissions, LoginCallback done);
+    bool started_ = false;
+    bool loggedIn_ = false;
+    std::vector<std::string> permissions_;
+    int requests_ = 0;
+};
+
+}  // namespace engine::services

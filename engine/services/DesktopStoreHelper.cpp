@@ -1,0 +1,148 @@
+#include "engine/services/DesktopStoreHelper.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Log.h"
+#include "engine/io/Settings.h"
+#include "engine/services/ServiceCallbacks.h"
+
+namespace engine::services {
+
+namespace {
+
+std::string TextOf(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::vector<StoreProduct> Pick(const std::vector<StoreProduct>& catalogue,
+                               const std::vector<std::string>& ids) {
+    std::vector<StoreProduct> picked;
+    for (const StoreProduct& product : catalogue)
+        if (std::find(ids.begin(), ids.end(), product.storeId) != ids.end()) picked.push_back(product);
+    return picked;
+}
+
+}  // namespace
+
+std::filesystem::path DesktopStoreHelper::FilePath() {
+    return io::Folders::PersistentPath() / "purchases.json";
+}
+
+std::vector<StoreProduct> DesktopStoreHelper::Catalogue() {
+    std::vector<StoreProduct> products;
+    const nlohmann::json& settings = io::Settings::Global().Json();
+    const auto list = settings.is_object() ? settings.find("storeCatalogue") : settings.end();
+    if (list == settings.end() || !list->is_array()) return products;
+    for (const nlohmann::json& entry : *list) {
+        if (!entry.is_object() || TextOf(entry, "id").empty()) continue;
+        StoreProduct product;
+        product.storeId = TextOf(entry, "id");
+        product.title = TextOf(entry, "title");
+        product.currencyCode = TextOf(entry, "currency");
+        const auto price = entry.find("price");
+        const double value = price != entry.end() && price->is_number() ? price->get<double>() : 0.0;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        product.priceValue = text;
+        product.price = product.currencyCode + " " + text;
+        products.push_back(std::move(product));
+    }
+    return products;
+}
+
+void DesktopStoreHelper::Start(const std::string& receiver, const std::string& method, StartCallback done) {
+    const std::string mode = io::Settings::Global().GetString("storeStart", "ok");
+    if (mode == "silent") {
+        Log::Info("store: the test store's start never answers (storeStart \"silent\")");
+        return;
+    }
+    const bool ok = mode != "fail";
+    started_ = ok;
+    if (!done) return;
+    CallNextFrame([receiver, method, ok, done = std::move(done)] {
+        done(receiver, method, ok, ok ? "SUCCESS" : "FAIL: the test store is set to fail (storeStart)");
+    });
+}
+
+void DesktopStoreHelper::QueryInventory(ProductsCallback done) {
+    GetProductDetails(productList_, std::move(done));
+}
+
+void DesktopStoreHelper::GetProductDetails(const std::vector<std::string>& storeIds, ProductsCallback done) {
+    if (!done) return;
+    const bool ok = started_;
+    std::vector<StoreProduct> products = ok ? Pick(Catalogue(), storeIds) : std::vector<StoreProduct>{};
+    CallNextFrame([ok, products = std::move(products), done = std::move(done)] { done(ok, products); });
+}
+
+std::vector<StorePurchase> DesktopStoreHelper::PendingPurchases() const {
+    std::vector<StorePurchase> purchases;
+    if (!io::Exists(FilePath())) return purchases;
+    const nlohmann::json doc = nlohmann::json::parse(io::ReadFile(FilePath()).value_or(""), nullptr, false);
+    if (!doc.is_array()) {
+        Log::Warning("store: ", FilePath().string(), " is damaged; no purchase is pending");
+        return purchases;
+    }
+    for (const nlohmann::json& entry : doc)
+        if (entry.is_object() && !TextOf(entry, "storeId").empty())
+            purchases.push_back(
+                {TextOf(entry, "storeId"), TextOf(entry, "signedData"), TextOf(entry, "signature")});
+    return purchases;
+}
+
+bool DesktopStoreHelper::WritePurchases(const std::vector<StorePurchase>& purchases) {
+    nlohmann::ordered_json doc = nlohmann::ordered_json::array();
+    for (const StorePurchase& purchase : purchases)
+        doc.push_back({{"storeId", purchase.storeId},
+                       {"signedData", purchase.signedData},
+                       {"signature", purchase.signature}});
+    if (io::WriteFileAtomic(FilePath(), doc.dump(2) + "\n")) return true;
+    Log::Warning("store: cannot write ", FilePath().string());
+    return false;
+}
+
+void DesktopStoreHelper::Purchase(const std::string& storeId, const std::string& payload,
+                                  PurchaseCallback done) {
+    StorePurchaseResult result;
+    const std::vector<StoreProduct> found = Pick(Catalogue(), {storeId});
+    if (!started_) {
+        result.errorCode = kErrorUnavailable;
+    } else if (found.empty()) {
+        result.errorCode = kErrorUnknownProduct;
+    } else {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const std::string orderId =
+            "desktop-" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) +
+            "-" + std::to_string(++orders_);
+        const nlohmann::ordered_json record = {
+            {"orderId", orderId}, {"productId", storeId}, {"developerPayload", payload}};
+        result.purchase = {storeId, "test-ok" + record.dump(), "desktop-signature"};
+        std::vector<StorePurchase> pending = PendingPurchases();
+        pending.push_back(result.purchase);
+        result.ok = WritePurchases(pending);
+        if (!result.ok) result.errorCode = kErrorUnavailable;
+    }
+    if (done) CallNextFrame([result = std::move(result), done = std::move(done)] { done(result); });
+}
+
+bool DesktopStoreHelper::Consume(const std::string& storeId) {
+    std::vector<StorePurchase> pending = PendingPurchases();
+    const auto it = std::find_if(pending.begin(), pending.end(),
+                                 [&](const StorePurchase& p) { return p.storeId == storeId; });
+    if (it == pending.end()) {
+        Log::Warning("store: no purchase '", storeId, "' to consume");
+        return false;
+    }
+    pending.erase(it);
+    return WritePurchases(pending);
+}
+
+}  // namespace engine::services

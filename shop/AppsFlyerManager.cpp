@@ -1,0 +1,33 @@
+#include "shop/AppsFlyerManager.h"
+
+#include "engine/io/Log.h"
+#include "engine/io/Settings.h"
+#include "engine/scene/Object.h"
+#include "engine/services/Attribution.h"
+
+void AppsFlyerManager::Awake() {
+    cSingletonObject<AppsFlyerManager>::Awake();
+    if (PeekInstance() != this) return;
+    engine::io::Settings& settings = engine::io::Settings::Global();
+    settings.MarkSecret("attributionDevKey");
+    engine::services::Attribution& service = engine::services::Attribution::Current();
+    service.Start(settings.GetString("attributionDevKey"), settings.GetString("attributionAppId"));
+    engine::Ref<AppsFlyerManager> self(this);
+    service.RequestConversionData([self](bool ok, const std::string& dataOrError) {
+        if (!self) return;
+        if (!ok) {
+            engine::Log::Warning("attribution: no conversion data (", dataOrError, ")");
+            return;
+        }
+        self->_init = true;
+        self->_success = true;
+    });
+}
+
+std::string AppsFlyerManager::GetAppsflyerId() const {
+    return _success ? engine::services::Attribution::Current().GetDeviceId() : std::string();
+}
+
+void AppsFlyerManager::SetUninstallToken(const std::string& token) {
+    if (_success) engine::services::Attribution::Current().SetUninstallToken(token);
+}

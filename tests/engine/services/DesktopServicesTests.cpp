@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ServicesTestSupport.h"
+#include "engine/io/Files.h"
+#include "engine/services/DesktopAds.h"
+#include "engine/services/DesktopAppPlugin.h"
+#include "engine/services/DesktopAttribution.h"
+#include "engine/services/DesktopMoviePlayer.h"
+#include "engine/services/DesktopNotificationService.h"
+#include "engine/services/DesktopSocialAccount.h"
+#include "engine/services/DesktopStoreHelper.h"
+#include "engine/services/ScriptedCalls.h"
+#include "engine/services/ServiceCallbacks.h"
+#include "engine/services/WebView.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+using engine::services::ScriptedCalls;
+using engine::services::ScriptedReply;
+using services_test::ServicesTest;
+
+class DesktopServicesTest : public ServicesTest {};
+
+TEST_F(DesktopServicesTest, AnswersComeOnTheNextFrameNeverInsideTheCall) {
+    int calls = 0;
+    engine::services::CallNextFrame([&] { ++calls; });
+    EXPECT_EQ(calls, 0);
+    Frames();
+    EXPECT_EQ(calls, 1);
+    Frames(3);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(DesktopServicesTest, ScriptsAnswerQueuedRepliesThenTheStandingOneThenPlainAnswers) {
+    ScriptedCalls script;
+    script.Script("Load", ScriptedReply::Fail("no fill"));
+    script.SetStanding("Load", ScriptedReply::Silence());
+    EXPECT_EQ(script.Take("Load", {"a"}).kind, ScriptedReply::Kind::Fail);
+    EXPECT_EQ(script.Take("Load", {"b"}).kind, ScriptedReply::Kind::Silence);
+    EXPECT_EQ(script.Take("Other").kind, ScriptedReply::Kind::Answer);
+    EXPECT_EQ(script.Count("Load"), 2);
+    EXPECT_EQ(script.LastArgs("Load"), std::vector<std::string>{"b"});
+    EXPECT_EQ(script.calls().back().name, "Other");
+}
+
+TEST_F(DesktopServicesTest, AlarmsAreKeptOneEntryPerIdInAlarmsJson) {
+    engine::services::DesktopNotificationService helper;
+    EXPECT_FALSE(helper.IsStarted());
+    ASSERT_TRUE(helper.Start());
+    EXPECT_EQ(helper.SetAlarm(600000, "2208", "heart", "", 1000, ""), 1000);
+    EXPECT_EQ(helper.SetAlarm(7800000, "2208", "full", "", 1001, ""), 1001);
+    EXPECT_EQ(helper.SetAlarm(5000, "2208", "heart again", "", 1000, ""), 1000);
+    nlohmann::ordered_json alarms = ReadJson("alarms.json");
+    ASSERT_TRUE(alarms.is_array());
+    ASSERT_EQ(alarms.size(), 2u);
+    EXPECT_EQ(alarms[0]["id"], 1000);
+    EXPECT_EQ(alarms[0]["delayMs"], 5000);
+    EXPECT_EQ(alarms[0]["message"], "heart again");
+    EXPECT_EQ(alarms[1]["title"], "2208");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : alarms[1].items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "delayMs", "fireAtUtc", "title", "message"}));
+    EXPECT_EQ(alarms[1]["fireAtUtc"].get<std::string>().size(), 20u);
+
+    helper.CancelAlarm(1000);
+    EXPECT_EQ(ReadJson("alarms.json").size(), 1u);
+    helper.ClearAlarms();
+    EXPECT_TRUE(ReadJson("alarms.json").empty());
+    EXPECT_FALSE(helper.InitPush());
+    EXPECT_EQ(helper.GetPushToken(), "");
+}
+
+TEST_F(DesktopServicesTest, ADamagedAlarmsFileIsReplacedByTheNextSchedule) {
+    for (const char* damaged : {"{not json", "{\"id\": 1}", "[{\"id\": \"x\"}]"}) {
+        SCOPED_TRACE(damaged);
+        ASSERT_TRUE(engine::io::WriteFileAtomic(folder / "alarms.json", damaged));
+        EXPECT_TRUE(engine::services::DesktopNotificationService::ReadSchedule().empty());
+        engine::services::DesktopNotificationService helper;
+        EXPECT_EQ(helper.SetAlarm(900000, "2208", "2205", "", 2205, ""), 2205);
+        const nlohmann::ordered_json alarms = ReadJson("alarms.json");
+        ASSERT_EQ(alarms.size(), 1u);
+        EXPECT_EQ(alarms[0]["id"], 2205);
+    }
+}
+
+TEST_F(DesktopServicesTest, TheTestStoreSellsItsCatalogueWithReceiptsHeldUntilConsumed) {
+    Set("storeCatalogue",
+        nlohmann::json::array(
+            {{{"id", "ruby_1"}, {"title", "Rubies"}, {"price", 0.99}, {"currency", "USD"}}}));
+    auto store = std::make_unique<engine::services::DesktopStoreHelper>();
+    std::vector<engine::services::StorePurchaseResult> results;
+    store->Purchase("ruby_1", "", [&](const auto& r) { results.push_back(r); });
+    Frames();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].errorCode, engine::services::StoreHelper::kErrorUnavailable) << "not started";
+
+    std::vector<std::string> started;
+    store->Start("AppManager", "GooglePaymentResultCallBack",
+                 [&](const std::string& receiver, const std::string& method, bool ok, const std::string&) {
+                     started.push_back(receiver + "." + method + (ok ? " ok" : " failed"));
+                 });
+    EXPECT_TRUE(started.empty());
+    Frames();
+    EXPECT_EQ(started, std::vector<std::string>{"AppManager.GooglePaymentResultCallBack ok"});
+
+    std::vector<engine::services::StoreProduct> products;
+    store->SetProductList({"ruby_1", "missing"});
+    store->QueryInventory([&](bool ok, const auto& list) {
+        EXPECT_TRUE(ok);
+        products = list;
+    });
+    Frames();
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(products[0].priceValue, "0.99");
+    EXPECT_EQ(products[0].currencyCode, "USD");
+
+    store->Purchase("ruby_1", "payload", [&](const auto& r) { results.push_back(r); });
+    store->Purchase("unknown", "", [&](const auto& r) { results.push_back(r); });
+    Frames();
+    ASSERT_EQ(results.size(), 3u);
+    ASSERT_TRUE(results[1].ok);
+    EXPECT_EQ(results[1].purchase.signedData.rfind("test-ok", 0), 0u);
+    EXPECT_EQ(results[2].errorCode, engine::services::StoreHelper::kErrorUnknownProduct);
+
+    // Owned purchases survive the process until consumed.
+    engine::services::DesktopStoreHelper later;
+    ASSERT_EQ(later.PendingPurchases().size(), 1u);
+    EXPECT_EQ(later.PendingPurchases()[0].signedData, results[1].purchase.signedData);
+    EXPECT_TRUE(later.Consume("ruby_1"));
+    EXPECT_FALSE(later.Consume("ruby_1"));
+    EXPECT_TRUE(later.PendingPurchases().empty());
+}
+
+TEST_F(DesktopServicesTest, TheTestStoreStartCanFailOrNeverAnswer) {
+    for (const char* mode : {"fail", "silent"}) {
+        SCOPED_TRACE(mode);
+        Set("storeStart", mode);
+        engine::services::DesktopStoreHelper store;
+        int answers = 0;
+        bool ok = true;
+        store.Start("AppManager", "GooglePaymentResultCallBack", [&](auto&, auto&, bool result, auto&) {
+            ++answers;
+            ok = result;
+        });
+        Frames(5);
+        EXPECT_EQ(answers, std::string(mode) == "fail" ? 1 : 0);
+        if (answers) {
+            EXPECT_FALSE(ok);
+        }
+    }
+}
+
+TEST_F(DesktopServicesTest, TheLocalTestAccountLogsInWithTheDevelopmentServersToken) {
+    engine::services::DesktopSocialAccount account;
+    int started = 0;
+    account.Start([&] { ++started; });
+    Frames();
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(account.IsStarted());
+
+    std::vector<engine::services::SocialLoginResult> results;
+    auto record = [&](engine::services::SocialLoginResult r, const std::string&) { results.push_back(r); };
+    account.LogInWithRead({"public_profile"}, record);
+    Frames();
+    EXPECT_EQ(results.back(), engine::services::SocialLoginResult::Error) << "no test account";
+    EXPECT_EQ(account.AccessToken(), "");
+
+    Set("socialTestAccount",
+        {{"id", "777"}, {"name", "Tester"}, {"friends", {{{"id", "778"}, {"name", "Pal"}}}}});
+    account.LogInWithRead({"public_profile", "user_friends"}, record);
+    Frames();
+    EXPECT_EQ(results.back(), engine::services::SocialLoginResult::Ok);
+    EXPECT_TRUE(account.IsLoggedIn());
+    EXPECT_EQ(account.AccessToken(), "fb-test-777");
+    EXPECT_EQ(account.Permissions().size(), 2u);
+
+    std::vector<std::string> replies;
+    auto keep = [&](bool ok, const std::string& text) { replies.push_back((ok ? "ok " : "error ") + text); };
+    account.GraphQuery("me?fields=id,name", keep);
+    account.GraphQuery("me/friends", keep);
+    account.GraphQuery("me/photos", keep);
+    Frames();
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_NE(replies[0].find("\"Tester\""), std::string::npos);
+    EXPECT_NE(replies[1].find("\"778\""), std::string::npos);
+    EXPECT_EQ(replies[2].rfind("error", 0), 0u);
+
+    account.LogOut();
+    EXPECT_FALSE(account.IsLoggedIn());
+    EXPECT_EQ(account.UserId(), "");
+}
+
+TEST_F(DesktopServicesTest, AttributionDeliversConversionDataAndAppendsEventsInOrder) {
+    engine::services::DesktopAttribution attribution;
+    attribution.Start("key", "app");
+    EXPECT_EQ(attribution.GetDeviceId(), "");
+    std::string data;
+    attribution.RequestConversionData([&](bool ok, const std::string& text) {
+        EXPECT_TRUE(ok);
+        data = text;
+    });
+    EXPECT_EQ(data, "");
+    Frames();
+    EXPECT_FALSE(data.empty());
+    EXPECT_EQ(attribution.GetDeviceId(), "desktop");
+
+    attribution.TrackEvent("login", {{"FID", "u1"}, {"logtinType", "guest"}});
+    attribution.TrackEvent("introEnd", {{"FID", "u1"}});
+    const std::string text = ReadText("analytics.jsonl");
+    EXPECT_EQ(text,
+              "{\"event\":\"login\",\"values\":[[\"FID\",\"u1\"],[\"logtinType\",\"guest\"]]}\n"
+              "{\"event\":\"introEnd\",\"values\":[[\"FID\",\"u1\"]]}\n");
+}
+
+TEST_F(DesktopServicesTest, AnAdIsALabelledPlaceholderClosedByAClickOrAfterItsSeconds) {
+    Set("adSeconds", 1.0);
+    engine::services::DesktopAds ads;
+    std::vector<std::string> events;
+    engine::services::AdListener listener;
+    listener.loaded = [&](auto) { events.push_back("loaded"); };
+    listener.opened = [&](auto) { events.push_back("opened"); };
+    listener.rewarded = [&](auto) { events.push_back("rewarded"); };
+    listener.closed = [&](auto, const std::string& network) { events.push_back("closed " + network); };
+    ads.SetListener(listener);
+    using engine::services::AdSlot;
+    EXPECT_FALSE(ads.Show(AdSlot::Rewarded)) << "not loaded";
+    ads.Load(AdSlot::Rewarded);
+    ads.Load(AdSlot::TitleInterstitial);
+    Frames();
+    ASSERT_TRUE(ads.IsLoaded(AdSlot::Rewarded));
+
+    ASSERT_TRUE(ads.Show(AdSlot::Rewarded));
+    engine::GameObject* screen = engine::World::Current().FindObject("DesktopAdScreen");
+    ASSERT_NE(screen, nullptr);
+    engine::GameObject* sheet = screen->Find("imgSheet");
+    ASSERT_NE(sheet, nullptr);
+    Frames();
+    sheet->GetComponent<engine::ui::Button>()->Click();
+    Frames();
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "loaded", "opened", "rewarded", "closed desktop"}));
+    EXPECT_EQ(engine::World::Current().FindObject("DesktopAdScreen"), nullptr);
+
+    events.clear();
+    ASSERT_TRUE(ads.Show(AdSlot::TitleInterstitial));
+    Frames(45);
+    EXPECT_EQ(events, std::vector<std::string>{"opened"});
+    Frames(10);
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "closed desktop"}))
+        << "no reward for an interstitial";
+}
+
+TEST_F(DesktopServicesTest, AMovieEndsAfterItsSecondsAndAStopEndsItWithoutTheEvent) {
+    Set("movieSeconds", 0.5);
+    engine::services::DesktopMoviePlayer player;
+    player.SetAddress("/MovieFile.mp4");
+    int ended = 0;
+    player.Play([&] { ++ended; });
+    Frames();
+    EXPECT_TRUE(player.IsPlaying());
+    Frames(30);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(ended, 1);
+
+    player.Play([&] { ++ended; });
+    Frames();
+    player.Stop();
+    Frames(30);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(player.IsPlaying());
+}
+
+TEST_F(DesktopServicesTest, TheAppPluginAnswersAsADesktopCan) {
+    engine::services::DesktopAppPlugin plugin;
+    EXPECT_EQ(plugin.GetSdkLevel(), "30");
+    Set("sdkLevel", 22);
+    EXPECT_EQ(plugin.GetSdkLevel(), "22");
+    EXPECT_TRUE(plugin.GetStoragePermission());
+    EXPECT_TRUE(plugin.GetPrePermissionPopupCheck());
+    EXPECT_EQ(plugin.GetAdvertisingId(), "");
+    int granted = 0;
+    plugin.RequestStoragePermission([&](bool ok) { granted += ok ? 1 : 0; });
+    EXPECT_EQ(granted, 0);
+    Frames();
+    EXPECT_EQ(granted, 1);
+    plugin.OpenSettingsPage();
+    EXPECT_EQ(plugin.settingsPageOpened(), 1);
+
+    plugin.CopyString("user-123");
+    EXPECT_EQ(plugin.GetClipboard(), "user-123");
+    plugin.ShareText("1707");
+    plugin.ShareText("two\nlines");
+    EXPECT_EQ(ReadText("shared.log"), "1707\ntwo lines\n");
+
+    using engine::services::DesktopAppPlugin;
+    EXPECT_EQ(DesktopAppPlugin::RegionOfLocale("de_DE.UTF-8"), "DE");
+    EXPECT_EQ(DesktopAppPlugin::RegionOfLocale("ko-kr"), "KR");
+    EXPECT_EQ(DesktopAppPlugin::RegionOfLocale("C.UTF-8"), "");
+    EXPECT_EQ(DesktopAppPlugin::RegionOfLocale("zh_Hant_TW"), "");
+}
+
+TEST_F(DesktopServicesTest, TheWebViewGoesBackAndForthThroughItsPages) {
+    engine::services::DesktopWebView view;
+    EXPECT_FALSE(view.GoBack());
+    ASSERT_TRUE(view.Open("https://example.test/a"));
+    ASSERT_TRUE(view.Open("https://example.test/b"));
+    EXPECT_TRUE(view.GoBack());
+    EXPECT_EQ(view.openAddress(), "https://example.test/a");
+    EXPECT_FALSE(view.GoBack());
+    EXPECT_TRUE(view.GoForward());
+    EXPECT_EQ(view.openAddress(), "https://example.test/b");
+    view.GoBack();
+    ASSERT_TRUE(view.Open("https://example.test/c"));
+    EXPECT_FALSE(view.GoForward()) << "a new page drops the pages ahead";
+    view.SetMargins(0, 100, 0, 50);
+    EXPECT_EQ(view.margins().top, 100);
+    view.SetVisible(false);
+    EXPECT_FALSE(view.IsVisible());
+    view.Close();
+    EXPECT_FALSE(view.GoBack());
+}
+
+}  // namespace
