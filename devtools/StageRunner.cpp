@@ -419,7 +419,8 @@ bool StageRunner::IsIdle() const {
            !manager->IsDropingCandys() && !manager->IsActivateChain() && manager->DelayRemoveCount() == 0 &&
            !manager->IsFakeCandy() && !manager->MoveingMidNode() && !manager->IsPlayingContainerAnimtion() &&
            !manager->IsReservedFinishGame() && !manager->IsLastUpdated() && !manager->IsLastMoved() &&
-           !IsGoalDisplayBusy(*manager) && !WaitingTurnActions() && PlayingPieces(*phase).empty();
+           !IsGoalDisplayBusy(*manager) && manager->GetCollectAnimationCount() <= 0 &&
+           !WaitingTurnActions() && PlayingPieces(*phase).empty();
 }
 
 bool StageRunner::IsGoalDisplayBusy(StageManager& manager) {
@@ -552,6 +553,7 @@ nlohmann::json StageRunner::Busy() const {
             {"flyingCopies", manager->GetFakeCandyCount()},
             {"containerMoving", manager->MoveingMidNode() || manager->IsPlayingContainerAnimtion()},
             {"fallingPieces", FallingPieces(*manager)},
+            {"collectFlights", manager->GetCollectAnimationCount()},
             {"waitingTurnActions", WaitingTurnActions()},
             {"playingPieces", manager->GetCurPhaseState() ? PlayingPieces(*manager->GetCurPhaseState())
                                                           : nlohmann::json::array()},

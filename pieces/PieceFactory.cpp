@@ -25,6 +25,8 @@
 #include "pieces/HotAirBalloonCandy.h"
 #include "pieces/OvenCandy.h"
 #include "pieces/PierrotCandy.h"
+#include "pieces/PopcornBoxCandy.h"
+#include "pieces/PopcornCandy.h"
 #include "pieces/PumpkinCandy.h"
 #include "pieces/RockCandy.h"
 #include "pieces/SimpleCandies.h"
@@ -157,7 +159,9 @@ bool IsKnownKind(CandyType type) {
     X(CandyType_Oven, OvenCandy)                       \
     X(CandyType_Pierrot, PierrotCandy)                 \
     X(CandyType_HotAirBalloon, HotAirBalloonCandy)     \
-    X(CandyType_BadBlock, BadBlockCandy)
+    X(CandyType_BadBlock, BadBlockCandy)               \
+    X(CandyType_PopcornBox, PopcornBoxCandy)           \
+    X(CandyType_Popcorn, PopcornCandy)
 
 // The kind's class, added by its own type so the frame loop calls only what it overrides.
 Candy* AddCandyComponent(engine::GameObject* object, CandyType type) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,19 +27,21 @@ class BlockerBoardTest : public mechanics::MechanicsTest {
 protected:
     // The drawing, with a fixed block and a red pair right of every line: a move is always left,
     // so a small board never fails for want of one.
-    PhaseState* Draw(std::vector<std::string> lines, const liveboard::CodeTable& codes) {
+    PhaseState* Draw(std::vector<std::string> lines, const liveboard::CodeTable& codes,
+                     std::unique_ptr<FinishInfo> goal = mechanics::ScoreGoal(1000000)) {
         for (std::string& line : lines)
             line += "F11";
         return PlayWith(liveboard::DrawnGenerator(kNoRefill, lines, {111, 112, 113}, codes),
-                        mechanics::MoveLimit(30), mechanics::ScoreGoal(1000000));
+                        mechanics::MoveLimit(30), std::move(goal));
     }
-    // The board settled and no piece of it still playing an action (a growth, a rise).
+    // The board settled, no piece of it still playing an action (a growth, a rise) and no
+    // collect flight on its way.
     void Settle() {
         ASSERT_TRUE(RunUntilIdle()) << "state " << static_cast<int>(manager->GetGameState()) << " updated "
                                     << manager->IsLastUpdated() << " dropping " << manager->IsDropingCandys()
                                     << " activity " << manager->IsActivityCandys() << " delayed "
                                     << manager->DelayRemoveCount();
-        for (int frame = 0; frame < 300 && AnyPlaying(); ++frame)
+        for (int frame = 0; frame < 300 && (AnyPlaying() || manager->GetCollectAnimationCount() > 0); ++frame)
             Frame();
         ASSERT_FALSE(AnyPlaying());
         ASSERT_TRUE(RunUntilIdle());
