@@ -1,6 +1,7 @@
 #include "app/LoadingPlaySpine.h"
 
 #include <cstdio>
+#include <tuple>
 
 #include "app/SceneManager.h"
 #include "core/LocalData.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr const char* kFxBone = "fx";
 constexpr const char* kUiSortingLayer = "UI";
-constexpr const char* kLoadingLayerName = "Loading";
 const engine::Vector3 kSpineOffset{0.0f, -568.0f, 0.0f};
 
 template <class T>
@@ -38,12 +38,10 @@ Ref<T> Part(GameObject* root, std::string_view path) {
     return Ref<T>(object ? object->GetComponent<T>() : nullptr);
 }
 
-// Puts every renderer under the object on a sorting layer and, when given, a sorting order.
-void SetRenderers(GameObject* object, const std::string& layer, std::optional<int> sortingOrder) {
-    for (engine::anim::Renderer* renderer : object->GetComponentsInChildren<engine::anim::Renderer>(true)) {
-        renderer->sortingLayerName = layer;
-        if (sortingOrder) renderer->sortingOrder = *sortingOrder;
-    }
+// Sets the sorting order of every renderer under the object.
+void SetSortingOrder(GameObject* object, int sortingOrder) {
+    for (engine::anim::Renderer* renderer : object->GetComponentsInChildren<engine::anim::Renderer>(true))
+        renderer->sortingOrder = sortingOrder;
 }
 
 // The plain variant makes no transition effects on a low-quality device.
@@ -127,14 +125,17 @@ engine::Routine LoadingPlaySpine::LoadingStartRoutine(int star) {
         bLoadingMark = false;
         if (engine::ui::Texture* dim = dimmedTexture.get()) dim->SetAlpha(kDimmedAlpha);
         SoundManager::PlayEffectSound(EffectSound::sound_ui_stage_loding1);
-        SetRenderers(spine, kUiSortingLayer, 1);
+        SetSortingOrder(spine, 1);
         animation->state().SetAnimation(0, "start", false);
         animation->state().AddAnimation(0, "idle", true, 0.0f);
         if (!IsLowQualityDevice() && effects) {
-            _effectLoading1 = Ref<GameObject>(MakeEffect(
-                static_cast<int>(EffectType::lobby_effect_image_transition_01), 0, kLoadingLayerName));
-            _effectLoading2 = Ref<GameObject>(MakeEffect(
-                static_cast<int>(EffectType::lobby_effect_image_transition_02), 2, kLoadingLayerName));
+            for (auto [field, type, order] :
+                 {std::tuple{&_effectLoading1, EffectType::lobby_effect_image_transition_01, 0},
+                  std::tuple{&_effectLoading2, EffectType::lobby_effect_image_transition_02, 2}}) {
+                GameObject* effect = MakeEffect(static_cast<int>(type), order, "");
+                if (effect) SetLayerRecursively(effect, kLoadingLayer);
+                *field = Ref<GameObject>(effect);
+            }
         }
     } else {
         bLoadingMark = true;

@@ -409,6 +409,8 @@ protected:
 TEST_F(TransitionTest, WithoutStarsThereIsNoMark) {
     LoadingPlaySpine* screen = Switch(0);
     ASSERT_NE(screen, nullptr);
+    world->RunFrames(2);
+    EXPECT_TRUE(screen->_effectLoading1 && screen->_effectLoading2) << "the plain variant's two effects";
     bool markShown = false;
     ASSERT_GT(StepUntil([&] {
                   markShown = markShown || screen->pnlFront->gameObject()->activeSelf();
@@ -417,6 +419,7 @@ TEST_F(TransitionTest, WithoutStarsThereIsNoMark) {
               0);
     EXPECT_FALSE(screen->bLoadingMark);
     EXPECT_FALSE(markShown);
+    EXPECT_FALSE(screen->_effectLoading1 || screen->_effectLoading2) << "gone with the start animation";
     EXPECT_FALSE(screen->render_ani);
     ASSERT_GT(StepUntil([&] { return scenes->IsIdle(); }), 0);
     const std::vector<nlohmann::json> lines = engine::Trace::TakeCaptured();
