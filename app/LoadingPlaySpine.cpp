@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "app/AppManager.h"
 #include "app/SceneManager.h"
 #include "core/LocalData.h"
 #include "engine/anim/Renderer.h"
@@ -20,7 +21,6 @@
 #include "fx/EffectType.h"
 #include "fx/FxPool.h"
 #include "fx/SoundManager.h"
-#include "ui/PopupFrame.h"
 #include "ui/UIManager.h"
 
 using engine::GameObject;
@@ -46,8 +46,8 @@ void SetSortingOrder(GameObject* object, int sortingOrder) {
 
 // The plain variant makes no transition effects on a low-quality device.
 bool IsLowQualityDevice() {
-    const auto& check = PopupFrame::services().isLowQualityDevice;
-    return check && check();
+    const AppManager* app = AppManager::PeekInstance();
+    return app && app->IsLowQualityDevice();
 }
 
 void SetLayerRecursively(GameObject* object, int layer) {
