@@ -164,11 +164,10 @@ void AppManager::PluginsInit(std::function<void()> done) {
         if (done) done();
         return;
     }
-    if (_pluginsStarting) {
-        engine::Log::Warning("plug-in start asked for while it runs; the second request is dropped");
-        return;
-    }
-    _pluginsRoutine = StartCoroutine(PluginsInitRoutine(std::move(done)));
+    // A start asked for while one runs waits for it: the plug-ins are started once.
+    if (done) _pluginsDone.push_back(std::move(done));
+    if (_pluginsStarting) return;
+    _pluginsRoutine = StartCoroutine(PluginsInitRoutine());
 }
 
 engine::Routine AppManager::_CompleteNextStepCheck(std::function<void()> done) {
@@ -189,7 +188,7 @@ engine::Routine AppManager::WaitForPlugin(const bool& flag, bool& timedOut) {
     }
 }
 
-engine::Routine AppManager::PluginsInitRoutine(std::function<void()> done) {
+engine::Routine AppManager::PluginsInitRoutine() {
     _pluginsStarting = true;
     const std::string base = kPluginProgressText;
     const std::vector<std::string> texts = {base + ".",    base + "..",    base + "...",
@@ -257,7 +256,8 @@ engine::Routine AppManager::PluginsInitRoutine(std::function<void()> done) {
     TracePluginStep(8);
     ShowInitLog(texts[5]);
     _pluginsStarting = false;
-    if (done) done();
+    for (std::function<void()>& done : std::exchange(_pluginsDone, {}))
+        done();
 }
 
 void AppManager::ShowInitLog(const std::string& text) {

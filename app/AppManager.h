@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AchievementsManager.h"
 #include "core/cSingletonObject.h"
@@ -99,7 +100,8 @@ public:
     void OnSceneLoaded();
 
     // ---- Plug-ins ----
-    // Starts the plug-ins one after another, then calls `done`; at once when they are up.
+    // Starts the plug-ins one after another, then calls `done`; at once when they are up; a call
+    // while the start runs waits for that start.
     void PluginsInit(std::function<void()> done);
     bool IsInitedPluginsToNextStep();
     // Tests IsInitedPluginsToNextStep every 0.1 s and calls `done` once it holds.
@@ -160,7 +162,7 @@ public:
     void DeleteDatas();
 
 private:
-    engine::Routine PluginsInitRoutine(std::function<void()> done);
+    engine::Routine PluginsInitRoutine();
     void SetStoragePermissionCheck();
     void IngamePauseToOpenOptionPopup();
     void ShowInitLog(const std::string& text);
@@ -169,6 +171,8 @@ private:
 
     int _cancelAllAlarmsCount = 0;
     bool _pluginsStarting = false;
+    // The completion actions waiting for the running start.
+    std::vector<std::function<void()>> _pluginsDone;
     uint64_t _sceneLoadedListener = 0;
     engine::Ref<WorldMapSetting> _worldMapSetting;
     engine::RoutineHandle _pluginsRoutine;

@@ -247,8 +247,10 @@ TEST_F(AppManagerTest, PluginsStartInTheirStepsAndASecondStartCompletesAtOnce) {
     AppManager* app = App();
     int done = 0;
     app->PluginsInit([&] { ++done; });
+    Frames(2, 0.02f);
+    app->PluginsInit([&] { ++done; });
     Frames(100, 0.02f);
-    EXPECT_EQ(done, 1);
+    EXPECT_EQ(done, 2) << "a start asked for while one runs completes with it";
     std::vector<int> steps;
     for (const nlohmann::json& line : Events("plugins"))
         steps.push_back(line.value("step", 0));
@@ -262,7 +264,7 @@ TEST_F(AppManagerTest, PluginsStartInTheirStepsAndASecondStartCompletesAtOnce) {
     EXPECT_EQ(app->AndroidSDKVersion, 30);
 
     app->PluginsInit([&] { ++done; });
-    EXPECT_EQ(done, 2) << "already up: at once";
+    EXPECT_EQ(done, 3) << "already up: at once";
     EXPECT_EQ(plugins.store->script.Count("Start"), 1);
 }
 
