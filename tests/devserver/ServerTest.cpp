@@ -127,12 +127,18 @@ TEST(DevServerEnvelope, RoundTripAndBadEnvelopes) {
         {"no data", R"({"cmd":"ToS_GETURL"})"},
         {"bad Base64", R"({"cmd":"ToS_GETURL","data":"***"})"},
         {"data not JSON", json{{"cmd", "ToS_GETURL"}, {"data", engine::codec::Base64Encode("[1,")}}.dump()},
+        // Refused before it is parsed, although it is a good envelope.
+        {"request too large",
+         json{{"cmd", "ToS_GETURL"}, {"uid", std::string(2 << 20, ' ')}, {"data", goodData}}.dump()},
     };
     for (const auto& [what, body] : bad) {
         const auto result = PostRaw(server, "/get_url", body);
         ASSERT_TRUE(result) << what;
         const auto answer = Decode((*result)->body);
         EXPECT_EQ(ErrorCode(answer), "100001") << what;
+        if (std::string_view(what) == "request too large") {
+            EXPECT_EQ(answer.body.value("message", ""), what);
+        }
     }
     // A request on another request's path, and an unknown request.
     EXPECT_EQ(ErrorCode(Call(server, "ToS_GETURL", {{"version", "1"}}, "/game")), "100017");
