@@ -12,6 +12,7 @@
 #include "fx/SoundManager.h"
 #include "pieces/BadBlockCandy.h"
 #include "pieces/Candy.h"
+#include "pieces/OctopusCandy.h"
 
 namespace {
 
@@ -202,7 +203,35 @@ bool SnowManEndTurnAction::CheckUpdate(bool checkNo) {
 }
 
 bool OctopusEndTurnAction::CheckUpdate(bool checkNo) {
+    StageManager* stage = StageManager::PeekInstance();
+    PhaseState* phase = stage ? stage->GetCurPhaseState() : nullptr;
+    if (phase && phase->GetIndex() != _phaseIndex) {
+        // The phase left: its octopuses' charge and hit marks would hold the taps for ever.
+        if (const PhaseState* left = stage->GetPhaseState(_phaseIndex))
+            for (const engine::Ref<Candy>& ref : left->GetListOctopusCandys())
+                if (auto* octopus = dynamic_cast<OctopusCandy*>(ref.get())) octopus->DropCharge();
+        _phaseIndex = phase->GetIndex();
+    }
     if (!checkNo && CheckNowTurn()) return true;
     _lastAutoActionTurn = CurrentTurn();
+    if (!phase) return true;
+    const auto& octopuses = phase->GetListOctopusCandys();
+    const int charged = OctopusCandy::GetSumWaitingActivateCount(octopuses);
+    if (charged <= 0) return true;
+    std::vector<std::array<int, 2>> cells;
+    for (const engine::Ref<Candy>& ref : octopuses)
+        if (const Candy* octopus = ref.get()) cells.push_back({octopus->GetRow(), octopus->GetColumn()});
+    for (const engine::Ref<Candy>& ref : octopuses) {
+        if (auto* first = dynamic_cast<OctopusCandy*>(ref.get())) {
+            first->ShotOctopusList(octopuses);
+            TraceTurnAction("octopus", cells);
+            break;
+        }
+    }
     return true;
+}
+
+bool OctopusEndTurnAction::isWaiting() {
+    const StageManager* stage = StageManager::PeekInstance();
+    return stage && stage->GetLiveOctopusShotFakeCandyCount() > 0;
 }

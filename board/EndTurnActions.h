@@ -61,8 +61,14 @@ public:
     bool CheckUpdate(bool checkNo) override;
 };
 
-// Octopuses shooting; they shoot again when asked with checkNo set (after a booster).
+// Octopuses shooting: once a move (and again when asked with checkNo set, after a booster) the
+// current phase's octopuses fire their charged shots together. It waits while shots are planned
+// or in flight. When the phase changes, the octopuses of the phase left drop their charge.
 class OctopusEndTurnAction : public EndTurnAction {
 public:
     bool CheckUpdate(bool checkNo) override;
+    bool isWaiting() override;
+
+private:
+    int _phaseIndex = -1;
 };

@@ -554,6 +554,7 @@ nlohmann::json StageRunner::Busy() const {
             {"containerMoving", manager->MoveingMidNode() || manager->IsPlayingContainerAnimtion()},
             {"fallingPieces", FallingPieces(*manager)},
             {"collectFlights", manager->GetCollectAnimationCount()},
+            {"octopusShots", manager->IsOctopusShotPending()},
             {"waitingTurnActions", WaitingTurnActions()},
             {"playingPieces", manager->GetCurPhaseState() ? PlayingPieces(*manager->GetCurPhaseState())
                                                           : nlohmann::json::array()},

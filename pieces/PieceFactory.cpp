@@ -23,6 +23,7 @@
 #include "pieces/CornCandy.h"
 #include "pieces/FlowerCandy.h"
 #include "pieces/HotAirBalloonCandy.h"
+#include "pieces/OctopusCandy.h"
 #include "pieces/OvenCandy.h"
 #include "pieces/PierrotCandy.h"
 #include "pieces/PopcornBoxCandy.h"
@@ -161,7 +162,8 @@ bool IsKnownKind(CandyType type) {
     X(CandyType_HotAirBalloon, HotAirBalloonCandy)     \
     X(CandyType_BadBlock, BadBlockCandy)               \
     X(CandyType_PopcornBox, PopcornBoxCandy)           \
-    X(CandyType_Popcorn, PopcornCandy)
+    X(CandyType_Popcorn, PopcornCandy)                 \
+    X(CandyType_Octopus, OctopusCandy)
 
 // The kind's class, added by its own type so the frame loop calls only what it overrides.
 Candy* AddCandyComponent(engine::GameObject* object, CandyType type) {

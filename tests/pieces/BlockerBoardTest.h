@@ -41,7 +41,9 @@ protected:
                                     << manager->IsLastUpdated() << " dropping " << manager->IsDropingCandys()
                                     << " activity " << manager->IsActivityCandys() << " delayed "
                                     << manager->DelayRemoveCount();
-        for (int frame = 0; frame < 300 && (AnyPlaying() || manager->GetCollectAnimationCount() > 0); ++frame)
+        for (int frame = 0; frame < 300 && (AnyPlaying() || manager->GetCollectAnimationCount() > 0 ||
+                                            manager->IsOctopusShotPending() || manager->IsFakeCandy());
+             ++frame)
             Frame();
         ASSERT_FALSE(AnyPlaying());
         ASSERT_TRUE(RunUntilIdle());
