@@ -10,11 +10,13 @@
 
 #include "app/AppManager.h"
 #include "app/DeveloperSceneSwitch.h"
+#include "app/GameOptions.h"
 #include "app/LoginTool.h"
 #include "app/SceneManager.h"
 #include "app/StateTool.h"
 #include "board/IngameScene.h"
 #include "core/Util.h"
+#include "devtools/StageRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
@@ -115,32 +117,6 @@ bool RunSwitch(engine::World& world, const std::optional<PausePlan>& pause) {
     return false;
 }
 
-void PrintUsage() {
-    std::fputs(
-        "usage: game [--headless | --window] [--frames N] [--settings FILE] [--assets DIR] [--data-dir DIR]\n"
-        "            [--server URL] [--ca-file FILE] [--seed N] [--trace FILE] [--log-level L]\n"
-        "            [--dump-ui]  prints the visible widget tree at the end of the run\n"
-        "            [--window-scale S]  window size as a share of 720 x 1280 (default 0.6)\n"
-        "            [--pause-at F --resume-after S]  headless: the app goes to the background at frame F\n"
-        "                                             and comes back S device seconds later\n"
-        "            [--screenshot FILE]  writes the picture as PNG after the frames (default 150);\n"
-        "                                 exits 1 when it cannot be written\n"
-        "       game [--headless] --scene Lobby|InGame|Connect [--stage N] [--effect 0-4] [--stars S]\n"
-        "            [--trace FILE] [--dump-ui]  switches to the scene once the first scene is up, behind\n"
-        "            loading screen 0 (none, the default) to 4; InGame plays stage N (101); --stars 0-3\n"
-        "            sets the last stage's stars; without --frames it runs until the switch has ended\n"
-        "       game --apply-replies DIR --dump-state [standard flags]\n"
-        "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n"
-        "       game --headless --login [--server URL] [--ca-file F] [--data-dir D] [--trace FILE]\n"
-        "            logs in to the game server (guest) and exits 0 once the login chain is complete\n"
-        "       game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C] [--taps "
-        "\"r,c;...\"]\n"
-        "            [--frames N] [--trace FILE] [--screenshot FILE] [--window [--window-scale S]]\n"
-        "            plays one stage without login or lobby: one JSON line per tap, then the result;\n"
-        "            with --window the stage stays playable with the mouse until the window closes\n",
-        stderr);
-}
-
 // A positive window scale from --window-scale, the default without it; empty when malformed.
 std::optional<float> WindowScale(const engine::io::CommandLine& commandLine) {
     if (!commandLine.Has("window-scale")) return engine::render::kDefaultWindowScale;
@@ -175,15 +151,30 @@ bool WriteOffscreenShot(engine::World& world, const std::filesystem::path& file,
 
 }  // namespace
 
+int GameEntry(int argc, const char* const* argv) {
+    const engine::io::CommandLine commandLine(argc, argv);
+    if (const auto problem = GameOptions::Check(commandLine)) {
+        std::cerr << "game: " << *problem << "\n";
+        GameOptions::PrintUsage();
+        return 2;
+    }
+    // The single-stage runner plays one stage instead of the game.
+    if (StageRunner::Wants(commandLine)) {
+        if (!engine::io::ApplyStandardOverrides(commandLine, engine::io::Settings::Global())) return 2;
+        return StageRunner::Run(commandLine, std::cout, std::cerr);
+    }
+    return RunGame(argc, argv);
+}
+
 int RunGame(int argc, const char* const* argv) {
     const engine::io::CommandLine commandLine(argc, argv);
     if (commandLine.Has("help")) {
-        PrintUsage();
+        GameOptions::PrintUsage();
         return 0;
     }
     engine::io::Settings& settings = engine::io::Settings::Global();
     if (!engine::io::ApplyStandardOverrides(commandLine, settings)) {
-        PrintUsage();
+        GameOptions::PrintUsage();
         return 2;
     }
     // The state tool runs instead of the game.
@@ -196,7 +187,7 @@ int RunGame(int argc, const char* const* argv) {
         devSwitch = DeveloperSceneSwitch::Parse(commandLine, error);
         if (!devSwitch) {
             std::fprintf(stderr, "game: %s\n", error.c_str());
-            PrintUsage();
+            GameOptions::PrintUsage();
             return 2;
         }
     }
@@ -211,7 +202,7 @@ int RunGame(int argc, const char* const* argv) {
     if (!windowScale || (commandLine.Has("screenshot") && screenshot.empty())) {
         engine::Log::Error(!windowScale ? "--window-scale needs a number above 0 and at most 4"
                                         : "--screenshot needs a file name");
-        PrintUsage();
+        GameOptions::PrintUsage();
         return 2;
     }
     bool headless = commandLine.Has("window") ? false : settings.GetBool("headless", false);
@@ -219,7 +210,7 @@ int RunGame(int argc, const char* const* argv) {
     const std::optional<PausePlan> pause = ReadPausePlan(commandLine, pauseError);
     if (!pauseError.empty()) {
         engine::Log::Error(pauseError);
-        PrintUsage();
+        GameOptions::PrintUsage();
         return 2;
     }
 

@@ -35,17 +35,21 @@ std::string Usage() {
 }
 
 std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-    static const std::set<std::string> kFlags = {"host",         "port",          "db",     "content",
-                                                 "cert",         "key",           "events", "public-url",
-                                                 "clock-offset", "test-controls", "help"};
+    using engine::io::FlagKind;
+    static constexpr engine::io::FlagSpec kFlags[] = {
+        {"host", FlagKind::Value},         {"port", FlagKind::Value},
+        {"db", FlagKind::Value},           {"content", FlagKind::Value},
+        {"cert", FlagKind::Value},         {"key", FlagKind::Value},
+        {"events", FlagKind::Value},       {"public-url", FlagKind::Value},
+        {"clock-offset", FlagKind::Value}, {"test-controls", FlagKind::Switch},
+        {"help", FlagKind::Switch},
+    };
     error.clear();
     const engine::io::CommandLine line(args);
     if (line.Has("help")) return std::nullopt;
-    for (const auto& name : line.FlagNames()) {
-        if (!kFlags.contains(name)) {
-            error = "unknown flag --" + name;
-            return std::nullopt;
-        }
+    if (auto problem = engine::io::CheckFlags(line, {kFlags})) {
+        error = std::move(*problem);
+        return std::nullopt;
     }
     if (!line.Positional().empty()) {
         error = "unexpected argument " + line.Positional().front();
@@ -85,13 +89,7 @@ std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, 
         }
         options.clockOffset = *offset;
     }
-    if (line.Has("test-controls")) {
-        if (line.Value("test-controls")) {
-            error = "--test-controls takes no value";
-            return std::nullopt;
-        }
-        options.testControls = true;
-    }
+    options.testControls = line.Has("test-controls");
     return options;
 }
 

@@ -100,6 +100,35 @@ std::vector<std::string> CommandLine::FlagNames() const {
     return names;
 }
 
+std::span<const FlagSpec> StandardFlags() {
+    static constexpr FlagSpec kFlags[] = {
+        {"settings", FlagKind::Value},         {"assets", FlagKind::Value},  {"data-dir", FlagKind::Value},
+        {"server", FlagKind::Value},           {"ca-file", FlagKind::Value}, {"seed", FlagKind::Value},
+        {"frames", FlagKind::Value},           {"trace", FlagKind::Value},   {"log-level", FlagKind::Value},
+        {"headless", FlagKind::OptionalValue},
+    };
+    return kFlags;
+}
+
+std::optional<std::string> CheckFlags(const CommandLine& commandLine,
+                                      std::initializer_list<std::span<const FlagSpec>> tables) {
+    for (const std::string& name : commandLine.FlagNames()) {
+        const FlagSpec* spec = nullptr;
+        for (const std::span<const FlagSpec> table : tables) {
+            for (const FlagSpec& entry : table) {
+                if (entry.name == name) spec = &entry;
+            }
+        }
+        if (!spec) return "unknown option --" + name;
+        const std::optional<std::string> value = commandLine.Value(name);
+        if (spec->kind == FlagKind::Value && (!value || value->empty()))
+            return "--" + name + " needs a value";
+        if (spec->kind == FlagKind::Switch && value)
+            return "--" + name + " takes no value, got '" + *value + "'";
+    }
+    return std::nullopt;
+}
+
 OverrideResult ApplyStandardOverrides(const CommandLine& commandLine, Settings& settings) {
     const auto fail = [](std::string message) {
         Log::Error("command line: ", message);

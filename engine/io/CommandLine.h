@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,24 @@ private:
     std::map<std::string, std::optional<std::string>, std::less<>> flags_;
     std::vector<std::string> positional_;
 };
+
+// What a tool's flag takes: nothing (a switch), a value that must be there and not empty, or an
+// optional value (`--headless` or `--headless=false`).
+enum class FlagKind : int { Switch = 0, Value = 1, OptionalValue = 2 };
+
+struct FlagSpec {
+    std::string_view name;  // without the dashes
+    FlagKind kind = FlagKind::Switch;
+};
+
+// The flags ApplyStandardOverrides reads, for the tables of the tools that apply them.
+std::span<const FlagSpec> StandardFlags();
+
+// The first thing wrong with the flags against the tables of what a tool knows: an unknown flag,
+// a flag whose value is missing or empty, or a switch given a value. Empty when all is well.
+// Tools answer a problem with the reason and their usage, and exit 2.
+std::optional<std::string> CheckFlags(const CommandLine& commandLine,
+                                      std::initializer_list<std::span<const FlagSpec>> tables);
 
 // Reads a whole decimal integer ("42", "-7", "+3"); empty for anything else.
 std::optional<std::int64_t> ParseInt64(std::string_view text);

@@ -39,7 +39,7 @@ protected:
         std::vector<const char*> argv;
         for (const auto& a : args)
             argv.push_back(a.c_str());
-        return RunGame(static_cast<int>(argv.size()), argv.data());
+        return GameEntry(static_cast<int>(argv.size()), argv.data());
     }
     fs::path dir;
 };
@@ -71,6 +71,17 @@ TEST_F(HeadlessRunTest, RunsTheGivenFramesAndTracesWhatItDid) {
 
 TEST_F(HeadlessRunTest, MalformedArgumentsStopTheRunWithExitCodeTwo) {
     EXPECT_EQ(Run({"--frames", "many", "--data-dir", dir.string(), "--log-level", "off"}), 2);
+    // Unknown options, missing values and stray arguments are refused before anything runs,
+    // whatever the binary was asked to run.
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--headless", "--bogus"},
+                                               {"--headless", "--dump-ui", "extra"},
+                                               {"--headless", "--screenshot"},
+                                               {"--test-stage", "101", "--tap", "1,1"},
+                                               {"--login", "--server"},
+                                               {"stray"}}) {
+        EXPECT_EQ(Run(args), 2) << args.back();
+    }
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--scene", "Title"},
                                                {"--scene", "Lobby", "--effect", "5"},

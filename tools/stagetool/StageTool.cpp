@@ -44,21 +44,18 @@ int Usage(const std::string& message) {
     return kBadCommandLine;
 }
 
-// Every flag must be one the command knows and must carry a value.
-std::optional<std::string> CheckFlags(const engine::io::CommandLine& commandLine,
-                                      const std::vector<std::string>& known) {
-    for (const std::string& name : commandLine.FlagNames()) {
-        if (std::find(known.begin(), known.end(), name) == known.end()) return "unknown flag --" + name;
-        if (!commandLine.Value(name) || commandLine.Value(name)->empty())
-            return "--" + name + " needs a value";
-    }
-    return std::nullopt;
-}
+using engine::io::FlagKind;
+using engine::io::FlagSpec;
+
+// The flags of each command; every one carries a value.
+constexpr FlagSpec kPackFlags[] = {
+    {"settings", FlagKind::Value}, {"key", FlagKind::Value}, {"iv", FlagKind::Value}};
+constexpr FlagSpec kDumpFlags[] = {{"stage", FlagKind::Value}};
 
 int Pack(const engine::io::CommandLine& commandLine) {
     const std::vector<std::string>& args = commandLine.Positional();
     if (args.size() != 3) return Usage("pack takes a source file and an output file");
-    if (auto problem = CheckFlags(commandLine, {"settings", "key", "iv"})) return Usage(*problem);
+    if (auto problem = engine::io::CheckFlags(commandLine, {kPackFlags})) return Usage(*problem);
     const std::filesystem::path sourceFile = args[1];
     const std::filesystem::path outFile = args[2];
 
@@ -81,7 +78,7 @@ int Pack(const engine::io::CommandLine& commandLine) {
 int Dump(const engine::io::CommandLine& commandLine) {
     const std::vector<std::string>& args = commandLine.Positional();
     if (args.size() != 2) return Usage("dump takes one stage data file");
-    if (auto problem = CheckFlags(commandLine, {"settings", "key", "iv", "stage"})) return Usage(*problem);
+    if (auto problem = engine::io::CheckFlags(commandLine, {kPackFlags, kDumpFlags})) return Usage(*problem);
     std::optional<int> stageNum;
     if (commandLine.Has("stage")) {
         const std::optional<int64_t> value = commandLine.IntValue("stage");
@@ -113,7 +110,11 @@ int StageTool::Run(int argc, const char* const* argv) {
         return kDone;
     }
     const std::vector<std::string>& args = commandLine.Positional();
-    if (args.empty()) return Usage("no command given");
+    if (args.empty()) {
+        if (const auto problem = engine::io::CheckFlags(commandLine, {kPackFlags, kDumpFlags}))
+            return Usage(*problem);
+        return Usage("no command given");
+    }
     if (args[0] == "pack") return Pack(commandLine);
     if (args[0] == "dump") return Dump(commandLine);
     return Usage("unknown command \"" + args[0] + "\"");

@@ -53,6 +53,31 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--v", "--", "--not-a-flag", "p"}, {{"v", std::nullopt}}, {"--not-a-flag", "p"}},
         ParseCase{{"--unknown-flag", "value"}, {{"unknown-flag", "value"}}, {}}, ParseCase{{}, {}, {}}));
 
+struct CheckCase {
+    std::vector<std::string> arguments;
+    std::optional<std::string> problem;
+};
+
+class CheckFlagsTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckFlagsTest, RefusesUnknownFlagsMissingValuesAndValuedSwitches) {
+    static constexpr FlagSpec kTool[] = {
+        {"dump", FlagKind::Switch}, {"out", FlagKind::Value}, {"taps", FlagKind::OptionalValue}};
+    const CommandLine commandLine(GetParam().arguments);
+    EXPECT_EQ(CheckFlags(commandLine, {StandardFlags(), kTool}), GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CheckFlagsTest,
+                         ::testing::Values(CheckCase{{}, std::nullopt},
+                                           CheckCase{{"--dump", "--out", "f", "--frames", "3", "--headless"},
+                                                     std::nullopt},
+                                           CheckCase{{"--headless=false", "--taps", "--taps="}, std::nullopt},
+                                           CheckCase{{"--dump", "--bogus"}, "unknown option --bogus"},
+                                           CheckCase{{"--out"}, "--out needs a value"},
+                                           CheckCase{{"--out="}, "--out needs a value"},
+                                           CheckCase{{"--seed"}, "--seed needs a value"},
+                                           CheckCase{{"--dump", "yes"}, "--dump takes no value, got 'yes'"}));
+
 TEST(CommandLineTest, ArgvSkipsProgramAndIntValuesAreStrict) {
     const char* argv[] = {"game",  "--frames", "120", "--seed=+7", "--bad",
                           "12abc", "--neg",    "-3",  "--over",    "99999999999999999999",

@@ -1,0 +1,73 @@
+#include "app/GameOptions.h"
+
+#include <cstdio>
+
+namespace GameOptions {
+
+using engine::io::FlagKind;
+using engine::io::FlagSpec;
+
+std::span<const FlagSpec> Flags() {
+    static constexpr FlagSpec kFlags[] = {
+        {"help", FlagKind::Switch},
+        // The game run.
+        {"window", FlagKind::Switch},
+        {"window-scale", FlagKind::Value},
+        {"screenshot", FlagKind::Value},
+        {"dump-ui", FlagKind::Switch},
+        // Headless pause and resume of the app.
+        {"pause-at", FlagKind::Value},
+        {"resume-after", FlagKind::Value},
+        // The developer scene switch.
+        {"scene", FlagKind::Value},
+        {"stage", FlagKind::Value},
+        {"effect", FlagKind::Value},
+        {"stars", FlagKind::Value},
+        // The state and login tools.
+        {"apply-replies", FlagKind::Value},
+        {"dump-state", FlagKind::Switch},
+        {"login", FlagKind::Switch},
+        // The single-stage runner.
+        {"test-stage", FlagKind::Value},
+        {"stage-file", FlagKind::Value},
+        {"sub", FlagKind::Value},
+        {"fail-count", FlagKind::Value},
+        {"taps", FlagKind::OptionalValue},
+    };
+    return kFlags;
+}
+
+std::optional<std::string> Check(const engine::io::CommandLine& commandLine) {
+    if (!commandLine.Positional().empty())
+        return "unexpected argument '" + commandLine.Positional().front() + "'";
+    return engine::io::CheckFlags(commandLine, {engine::io::StandardFlags(), Flags()});
+}
+
+void PrintUsage() {
+    std::fputs(
+        "usage: game [--headless | --window] [--frames N] [--settings FILE] [--assets DIR] [--data-dir DIR]\n"
+        "            [--server URL] [--ca-file FILE] [--seed N] [--trace FILE] [--log-level L]\n"
+        "            [--dump-ui]  prints the visible widget tree at the end of the run\n"
+        "            [--window-scale S]  window size as a share of 720 x 1280 (default 0.6)\n"
+        "            [--pause-at F --resume-after S]  headless: the app goes to the background at frame F\n"
+        "                                             and comes back S device seconds later\n"
+        "            [--screenshot FILE]  writes the picture as PNG after the frames (default 150);\n"
+        "                                 exits 1 when it cannot be written\n"
+        "       game [--headless] --scene Lobby|InGame|Connect [--stage N] [--effect 0-4] [--stars S]\n"
+        "            [--trace FILE] [--dump-ui]  switches to the scene once the first scene is up, behind\n"
+        "            loading screen 0 (none, the default) to 4; InGame plays stage N (101); --stars 0-3\n"
+        "            sets the last stage's stars; without --frames it runs until the switch has ended\n"
+        "       game --apply-replies DIR --dump-state [standard flags]\n"
+        "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n"
+        "       game --headless --login [--server URL] [--ca-file F] [--data-dir D] [--trace FILE]\n"
+        "            logs in to the game server (guest) and exits 0 once the login chain is complete\n"
+        "       game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C] [--taps "
+        "\"r,c;...\"]\n"
+        "            [--frames N] [--trace FILE] [--screenshot FILE] [--window [--window-scale S]]\n"
+        "            plays one stage without login or lobby: one JSON line per tap, then the result;\n"
+        "            with --window the stage stays playable with the mouse until the window closes\n"
+        "An unknown option, a missing value or a stray argument is refused with exit code 2.\n",
+        stderr);
+}
+
+}  // namespace GameOptions
