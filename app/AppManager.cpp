@@ -32,6 +32,7 @@
 #include "shop/AppsFlyerManager.h"
 #include "social/FacebookManager.h"
 #include "social/PhotoDownManager.h"
+#include "social/SocialSources.h"
 #include "ui/BuiltinViews.h"
 #include "ui/PopupFrame.h"
 #include "ui/UIManager.h"
@@ -71,6 +72,13 @@ void AppManager::Awake() {
     world.SetVSyncCount(0);
     const engine::services::DeviceInfo& device = engine::services::DeviceInfo::Current();
     _IsLowQualityDevice = CheckLowDevice(device.GraphicsDeviceText(), device.OperatingSystemText());
+    // The leagues read the world map's chapter count from the kept layout.
+    SocialSources::SetWorldMapChapterCountSource([]() -> std::optional<int> {
+        AppManager* app = PeekInstance();
+        const WorldMapSetting* setting = app ? app->GetWorldMapSetting() : nullptr;
+        if (!setting) return std::nullopt;
+        return setting->GetChapterCount();
+    });
     PopupFrame::services().isLowQualityDevice = [] {
         const AppManager* app = PeekInstance();
         return app && app->IsLowQualityDevice();

@@ -18,6 +18,7 @@
 #include "net/NetworkConnector.h"
 #include "net/ServerConnector.h"
 #include "shop/AppsFlyerManager.h"
+#include "social/SocialSources.h"
 #include "social/TournamentData.h"
 #include "tests/core/ClientStateTestSupport.h"
 #include "tests/support/TraceRecord.h"
@@ -151,6 +152,7 @@ TEST_F(AppManagerTest, ContentAddressesAndTheMapVersion) {
 TEST_F(AppManagerTest, TheWorldMapLayoutIsFetchedAgainOnceDestroyed) {
     AppManager* app = App();
     EXPECT_EQ(app->GetMainBgId(0), 0) << "no layout";
+    EXPECT_EQ(SocialSources::GetWorldMapChapterCount(), std::nullopt);
     int fetched = 0;
     AppManager::worldMapSettingSource = [&fetched] {
         ++fetched;
@@ -164,6 +166,7 @@ TEST_F(AppManagerTest, TheWorldMapLayoutIsFetchedAgainOnceDestroyed) {
     EXPECT_EQ(app->GetMainBgId(1), 0) << "outside the current chapter list";
     EXPECT_EQ(app->GetFrontId(-1), 0);
     EXPECT_EQ(fetched, 1);
+    EXPECT_EQ(SocialSources::GetWorldMapChapterCount(), 1) << "the leagues see the kept layout";
     engine::DestroyImmediate(app->GetWorldMapSetting()->gameObject());
     EXPECT_EQ(app->GetMainBgId(0), 11);
     EXPECT_EQ(fetched, 2);
