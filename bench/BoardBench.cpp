@@ -1,16 +1,21 @@
 // The board engine headless: the CPU time of one simulated frame while a full 9 x 9 board
-// settles after a tap, and how many simulated seconds a whole stage run takes per CPU second
-// (a scripted player taps the largest group each time the board is idle).
+// settles after a tap (plain pieces, and the blocker stages against them), and how many simulated seconds a
+// whole stage run takes per CPU second (a scripted player taps the largest group each time the board is
+// idle).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "devtools/StageRunner.h"
 #include "engine/scene/World.h"
+#include "tools/stagetool/StageTool.h"
 
 namespace {
 
@@ -60,47 +65,113 @@ std::optional<StageRunner::Cell> LargestGroup(const nlohmann::json& lines) {
     return best;
 }
 
-std::unique_ptr<StageRunner> StartStage(int stage, uint64_t seed) {
+std::unique_ptr<StageRunner> StartStage(int stage, uint64_t seed, const std::string& stageFile = "") {
     StageRunner::Options options;
     options.stage = stage;
     options.seed = seed;
+    options.stageFile = stageFile;
     auto runner = std::make_unique<StageRunner>(options);
     if (!runner->Start() || !runner->WaitIdle()) return nullptr;
     return runner;
 }
 
+// Settles after taps on the largest group: the CPU time of the settle frames and their count.
+// The stages cycle through first..last of the stage file ("" for the shipped one).
+struct SettleFigure {
+    double cpu = 0.0;
+    int64_t frames = 0;
+    double PerFrameMicros() const { return frames > 0 ? cpu * 1e6 / static_cast<double>(frames) : 0.0; }
+};
+
+class SettleRun {
+public:
+    SettleRun(int first, int last, std::string stageFile)
+        : _first(first), _last(last), _stageFile(std::move(stageFile)) {}
+
+    // One tap and its settle, added to the figure; the tap's own frame is not counted.
+    template <class Pause, class Resume>
+    void Once(SettleFigure& figure, Pause pause, Resume resume) {
+        pause();
+        std::optional<StageRunner::Cell> cell;
+        while (!_runner || _runner->IsFinished() || !(cell = LargestGroup(_runner->Board()))) {
+            _runner.reset();
+            _stage = _stage >= _last ? _first : _stage + 1;
+            _runner = StartStage(_stage, ++_seed, _stageFile);
+        }
+        _runner->PressCell(cell->row, cell->column);
+        _runner->world().Step();
+        resume();
+        const double start = ThreadCpuSeconds();
+        int settle = 0;
+        do {
+            _runner->world().Step();
+            ++settle;
+        } while (!_runner->IsIdle() && !_runner->IsFinished() && settle < 3000);
+        figure.cpu += ThreadCpuSeconds() - start;
+        figure.frames += settle;
+    }
+
+private:
+    int _first;
+    int _last;
+    std::string _stageFile;
+    int _stage = 0;
+    uint64_t _seed = 0;
+    std::unique_ptr<StageRunner> _runner;
+};
+
 // One iteration: a tap on the largest group of a full board, then the frames until the board
 // is idle again (the removal, the falls and the refill). The time measured is the settle frames';
 // cpu_us_per_frame is the CPU time of one of them.
 void BM_SettleFrame(benchmark::State& state) {
-    uint64_t seed = 1;
-    std::unique_ptr<StageRunner> runner = StartStage(101, seed);
-    double cpu = 0.0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<StageRunner::Cell> cell;
-        while (!runner || runner->IsFinished() || !(cell = LargestGroup(runner->Board()))) {
-            runner.reset();
-            runner = StartStage(101, ++seed);
-        }
-        runner->PressCell(cell->row, cell->column);
-        runner->world().Step();
-        state.ResumeTiming();
-        const double start = ThreadCpuSeconds();
-        int settle = 0;
-        do {
-            runner->world().Step();
-            ++settle;
-        } while (!runner->IsIdle() && !runner->IsFinished() && settle < 3000);
-        cpu += ThreadCpuSeconds() - start;
-        frames += settle;
-    }
+    SettleRun run(101, 101, "");
+    SettleFigure figure;
+    for (auto _ : state)
+        run.Once(
+            figure, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); });
     state.counters["frames_per_settle"] =
-        static_cast<double>(frames) / static_cast<double>(state.iterations());
-    state.counters["cpu_us_per_frame"] = frames > 0 ? cpu * 1e6 / static_cast<double>(frames) : 0.0;
+        static_cast<double>(figure.frames) / static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_frame"] = figure.PerFrameMicros();
 }
 BENCHMARK(BM_SettleFrame)->Unit(benchmark::kMicrosecond);
+
+// The blocker stages of chapter 4, packed on their own (numbered 101 to 115).
+std::string BlockerStageFile() {
+    static const std::string packed = StageTool::PackChapterAlone(
+        STAGE_SOURCE_DIR, "chapter4.json", std::filesystem::temp_directory_path() / "board_bench_blockers");
+    return packed;
+}
+
+// The same settle on 9 x 9 boards of blockers, turn gimmicks, bad blocks, popcorn boxes and
+// octopuses; ratio_to_plain divides its CPU per frame by the plain board's, measured alongside
+// with as many settles (the goal: at most 2).
+void BM_SettleFrameBlockers(benchmark::State& state) {
+    const std::string file = BlockerStageFile();
+    if (file.empty()) {
+        state.SkipWithError("the blocker stages did not pack");
+        return;
+    }
+    SettleFigure figure;
+    {
+        SettleRun blockers(101, 115, file);
+        for (auto _ : state)
+            blockers.Once(
+                figure, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); });
+    }
+    // The reference after the blocker runs are gone (one world at a time), with as many settles.
+    SettleFigure reference;
+    SettleRun plain(101, 101, "");
+    for (int64_t i = 0; i < static_cast<int64_t>(state.iterations()); ++i)
+        plain.Once(
+            reference, [] {}, [] {});
+    state.counters["frames_per_settle"] =
+        static_cast<double>(figure.frames) / static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_frame"] = figure.PerFrameMicros();
+    state.counters["plain_cpu_us_per_frame"] = reference.PerFrameMicros();
+    state.counters["ratio_to_plain"] =
+        reference.PerFrameMicros() > 0.0 ? figure.PerFrameMicros() / reference.PerFrameMicros() : 0.0;
+}
+BENCHMARK(BM_SettleFrameBlockers)->Unit(benchmark::kMicrosecond);
 
 // One iteration: a whole stage from load to its end, played by the scripted player.
 void BM_WholeStageRun(benchmark::State& state) {

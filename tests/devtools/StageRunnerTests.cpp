@@ -323,28 +323,15 @@ TEST(StageRunnerPlay, RandomTapsKeepTheBoardConsistent) {
 // chapters 2 and 3 exist), with the shipped tuning tables.
 class BlockerChapterFile {
 public:
-    BlockerChapterFile() {
-        const std::filesystem::path sources = STAGE_SOURCE_DIR;
-        nlohmann::json stages =
-            nlohmann::json::parse(std::ifstream(sources / "chapters" / "chapter4.json"))["stages"];
-        for (size_t i = 0; i < stages.size(); ++i)
-            stages[i]["stageNum"] = 101 + static_cast<int>(i);
-        nlohmann::json source = nlohmann::json::parse(std::ifstream(sources / "tuning.json"));
-        source["version"] = 6;
-        source["stages"] = std::move(stages);
-        std::filesystem::create_directories(_folder);
-        const std::filesystem::path sourceFile = _folder / "chapter4.json";
-        std::ofstream(sourceFile) << source.dump(1);
-        const std::string sourceText = sourceFile.string();
-        const std::string outText = path();
-        const char* argv[] = {"stagetool", "pack", sourceText.c_str(), outText.c_str()};
-        EXPECT_EQ(StageTool::Run(4, argv), 0);
+    BlockerChapterFile() : _path(StageTool::PackChapterAlone(STAGE_SOURCE_DIR, "chapter4.json", _folder)) {
+        EXPECT_FALSE(_path.empty());
     }
     ~BlockerChapterFile() { std::filesystem::remove_all(_folder); }
-    std::string path() const { return (_folder / "stage.kwp").string(); }
+    const std::string& path() const { return _path; }
 
 private:
     std::filesystem::path _folder = std::filesystem::temp_directory_path() / "blocker_chapter_test";
+    std::string _path;
 };
 
 // Random taps on the blocker stages of chapter 4 (every blocker, turn gimmick and bad blocks):

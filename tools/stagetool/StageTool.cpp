@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/io/CommandLine.h"
 #include "engine/io/Files.h"
@@ -118,4 +121,27 @@ int StageTool::Run(int argc, const char* const* argv) {
     if (args[0] == "pack") return Pack(commandLine);
     if (args[0] == "dump") return Dump(commandLine);
     return Usage("unknown command \"" + args[0] + "\"");
+}
+
+std::string StageTool::PackChapterAlone(const std::filesystem::path& sourceFolder,
+                                        const std::string& chapterFile,
+                                        const std::filesystem::path& outFolder) {
+    std::ifstream chapter(sourceFolder / "chapters" / chapterFile);
+    std::ifstream tuning(sourceFolder / "tuning.json");
+    nlohmann::json stages = nlohmann::json::parse(chapter, nullptr, false);
+    nlohmann::json source = nlohmann::json::parse(tuning, nullptr, false);
+    if (stages.is_discarded() || source.is_discarded() || !stages.contains("stages")) return {};
+    stages = stages["stages"];
+    for (size_t i = 0; i < stages.size(); ++i)
+        stages[i]["stageNum"] = 101 + static_cast<int>(i);
+    source["version"] = 6;
+    source["stages"] = std::move(stages);
+    std::error_code error;
+    std::filesystem::create_directories(outFolder, error);
+    const std::filesystem::path sourceFile = outFolder / "source.json";
+    std::ofstream(sourceFile) << source.dump();
+    const std::string in = sourceFile.string();
+    const std::string out = (outFolder / "stage.kwp").string();
+    const char* argv[] = {"stagetool", "pack", in.c_str(), out.c_str()};
+    return Run(4, argv) == 0 ? out : std::string();
 }

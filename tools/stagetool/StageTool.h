@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 // The stage tool's command line:
 //   stagetool pack SOURCE.json OUT.kwp [--settings FILE] [--key KEY] [--iv IV]
 //   stagetool dump FILE.kwp [--stage N] [--settings FILE] [--key KEY] [--iv IV]
@@ -9,4 +12,11 @@
 class StageTool {
 public:
     static int Run(int argc, const char* const* argv);
+    // Packs one chapter source of the stage source folder on its own (its stages numbered 101
+    // on, as a file's first chapter must be) with the folder's tuning tables, into a stage data
+    // file in the folder given; the file's path, or "" when it could not be packed. Tests and
+    // benchmarks play a chapter the shipped file does not hold yet this way.
+    static std::string PackChapterAlone(const std::filesystem::path& sourceFolder,
+                                        const std::string& chapterFile,
+                                        const std::filesystem::path& outFolder);
 };
