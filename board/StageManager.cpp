@@ -21,6 +21,7 @@
 #include "fx/EffectSound.h"
 #include "fx/SoundManager.h"
 #include "pieces/FakeCandy.h"
+#include "shop/ServerLogManager.h"
 
 namespace {
 
@@ -264,6 +265,7 @@ void StageManager::ClearGame() {
 }
 
 void StageManager::InitStageState() {
+    ServerLogManager::GetInstance()->InitIngameLog();
     _phaseIndex = 0;
     _isAfterPressed = false;
     _isAfterUseItem = false;

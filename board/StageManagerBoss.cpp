@@ -132,7 +132,8 @@ void StageManager::AfterBossAttackAnimation() {
     const PhaseInfo* phaseInfo = GetCurPhaseInfo();
     if (iceAttack || (pieceAttack && phaseInfo)) {
         for (const CandyRef& ref : board->GetEnableColorCandyList())
-            if (Candy* candy = ref.get(); candy && (!iceAttack || candy->IsCanUsingIce())) targets.push_back(candy);
+            if (Candy* candy = ref.get(); candy && (!iceAttack || candy->IsCanUsingIce()))
+                targets.push_back(candy);
     }
     // A piece attack needs the phase's counter piece; without one there is nothing to shoot.
     std::optional<GenerateCandyData> counterPiece;

@@ -11,10 +11,12 @@
 #include "board/StageResultReport.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
+#include "core/ServerTag.h"
 #include "core/StageProcessData.h"
 #include "core/Util.h"
 #include "engine/scene/Trace.h"
 #include "net/Packets.h"
+#include "shop/ServerLogManager.h"
 
 namespace {
 
@@ -96,14 +98,18 @@ void StageManager::FinishStageWithResult(bool isSuccess) {
 }
 
 std::map<std::string, std::string> StageManager::GetIngameFinishOption() const {
-    // Boosters and specials are not counted yet (they come with the boosters and the specials).
+    // Specials are not counted yet (they come with the specials).
     const bool hasMoveLimit = _stageInfo.GetLimitType() == Clear2Tag::COMPLETE2_TURN;
+    const ServerLogManager* log = ServerLogManager::GetInstance();
+    const auto used = [log](std::string_view code) {
+        return std::to_string(log->GetGameItemCount(std::string(code)));
+    };
     return {
-        {"UseHammer", "0"},
-        {"UseRowFork", "0"},
-        {"UseColumnFork", "0"},
-        {"UsePaintBrush", "0"},
-        {"UseShuffleitem", "0"},
+        {"UseHammer", used(ServerTag::B_01_HAMMER)},
+        {"UseRowFork", used(ServerTag::B_02_H_FIREWORK)},
+        {"UseColumnFork", used(ServerTag::B_03_V_FIREWORK)},
+        {"UsePaintBrush", used(ServerTag::B_04_P_BRUSH)},
+        {"UseShuffleitem", used(ServerTag::B_05_SHUFFLE)},
         {"ShuffleCount", std::to_string(_shuffleCount)},
         {"LadybugCount", "0"},
         {"RowForkCount", "0"},

@@ -16,6 +16,7 @@
 #include "ingame_ui/CatNode.h"
 #include "ingame_ui/IngameFrontNode.h"
 #include "missions/LimitInfo.h"
+#include "missions/UseStageItem.h"
 #include "pieces/Candy.h"
 #include "ui/UIManager.h"
 
@@ -276,7 +277,11 @@ engine::Routine StageManager::OnShuffleCandy(std::vector<CandyRef> lst, std::vec
     // The shuffle booster's panel: its finish check runs and it closes.
     if (UIManager* views = UIManager::PeekInstance(); views && views->IsTopView(UI_VIEW::PopupUseStageItem)) {
         CheckFinishBoosterItem();
-        views->HidePanel(UI_VIEW::PopupUseStageItem);
+        if (auto* panel = dynamic_cast<UseStageItem*>(views->GetTopViewPanel())) {
+            panel->Close();
+        } else {
+            views->HidePanel(UI_VIEW::PopupUseStageItem);
+        }
     }
     SetGameState(GameState::Started);
     _gameStatePassageTime = 0.0f;

@@ -24,6 +24,7 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
@@ -31,8 +32,14 @@
 #include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "missions/BossMissionNode.h"
+#include "missions/IngamePaintPopup.h"
+#include "missions/IngameStageItemNode.h"
 #include "missions/RemoveMissionNode.h"
+#include "missions/UseStageItem.h"
 #include "pieces/Candy.h"
+#include "ui/LocalizedString.h"
+#include "ui/PopupData.h"
+#include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -146,7 +153,44 @@ std::optional<std::vector<StageRunner::Cell>> StageRunner::ParseTaps(const std::
     if (text.empty()) return cells;
     std::stringstream list(text);
     std::string item;
+    const auto cell = [](const std::string& part, int& row, int& column) {
+        const size_t comma = part.find(',');
+        if (comma == std::string::npos) return false;
+        const std::optional<int64_t> r = engine::io::ParseInt64(part.substr(0, comma));
+        const std::optional<int64_t> c = engine::io::ParseInt64(part.substr(comma + 1));
+        if (!r || !c || *r < -10000 || *r > 10000 || *c < -10000 || *c > 10000) return false;
+        row = static_cast<int>(*r);
+        column = static_cast<int>(*c);
+        return true;
+    };
     while (std::getline(list, item, ';')) {
+        if (!item.empty() && item[0] == 'B') {
+            Cell entry;
+            std::string rest = item.substr(1);
+            if (!rest.empty() && rest.back() == '+') {
+                entry.buy = true;
+                rest.pop_back();
+            }
+            const size_t at = rest.find('@');
+            if (at != std::string::npos) {
+                if (!cell(rest.substr(at + 1), entry.row, entry.column)) return std::nullopt;
+                entry.hasAim = true;
+                rest = rest.substr(0, at);
+            }
+            const size_t colon = rest.find(':');
+            if (colon != std::string::npos) {
+                const std::optional<int64_t> color = engine::io::ParseInt64(rest.substr(colon + 1));
+                if (!color || *color < 1 || *color > 6) return std::nullopt;
+                entry.color = static_cast<int>(*color);
+                rest = rest.substr(0, colon);
+            }
+            const std::optional<int64_t> type = engine::io::ParseInt64(rest);
+            if (!type || *type < 1 || *type > 5) return std::nullopt;
+            if (entry.color != 0 && *type != 4) return std::nullopt;
+            entry.booster = static_cast<int>(*type);
+            cells.push_back(entry);
+            continue;
+        }
         const size_t comma = item.find(',');
         if (comma == std::string::npos) return std::nullopt;
         const std::optional<int64_t> row = engine::io::ParseInt64(item.substr(0, comma));
@@ -173,7 +217,7 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
     }
     const std::optional<std::vector<Cell>> taps = ParseTaps(commandLine.Value("taps").value_or(""));
     if (!taps) {
-        err << "--taps needs cells as \"row,column;row,column;...\"\n";
+        err << "--taps needs entries as \"row,column;B<booster 1-5>[:<colour 1-6>][@row,column][+];...\"\n";
         return 2;
     }
     options.stage = *stage;
@@ -212,7 +256,8 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
         } else {
             for (const Cell& cell : *taps) {
                 if (runner.IsFinished() || runner.windowClosed()) break;
-                out << runner.Tap(cell.row, cell.column).dump() << "\n";
+                out << (cell.booster > 0 ? runner.UseBooster(cell) : runner.Tap(cell.row, cell.column)).dump()
+                    << "\n";
                 if (runner.timedOut()) break;
             }
             // The picture comes once the taps are played and the board has settled, and not
@@ -430,7 +475,8 @@ bool StageRunner::IsGoalDisplayBusy(StageManager& manager) {
         if (remove->IsRefreshPending()) return true;
     const BossMissionNode* boss = manager.GetBossMissionNode();
     if (!boss) return false;
-    if (boss->IsBossWaittingCandy() || boss->BasketState() || boss->IsChangePending()) return true;
+    if (boss->IsBossWaittingCandy() || boss->BasketState() || boss->IsChangePending() || boss->IsBarMoving())
+        return true;
     return manager.GetIsPlayingBossStateDieOrAttack() || manager.IsPlayingBossModeMoveAttactCandy();
 }
 
@@ -479,6 +525,13 @@ nlohmann::json StageRunner::Tap(int row, int column) {
         placed && (state.GetTurn() != turnBefore || state.GetScore() != scoreBefore ||
                    state.GetRemovedCandyCount() + state.GetRemovedCandyUnCount() != removedBefore);
     record["accepted"] = accepted;
+    AddBoardState(record);
+    return record;
+}
+
+void StageRunner::AddBoardState(nlohmann::json& record) {
+    StageManager* manager = StageManager::GetInstance();
+    const StageState& state = manager->GetStageState();
     record["turn"] = state.GetTurn();
     record["score"] = state.GetScore();
     record["state"] = StageManager::GameStateName(manager->GetGameState());
@@ -487,7 +540,116 @@ nlohmann::json StageRunner::Tap(int row, int column) {
     record["board"] = Board();
     AddGoalDisplay(record);
     record["cells"] = Cells();
+    record["boosters"] = Boosters();
     if (_timedOut) record["busy"] = Busy();
+}
+
+nlohmann::json StageRunner::Boosters() const {
+    nlohmann::json boosters = nlohmann::json::array();
+    StageManager* manager = StageManager::PeekInstance();
+    const IngameFrontNode* hud = manager ? manager->GetIngameFrontNode() : nullptr;
+    const IngameStageItemNode* bar = hud ? hud->stageItemNode() : nullptr;
+    if (!bar) return boosters;
+    for (int type = 1; type <= IngameStageItemNode::kItemCount; ++type) {
+        const auto item = static_cast<StageItemType>(type);
+        boosters.push_back({{"label", bar->countText(item)}, {"locked", bar->IsLocked(item)}});
+    }
+    return boosters;
+}
+
+std::string StageRunner::DismissPopup() {
+    PopupManager* popups = PopupManager::PeekInstance();
+    if (!popups || popups->GetPopupCount() == 0) return {};
+    const PopupData* shown = popups->nowPopupData();
+    const std::string text = shown ? shown->message : std::string();
+    popups->SetButtonResult("CLOSE");
+    popups->HideTopPopupPanel();
+    for (int frame = 0; frame < 100 && popups->GetPopupCount() > 0; ++frame)
+        if (!Step()) break;
+    // A popup without its view closes at once.
+    if (popups->GetPopupCount() > 0) popups->OnClosePopup();
+    return text;
+}
+
+nlohmann::json StageRunner::UseBooster(const Cell& entry) {
+    nlohmann::json record = {{"tap", _tapIndex++}, {"booster", entry.booster}};
+    if (entry.color != 0) record["color"] = entry.color;
+    if (!WaitIdle()) {
+        record["busy"] = Busy();
+        return record;
+    }
+    StageManager* manager = StageManager::GetInstance();
+    const IngameFrontNode* hud = manager->GetIngameFrontNode();
+    IngameStageItemNode* bar = hud ? hud->stageItemNode() : nullptr;
+    UIManager* views = UIManager::PeekInstance();
+    const auto type = static_cast<StageItemType>(entry.booster);
+    std::string opened = "nothing";
+    std::string reason;
+    if (!bar || !views) {
+        reason = "no booster bar";
+    } else if (bar->IsLocked(type)) {
+        reason = "locked";
+    } else {
+        engine::GameObject* button = bar->GetButtonObject(type);
+        if (engine::ui::Button* press = button ? button->GetComponent<engine::ui::Button>() : nullptr)
+            press->Click();
+        StepFrames(2);
+        const std::string popupText = DismissPopup();
+        if (views->IsTopView(UI_VIEW::PopupUseStageItem)) {
+            opened = "panel";
+        } else if (views->IsTopView(UI_VIEW::IngamePaintPopup)) {
+            opened = "picker";
+        } else if (views->IsTopView(UI_VIEW::BuyItemPopup)) {
+            opened = "purchase";
+        } else if (popupText == LocalizedString::GetString("147")) {
+            opened = "text 147";
+        } else {
+            const StageInfo& stage = manager->GetStageInfo();
+            reason = stage.GetLimitType() == Clear2Tag::COMPLETE2_TURN && stage.GetRemainLimitCount() <= 0
+                         ? "no moves left"
+                         : "board not ready";
+        }
+    }
+    record["opened"] = opened;
+    if (!reason.empty()) record["reason"] = reason;
+    if (opened == "picker") {
+        auto* picker = dynamic_cast<IngamePaintPopup*>(views->GetTopViewPanel());
+        nlohmann::json shown = nlohmann::json::array();
+        for (int color = 1; color <= 6; ++color)
+            if (picker && picker->IsColorShown(color)) shown.push_back(color);
+        record["picker"] = {{"width", picker ? picker->backgroundWidth() : 0}, {"colors", shown}};
+        if (picker && entry.color != 0 && picker->IsColorShown(entry.color)) {
+            picker->OnClickButtonItem(entry.color);
+            StepFrames(2);
+            if (views->IsTopView(UI_VIEW::PopupUseStageItem)) opened = "panel";
+        } else if (picker) {
+            picker->OnClickSkip();
+        }
+    }
+    if (opened == "panel") {
+        auto* panel = dynamic_cast<UseStageItem*>(views->GetTopViewPanel());
+        if (panel && entry.hasAim) panel->OnClickPos(entry.row, entry.column);
+        if (panel) {
+            record["aim"] = {{"row", panel->savedRow()}, {"column", panel->savedColumn()}};
+            engine::GameObject* activate = panel->gameObject()->Find("btnActivate");
+            engine::ui::Button* button = activate ? activate->GetComponent<engine::ui::Button>() : nullptr;
+            const bool canActivate = button && button->isEnabled();
+            if (canActivate) {
+                button->Click();
+                for (int frame = 0;
+                     frame < _options.frameBound && views->IsTopView(UI_VIEW::PopupUseStageItem); ++frame) {
+                    DismissPopup();
+                    if (!Step()) break;
+                }
+                record["outcome"] = panel->lastOutcome().empty() ? "closed" : panel->lastOutcome();
+            } else {
+                panel->OnClickCloseCandyRePosition();
+                record["outcome"] = "no valid cell";
+            }
+        }
+    }
+    WaitIdle();
+    AddBoardState(record);
     return record;
 }
 

@@ -66,9 +66,16 @@ public:
         bool window = false;
         float windowScale = 0.6f;
     };
+    // One entry of --taps: a tap on a cell ("r,c"), or a booster ("B<t>", then ":<k>" a colour
+    // of the brush's picker, "@r,c" a tap on the use panel, "+" a buy from the purchase popup).
     struct Cell {
         int row = 0;
         int column = 0;
+        // 1 to 5 for a booster entry, 0 for a tap.
+        int booster = 0;
+        int color = 0;
+        bool hasAim = false;
+        bool buy = false;
     };
 
     // ---- Command line ----
@@ -76,7 +83,7 @@ public:
     // Runs the command: 0 when every tap was played and the run ended idle or finished, 1 when
     // the board stayed busy or the stage could not be loaded, 2 for bad arguments.
     static int Run(const engine::io::CommandLine& commandLine, std::ostream& out, std::ostream& err);
-    // "r,c;r,c" into cells; empty on a malformed list (an empty text is no taps).
+    // "r,c;B1@4,4;..." into entries; empty on a malformed list (an empty text is no taps).
     static std::optional<std::vector<Cell>> ParseTaps(const std::string& text);
 
     // ---- In-process use (tests, benchmarks) ----
@@ -98,6 +105,9 @@ public:
     // Plays one tap and waits for the board; the tap's JSON record. Throws nothing; a tap that
     // cannot be placed (outside the grid) is refused like a tap on nothing.
     nlohmann::json Tap(int row, int column);
+    // Plays one booster entry: presses its button, picks the colour, aims, activates and waits
+    // for the board; the entry's JSON record (what opened, the aim and the outcome).
+    nlohmann::json UseBooster(const Cell& entry);
     // Queues a touch at the cell's screen position without waiting; false (nothing queued) when
     // the board is not playing or the cell holds no piece.
     bool PressCell(int row, int column);
@@ -112,6 +122,8 @@ public:
     nlohmann::json Counters() const;
     // The goal display: "goals" per slot (key, label, done) and on boss stages "boss".
     void AddGoalDisplay(nlohmann::json& record) const;
+    // The booster bar: per button its label and lock.
+    nlohmann::json Boosters() const;
     // The goal panel has a redraw pending, or the boss still eats, waits, attacks or changes
     // state.
     static bool IsGoalDisplayBusy(StageManager& manager);
@@ -140,6 +152,10 @@ private:
     // One frame: in the window (events, step, draw, paced) or headless; false when the window
     // was closed.
     bool Step();
+    // The board's state after a tap or a booster, as every line prints it.
+    void AddBoardState(nlohmann::json& record);
+    // Closes the common popup on top (as its close button does); its text, or "" for none.
+    std::string DismissPopup();
     void StepFrames(int count);
     // The status line over the board.
     void MakeStatusLine();

@@ -16,6 +16,7 @@
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameFrontLimitNode.h"
 #include "missions/BossMissionNode.h"
+#include "missions/IngameStageItemNode.h"
 #include "missions/MissionNode.h"
 #include "missions/MissionNoticePopup.h"
 #include "missions/MissionPanelNode.h"
@@ -50,6 +51,7 @@ IngameFrontNode* IngameFrontNode::BuildTemplate(engine::GameObject* parent) {
     Child(root, "LimitNode")->AddComponent<IngameFrontLimitNode>();
     Child(root, "CatNode")->AddComponent<CatNode>();
     MissionPanelNode::Build(root);
+    IngameStageItemNode::Build(root);
     Child(root, "MissionFailActionNode");
     engine::GameObject* pause = Child(root, "BtnPause");
     pause->AddComponent<engine::ui::BoxCollider>();
@@ -72,6 +74,8 @@ void IngameFrontNode::AutoSetting() {
         if (MissionPanelNode* bound = _missionPanel.get()) _missionNotice = bound->missionNoticePopup();
     }
     _failActionNode = find("MissionFailActionNode");
+    if (engine::GameObject* bar = find(IngameStageItemNode::kObjectName))
+        _stageItemNode = bar->GetComponent<IngameStageItemNode>();
     _sideTooltip = find("SideTooltip");
     _warning = find("Warning");
     engine::GameObject* pause = find("BtnPause");
@@ -114,6 +118,7 @@ void IngameFrontNode::InitIngameFront() {
         _bossMissionNode = panel->bossNode();
         if (boss) panel->SetBossInfo(stage.GetBossShieldNum());
     }
+    if (IngameStageItemNode* bar = _stageItemNode.get()) bar->Init();
     manager->GetStageState().SetObserverRefreshMission([handle = engine::Ref<IngameFrontNode>(this)] {
         if (IngameFrontNode* hud = handle.get()) hud->RefreshMission();
     });

@@ -18,6 +18,7 @@ class IngameFrontLimitNode;
 class MissionNoticePopup;
 class MissionNode;
 class MissionPanelNode;
+class IngameStageItemNode;
 class TutorialData;
 namespace engine::ui {
 class Button;
@@ -29,7 +30,8 @@ class Button;
 // failure) and starts the fail acting. BuildTemplate makes its tree; AutoSetting binds it.
 //
 // Children: "LimitNode" (IngameFrontLimitNode), "CatNode" (CatNode), "MissionPanelNode" (the
-// goal display of each goal kind, the boss node and the stage-start notice),
+// goal display of each goal kind, the boss node and the stage-start notice), "IngameStageItemNode"
+// (the booster bar),
 // "MissionFailActionNode", "BtnPause", "SideTooltip", "Warning".
 class IngameFrontNode : public engine::Component {
 public:
@@ -93,6 +95,7 @@ public:
     // The goal display of the stage's goal kind; null for none.
     MissionNode* currMissionNode() const;
     MissionPanelNode* missionPanel() const { return _missionPanel.get(); }
+    IngameStageItemNode* stageItemNode() const { return _stageItemNode.get(); }
     void RefreshGameModeInfo();
     void ResumeCompnents();
     BossMissionNode* GetBossMissionNode() const { return _bossMissionNode.get(); }
@@ -132,6 +135,7 @@ private:
     engine::Ref<MissionNoticePopup> _missionNotice;
     engine::Ref<BossMissionNode> _bossMissionNode;
     engine::Ref<MissionPanelNode> _missionPanel;
+    engine::Ref<IngameStageItemNode> _stageItemNode;
     engine::Ref<engine::GameObject> _failActionNode;
     engine::Ref<engine::GameObject> _sideTooltip;
     engine::Ref<engine::GameObject> _warning;

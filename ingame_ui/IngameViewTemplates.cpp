@@ -6,6 +6,7 @@
 #include "ingame_ui/IngameExitPopup.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "ingame_ui/IngameScoringPopup.h"
+#include "missions/IngamePaintPopup.h"
 #include "missions/UseStageItem.h"
 #include "ui/UI_VIEW.h"
 #include "ui/ViewTemplates.h"
@@ -30,6 +31,7 @@ void RegisterIngameViewTemplates() {
     RegisterView<IngameMissionItemPopup>("PopupIngameMissionItem");
     RegisterView<IngameExitPopup>("IngameExitPopup");
     RegisterView<UseStageItem>("PopupUseStageItem");
+    RegisterView<IngamePaintPopup>("IngamePaintPopup");
 }
 
 void PlaceIngameViews(engine::GameObject* camera) {
@@ -41,7 +43,8 @@ void PlaceIngameViews(engine::GameObject* camera) {
     } views[] = {{"IngameScoringPopup", UI_VIEW::IngameScoringPopup},
                  {"PopupIngameMissionItem", UI_VIEW::PopupIngameMissionItem},
                  {"IngameExitPopup", UI_VIEW::IngameExitPopup},
-                 {"PopupUseStageItem", UI_VIEW::PopupUseStageItem}};
+                 {"PopupUseStageItem", UI_VIEW::PopupUseStageItem},
+                 {"IngamePaintPopup", UI_VIEW::IngamePaintPopup}};
     for (const auto& entry : views) {
         if (camera->Find(entry.name)) continue;
         engine::GameObject* object = ViewTemplates::Build(entry.name, camera);

@@ -99,6 +99,8 @@ public:
     int turnBossEatCount() const { return _turnBossEatCount; }
     // A state change waits for its delay.
     bool IsChangePending() const { return _changePending; }
+    // The damage bar still moves towards its share.
+    bool IsBarMoving() const { return _hpUpdating; }
     static const char* StateName(BossState state);
 
     void Update() override;

@@ -47,9 +47,7 @@ MissionPanelNode* MissionPanelNode::Build(engine::GameObject* parent) {
     BossMissionNode::Build(engine::GameObject::Create("BossMissionNode", pos));
     for (int kind : {0, 2, 4, 6, 7})
         engine::GameObject::Create("MissionNode" + std::to_string(kind), pos)->AddComponent<MissionNode>();
-    engine::GameObject* notice = engine::GameObject::Create("MissionNoticePopup", pos);
-    notice->AddComponent<MissionNoticePopup>();
-    notice->SetActive(false);
+    MissionNoticePopup::Build(engine::GameObject::Create("MissionNoticePopup", pos));
     for (int kind = 0; kind < kKindCount; ++kind) {
         const std::string path = NodePath(static_cast<Clear1Tag>(kind));
         if (engine::GameObject* node = path.empty() ? nullptr : root->Find(path)) node->SetActive(false);
@@ -95,6 +93,7 @@ void MissionPanelNode::InitMissionList() {
         views->SetDimmedAreaActive(true);
         if (UIDimmedArea* dim = views->GetDimmedArea()) dim->OnFade(0.0f, kDimAlpha, kDimTime);
     }
+    if (MissionNoticePopup* notice = _missionNoticePopup.get()) notice->SetData(kind);
     MissionNode* node = _arrMissionNode[static_cast<size_t>(index)].get();
     if (node) {
         _currMissionNode = node;

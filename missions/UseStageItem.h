@@ -1,15 +1,82 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/ItemTypes.h"
+#include "pieces/ColorType.h"
 #include "ui/UIPnlView.h"
 
-// The booster use panel (view 28). While its start animation plays isStartAnimation is true;
-// Close ends the booster use and hides the view.
+class StageItemBase;
+namespace engine::ui {
+class Button;
+class Label;
+}  // namespace engine::ui
+
+// The booster use panel (view 28): the booster placed on a valid cell near the middle of the
+// board, taps on the board move the aim, "btnActivate" asks the game server to spend one
+// booster (ToS_USE_ITEM) and, once it accepts, plays the booster (the board objects
+// "HammerStageItem" .. "ShuffleStageItem"), refreshes the booster bar and closes once the board
+// is still. "btnCancel" and the back key close it. In a tutorial, and in the developer
+// single-scene mode of a build that is not real, the use applies without a request.
 class UseStageItem : public UIPnlView {
 public:
-    bool isStartAnimation = false;
+    using Callback = std::function<void()>;
+    static constexpr const char* kUseReply = "ToC_USE_ITEM";
 
+    void AutoSetting() override;
     void OnCompleteShowAction() override;
-    // Tells the HUD the booster popup finished, clears the booster animation and the
-    // start-animation flag and hides the view.
+    bool CallAndoirdBackKey() override;
+    void OnDisable() override;
+
+    // Opens the aim of the booster (the cell comes from the board); false without a phase.
+    bool ShowBoosterUI(StageItemType type, int targetRow, int targetColumn, Callback callback,
+                       ColorType color);
+    bool SetTutorialItemType(StageItemType type, int row, int column, Callback callback, ColorType color);
+    // A tap on a cell of the board (the touch catcher's click goes through here).
+    void OnClickPos(int row, int column);
+    void SelectCandy(int row, int column);
+    void OnClickActivate();
+    void OnClickCloseCandyRePosition();
+    // The server's answer to the use (a parsed use_flag 1 goes on, anything else refuses).
+    void ResultUseStageItem(const std::string& packetName, const std::string& result);
+    void OnFaileUseItem(const std::string& result);
+    void OnFinishStateItem();
+    // Ends the panel: the booster bar comes back and the view hides.
     void Close();
+    void OnExit();
+
+    bool isStartAnimation = false;
+    int savedRow() const { return _savedRow; }
+    int savedColumn() const { return _savedColumn; }
+    StageItemType savedItemType() const { return _savedItemType; }
+    // The board object of a booster.
+    StageItemBase* StageItem(StageItemType type) const;
+    // What the last use came to: "", "applied", "refused" (for the runner).
+    const std::string& lastOutcome() const { return _lastOutcome; }
+
+private:
+    void OnClickCandy();
+    engine::Routine WaitStillThenClose();
+    void ShowEffectAreaStageItem(int row, int column, StageItemType type);
+    void ClearEffect();
+    void SetButtons(bool enabled);
+
+    std::array<engine::Ref<StageItemBase>, 6> _stageItem;
+    engine::Ref<StageItemBase> _currStageItem;
+    engine::Ref<engine::ui::Button> _btnActivate;
+    engine::Ref<engine::ui::Button> _btnCancel;
+    engine::Ref<engine::ui::Button> _btnTouch;
+    engine::Ref<engine::ui::Label> _tweLblDescription;
+    StageItemType _savedItemType = StageItemType::StageItemType_None;
+    int _savedRow = -1;
+    int _savedColumn = -1;
+    ColorType _printType = ColorType::ColorType_None;
+    int _tutorialTargetRow = -1;
+    int _tutorialTargetColumn = -1;
+    bool _isTutorialTarget = false;
+    Callback _ccTutorialFinish;
+    Callback _callFuncItemCountUpdate;
+    std::string _lastOutcome;
 };

@@ -40,6 +40,14 @@ struct Stage {
     int moves = 20;
     // The three grade scores, highest first.
     std::array<int, 3> grades{3000, 2000, 1000};
+    // A boss stage (game mode 3, goal kind 3) when bossShield > 0: the shield, the hit points, the
+    // counter kind (0 and 1 ice, 2 a piece) and number, and the counter piece's cell token ("" for
+    // none).
+    int bossShield = 0;
+    int bossMaxHp = 20;
+    int bossCounterType = 1;
+    int bossCounterNum = 3;
+    std::string bossCounterPiece;
 };
 
 // The tuning tables every hand-made file carries (a section replaces its whole table, so runs
@@ -154,16 +162,27 @@ inline nlohmann::json StageRecord(const Stage& stage) {
                            {"_pFinishInfo", {{"_finishInfoType", 1}, {"_finishRemoveCollectVec", targets}}},
                            {"gradeScoreVec", stage.grades}};
     if (stage.moves > 0) info["_pLimitInfo"] = {{"_limitType", 0}, {"_goalTurn", stage.moves}};
+    nlohmann::json phase = {{"_fixedRowCount", rows}, {"_fixedColumnCount", columns}};
+    if (stage.bossShield > 0) {
+        info["eGameMode"] = 3;
+        info["_pFinishInfo"] = {{"_finishInfoType", 3}};
+        info["_bossIceNum"] = stage.bossShield;
+        info["_bossMaxHp"] = stage.bossMaxHp;
+        info["_bossCounterType"] = stage.bossCounterType;
+        info["_bossCounterNum"] = stage.bossCounterNum;
+        if (!stage.bossCounterPiece.empty()) {
+            phase["_bossCounterPresetIndex"] = preset(stage.bossCounterPiece);
+            generator["_generatePresetVec"] = presets;
+        }
+    }
+    phase["_pCandyGenerator"] = generator;
     return {{"wrapped", true},
             {"recordVersion", 6},
             {"subStages",
              {{{"stageTag", 0},
                {"stageInfo", info},
                {"phaseTag", 1},
-               {"phases",
-                {{{"_fixedRowCount", rows},
-                  {"_fixedColumnCount", columns},
-                  {"_pCandyGenerator", generator}}}}}}}};
+               {"phases", nlohmann::json::array({phase})}}}}};
 }
 
 // A stage data file of hand-made stages (101, 102, ... in order), packed with the stage tool.

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HandMadeStage.h"
+#include "board/StageManager.h"
+#include "devtools/StageRunner.h"
+#include "engine/scene/Trace.h"
+#include "missions/BossMissionNode.h"
+
+// Boss stages played through the single-stage runner: the shield rule, the charge and its skins,
+// the attack and its shot, eating and the damage bar, with the timings of the boss's states.
+
+namespace {
+
+using handmade::Stage;
+
+// A 9 x 9 board without pairs (four colours in a diagonal pattern) with red columns standing on
+// rows 0, 2 and 4 (four high) and on row 6 (five high); refills are yellow.
+std::vector<std::string> BossBoard() {
+    const char* palette[] = {"g", "p", "o", "b"};
+    std::vector<std::string> lines;
+    for (int column = 8; column >= 0; --column) {
+        std::string line;
+        for (int row = 0; row < 9; ++row) {
+            const bool red = ((row == 0 || row == 2 || row == 4) && column <= 3) || (row == 6 && column <= 4);
+            if (!line.empty()) line += ' ';
+            line += red ? "r" : palette[(row + 2 * column) % 4];
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Stage BossStage(int counterType) {
+    Stage stage;
+    stage.drawing = BossBoard();
+    stage.moves = 30;
+    stage.bossShield = 5;
+    stage.bossMaxHp = 20;
+    stage.bossCounterType = counterType;
+    stage.bossCounterNum = 3;
+    return stage;
+}
+
+class BossStageRun : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Trace::CaptureForTests(true); }
+    void TearDown() override { engine::Trace::CaptureForTests(false); }
+
+    std::unique_ptr<StageRunner> Play(const handmade::StageFile& file, int place = 0) {
+        StageRunner::Options options;
+        options.stage = 101 + place;
+        options.stageFile = file.path();
+        options.seed = 5;
+        auto runner = std::make_unique<StageRunner>(options);
+        EXPECT_TRUE(runner->Start()) << runner->error();
+        EXPECT_TRUE(runner->WaitIdle()) << runner->Busy().dump();
+        engine::Trace::TakeCaptured();
+        return runner;
+    }
+    // Frames from the last accepted tap to the first event of that name (and state), or nullopt.
+    static std::optional<int64_t> FramesAfterTap(const std::vector<nlohmann::json>& events,
+                                                 const std::string& name, const std::string& key = "",
+                                                 const std::string& value = "") {
+        std::optional<int64_t> tap;
+        for (const nlohmann::json& event : events) {
+            if (event["ev"] == "stage.tap" && event.value("accepted", false)) tap = event["f"].get<int64_t>();
+            if (!tap || event["ev"] != name) continue;
+            if (!key.empty() && event.value(key, std::string()) != value) continue;
+            return event["f"].get<int64_t>() - *tap;
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(BossStageRun, EatingDefendingChargingAndTheShot) {
+    const handmade::StageFile file({BossStage(1)});
+    ASSERT_TRUE(file.packed());
+    auto runner = Play(file);
+
+    // A group of 5 pierces the shield: the boss eats 0.2 s after the tap, five copies reach its
+    // mouth and take 5 of its 20 hit points.
+    nlohmann::json eat = runner->Tap(6, 0);
+    std::vector<nlohmann::json> events = engine::Trace::TakeCaptured();
+    ASSERT_TRUE(eat["accepted"].get<bool>()) << eat.dump();
+    EXPECT_EQ(FramesAfterTap(events, "boss.state", "state", "Eat"), 10);
+    int damages = 0;
+    for (const auto& event : events)
+        damages += event["ev"] == "boss.damage" ? 1 : 0;
+    EXPECT_EQ(damages, 5);
+    EXPECT_EQ(eat["boss"]["hp"], 15);
+    EXPECT_EQ(eat["boss"]["label"], "25");
+    EXPECT_EQ(eat["boss"]["charge"], 0);
+
+    // Groups of 4 stay below the shield: charge 1 and the defence 0.5 s after the tap, the skin
+    // 0.7 s after it; then charge 2 and the red skin.
+    nlohmann::json first = runner->Tap(0, 0);
+    events = engine::Trace::TakeCaptured();
+    EXPECT_EQ(first["boss"]["charge"], 1) << first.dump();
+    EXPECT_EQ(first["boss"]["hp"], 15);
+    EXPECT_EQ(FramesAfterTap(events, "boss.state", "state", "Defense"), 25);
+    EXPECT_EQ(FramesAfterTap(events, "boss.skin", "skin", "fire_yeloow"), 35);
+    EXPECT_EQ(first["boss"]["skin"], "fire_yeloow");
+
+    nlohmann::json second = runner->Tap(2, 0);
+    EXPECT_EQ(second["boss"]["charge"], 2);
+    EXPECT_EQ(second["boss"]["skin"], "fire_red");
+    engine::Trace::TakeCaptured();
+
+    // The third makes it attack 0.5 s after the tap and shoot 0.7 s later: three plain candies
+    // take two ice layers each, the charge goes back to 0 and the skin to blue.
+    nlohmann::json third = runner->Tap(4, 0);
+    events = engine::Trace::TakeCaptured();
+    EXPECT_EQ(FramesAfterTap(events, "boss.state", "state", "Attack"), 25) << third.dump();
+    // The shot is asked for on the frame after the attack starts.
+    EXPECT_EQ(FramesAfterTap(events, "boss.state", "state", "Attack_Shot"), 61);
+    const nlohmann::json& hits = third["boss"]["lastAttack"];
+    ASSERT_EQ(hits.size(), 3u) << third.dump();
+    for (const auto& hit : hits)
+        EXPECT_EQ(hit["ice"], 2);
+    EXPECT_EQ(third["boss"]["charge"], 0);
+    EXPECT_EQ(third["boss"]["skin"], "fire_blue");
+    EXPECT_EQ(third["boss"]["hp"], 15);
+}
+
+TEST_F(BossStageRun, ReachingTheHitPointsEndsInHappyAndSuccess) {
+    Stage stage = BossStage(0);
+    stage.bossMaxHp = 5;
+    const handmade::StageFile file({stage});
+    ASSERT_TRUE(file.packed());
+    auto runner = Play(file);
+    const nlohmann::json tap = runner->Tap(6, 0);
+    EXPECT_EQ(tap["boss"]["hp"], 0) << tap.dump();
+    const nlohmann::json result = runner->Result();
+    EXPECT_EQ(result["reserved"], "FinishSuccessed") << result.dump();
+    EXPECT_EQ(BossMissionNode::StateName(StageManager::GetInstance()->GetBossMissionNode()->bossState()),
+              std::string("Happy"));
+}
+
+TEST(BossBar, PercentTextAndShare) {
+    EXPECT_EQ(BossMissionNode::PercentText(0.01f), "1");
+    EXPECT_EQ(BossMissionNode::PercentText(0.996f), "99");
+    EXPECT_EQ(BossMissionNode::PercentText(1.0f), "100");
+    EXPECT_EQ(BossMissionNode::PercentText(0.25f), "25");
+}
+
+}  // namespace
