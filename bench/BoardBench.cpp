@@ -1,7 +1,7 @@
 // The board engine headless: the CPU time of one simulated frame while a full 9 x 9 board
 // settles after a tap (plain pieces, and the blocker stages against them), and how many simulated seconds a
 // whole stage run takes per CPU second (a scripted player taps the largest group each time the board is
-// idle).
+// idle); and the CPU time of one frame while 81 goal copies fly.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -13,8 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "board/PhaseState.h"
+#include "board/StageManager.h"
 #include "devtools/StageRunner.h"
 #include "engine/scene/World.h"
+#include "ingame_ui/IngameFrontNode.h"
+#include "missions/MissionFakeCandy.h"
+#include "pieces/Candy.h"
 #include "tools/stagetool/StageTool.h"
 
 namespace {
@@ -172,6 +177,46 @@ void BM_SettleFrameBlockers(benchmark::State& state) {
         reference.PerFrameMicros() > 0.0 ? figure.PerFrameMicros() / reference.PerFrameMicros() : 0.0;
 }
 BENCHMARK(BM_SettleFrameBlockers)->Unit(benchmark::kMicrosecond);
+// One iteration: 81 goal copies (one per cell of the board) fly to the goal icon; the time
+// measured is the frames of their flights. cpu_us_per_frame compares with BM_SettleFrame's.
+void BM_GoalCopiesFrame(benchmark::State& state) {
+    std::unique_ptr<StageRunner> runner = StartStage(101, 1);
+    if (!runner) {
+        state.SkipWithError("the stage did not start");
+        return;
+    }
+    StageManager* manager = StageManager::GetInstance();
+    PhaseState* board = manager->GetCurPhaseState();
+    const engine::GameObject* icon =
+        manager->GetIngameFrontNode() ? manager->GetIngameFrontNode()->GetMissionIconPosition(0) : nullptr;
+    const engine::Vector3 target = icon ? icon->position() : engine::Vector3::Zero();
+    double cpu = 0.0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int row = 0; row < board->GetCandyRowCount(); ++row)
+            for (int column = 0; column < board->GetCandyColumnCount(); ++column) {
+                Candy* piece = board->GetCandy(row, column);
+                MissionFakeCandy* copy = piece ? MissionFakeCandy::MakeFakeCandy() : nullptr;
+                if (!copy) continue;
+                copy->CopyData(piece);
+                copy->CollectAnimation(target, nullptr);
+            }
+        state.ResumeTiming();
+        const double start = ThreadCpuSeconds();
+        int flight = 0;
+        while (manager->IsFakeCandy() && flight < 200) {
+            runner->world().Step();
+            ++flight;
+        }
+        cpu += ThreadCpuSeconds() - start;
+        frames += flight;
+    }
+    state.counters["frames_per_flight"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_frame"] = frames > 0 ? cpu * 1e6 / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_GoalCopiesFrame)->Unit(benchmark::kMicrosecond);
 
 // One iteration: a whole stage from load to its end, played by the scripted player.
 void BM_WholeStageRun(benchmark::State& state) {

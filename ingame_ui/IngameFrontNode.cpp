@@ -226,6 +226,14 @@ void IngameFrontNode::OpenMissionFailActing(ReservedFinishType type) {
         case ReservedFinishType::FailedJackOver: {
             // One acting at a time: an earlier one goes.
             if (engine::GameObject* old = _jackActing.get()) engine::Destroy(old);
+            // Without a jack on the fail-cause cell there is nothing to play: the stage ends now.
+            const CandyMatrix cause = manager->GetFailCauseCandyMatrix();
+            const PhaseState* phase = manager->GetCurPhaseState();
+            const Candy* jack = phase ? phase->GetCandy(cause.row, cause.column) : nullptr;
+            if (!jack || jack->GetCandyType() != CandyType::CandyType_ColorMonster_Jack) {
+                manager->FinishMissionFailActing();
+                return;
+            }
             engine::GameObject* parent = _failActionNode ? _failActionNode.get() : gameObject();
             engine::GameObject* acting = Child(parent, "MissionFailActingJackNode");
             _jackActing = acting;
