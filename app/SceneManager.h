@@ -111,6 +111,10 @@ public:
     LoadingPlaySpine* loadingSpine() const { return _loadingSpine.get(); }
     bool loadingStartAnimation() const { return _loadingStartAnimation; }
 
+    // Destroys the loading screen of the running switch (the in-game scene calls it when its
+    // board cannot be built, so that the restart popup is not left under the screen).
+    void DestroyLoadingScreens();
+
     // Records a scene as up without a switch: the single-stage runner and tests, whose scenes
     // are built directly.
     void SetCurrentScene(SceneName scene);
@@ -119,7 +123,6 @@ private:
     void StartLoadingScreen();
     void OnCompleteLoadingStart();
     void OnCompleteLoadingEnd();
-    void DestroyLoadingScreens();
     void RemoveResourcesStep();
     void LoadResourcesStep();
     void LoadSceneStep();

@@ -53,6 +53,8 @@ StageManager& Stage() {
 void OpenLoadFailedPopup(const char* why) {
     engine::Log::Error("the stage cannot be built: ", why);
     engine::Trace::Event("stage.loadFailed", {{"reason", why}});
+    // The loading screen would cover the popup and take its touches.
+    if (SceneManager* scenes = SceneManager::PeekInstance()) scenes->DestroyLoadingScreens();
     PopupManager::OpenRestartPopup(kLoadFailedText, "OK");
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SceneManager.h"
 #include "board/IngameMidNode.h"
 #include "board/IngameScene.h"
 #include "board/PhaseState.h"
@@ -314,8 +315,12 @@ TEST_F(SceneTest, ABundleFailureOpensTheRestartPopup) {
     IngameScene::bundleOpener() = [](std::function<void(bool)> done) { done(false); };
     engine::Trace::CaptureForTests(true);
     IngameScene::RegisterScenes(*world);
-    world->LoadScene(IngameScene::kSceneName);
-    world->Step();
+    // Through the scene switch, behind the item curtain.
+    SceneManager* scenes = SceneManager::GetInstance();
+    scenes->LoadScene(SceneManager::SceneName::InGame, SceneManager::SceneChangeEffect::FadeInOutItem);
+    ASSERT_NE(scenes->loadingFading(), nullptr);
+    for (int frame = 0; frame < 200 && world->activeScene().name() != IngameScene::kSceneName; ++frame)
+        world->Step();
     world->Step();
     bool failed = false;
     for (const nlohmann::json& event : engine::Trace::TakeCaptured())
@@ -329,4 +334,6 @@ TEST_F(SceneTest, ABundleFailureOpensTheRestartPopup) {
     IngameScene* scene = world->FindObjectOfType<IngameScene>();
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->GetMideNodes().empty());
+    EXPECT_EQ(scenes->loadingFading(), nullptr) << "the curtain does not cover the popup";
+    EXPECT_EQ(scenes->GetLoadingStep(), SceneManager::LoadingStep::LoadScene);
 }
