@@ -37,6 +37,7 @@
 #include "missions/RemoveMissionNode.h"
 #include "missions/UseStageItem.h"
 #include "pieces/Candy.h"
+#include "pieces/OctopusCandy.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupData.h"
 #include "ui/PopupManager.h"
@@ -759,6 +760,9 @@ nlohmann::json StageRunner::Cells() const {
             if (candy->GetPrezelCount() > 0) cell["pretzel"] = candy->GetPrezelCount();
             if (candy->GetLifeCount() > 0) cell["life"] = candy->GetLifeCount();
             if (level >= 0) cell["level"] = level;
+            if (const auto* octopus = dynamic_cast<const OctopusCandy*>(candy);
+                octopus && octopus->Sleeping())
+                cell["asleep"] = true;
             cells.push_back(std::move(cell));
         }
     }

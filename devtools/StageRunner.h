@@ -128,7 +128,7 @@ public:
     // state.
     static bool IsGoalDisplayBusy(StageManager& manager);
     // Every cell of the current phase whose piece has layers or a state: row, column, code and
-    // whichever of ice, pretzel, life and level apply.
+    // whichever of ice, pretzel, life, level and asleep apply.
     nlohmann::json Cells() const;
     // Draws the scene off-screen (the window's picture) into a PNG file; false when it cannot be
     // written.

@@ -349,6 +349,9 @@ TEST(StageRunnerPlay, RandomTapsOnTheBlockerStagesKeepTheBoardConsistent) {
         for (const auto& cell : record["cells"]) {
             const auto& line = record["board"][record["board"].size() - 1 - cell["column"].get<size_t>()];
             EXPECT_EQ(line[cell["row"].get<size_t>()], cell["code"]) << record.dump();
+            if (cell.contains("asleep")) {
+                EXPECT_EQ(cell["code"], 73) << "only an octopus sleeps";
+            }
         }
     };
     std::mt19937 random(20261228);
