@@ -6,6 +6,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "engine/io/KeptFile.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
 #include "engine/services/DeviceInfo.h"
@@ -35,25 +36,25 @@ std::filesystem::path DesktopNotificationService::FilePath() {
     return io::Folders::PersistentPath() / "alarms.json";
 }
 
+io::KeptFile DesktopNotificationService::File() {
+    return io::KeptFile(FilePath(), "notifications");
+}
+
 std::map<int32_t, nlohmann::ordered_json> DesktopNotificationService::ReadSchedule() {
     std::map<int32_t, nlohmann::ordered_json> entries;
-    if (!io::Exists(FilePath())) return entries;
-    const std::optional<std::string> text = io::ReadFile(FilePath());
-    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text.value_or(""), nullptr, false);
-    bool damaged = !doc.is_array();
-    if (!damaged)
+    // A file that is not a list of entries with whole-number ids is damaged (the kept-file rule).
+    File().Read([&entries](std::string_view text) {
+        entries.clear();
+        const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
+        if (!doc.is_array()) return false;
         for (const nlohmann::ordered_json& entry : doc) {
-            if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer()) {
-                damaged = true;
-                break;
-            }
+            if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer() ||
+                entry["id"].get<int64_t>() != entry["id"].get<int32_t>())
+                return false;
             entries[entry["id"].get<int32_t>()] = entry;
         }
-    if (damaged) {
-        Log::Warning("notifications: ", FilePath().string(),
-                     " is damaged; it is replaced by the next schedule");
-        entries.clear();
-    }
+        return true;
+    });
     return entries;
 }
 
@@ -61,7 +62,7 @@ bool DesktopNotificationService::WriteSchedule(const std::map<int32_t, nlohmann:
     nlohmann::ordered_json doc = nlohmann::ordered_json::array();
     for (const auto& [id, entry] : entries)
         doc.push_back(entry);
-    if (io::WriteFileAtomic(FilePath(), doc.dump(2) + "\n")) return true;
+    if (File().Write(doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) return true;
     Log::Warning("notifications: cannot write ", FilePath().string());
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/KeptFile.h"
 #include "engine/services/NotificationService.h"
 
 namespace engine::services {
@@ -14,7 +15,8 @@ namespace engine::services {
 // The desktop stand-in: the schedule is the file "alarms.json" in the persistent data folder, a
 // JSON array with one entry per id {id, delayMs, fireAtUtc, title, message}, in id order,
 // rewritten whole (atomically) on every change. `fireAtUtc` is the device's UTC time of firing
-// ("YYYY-MM-DDTHH:MM:SSZ"). Nothing ever fires. A damaged file is replaced by the next change.
+// ("YYYY-MM-DDTHH:MM:SSZ"). Nothing ever fires. The file is a kept file (engine::io::KeptFile): a
+// damaged one is kept aside and its last good copy read, else the schedule starts empty.
 // There is no push service, so there is never a token. The launch parameter is the setting
 // "launchParameter" (empty by default).
 class DesktopNotificationService : public NotificationService {
@@ -35,7 +37,10 @@ public:
     void SetClipboardData(const std::string& data, const std::string& message) override;
 
     static std::filesystem::path FilePath();
-    // The entries of the file as they stand; empty when it is missing or damaged.
+    // The file under the kept-file rule (written with its last good copy beside it).
+    static io::KeptFile File();
+    // The entries of the file as they stand (its last good copy when it is damaged); empty when
+    // neither is good.
     static std::map<int32_t, nlohmann::ordered_json> ReadSchedule();
 
 private:

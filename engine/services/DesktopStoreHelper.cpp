@@ -36,6 +36,10 @@ std::filesystem::path DesktopStoreHelper::FilePath() {
     return io::Folders::PersistentPath() / "purchases.json";
 }
 
+io::KeptFile DesktopStoreHelper::File() {
+    return io::KeptFile(FilePath(), "store");
+}
+
 std::vector<StoreProduct> DesktopStoreHelper::Catalogue() {
     std::vector<StoreProduct> products;
     const nlohmann::json& settings = io::Settings::Global().Json();
@@ -85,12 +89,13 @@ void DesktopStoreHelper::GetProductDetails(const std::vector<std::string>& store
 
 std::vector<StorePurchase> DesktopStoreHelper::PendingPurchases() const {
     std::vector<StorePurchase> purchases;
-    if (!io::Exists(FilePath())) return purchases;
-    const nlohmann::json doc = nlohmann::json::parse(io::ReadFile(FilePath()).value_or(""), nullptr, false);
-    if (!doc.is_array()) {
-        Log::Warning("store: ", FilePath().string(), " is damaged; no purchase is pending");
-        return purchases;
-    }
+    // A pending purchase is paid for: a damaged file is kept aside and its last good copy read.
+    nlohmann::json doc;
+    const io::KeptFile::ReadResult read = File().Read([&doc](std::string_view text) {
+        doc = nlohmann::json::parse(text, nullptr, false);
+        return doc.is_array();
+    });
+    if (!read.ok()) return purchases;
     for (const nlohmann::json& entry : doc)
         if (entry.is_object() && !TextOf(entry, "storeId").empty())
             purchases.push_back(
@@ -104,7 +109,7 @@ bool DesktopStoreHelper::WritePurchases(const std::vector<StorePurchase>& purcha
         doc.push_back({{"storeId", purchase.storeId},
                        {"signedData", purchase.signedData},
                        {"signature", purchase.signature}});
-    if (io::WriteFileAtomic(FilePath(), doc.dump(2) + "\n")) return true;
+    if (File().Write(doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) return true;
     Log::Warning("store: cannot write ", FilePath().string());
     return false;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/KeptFile.h"
 #include "engine/services/StoreHelper.h"
 
 namespace engine::services {
@@ -25,6 +26,9 @@ public:
     bool Consume(const std::string& storeId) override;
 
     static std::filesystem::path FilePath();
+    // The file under the kept-file rule: a damaged one is kept aside and its last good copy
+    // read, so a paid purchase is not lost.
+    static io::KeptFile File();
     // The settings' catalogue.
     static std::vector<StoreProduct> Catalogue();
 

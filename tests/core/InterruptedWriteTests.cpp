@@ -16,6 +16,8 @@
 #include "deco/DecoNotiData.h"
 #include "engine/codec/JsonRecord.h"
 #include "engine/io/KeptFile.h"
+#include "engine/services/DesktopNotificationService.h"
+#include "engine/services/DesktopStoreHelper.h"
 #include "popups/NoticePopupNoviewData.h"
 #include "social/TournamentRankData.h"
 
@@ -157,6 +159,37 @@ protected:
                              StageDataManager::GetInstance()->LoadStageDataFromLocal(
                                  [&bytes](const StageArrData& data) { bytes = data._arrData; });
                              return bytes;
+                         }});
+        cases.push_back({"notification schedule",
+                         [](int version) {
+                             engine::services::DesktopNotificationService().SetAlarm(1000, "Lives are full",
+                                                                                     "", "", 1 + version, "");
+                         },
+                         [this] {
+                             StartAgain();
+                             std::string ids;
+                             for (const auto& [id, entry] :
+                                  engine::services::DesktopNotificationService::ReadSchedule())
+                                 ids += std::to_string(id) + " " + entry.value("title", "") + ";";
+                             return ids;
+                         }});
+        cases.push_back({"held purchases",
+                         [](int version) {
+                             engine::io::Settings::Global().Set(
+                                 "storeCatalogue",
+                                 nlohmann::json::parse(R"([{"id": "ruby_100", "price": 0.99},
+                                                                             {"id": "ruby_200", "price": 1.99}])"));
+                             engine::services::DesktopStoreHelper store;
+                             store.Start("", "", nullptr);
+                             store.Purchase(version ? "ruby_200" : "ruby_100", "", nullptr);
+                         },
+                         [this] {
+                             StartAgain();
+                             std::string ids;
+                             for (const engine::services::StorePurchase& purchase :
+                                  engine::services::DesktopStoreHelper().PendingPurchases())
+                                 ids += purchase.storeId + ";";
+                             return ids;
                          }});
         return cases;
     }

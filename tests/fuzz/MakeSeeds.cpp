@@ -8,6 +8,7 @@
 //   savefile          the save files the game writes for a filled client state
 //   store             the preference and credential files the stores write for a guest
 //   settings          the packaged settings file (data/assets/settings.json)
+//   services          the notification schedule and held purchases the desktop services write
 //   devserver_request the request envelope of every request of the protocol, as the client writes it
 // The stage data target has its own seeder (stagedata_corpus).
 #include <unistd.h>
@@ -37,7 +38,10 @@
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
 #include "engine/scene/World.h"
+#include "engine/services/DesktopNotificationService.h"
+#include "engine/services/DesktopStoreHelper.h"
 #include "net/Packets.h"
 #include "popups/NoticePopupNoviewData.h"
 #include "shop/PriceTime.h"
@@ -197,13 +201,30 @@ bool SettingsSeeds(Seeds& seeds) {
     return true;
 }
 
+bool ServiceSeeds(Seeds& seeds) {
+    Scratch scratch;
+    engine::World world;
+    engine::services::DesktopNotificationService alarms;
+    alarms.SetAlarm(1800000, "Lives are full", "Come back and play", "", 1, "");
+    alarms.SetAlarm(86400000, "A gift", "A new gift is waiting", "", 2, "");
+    engine::io::Settings::Global().Set("storeCatalogue",
+                                       nlohmann::json::parse(R"([{"id": "ruby_100", "title": "100 rubies",
+                                                                  "price": 0.99, "currency": "USD"}])"));
+    engine::services::DesktopStoreHelper store;
+    store.Start("", "", nullptr);
+    store.Purchase("ruby_100", "payload", nullptr);
+    seeds.AddFilesUnder(scratch.data(), "");
+    return seeds.count() >= 2;
+}
+
 bool RequestSeeds(Seeds& seeds) {
     AddRequests<EVERY_REQUEST>(seeds);
     return true;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: fuzz_seeds reply|savefile|store|settings|devserver_request OUT_FOLDER\n");
+    std::fprintf(stderr,
+                 "usage: fuzz_seeds reply|savefile|store|settings|services|devserver_request OUT_FOLDER\n");
     return 2;
 }
 
@@ -227,6 +248,8 @@ int main(int argc, char** argv) {
         made = StoreSeeds(seeds);
     } else if (target == "settings") {
         made = SettingsSeeds(seeds);
+    } else if (target == "services") {
+        made = ServiceSeeds(seeds);
     } else if (target == "devserver_request") {
         made = RequestSeeds(seeds);
     } else {

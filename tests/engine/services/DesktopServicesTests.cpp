@@ -75,17 +75,43 @@ TEST_F(DesktopServicesTest, AlarmsAreKeptOneEntryPerIdInAlarmsJson) {
     EXPECT_EQ(helper.GetPushToken(), "");
 }
 
-TEST_F(DesktopServicesTest, ADamagedAlarmsFileIsReplacedByTheNextSchedule) {
-    for (const char* damaged : {"{not json", "{\"id\": 1}", "[{\"id\": \"x\"}]"}) {
+TEST_F(DesktopServicesTest, ADamagedAlarmsFileIsReadFromItsLastGoodCopyOrReplacedByTheNextSchedule) {
+    for (const char* damaged : {"{not json", "{\"id\": 1}", "[{\"id\": \"x\"}]", "[{\"id\": 4294967297}]"}) {
         SCOPED_TRACE(damaged);
         ASSERT_TRUE(engine::io::WriteFileAtomic(folder / "alarms.json", damaged));
+        ASSERT_TRUE(engine::io::RemoveFile(folder / "alarms.json.bak"));
         EXPECT_TRUE(engine::services::DesktopNotificationService::ReadSchedule().empty());
+        EXPECT_EQ(engine::io::ReadFile(folder / "alarms.json.corrupt"), damaged);
         engine::services::DesktopNotificationService helper;
         EXPECT_EQ(helper.SetAlarm(900000, "2208", "2205", "", 2205, ""), 2205);
         const nlohmann::ordered_json alarms = ReadJson("alarms.json");
         ASSERT_EQ(alarms.size(), 1u);
         EXPECT_EQ(alarms[0]["id"], 2205);
     }
+    // With the last good copy beside it, a damaged schedule is read from the copy.
+    ASSERT_TRUE(engine::io::WriteFileAtomic(folder / "alarms.json", "[{\"id\": "));
+    const auto schedule = engine::services::DesktopNotificationService::ReadSchedule();
+    ASSERT_EQ(schedule.size(), 1u);
+    EXPECT_EQ(schedule.begin()->first, 2205);
+}
+
+TEST_F(DesktopServicesTest, ADamagedPurchaseFileKeepsThePaidPurchaseFromItsLastGoodCopy) {
+    Set("storeCatalogue", nlohmann::json::array({{{"id", "ruby_1"}, {"price", 0.99}}}));
+    engine::services::DesktopStoreHelper store;
+    store.Start("", "", nullptr);
+    store.Purchase("ruby_1", "", nullptr);
+    ASSERT_EQ(store.PendingPurchases().size(), 1u);
+    ASSERT_TRUE(engine::io::WriteFileAtomic(folder / "purchases.json", "[{\"storeId\": \"ru"));
+    ASSERT_EQ(store.PendingPurchases().size(), 1u);
+    EXPECT_EQ(store.PendingPurchases()[0].storeId, "ruby_1");
+    EXPECT_TRUE(engine::io::Exists(folder / "purchases.json.corrupt"));
+
+    // With no good copy left nothing is pending, and the next purchase writes a good file.
+    for (const char* file : {"purchases.json", "purchases.json.bak"})
+        ASSERT_TRUE(engine::io::WriteFileAtomic(folder / file, "{"));
+    EXPECT_TRUE(store.PendingPurchases().empty());
+    store.Purchase("ruby_1", "", nullptr);
+    EXPECT_EQ(engine::services::DesktopStoreHelper().PendingPurchases().size(), 1u);
 }
 
 TEST_F(DesktopServicesTest, TheTestStoreSellsItsCatalogueWithReceiptsHeldUntilConsumed) {
