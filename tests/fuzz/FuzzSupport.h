@@ -2,18 +2,21 @@
 
 // What the fuzz targets share: a scratch data folder for the files a parser's caller writes (on
 // tmpfs when the machine has one, so the flushes of the atomic writes cost nothing), removed at
-// exit; the stores pointed into it; and a quiet log (FUZZ_LOG=1 keeps it).
+// exit; the stores pointed into it; a quiet log (FUZZ_LOG=1 keeps it); and laying an input as a
+// kept file.
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"
+#include "engine/io/KeptFile.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 
@@ -46,6 +49,16 @@ inline std::filesystem::path SetUpScratch(std::string_view name) {
     engine::io::PreferenceStore::ResetForTests(ScratchPath() / "data" / "prefs.json");
     engine::io::CredentialStore::ResetForTests(ScratchPath() / "data" / "credentials");
     return ScratchPath();
+}
+
+// Lays `bytes` as the kept file at `file` (its folder made), with no last good copy beside it, so
+// that a damaged input reaches the reader's "nothing good is left" path as well.
+inline void Lay(const std::filesystem::path& file, std::string_view bytes) {
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    std::filesystem::remove(engine::io::KeptFile(file, "").BackupPath(), ignored);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace fuzz_support

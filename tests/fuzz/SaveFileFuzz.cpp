@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +13,6 @@
 #include "core/PlayerData.h"
 #include "core/SaveFileType.h"
 #include "core/SaveFiles.h"
-#include "engine/io/KeptFile.h"
 #include "engine/scene/World.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -27,14 +25,6 @@ constexpr SaveFileType kKinds[] = {SaveFileType::StageProcess, SaveFileType::Tou
 std::unique_ptr<engine::World>& TheWorld() {
     static std::unique_ptr<engine::World> world;
     return world;
-}
-
-// Lays `bytes` as the file, with no last good copy beside it.
-void Lay(const std::filesystem::path& file, std::string_view bytes) {
-    std::error_code ignored;
-    std::filesystem::remove(engine::io::KeptFile(file, "").BackupPath(), ignored);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -55,11 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     LocalData::Init();
     LocalData::playerData->userId(std::string(kUser));
     for (const SaveFileType kind : kKinds) {
-        Lay(folder / std::string(SaveFiles::GetFileName(kind, kUser)), input);
+        fuzz_support::Lay(folder / std::string(SaveFiles::GetFileName(kind, kUser)), input);
         SaveFiles::Load(kind);
         SaveFiles::Save(kind);
     }
-    Lay(data / std::string(SaveFiles::directoryName) / std::string(SaveFiles::priceTimeFileName), input);
+    fuzz_support::Lay(
+        data / std::string(SaveFiles::directoryName) / std::string(SaveFiles::priceTimeFileName), input);
     SaveFiles::LoadPriceTime();
     return 0;
 }

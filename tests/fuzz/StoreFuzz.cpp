@@ -5,14 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "core/PlayerData.h"
 #include "engine/io/CredentialStore.h"
-#include "engine/io/KeptFile.h"
 #include "engine/io/PreferenceStore.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -24,15 +21,6 @@ constexpr std::string_view kKeys[] = {PlayerData::kUserIdPref,
                                       PlayerData::kGuestAccessTokenName,
                                       "",
                                       "volume"};
-
-// Lays `bytes` as the file, with no last good copy beside it.
-void Lay(const std::filesystem::path& file, std::string_view bytes) {
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    std::filesystem::remove(engine::io::KeptFile(file, "").BackupPath(), ignored);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 void ReadPreferences() {
     using engine::io::PreferenceStore;
@@ -59,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::filesystem::path prefs = engine::io::Folders::PersistentPath() / "prefs.json";
     const std::filesystem::path credentials = engine::io::Folders::PersistentPath() / "credentials";
 
-    Lay(prefs, input);
+    fuzz_support::Lay(prefs, input);
     PreferenceStore::Load(prefs);
     ReadPreferences();
     PreferenceStore::SetString("UserID", "u1");
@@ -67,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     PreferenceStore::Load(prefs);
     ReadPreferences();
 
-    Lay(credentials / "credentials.json", input);
+    fuzz_support::Lay(credentials / "credentials.json", input);
     CredentialStore::ResetForTests(credentials);
     for (const std::string_view key : kKeys)
         (void)CredentialStore::Get(key);
