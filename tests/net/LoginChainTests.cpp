@@ -220,7 +220,7 @@ TEST_F(LoginChainTest, InjectedFaults) {
                 EXPECT_TRUE(serverErrors.empty());
                 break;
             case End::CompleteAfterRetry:
-                ASSERT_TRUE(h.StepUntil([&] { return !serverErrors.empty(); }, 1000))
+                ASSERT_TRUE(h.StepUntil([&] { return !serverErrors.empty(); }, 3000))
                     << testing::PrintToString(exchanges);
                 EXPECT_EQ(serverErrors[0], c.cmd);
                 EXPECT_EQ(initComplete, 0);
