@@ -33,6 +33,7 @@ std::span<const FlagSpec> Flags() {
         {"sub", FlagKind::Value},
         {"fail-count", FlagKind::Value},
         {"taps", FlagKind::OptionalValue},
+        {"skip-scoring", FlagKind::Value},
     };
     return kFlags;
 }
@@ -64,6 +65,7 @@ void PrintUsage() {
         "       game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C] [--taps "
         "\"r,c;...\"]\n"
         "            [--frames N] [--trace FILE] [--screenshot FILE] [--window [--window-scale S]]\n"
+        "            [--skip-scoring F]  holds a touch from the F-th frame of the bonus scoring\n"
         "            plays one stage without login or lobby: one JSON line per tap, then the result;\n"
         "            with --window the stage stays playable with the mouse until the window closes\n"
         "An unknown option, a missing value or a stray argument is refused with exit code 2.\n",

@@ -125,6 +125,7 @@ void PhaseState::InitPhaseState(int index, IngameMidNode* pParentMid) {
     }
     MakeRescueNests(*info);
     LinkEffectUpdate(true);
+    if (SumBlockRuleManager* rules = SumBlockRuleManager::GetInstance()) rules->ResetMarkImagePhaseState();
     InitObjPool(0, pretzelCount, _phaseCandyCount, iceLevel);
 }
 
@@ -194,7 +195,7 @@ void PhaseState::MakeEnableColumnCount() {
     }
     _enableColumnCount = std::max(top - (kEnableColumnSpan - 1), 0);
     _enableMaxColumnCount = std::min(_enableColumnCount + kEnableColumnSpan, _candyColumnCount);
-    if (SumBlockRuleManager* rules = SumBlockRuleManager::GetInstance()) rules->SetMarkUpdate(-1, -1);
+    if (SumBlockRuleManager* rules = SumBlockRuleManager::GetInstance()) rules->SetMarkUpdateAll();
 }
 
 void PhaseState::RestoreEnableColumnCount() {

@@ -82,4 +82,16 @@ void HideView(UI_VIEW view) {
     if (UIManager* views = UIManager::PeekInstance()) views->HidePanel(view);
 }
 
+void ShowView(UI_VIEW view) {
+    if (UIManager* views = UIManager::PeekInstance()) views->ShowPanel(view);
+}
+
+engine::Vector3 LimitNodeWorldPos(IngameFrontNode* hud, engine::Vector3 fallback) {
+    return hud ? hud->GetLimitNodeWorldPos() : fallback;
+}
+
+void PlayLimitCountEffect(IngameFrontNode* hud, bool play) {
+    if (IngameFrontLimitNode* limit = hud ? hud->limitNode() : nullptr) limit->PlayEffectScoreCountLool(play);
+}
+
 }  // namespace StageHud

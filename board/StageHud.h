@@ -59,5 +59,10 @@ void ShowScoreLabel(IngameMidNode* container, int scoreType, const std::string& 
 void HideMidNode(IngameMidNode* container);
 // Hides a view when the view manager runs.
 void HideView(UI_VIEW view);
+void ShowView(UI_VIEW view);
+// The move counter's world position; `fallback` without a HUD.
+engine::Vector3 LimitNodeWorldPos(IngameFrontNode* hud, engine::Vector3 fallback);
+// The move counter's looping count effect of the bonus scoring.
+void PlayLimitCountEffect(IngameFrontNode* hud, bool play);
 
 }  // namespace StageHud

@@ -17,6 +17,7 @@
 #include "core/StageProcessData.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Input.h"
 #include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
 #include "fx/SoundManager.h"
@@ -296,6 +297,8 @@ void StageManager::InitStageState() {
     _finishLogTurn = 0;
     _finishLogRemain = 0;
     if (SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance()) rules->Release();
+    _bonusLog = {};
+    AllCloseTrailEffect();
 }
 
 void StageManager::InitGame(const std::vector<IngameMidNode*>& pMidNodeVec, IngameFrontNode* pFrontNode) {
@@ -418,12 +421,27 @@ void StageManager::UpdateCandyPool(float delta) {
         case GameState::UseMissionItem:
             UpdateGameUsingMissionItem();
             break;
+        case GameState::ScoringConvert:
+            UpdateGameScoringConvert(delta);
+            break;
+        case GameState::ScoringActivate:
+            UpdateGameScoringActivate();
+            break;
+        case GameState::ScoringSurplusConvert:
+            UpdateGameScoringSurplusConvert(delta);
+            break;
+        case GameState::ScoringRemove:
+            UpdateGameScoringRemove(delta);
+            break;
         case GameState::GameEnding:
             FinishStageWithResult(_reservedFinishType == ReservedFinishType::FinishSuccessed);
             break;
         default:
             break;
     }
+
+    // A held touch skips the rest of the bonus scoring.
+    if (engine::ui::Input::isTouching()) CheckScoreingSkip();
 
     // Falls started during the bonus scoring's removal step land too.
     if (_gameState <= GameState::ScoringRemove && _currPhaseState) DropMoveUpdate(delta);

@@ -322,11 +322,38 @@ public:
     void AddScore(int score, const engine::Vector3& position, int scoreType, bool notDcolumn);
     // Adds a non-zero score to the stage score only (no multiplier, no phase score, no label).
     void AddScore2(int score);
-    // Called when the stage-clear banner ends (ScoringStartPopup). The bonus scoring is not
-    // built yet: the game goes straight on to GameEnding with the score as it stands.
+    // ---------------------------------------------------------------------------------------
+    // Bonus scoring
+    // ---------------------------------------------------------------------------------------
+    // What the bonus scoring of the game did (for the stage runner and tests).
+    struct BonusLog {
+        std::vector<int> states;  // the states it went through, from ScoringStartPopup
+        int converted = 0;        // moves carried to candies by trails
+        int paidMoves = 0;        // moves paid out as points
+        int startScore = -1;      // the score when it started (-1: it did not run)
+        bool skipped = false;     // a held touch ended it
+    };
+    // Called when the stage-clear banner ends (ScoringStartPopup): starts the bonus scoring.
     void StartScoring();
+    void UpdateGameScoringConvert(float delta);
+    void UpdateGameScoringActivate();
+    void UpdateGameScoringSurplusConvert(float delta);
+    void UpdateGameScoringRemove(float delta);
+    bool ConvertRemainLimitInfo();
+    bool CheckRemainActivateCandy();
+    void StartSurplusConvertOrRemove();
+    bool ConvertSurplusRemainLimitInfo();
+    bool CheckRemainColorCandy();
+    bool IsPossibleRemainActivateCandy();
+    bool IsPossibleAllClearScoring();
+    void StartAllClearScoring();
+    void OnfinishClear20000();
+    // The skip of a held touch (states 13 to 17): pays the rest at once and ends the game.
+    void CheckScoreingSkip();
     // Ends every remaining-move trail and empties the list.
     void AllCloseTrailEffect();
+    const BonusLog& GetBonusLog() const { return _bonusLog; }
+    int GetTrailEffectCount() const { return static_cast<int>(_lstTrailEffect.size()); }
 
     // ---------------------------------------------------------------------------------------
     // Making, moving and removing pieces
@@ -603,6 +630,13 @@ private:
     float _scoreMultiplier = 0.0f;
     float _curScoringConvertTime = 0.0f;
     std::vector<engine::Ref<TrailRemainEffect>> _lstTrailEffect;
+    BonusLog _bonusLog;
+    // Scoring helpers: a move or time limit; what the limit has left; one move (or second) used.
+    bool HasTimeOrTurnLimit() const;
+    int RemainLimit();
+    void UseOneLimit();
+    bool IsScoringPaused() const;
+    void EnterScoringState(GameState state);
 
     // Start items (StartItemType values).
     std::vector<int> _startItemVec;

@@ -10,6 +10,7 @@
 #include "board/SumBlockRuleManager.h"
 #include "core/Util.h"
 #include "core/VariableManager.h"
+#include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "pieces/Candy.h"
 #include "pieces/MissionKey.h"
@@ -131,6 +132,11 @@ void StageManager::AddDelayRemoveVec(const DelayRemovePos& data) {
     record._UID = _deleteCandyIndex++;
     record._time = engine::Time::time() + data._time;
     record._candyIndex = record._candy ? record._candy->GetIndex() : -1;
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("stage.delayRemove", {{"row", data._removeRow},
+                                                   {"column", data._removeColumn},
+                                                   {"delay", data._time},
+                                                   {"link", data._linkCandyIndex}});
     _delayRemoveVec.push_back(record);
     // While the routine walks the queue it holds the record in hand, so a record queued from
     // inside the walk never starts a second routine.
@@ -204,7 +210,9 @@ void StageManager::ApplyDelayRemove(const DelayRemovePos& record, int phaseIndex
     const engine::Ref<Candy> target(candy);
     if (carried && record._unconditionalDelete) {
         candy->SetLowQualityEffect(true);
-        AddScore2(ScorePivotOf(candy));
+        // A carried piece scores its own pivot unless it adds no score (the butterflies of a
+        // double-butterfly fusion).
+        AddScore2(candy->GetBaseScore());
         if (target) RemoveCandy(candy, false, !candy->GetFusionChildActive(), 0, true, true);
         return;
     }

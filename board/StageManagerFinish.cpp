@@ -98,7 +98,6 @@ void StageManager::FinishStageWithResult(bool isSuccess) {
 }
 
 std::map<std::string, std::string> StageManager::GetIngameFinishOption() const {
-    // Specials are not counted yet (they come with the specials).
     const bool hasMoveLimit = _stageInfo.GetLimitType() == Clear2Tag::COMPLETE2_TURN;
     const ServerLogManager* log = ServerLogManager::GetInstance();
     const auto used = [log](std::string_view code) {
@@ -111,11 +110,11 @@ std::map<std::string, std::string> StageManager::GetIngameFinishOption() const {
         {"UsePaintBrush", used(ServerTag::B_04_P_BRUSH)},
         {"UseShuffleitem", used(ServerTag::B_05_SHUFFLE)},
         {"ShuffleCount", std::to_string(_shuffleCount)},
-        {"LadybugCount", "0"},
-        {"RowForkCount", "0"},
-        {"ColumnForkCount", "0"},
-        {"LightningballCount", "0"},
-        {"SqueezerCount", "0"},
+        {"LadybugCount", std::to_string(log->GetLadybugMakeCount())},
+        {"RowForkCount", std::to_string(log->GetRowForkMakeCount())},
+        {"ColumnForkCount", std::to_string(log->GetColumnForkMakeCount())},
+        {"LightningballCount", std::to_string(log->GetLightningballMakeCount())},
+        {"SqueezerCount", std::to_string(log->GetSqueezerMakeCount())},
         {"StageMission", _stageInfo.GetRemainMissionLog()},
         {"TotalMoveCount", std::to_string(_finishLogTurn)},
         {"RemainMoveCount", hasMoveLimit ? std::to_string(_finishLogRemain) : "null"},
@@ -245,16 +244,4 @@ void StageManager::AddScore(int score, const engine::Vector3& position, int scor
 void StageManager::AddScore2(int score) {
     if (score == 0) return;
     _stageState.AddScore(score);
-}
-
-void StageManager::StartScoring() {
-    if (_gameState != GameState::ScoringStartPopup) return;
-    // The bonus scoring (moves left turned into specials and points) is not built yet: the game
-    // ends with the score as it stands and the moves left unused.
-    AllCloseTrailEffect();
-    ChangeState(GameState::GameEnding);
-}
-
-void StageManager::AllCloseTrailEffect() {
-    _lstTrailEffect.clear();
 }

@@ -264,6 +264,7 @@ bool StageManager::CheckReserveFinishStage(bool isForced) {
         ChangeState(GameState::SelectMissionItem);
     } else if (reserved == ReservedFinishType::FinishSuccessed) {
         ChangeState(GameState::ScoringStartPopup);
+        if (SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance()) rules->DeleteMarkImage();
         StageHud::HideView(UI_VIEW::IngameNotSlidTouchPopup);
     }
 

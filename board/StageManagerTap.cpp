@@ -149,6 +149,17 @@ bool StageManager::ActivateCandy(Candy* pTargetCandy, bool /*isChain*/, int root
     if (!pTargetCandy || pTargetCandy->IsPlayingAnimation() || pTargetCandy->IsLockState()) return true;
     _isLastUpdated = true;
     _needTimerActivity = true;
+    if (pTargetCandy->IsActivateChain()) {
+        const int kind = static_cast<int>(pTargetCandy->GetCandyType());
+        if (engine::Trace::Enabled())
+            engine::Trace::Event(
+                "stage.activate",
+                {{"kind", kind}, {"row", pTargetCandy->GetRow()}, {"column", pTargetCandy->GetColumn()}});
+        if (SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance())
+            rules->GetTapLog().activated.push_back({pTargetCandy->GetCandyType(),
+                                                    pTargetCandy->GetColorType(), pTargetCandy->GetRow(),
+                                                    pTargetCandy->GetColumn()});
+    }
     switch (pTargetCandy->GetCandyType()) {
         case CandyType::CandyType_BigFiveColorPassable:
             pTargetCandy->ActivateColor(ColorType::ColorType_None, rootCandyIndex);

@@ -1,40 +1,78 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "board/CandyMatrix.h"
 #include "core/cSingletonDestroyObject.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 #include "pieces/CandyType.h"
 #include "pieces/ColorType.h"
 
 class Candy;
+class FakeCandy;
+class PhaseState;
+class BalloonCandy;
+class ButterflyControl;
+class SumCandyDirection;
 
-// The rules that turn cleared groups into special pieces and specials into fusions, the fusion
-// lock that holds taps and the settle step while a merge or fusion plays, and the queue of
-// special-mark refreshes. A component of the in-game scene.
-//
-// Built so far: the lock, the group hand-off (a cleared group of any size is removed as it is;
-// no special is made yet), free pieces for activations, and the mark-refresh queue (kept, not
-// yet drawn).
+// The rules that turn cleared groups into special pieces and touching specials into fusions,
+// the fusion activations, the fusion lock that holds taps and the settle step while a merge or
+// fusion plays, the special marks on plain candies and the butterflies in flight. A component of
+// the in-game scene.
 class SumBlockRuleManager : public cSingletonDestroyObject<SumBlockRuleManager> {
 public:
+    // What the pieces and fusions did since the last ClearTapLog (read by the stage runner).
+    struct MadeSpecial {
+        CandyType kind;
+        ColorType color;
+        int row;
+        int column;
+    };
+    struct FusionRecord {
+        CandyType kind;
+        ColorType color;
+        int row;
+        int column;
+        int pieces;
+    };
+    struct TapLog {
+        std::vector<MadeSpecial> made;
+        std::vector<FusionRecord> fusions;
+        std::vector<MadeSpecial> activated;
+    };
+
     // Per-game reset: clears the fusion lock, the playing butterflies and the mark queue.
     void Release();
+    void Start() override;
+    void Update() override;
 
     bool IsFusion() const { return _isFusion; }
-    void SetFusionLock(bool value) { _isFusion = value; }
-    // Whether a fusion butterfly flies; none do yet.
-    bool IsPlayingButterfly() const { return false; }
+    void SetFusionLock(bool value);
+    engine::Routine SetDelayFusionLock(bool value, float time);
+    int GetPassStageSequenceNum() const { return -1; }
+    // Whether the kind is one of the five fusable specials.
+    bool CheckSumBlockType(CandyType candyType) const;
+    // The fusion of a pair of fusable kinds; Empty for a kind without a row.
+    static CandyType GetOutType(CandyType own, CandyType partner);
+    // The special made from a group of n (size times combo): Empty below 5; a coin decides
+    // between 54 and 55 for 6 and 7.
+    static CandyType SpecialForCount(int candyCount, bool coin);
 
     // The hand-off of a cleared group of plain candies (candyCount is the group size times the
-    // combo). Groups below 5 were removed by the tap road already. A group of 5 or more is
-    // removed here like a smaller one (no special is made yet), each piece counted.
+    // combo): a group of 5 or more is pulled into the tapped cell and becomes a special there.
     void CreateSumCandy(int candyCount, const std::vector<engine::Ref<Candy>>& lstCandy, ColorType colorType,
                         int row, int column);
+    void OnFinishSumBlcokMove();
     // Offered every accepted tap before the ordinary activation; true when a fusion started.
-    // No fusion is made yet: always false.
     bool CreateFusionBlock(Candy* clickCandy);
+    // The specials joined to `candy` through orthogonally touching, idle, unlocked specials in
+    // the window, depth first (left, right, up, down).
+    std::vector<Candy*> FindFusionMakeList(Candy* candy, std::vector<Candy*> lstChecked) const;
+    void OnFinishFusionBlcokMove();
+    void DirectionFusion(CandyType candyType, int row, int column);
+    void ActivateFusionCandy(CandyType candyType, ColorType colorType, int row, int column);
     // A piece left the stage's lists.
     void LinkDelete(Candy* candy);
 
@@ -42,17 +80,75 @@ public:
     // phase (not entered into the grid); recorded as added when recordAdd is set. Null when the
     // pool gives none.
     Candy* CreateCandy(CandyType candyType, int row, int column, ColorType colorType, bool recordAdd);
+    // End of a fusion's no-score destroyer flight.
+    void OnFinishDestroyCandy(Candy* candy);
 
-    // Queues a refresh of the special marks at a cell; (-1, -1) asks for every cell.
+    // Marks: a cell's refresh 0.03 s after the first request; (-1, -1) asks for every cell.
     void SetMarkUpdate(int row, int column);
-    // Queues the refresh of the cell and its four neighbours.
     void SetUpDownLeftRightMarkUpdate(int row, int column);
-    // The queued refreshes, oldest first, each cell once (preset -1); a whole-board request
-    // replaces them and is held as CandyMatrix::NotFound. Nothing draws the marks yet.
-    const std::vector<CandyMatrix>& GetMarkUpdateQueue() const { return _markUpdateQueue; }
-    void ClearMarkUpdateQueue() { _markUpdateQueue.clear(); }
+    void SetMarkUpdateAll();
+    void ResetMarkImage();
+    void ResetMarkImagePhaseState();
+    void DeleteMarkImage();
+    bool IsMarkUpdatePending() const { return _markUpdate; }
+    const std::vector<CandyMatrix>& GetMarkUpdateQueue() const { return _lstMakrReset; }
+    void ClearMarkUpdateQueue() { _lstMakrReset.clear(); }
+
+    // Butterflies in flight.
+    bool IsPlayingButterfly() const { return !_lstActivateButterfly.empty(); }
+    void AddPlayingButterfly(FakeCandy* fakeCandy);
+    void DeletePlayingButterfly(FakeCandy* fakeCandy);
+    const std::vector<engine::Ref<FakeCandy>>& GetPlayingButterflys() const { return _lstActivateButterfly; }
+    CandyMatrix GetButterFlyTarget(int row, int column, int candyIndex);
+
+    TapLog& GetTapLog() { return _tapLog; }
+    void ClearTapLog() { _tapLog = {}; }
 
 private:
+    ButterflyControl* Control();
+    SumCandyDirection* Direction();
+    void TraceLock();
+    // Marking of a work list of plain candies.
+    void MarkWorkList(std::vector<engine::Ref<Candy>>& work);
+    void RefreshLinkEffects(const std::vector<engine::Ref<Candy>>& pieces);
+    // The fusion activations.
+    void ActivateBigButterFly(int row, int column);
+    void ActivateFlying(CandyType kind, int row, int column);
+    engine::Routine OnDelayCrossDestroyer(int row, int column);
+    engine::Routine OnCrossDestroyer(int row, int column);
+    void ActivateBigBomb(int row, int column);
+    void ActivateGimmikBalloon(CandyType changeKind);
+    void ActivateBigBalloon(int row, int column);
+    engine::Routine OnFinishBigBalloon();
+    engine::Routine OnBoomStaging(int row, int column);
+
     bool _isFusion = false;
-    std::vector<CandyMatrix> _markUpdateQueue;
+    PhaseState* _phaseState = nullptr;
+
+    // The group merge.
+    std::vector<engine::Ref<Candy>> _lstSumCandy;
+    int _sumCandyCount = 0;
+    CandyType _subCandyType = CandyType::CandyType_Empty;
+    ColorType _sumColorType = ColorType::ColorType_None;
+    int _sumRow = 0;
+    int _sumColumn = 0;
+
+    // The fusion.
+    std::vector<engine::Ref<Candy>> _lstFusionCandy;
+    CandyType _fusionCandyType = CandyType::CandyType_Empty;
+    ColorType _fusionColorType = ColorType::ColorType_None;
+    int _fusionRow = 0;
+    int _fusionColumn = 0;
+    std::vector<engine::Ref<BalloonCandy>> _lstBalloonCandy;
+    bool _forkBombLockOpen = false;
+
+    // Marks.
+    std::vector<CandyMatrix> _lstMakrReset;
+    bool _markUpdate = false;
+    float _time = 0.0f;
+
+    std::vector<engine::Ref<FakeCandy>> _lstActivateButterfly;
+    engine::Ref<ButterflyControl> _butterflyControl;
+    engine::Ref<SumCandyDirection> _sumCandyDirection;
+    TapLog _tapLog;
 };

@@ -39,17 +39,18 @@ CODEC_RECORD(LemonCandyConfig, _moveUpRandomMin, _moveUpRandomMax, _moveSidesway
              _sizeTime)
 
 struct ButterflyCandyConfig {
-    float ButterflyStartSpeed = 0.0f;       // degrees per second while one butterfly circles
-    float ThreeButterflyStartSpeed = 0.0f;  // degrees per second while the three of a fusion circle
-    float ButterflySpeed = 0.0f;            // world units per second at the start of a flight
-    float ButterflySpeedAcc = 0.0f;         // world units per second squared while heading straight
-    float ShadowHeight = 0.0f;              // shadow height factor
+    // Lengths in units of the in-game camera's world (FakeCandy::WorldUnit).
+    float ButterflyStartSpeed = 420.0f;       // degrees per second while one butterfly circles
+    float ThreeButterflyStartSpeed = 420.0f;  // degrees per second while the three of a fusion circle
+    float ButterflySpeed = 1.4f;              // lengths per second at the start of a flight
+    float ButterflySpeedAcc = 6.0f;           // lengths per second squared while heading straight
+    float ShadowHeight = 1.0f;                // shadow height factor
 };
 CODEC_RECORD(ButterflyCandyConfig, ButterflyStartSpeed, ThreeButterflyStartSpeed, ButterflySpeed,
              ButterflySpeedAcc, ShadowHeight)
 
 struct BalloonCandyConfig {
-    float ColorDeleteIntv = 0.0f;  // seconds between two removals of the plain ending
+    float ColorDeleteIntv = 0.05f;  // seconds between two removals of the plain ending
 };
 CODEC_RECORD(BalloonCandyConfig, ColorDeleteIntv)
 

@@ -11,6 +11,7 @@
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "board/StageResultReport.h"
+#include "board/SumBlockRuleManager.h"
 #include "core/StageArrData.h"
 #include "core/StageDataManager.h"
 #include "devtools/DebugManager.h"
@@ -37,6 +38,7 @@
 #include "missions/RemoveMissionNode.h"
 #include "missions/UseStageItem.h"
 #include "pieces/Candy.h"
+#include "pieces/ColorCandy.h"
 #include "pieces/OctopusCandy.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupData.h"
@@ -141,6 +143,22 @@ nlohmann::json FallingPieces(const StageManager& manager) {
     return pieces;
 }
 
+// The current phase's cells as display lines, top first, each the values of rows 0 upward.
+template <class Value>
+nlohmann::json DisplayLines(Value value) {
+    nlohmann::json lines = nlohmann::json::array();
+    StageManager* manager = StageManager::PeekInstance();
+    const PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (!phase) return lines;
+    for (int column = phase->GetCandyColumnCount() - 1; column >= 0; --column) {
+        nlohmann::json line = nlohmann::json::array();
+        for (int row = 0; row < phase->GetCandyRowCount(); ++row)
+            line.push_back(value(phase->GetCandy(row, column)));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 }  // namespace
 
 // ---- Command line ----
@@ -242,6 +260,14 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
     options.frameBound = *frames;
     options.seed = static_cast<uint64_t>(*seed);
     options.stageFile = commandLine.Value("stage-file").value_or("");
+    if (commandLine.Has("skip-scoring")) {
+        const std::optional<int> skip = IntFlag(commandLine, "skip-scoring", 0, err);
+        if (!skip || *skip < 1) {
+            if (skip) err << "--skip-scoring needs a frame count from 1\n";
+            return 2;
+        }
+        options.skipScoring = *skip;
+    }
 
     const std::string tracePath = commandLine.Value("trace").value_or("");
     if (!tracePath.empty() && !engine::Trace::Open(tracePath)) {
@@ -381,7 +407,24 @@ int64_t StageRunner::frames() const {
     return _world ? _world->frameCount() : 0;
 }
 
+void StageRunner::HoldSkipTouch() {
+    if (_options.skipScoring < 0 || _skipHeld) return;
+    const StageManager* manager = StageManager::PeekInstance();
+    if (!manager || manager->GetGameState() < GameState::ScoringConvert ||
+        manager->GetGameState() > GameState::ScoringAllClear) {
+        if (_scoringFrame >= 0 && manager && manager->GetGameState() >= GameState::GameEnding)
+            _skipHeld = true;
+        return;
+    }
+    if (_scoringFrame < 0) _scoringFrame = frames();
+    if (frames() - _scoringFrame + 1 < _options.skipScoring) return;
+    // A touch held away from the board, as a player holds the screen to skip the show.
+    engine::ui::Input::Press({2.0f, 2.0f});
+    _skipHeld = true;
+}
+
 bool StageRunner::Step() {
+    HoldSkipTouch();
     if (!_window) {
         _world->Step();
         return true;
@@ -461,6 +504,9 @@ bool StageRunner::IsIdle() const {
     StageManager* manager = StageManager::PeekInstance();
     if (!manager || manager->GetGameState() != GameState::Started) return false;
     const PhaseState* phase = manager->GetCurPhaseState();
+    const SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance();
+    if (rules && (rules->IsFusion() || rules->IsPlayingButterfly() || rules->IsMarkUpdatePending()))
+        return false;
     return phase && phase->IsEnableColumnMade() && manager->IsPossibleUsingStageItemTiming() &&
            !manager->IsDropingCandys() && !manager->IsActivateChain() && manager->DelayRemoveCount() == 0 &&
            !manager->IsFakeCandy() && !manager->MoveingMidNode() && !manager->IsPlayingContainerAnimtion() &&
@@ -516,6 +562,7 @@ nlohmann::json StageRunner::Tap(int row, int column) {
     const int removedBefore =
         manager->GetStageState().GetRemovedCandyCount() + manager->GetStageState().GetRemovedCandyUnCount();
     const int scoreBefore = manager->GetStageState().GetScore();
+    if (SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance()) rules->ClearTapLog();
     const bool placed = PressCell(row, column);
     if (placed) {
         StepFrames(kTapFrames);
@@ -542,6 +589,8 @@ void StageRunner::AddBoardState(nlohmann::json& record) {
     AddGoalDisplay(record);
     record["cells"] = Cells();
     record["boosters"] = Boosters();
+    record["marks"] = Marks();
+    AddTapLog(record);
     if (_timedOut) record["busy"] = Busy();
 }
 
@@ -689,6 +738,14 @@ nlohmann::json StageRunner::Result() {
                              {"stars", state.GetScoreStarNum()},
                              {"turns", state.GetTurn()},
                              {"frames", frames()}};
+    const StageManager::BonusLog& bonus = manager->GetBonusLog();
+    std::vector<int> states = bonus.states;
+    if (!states.empty() && IsFinished()) states.push_back(static_cast<int>(GameState::Finished));
+    result["bonus"] = {{"states", states},
+                       {"converted", bonus.converted},
+                       {"paidMoves", bonus.paidMoves},
+                       {"points", bonus.startScore < 0 ? 0 : state.GetScore() - bonus.startScore},
+                       {"skipped", bonus.skipped}};
     if (_reporter && !_reporter->reports.empty()) {
         const StageFinishReport& report = _reporter->reports.back();
         result["report"] = {{"success", report.success},
@@ -704,6 +761,7 @@ nlohmann::json StageRunner::Result() {
 nlohmann::json StageRunner::Busy() const {
     StageManager* manager = StageManager::PeekInstance();
     if (!manager) return {{"state", "no stage"}};
+    const SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance();
     return {{"state", StageManager::GameStateName(manager->GetGameState())},
             {"statePassage", manager->GetGameStatePassageTime()},
             {"reserved", ReservedName(manager->GetReservedFinishGame())},
@@ -721,25 +779,17 @@ nlohmann::json StageRunner::Busy() const {
             {"waitingTurnActions", WaitingTurnActions()},
             {"playingPieces", manager->GetCurPhaseState() ? PlayingPieces(*manager->GetCurPhaseState())
                                                           : nlohmann::json::array()},
+            {"fusionLock", rules && rules->IsFusion()},
+            {"butterflies", rules ? static_cast<int>(rules->GetPlayingButterflys().size()) : 0},
+            {"markRefresh", rules && rules->IsMarkUpdatePending()},
+            {"trails", manager->GetTrailEffectCount()},
             {"frames", frames()}};
 }
 
 nlohmann::json StageRunner::Board() const {
-    nlohmann::json lines = nlohmann::json::array();
-    StageManager* manager = StageManager::PeekInstance();
-    const PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
-    if (!phase) return lines;
-    for (int column = phase->GetCandyColumnCount() - 1; column >= 0; --column) {
-        nlohmann::json line = nlohmann::json::array();
-        for (int row = 0; row < phase->GetCandyRowCount(); ++row) {
-            const Candy* candy = phase->GetCandy(row, column);
-            line.push_back(candy ? static_cast<int>(candy->GetCandyType()) +
-                                       static_cast<int>(candy->GetColorType())
-                                 : 0);
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    return DisplayLines([](const Candy* candy) {
+        return candy ? static_cast<int>(candy->GetCandyType()) + static_cast<int>(candy->GetColorType()) : 0;
+    });
 }
 
 nlohmann::json StageRunner::Cells() const {
@@ -767,6 +817,43 @@ nlohmann::json StageRunner::Cells() const {
         }
     }
     return cells;
+}
+
+nlohmann::json StageRunner::Marks() const {
+    return DisplayLines([](const Candy* candy) {
+        const auto* plain = dynamic_cast<const ColorCandy*>(candy);
+        const bool isPlain = plain && plain->GetCandyType() == CandyType::CandyType_Color;
+        return isPlain ? static_cast<int>(plain->GetSumCandyType()) : 0;
+    });
+}
+
+void StageRunner::AddTapLog(nlohmann::json& record) const {
+    SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance();
+    nlohmann::json made = nlohmann::json::array();
+    nlohmann::json activated = nlohmann::json::array();
+    nlohmann::json fusion = nullptr;
+    if (rules) {
+        const SumBlockRuleManager::TapLog& log = rules->GetTapLog();
+        for (const auto& special : log.made)
+            made.push_back({{"kind", static_cast<int>(special.kind)},
+                            {"colour", static_cast<int>(special.color)},
+                            {"row", special.row},
+                            {"column", special.column}});
+        for (const auto& special : log.activated)
+            activated.push_back(
+                {{"kind", static_cast<int>(special.kind)}, {"row", special.row}, {"column", special.column}});
+        if (!log.fusions.empty()) {
+            const auto& first = log.fusions.front();
+            fusion = {{"kind", static_cast<int>(first.kind)},
+                      {"colour", static_cast<int>(first.color)},
+                      {"row", first.row},
+                      {"column", first.column},
+                      {"pieces", first.pieces}};
+        }
+    }
+    record["made"] = std::move(made);
+    record["fusion"] = std::move(fusion);
+    record["activated"] = std::move(activated);
 }
 
 nlohmann::json StageRunner::Counters() const {

@@ -64,6 +64,8 @@ public:
         int frameBound = kDefaultFrameBound;
         // Show the run in the desktop window (headless when no window can be opened).
         bool window = false;
+        // Frames after the bonus scoring starts at which a held touch skips it (-1: never).
+        int skipScoring = -1;
         float windowScale = 0.6f;
     };
     // One entry of --taps: a tap on a cell ("r,c"), or a booster ("B<t>", then ":<k>" a colour
@@ -156,6 +158,12 @@ private:
     void AddBoardState(nlohmann::json& record);
     // Closes the common popup on top (as its close button does); its text, or "" for none.
     std::string DismissPopup();
+    // Holds the skip touch once the bonus scoring has run for --skip-scoring frames.
+    void HoldSkipTouch();
+    // The group marks of the plain candies, rows like Board (0 where no plain candy stands).
+    nlohmann::json Marks() const;
+    // The specials made, the fusion and the specials set off during the last tap.
+    void AddTapLog(nlohmann::json& record) const;
     void StepFrames(int count);
     // The status line over the board.
     void MakeStatusLine();
@@ -172,5 +180,7 @@ private:
     bool _started = false;
     std::unique_ptr<engine::render::SdlWindow> _window;
     bool _windowClosed = false;
+    int64_t _scoringFrame = -1;
+    bool _skipHeld = false;
     engine::Ref<engine::ui::Label> _status;
 };

@@ -3,8 +3,25 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Tile.h"
 #include "pieces/Candy.h"
+#include "pieces/ColorCandy.h"
 
 namespace {
+
+// The group mark a plain candy shows (what its group would become).
+const char* GroupMark(SumCandyType mark) {
+    switch (mark) {
+        case SumCandyType::Butter:
+            return "butter";
+        case SumCandyType::Fork:
+            return "fork";
+        case SumCandyType::Bomb:
+            return "bomb";
+        case SumCandyType::Balloon:
+            return "balloon";
+        default:
+            return "";
+    }
+}
 
 const char* KindMark(CandyType kind) {
     switch (kind) {
@@ -58,6 +75,32 @@ const char* KindMark(CandyType kind) {
             return "octo";
         case CandyType::CandyType_PopcornBox:
             return "popcorn";
+        case CandyType::CandyType_Bomb:
+            return "bomb";
+        case CandyType::CandyType_WidthDestroyer:
+            return "line H";
+        case CandyType::CandyType_HeightDestroyer:
+            return "line V";
+        case CandyType::CandyType_TopDestroyer:
+            return "up";
+        case CandyType::CandyType_RightDestroyer:
+            return "right";
+        case CandyType::CandyType_BottomDestroyer:
+            return "down";
+        case CandyType::CandyType_LeftDestroyer:
+            return "left";
+        case CandyType::CandyType_3LineDestroyer:
+            return "3 lines";
+        case CandyType::CandyType_Butterfly:
+            return "butterfly";
+        case CandyType::Fusion_WidthFlying:
+            return "butterfly H";
+        case CandyType::Fusion_HeightFlying:
+            return "butterfly V";
+        case CandyType::Fusion_FlyingBomb:
+            return "butterfly bomb";
+        case CandyType::CandyType_Balloon:
+            return "balloon";
         default:
             return nullptr;
     }
@@ -127,13 +170,21 @@ void CandyTileLook::Refresh() {
     tile->depth = candy->GetSortingOrder();
     std::string state = candy->GetStateWord();
     if (state.empty() && candy->GetStateLevel() >= 0) state = std::to_string(candy->GetStateLevel());
+    const auto* plain = dynamic_cast<const ColorCandy*>(candy);
+    const int group = plain ? static_cast<int>(plain->GetSumCandyType()) : -1;
     if (static_cast<int>(kind) != _markKind || candy->GetIceCount() != _markIce ||
-        candy->GetPrezelCount() != _markPrezel || state != _markState) {
+        candy->GetPrezelCount() != _markPrezel || state != _markState || group != _markGroup) {
         _markKind = static_cast<int>(kind);
         _markIce = candy->GetIceCount();
         _markPrezel = candy->GetPrezelCount();
         _markState = std::move(state);
+        _markGroup = group;
         tile->mark = MarkOf(kind, _markIce, _markPrezel, _markState);
+        if (plain && kind == CandyType::CandyType_Color) {
+            const std::string groupMark = GroupMark(plain->GetSumCandyType());
+            if (!groupMark.empty())
+                tile->mark = tile->mark.empty() ? groupMark : groupMark + " " + tile->mark;
+        }
     }
     if (candy->GetSpriteName() != tile->artName) tile->artName = candy->GetSpriteName();
 }

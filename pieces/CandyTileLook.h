@@ -46,4 +46,5 @@ private:
     int _markIce = -1;
     int _markPrezel = -1;
     std::string _markState;
+    int _markGroup = -1;
 };

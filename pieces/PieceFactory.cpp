@@ -11,9 +11,12 @@
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
 #include "pieces/BadBlockCandy.h"
+#include "pieces/BalloonCandy.h"
 #include "pieces/BamBooCandy.h"
 #include "pieces/BeachVolleyballCandy.h"
+#include "pieces/BombCandy.h"
 #include "pieces/BoxCandy.h"
+#include "pieces/ButterflyCandy.h"
 #include "pieces/CandyHoney.h"
 #include "pieces/CandyJewel.h"
 #include "pieces/CarrotCandy.h"
@@ -23,7 +26,9 @@
 #include "pieces/CornCandy.h"
 #include "pieces/FlowerCandy.h"
 #include "pieces/HotAirBalloonCandy.h"
+#include "pieces/LineDestroyerCandy.h"
 #include "pieces/OctopusCandy.h"
+#include "pieces/OneDirectionDestroyerCandy.h"
 #include "pieces/OvenCandy.h"
 #include "pieces/PierrotCandy.h"
 #include "pieces/PopcornBoxCandy.h"
@@ -163,7 +168,16 @@ bool IsKnownKind(CandyType type) {
     X(CandyType_BadBlock, BadBlockCandy)               \
     X(CandyType_PopcornBox, PopcornBoxCandy)           \
     X(CandyType_Popcorn, PopcornCandy)                 \
-    X(CandyType_Octopus, OctopusCandy)
+    X(CandyType_Octopus, OctopusCandy)                 \
+    X(CandyType_Bomb, BombCandy)                       \
+    X(CandyType_WidthDestroyer, WidthDestroyerCandy)   \
+    X(CandyType_HeightDestroyer, HeightDestroyerCandy) \
+    X(CandyType_TopDestroyer, TopDestroyerCandy)       \
+    X(CandyType_RightDestroyer, RightDestroyerCandy)   \
+    X(CandyType_BottomDestroyer, BottomDestroyerCandy) \
+    X(CandyType_LeftDestroyer, LeftDestroyerCandy)     \
+    X(CandyType_3LineDestroyer, Item3LineCandy)        \
+    X(CandyType_Balloon, BalloonCandy)
 
 // The kind's class, added by its own type so the frame loop calls only what it overrides.
 Candy* AddCandyComponent(engine::GameObject* object, CandyType type) {
@@ -173,6 +187,12 @@ Candy* AddCandyComponent(engine::GameObject* object, CandyType type) {
         return object->AddComponent<Class>();
         OWN_CANDY_CLASSES(ADD_OWN)
 #undef ADD_OWN
+        // One template shows the butterfly and the flying fusions; the data gives the kind.
+        case CandyType::CandyType_Butterfly:
+        case CandyType::Fusion_WidthFlying:
+        case CandyType::Fusion_HeightFlying:
+        case CandyType::Fusion_FlyingBomb:
+            return object->AddComponent<ButterflyCandy>(type);
         default:
             return object->AddComponent<StandInCandy>(type);
     }
@@ -209,7 +229,11 @@ bool PieceFactory::HasOwnClass(CandyType type) {
 #define IS_OWN(kind, Class) case CandyType::kind:
         OWN_CANDY_CLASSES(IS_OWN)
 #undef IS_OWN
-        return true;
+        case CandyType::CandyType_Butterfly:
+        case CandyType::Fusion_WidthFlying:
+        case CandyType::Fusion_HeightFlying:
+        case CandyType::Fusion_FlyingBomb:
+            return true;
         default:
             return false;
     }

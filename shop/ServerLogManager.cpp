@@ -13,6 +13,11 @@ constexpr std::string_view kStartItemCodes[] = {ServerTag::S_01_LADYBUG, ServerT
 }  // namespace
 
 void ServerLogManager::InitIngameLog() {
+    _ladybugMakeCount = 0;
+    _rowForkMakeCount = 0;
+    _columnForkMakeCount = 0;
+    _lightningballMakeCount = 0;
+    _squeezerMakeCount = 0;
     _dicGameItemCount.clear();
     for (std::string_view code : kBoosterCodes)
         _dicGameItemCount[std::string(code)] = 0;

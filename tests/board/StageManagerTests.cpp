@@ -181,7 +181,8 @@ TEST_F(StageManagerTest, ReachedGoalPlaysOnToFinishedAndReportsOnce) {
     Build(MakeStage(ScoreGoal(500), MoveLimit(20)));
     manager->StartGame();
     manager->AddScore2(600);
-    ASSERT_TRUE(RunUntil(GameState::Finished));
+    // The board is empty: the bonus scoring pays each of the 20 moves left as 1000 points.
+    ASSERT_TRUE(RunUntil(GameState::Finished, 1000));
 
     EXPECT_EQ(manager->GetReservedFinishGame(), ReservedFinishType::FinishSuccessed);
     EXPECT_TRUE(manager->GetStageState().IsSuccess());
@@ -189,8 +190,8 @@ TEST_F(StageManagerTest, ReachedGoalPlaysOnToFinishedAndReportsOnce) {
     const StageFinishReport& report = reporter.reports[0];
     EXPECT_TRUE(report.success);
     EXPECT_EQ(report.stageNumber, 101);
-    EXPECT_EQ(report.score, 600);
-    EXPECT_EQ(report.stars, 1);  // below every grade score, a success still earns one star
+    EXPECT_EQ(report.score, 20600);
+    EXPECT_GE(report.stars, 1);
     EXPECT_EQ(report.options.at("TotalMoveCount"), "0");
     EXPECT_EQ(report.options.at("RemainMoveCount"), "20");
     ASSERT_EQ(reporter.shows.size(), 1u);
@@ -198,15 +199,16 @@ TEST_F(StageManagerTest, ReachedGoalPlaysOnToFinishedAndReportsOnce) {
 
     const std::vector<nlohmann::json> events = engine::Trace::TakeCaptured();
     const std::vector<std::string> states = EnteredStates(events);
-    EXPECT_EQ(std::vector<std::string>(states.end() - 3, states.end()),
-              (std::vector<std::string>{"ScoringStartPopup", "GameEnding", "Finished"}));
+    EXPECT_EQ(std::vector<std::string>(states.end() - 6, states.end()),
+              (std::vector<std::string>{"ScoringStartPopup", "ScoringConvert", "ScoringActivate",
+                                        "ScoringSurplusConvert", "GameEnding", "Finished"}));
     const auto finish = std::find_if(events.begin(), events.end(),
                                      [](const nlohmann::json& e) { return e["ev"] == "stage.finish"; });
     ASSERT_NE(finish, events.end());
     EXPECT_EQ((*finish)["type"], 1);
-    EXPECT_EQ((*finish)["stars"], 1);
-    EXPECT_EQ((*finish)["score"], 600);
-    EXPECT_EQ((*finish)["turns"], 0);
+    EXPECT_EQ((*finish)["stars"], report.stars);
+    EXPECT_EQ((*finish)["score"], 20600);
+    EXPECT_EQ((*finish)["turns"], 20);
 
     // An exit popup after the end changes nothing and sends nothing again.
     manager->FinishStageWithResult(false);

@@ -125,8 +125,8 @@ TEST_F(TapRoadTest, TwiceBlocksSetTheComboForScoreAndCounts) {
         int counted;
     };
     // Group of 2 with one twice block: combo 2, 2 x 10 x 1.0 x 2, each red counted twice.
-    // Group of 3 between two: combo 4, k = 12 goes to special creation, which clears it as a
-    // smaller group this round.
+    // Group of 3 between two: combo 4, k = 12 makes a balloon; the merged reds are counted with
+    // the combo once the merge ends.
     const std::vector<Case> cases = {
         {{"33.4", "1156"}, {2}, 40, 4},
         {{".333.", "11565"}, {0, 4}, 120, 12},
@@ -139,25 +139,28 @@ TEST_F(TapRoadTest, TwiceBlocksSetTheComboForScoreAndCounts) {
         Tap(1, 1);
         EXPECT_EQ(manager->GetComboMultiplier(), 2 * static_cast<int>(test.twiceRows.size()));
         EXPECT_EQ(Score(), test.score);
-        EXPECT_EQ(Removed(113), test.counted);
         RunUntilIdle();
+        EXPECT_EQ(Removed(113), test.counted);
         EXPECT_EQ(manager->GetComboMultiplier(), 1);
         manager->GetStageState().Init();
     }
 }
 
-TEST_F(TapRoadTest, AGroupOfFiveOrMoreClearsLikeASmallerOne) {
+TEST_F(TapRoadTest, AGroupOfFiveIsPulledIntoTheTappedCellAndBecomesAButterfly) {
     ASSERT_NE(Play({"33333",  //
                     "11565"},
                    kNone),
               nullptr);
     Tap(2, 1);
-    // 5 x 10 x 1.5
+    // 5 x 10 x 1.5, scored at once; the pieces are counted when the merge has ended.
     EXPECT_EQ(Score(), 75);
-    EXPECT_EQ(Removed(113), 5);
+    EXPECT_EQ(Removed(113), 0);
+    EXPECT_TRUE(rules->IsFusion());
     RunUntilIdle();
+    EXPECT_FALSE(rules->IsFusion());
+    EXPECT_EQ(Removed(113), 5);
     for (int row = 0; row < 5; ++row)
-        EXPECT_EQ(Code(row, 1), 0) << row;
+        EXPECT_EQ(Code(row, 1), row == 2 ? 62 : 0) << row;
 }
 
 TEST_F(TapRoadTest, PiecesBelowTheWindowTakeNoPart) {
@@ -236,7 +239,7 @@ TEST_F(TapRoadTest, RandomTapsOnAFullAutoBoardAlwaysSettleFullAndCountEveryTurn)
         const int turns = Turns();
         Tap(taps.Range(0, 9), taps.Range(0, 9));
         if (Turns() > turns) ++accepted;
-        ASSERT_TRUE(RunUntilIdle()) << "tap " << tap;
+        ASSERT_TRUE(RunUntilIdle()) << "tap " << tap << ": " << Busy();
         for (int row = 0; row < 9; ++row)
             for (int column = 0; column < 9; ++column)
                 ASSERT_NE(Code(row, column), 0) << row << "," << column << " after tap " << tap;
@@ -255,15 +258,16 @@ TEST_F(TapRoadTest, RandomTapsOnAFullAutoBoardAlwaysSettleFullAndCountEveryTurn)
 
 namespace {
 
-TEST_F(TapRoadTest, MarkRefreshesAreQueuedOnceAndAWholeBoardRequestCoversThem) {
+TEST_F(TapRoadTest, MarkRefreshesAreQueuedOnceAndAWholeBoardRequestJoinsThem) {
     rules->ClearMarkUpdateQueue();
     rules->SetMarkUpdate(2, 3);
     rules->SetUpDownLeftRightMarkUpdate(2, 3);
+    rules->SetMarkUpdate(1, 3);
     EXPECT_EQ(rules->GetMarkUpdateQueue(),
-              (std::vector<CandyMatrix>{{2, 3, -1}, {1, 3, -1}, {3, 3, -1}, {2, 4, -1}, {2, 2, -1}}));
+              (std::vector<CandyMatrix>{{2, 3, -1}, {1, 3, -1}, {2, 2, -1}, {3, 3, -1}, {2, 4, -1}}));
+    EXPECT_TRUE(rules->IsMarkUpdatePending());
     rules->SetMarkUpdate(-1, -1);
-    rules->SetMarkUpdate(0, 0);
-    EXPECT_EQ(rules->GetMarkUpdateQueue(), std::vector<CandyMatrix>{CandyMatrix::NotFound});
+    EXPECT_EQ(rules->GetMarkUpdateQueue().back(), CandyMatrix::NotFound);
 }
 
 }  // namespace

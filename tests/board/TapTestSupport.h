@@ -101,10 +101,24 @@ protected:
             Frame();
             if (manager->GetGameState() == GameState::Started && !manager->IsLastUpdated() &&
                 !manager->IsDropingCandys() && !manager->IsActivityCandys() &&
-                manager->DelayRemoveCount() == 0)
+                manager->DelayRemoveCount() == 0 && !rules->IsFusion() && !rules->IsPlayingButterfly())
                 return true;
         }
         return false;
+    }
+
+    // What the board still waits for, for failure messages.
+    std::string Busy() {
+        std::string text = "state " + std::to_string(static_cast<int>(manager->GetGameState()));
+        if (manager->IsLastUpdated()) text += ", updated";
+        if (manager->IsDropingCandys()) text += ", dropping";
+        if (manager->IsActivityCandys()) text += ", acting";
+        if (manager->IsActivateChain()) text += ", chained";
+        if (manager->DelayRemoveCount() > 0)
+            text += ", delayed " + std::to_string(manager->DelayRemoveCount());
+        if (rules->IsFusion()) text += ", fusion lock";
+        if (rules->IsPlayingButterfly()) text += ", butterflies";
+        return text;
     }
 
     // Taps the piece at the cell.

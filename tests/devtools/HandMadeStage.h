@@ -24,6 +24,9 @@ namespace handmade {
 //                 yellow 115, blue 116)
 //   T             twice block (10)
 //   F             fixed block (2)
+//   B H V L       bomb (50), horizontal (54) and vertical (55) line special, butterfly (62)
+//   Sg ... Sb     balloon of that colour (141 to 146)
+//   U R D W I3    one-direction pieces up (56), right (57), down (58), left (59), three-line (61)
 // followed by optional layers after ':': "iN" N ice layers, "zN" N pretzel layers ("r:i2",
 // "b:z1i1"). Every distinct cell token becomes its own generator preset of one entry, so the
 // initial board is exactly the drawing. Refills of the automatic generator come from the preset
@@ -68,6 +71,15 @@ inline int GroupScore(int n, int key, int combo = 1) {
                             static_cast<float>(combo));
 }
 
+// The stars a finished stage earns with that score: 3, 2 or 1 by the first grade score reached
+// (highest first); a success earns at least 1, a failure 0.
+inline int Stars(const std::array<int, 3>& grades, int score, bool success) {
+    if (!success) return 0;
+    for (int i = 0; i < 3; ++i)
+        if (score >= grades[static_cast<size_t>(i)]) return 3 - i;
+    return 1;
+}
+
 struct Cell {
     int key = 0;  // kind + colour; 0 for an empty cell
     int ice = 0;
@@ -77,8 +89,10 @@ struct Cell {
 inline Cell ParseCell(const std::string& token) {
     Cell cell;
     const std::string base = token.substr(0, token.find(':'));
-    static const std::map<std::string, int> kKeys{{".", 0},   {"g", 111}, {"p", 112}, {"r", 113}, {"o", 114},
-                                                  {"y", 115}, {"b", 116}, {"T", 10},  {"F", 2}};
+    static const std::map<std::string, int> kKeys{
+        {".", 0},    {"g", 111},  {"p", 112},  {"r", 113}, {"o", 114}, {"y", 115},  {"b", 116},  {"T", 10},
+        {"F", 2},    {"B", 50},   {"H", 54},   {"V", 55},  {"L", 62},  {"Sg", 141}, {"Sp", 142}, {"Sr", 143},
+        {"So", 144}, {"Sy", 145}, {"Sb", 146}, {"U", 56},  {"R", 57},  {"D", 58},   {"W", 59},   {"I3", 61}};
     const auto found = kKeys.find(base);
     if (found == kKeys.end()) {
         ADD_FAILURE() << "unknown cell token " << token;

@@ -113,22 +113,22 @@ TEST(HandMadeStageRun, ATappedGroupIsClearedScoredAndCounted) {
          4,
          1,
          {"y y y g", "o b o b"}},
-        {"two twice blocks beside three red: combo 4, k = 12 goes to special creation and clears",
+        {"two twice blocks beside three red: combo 4, k = 12 becomes a red balloon",
          {"T r r r T", "o b o b o"},
          {2, 1},
          113,
          3 * 30 * 11 * 4 / 10,
          12,
          2,
-         {"y y y y y", "o b o b o"}},
-        {"five orange: k = 5 clears like a smaller group",
+         {"y y Sr y y", "o b o b o"}},
+        {"five orange: k = 5 becomes a butterfly at the tapped cell",
          {"o o o o o", "g b g b g"},
          {4, 1},
          114,
          187,
          5,
          0,
-         {"y y y y y", "g b g b g"}},
+         {"y y y y L", "g b g b g"}},
         {"five purple and a twice block: 1 500 000 caps at 999999",
          {"p p p p p T", "g b g b g b"},
          {0, 1},
@@ -136,7 +136,7 @@ TEST(HandMadeStageRun, ATappedGroupIsClearedScoredAndCounted) {
          999999,
          10,
          1,
-         {"y y y y y y", "g b g b g b"}},
+         {"Sp y y y y y", "g b g b g b"}},
     };
     const handmade::StageFile file(DrawnStages(cases));
     ASSERT_TRUE(file.packed());
@@ -501,9 +501,13 @@ TEST(HandMadeStageRun, GoalsAndMoveLimitsReserveTheFinishAndTheReportCarriesTheR
         const nlohmann::json& report = result["report"];
         EXPECT_EQ(report["success"], c.success);
         EXPECT_EQ(report["stage"], 101 + static_cast<int>(i));
-        EXPECT_EQ(report["score"], c.score);
-        EXPECT_EQ(report["stars"], c.stars);
-        EXPECT_EQ(result["turns"], static_cast<int>(c.taps.size()));
+        // The moves left are played out by the bonus scoring, which adds its points.
+        const int bonus = result["bonus"]["points"].get<int>();
+        EXPECT_EQ(bonus > 0, c.success && std::string(c.remainMoves) != "0") << result.dump();
+        EXPECT_EQ(report["score"], c.score + bonus);
+        EXPECT_EQ(handmade::Stars(c.grades, c.score, c.success), c.stars);
+        EXPECT_EQ(report["stars"], handmade::Stars(c.grades, c.score + bonus, c.success));
+        EXPECT_EQ(result["turns"], c.moves);
         EXPECT_EQ(report["options"]["TotalMoveCount"], std::to_string(c.taps.size()));
         EXPECT_EQ(report["options"]["RemainMoveCount"], c.remainMoves);
         EXPECT_EQ(report["options"]["StageMission"], c.mission);

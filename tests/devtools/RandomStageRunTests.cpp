@@ -157,6 +157,9 @@ TEST_F(RandomStageRun, RandomTapsOnEveryKindOfStageKeepTheBoardConsistent) {
             if (!record["accepted"].get<bool>()) {
                 EXPECT_EQ(record["counters"], last["counters"]) << record.dump();
                 EXPECT_EQ(record["turn"], last["turn"]) << record.dump();
+            } else if (record["reserved"] == "FinishSuccessed") {
+                // A winning tap runs the bonus scoring, which plays out the moves left.
+                EXPECT_GE(record["turn"].get<int>(), last["turn"].get<int>() + 1) << record.dump();
             } else {
                 EXPECT_EQ(record["turn"].get<int>(), last["turn"].get<int>() + 1) << record.dump();
             }

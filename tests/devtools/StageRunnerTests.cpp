@@ -191,13 +191,24 @@ TEST(StageRunnerPlay, EveryChapterOneStageReachesFinished) {
             ASSERT_FALSE(runner.timedOut()) << record.dump();
             ASSERT_TRUE(record["accepted"].get<bool>()) << record.dump();
             ++accepted;
-            EXPECT_EQ(record["turn"].get<int>(), accepted);
-            EXPECT_EQ(KeyCount(record["counters"], "stage", 110) - before, choice->second) << record.dump();
+            // The tap that wins runs the bonus scoring too, which plays out the moves left.
+            if (record["reserved"] == "FinishSuccessed") {
+                EXPECT_GE(record["turn"].get<int>(), accepted);
+                EXPECT_GE(KeyCount(record["counters"], "stage", 110) - before, choice->second)
+                    << record.dump();
+            } else {
+                EXPECT_EQ(record["turn"].get<int>(), accepted);
+                EXPECT_EQ(KeyCount(record["counters"], "stage", 110) - before, choice->second)
+                    << record.dump();
+            }
             ExpectConsistent(record);
         }
         const nlohmann::json result = runner.Result();
         EXPECT_TRUE(result["finished"].get<bool>()) << result.dump();
-        EXPECT_EQ(result["turns"].get<int>(), accepted);
+        if (result["reserved"] == "FinishSuccessed")
+            EXPECT_GE(result["turns"].get<int>(), accepted);
+        else
+            EXPECT_EQ(result["turns"].get<int>(), accepted);
 
         std::vector<std::string> states;
         for (const nlohmann::json& event : engine::Trace::TakeCaptured())
@@ -293,6 +304,9 @@ int PlayRandomTaps(const StageRunner::Options& options, std::mt19937& random, in
             EXPECT_EQ(record["board"], last["board"]) << record.dump();
             EXPECT_EQ(record["counters"], last["counters"]) << record.dump();
             EXPECT_EQ(record["turn"], last["turn"]) << record.dump();
+        } else if (record["reserved"] == "FinishSuccessed") {
+            // A winning tap runs the bonus scoring, which plays out the moves left.
+            EXPECT_GE(record["turn"].get<int>(), last["turn"].get<int>() + 1) << record.dump();
         } else {
             EXPECT_EQ(record["turn"].get<int>(), last["turn"].get<int>() + 1) << record.dump();
         }
@@ -316,6 +330,20 @@ TEST(StageRunnerPlay, RandomTapsKeepTheBoardConsistent) {
         tapsPlayed += PlayRandomTaps(options, random, 60, true);
     }
     EXPECT_GE(tapsPlayed, 2000);
+}
+
+// Random taps on the chapter-2 stages (specials, fusions, a time limit, a board without limit or
+// refill): every run ends or settles, never stuck busy, and the counters stay consistent.
+TEST(StageRunnerPlay, RandomTapsOnTheSpecialStagesNeverStick) {
+    std::mt19937 random(20261228);
+    int tapsPlayed = 0;
+    for (int run = 0; run < 24; ++run) {
+        StageRunner::Options options;
+        options.stage = 201 + run % 8;
+        options.seed = random() % 100000;
+        tapsPlayed += PlayRandomTaps(options, random, 40, false);
+    }
+    EXPECT_GE(tapsPlayed, 200);
 }
 
 // The blocker stages of chapter 4 packed on their own, numbered 101 to 115 (the stage tool

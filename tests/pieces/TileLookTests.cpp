@@ -48,7 +48,9 @@ TEST(TileMarks, KindThenLayers) {
                           Case{CandyType::CandyType_Color, 2, 1, "ice 2 pretzel 1"},
                           Case{CandyType::CandyType_Twice, 0, 0, "x2"},
                           Case{CandyType::CandyType_GlassCup, 1, 0, "cup ice 1"},
-                          Case{CandyType::CandyType_Bomb, 0, 0, "50"}})
+                          Case{CandyType::CandyType_Bomb, 0, 0, "bomb"},
+                          Case{CandyType::CandyType_Balloon, 1, 0, "balloon ice 1"},
+                          Case{CandyType::CandyType_Popcorn, 0, 0, "63"}})
         EXPECT_EQ(CandyTileLook::MarkOf(c.kind, c.ice, c.prezel), c.mark);
 }
 

@@ -82,11 +82,14 @@ protected:
 };
 
 TEST_F(PackagedStageDataTest, StageListAndLookups) {
-    EXPECT_EQ(Manager().GetStageCount(), 15);
+    // Chapter 1 (101 to 115), then chapter 2 (201 to 208).
+    EXPECT_EQ(Manager().GetStageCount(), 23);
     EXPECT_EQ(Manager().GetVersion(), ReadJson(kSampleSource)["version"].get<int>());
     EXPECT_EQ(Manager().GetStageIndexBySequenceNum(101), 0);
     EXPECT_EQ(Manager().GetStageIndexBySequenceNum(115), 14);
     EXPECT_EQ(Manager().GetStageNumByStageIndex(14), 115);
+    EXPECT_EQ(Manager().GetStageNumByStageIndex(15), 201);
+    EXPECT_EQ(Manager().GetStageNumByStageIndex(22), 208);
 
     const StageData* stage = Manager().GetStageDataByStageNum(107);
     ASSERT_NE(stage, nullptr);

@@ -12,9 +12,20 @@ using namespace tool_test;
 using nlohmann::json;
 
 // The sample's sources, read directly.
+// The stages of every chapter file, in the order stages.json includes them.
+inline json Chapters() {
+    json stages = json::array();
+    for (const char* chapter : {"chapter1.json", "chapter2.json"}) {
+        const json file = ReadJson(kSampleDir / "chapters" / chapter);
+        for (const json& stage : file["stages"])
+            stages.push_back(stage);
+    }
+    return stages;
+}
+
 struct Sample {
     json top = ReadJson(kSampleSource);
-    json stages = ReadJson(kSampleDir / "chapters" / "chapter1.json")["stages"];
+    json stages = Chapters();
     json texts = ReadJson(kSampleDir / "texts" / "en.json")["texts"];
     json tuning = ReadJson(kSampleDir / "tuning.json")["tuning"];
 };
@@ -58,14 +69,14 @@ TEST_F(SampleSetTest, PackThenDumpGivesEveryStageTextAndTuningSectionOfTheSource
     EXPECT_EQ(dump["formatVersion"], sample.top["version"]);
     EXPECT_EQ(dump["headerVersion"], sample.top["version"]);
 
-    ASSERT_EQ(dump["stages"].size(), 15u);
-    ASSERT_EQ(sample.stages.size(), 15u);
-    for (size_t i = 0; i < 15; ++i) {
+    ASSERT_EQ(dump["stages"].size(), 23u);
+    ASSERT_EQ(sample.stages.size(), 23u);
+    for (size_t i = 0; i < 23; ++i) {
         const json& entry = dump["stages"][i];
         const json& info = sample.stages[i]["subStages"][0]["stageInfo"];
-        EXPECT_EQ(entry["stageNum"], 101 + static_cast<int>(i));
+        EXPECT_EQ(entry["stageNum"], sample.stages[i]["stageNum"]);
         EXPECT_EQ(entry["sequence"], i);
-        EXPECT_EQ(entry["chapter"], 1);
+        EXPECT_EQ(entry["chapter"], sample.stages[i]["stageNum"].get<int>() / 100);
         EXPECT_EQ(entry["gameMode"], info["eGameMode"]);
         EXPECT_EQ(entry["gradeScores"], info["gradeScoreVec"]) << entry["stageNum"];
     }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pieces/Candy.h"
+
+class LineEffect;
+
+// The balloon (140), made from a group of 10 or more and keeping its colour. Set off, it sends a
+// line to every plain candy of its colour (resting in the window or falling), one every 0.1 s in
+// a random order from 0.3 s on; the reached candies are caught. After the last line has arrived
+// it removes the caught candies one by one and leaves with its own score. A fusion balloon
+// (made by the fusions 310 to 312 with a change kind) turns each reached candy into that special
+// instead and sets them off one after another, then clears the fusion lock.
+class BalloonCandy : public Candy {
+public:
+    static constexpr float kLineSpeed = 1.8f;
+    static constexpr float kStartActivateDelay = 0.5f;
+    static constexpr float kActivateDelay = 0.1f;
+
+    // One line: the target cell and piece, the kind it turns into (0: only caught) and the
+    // seconds after the launch at which the line leaves.
+    struct BalloonLink {
+        CandyType _candyType = CandyType::CandyType_Empty;
+        ColorType _colorType = ColorType::ColorType_None;
+        int _row = 0;
+        int _column = 0;
+        float _delayCreateTime = 0.0f;
+        engine::Ref<Candy> _candy;
+        engine::Ref<LineEffect> _effect;
+    };
+
+    BalloonCandy();
+
+    void OnEnable() override;
+    bool IsActivateChain() const override { return !IsLockState(); }
+    void DataReset() override;
+    void ActivateCandy(ccFinishAnimation callback) override;
+    void OnAfterCandyAnimation(Candy* target) override;
+    std::vector<Candy*> GetExpectRemove() override;
+
+    // The kind a fusion balloon turns its candies into; marks its removal as uncounted.
+    void SetChangeCandy(CandyType kind);
+    CandyType GetChangeCandy() const { return _changeCandy; }
+    // A piece left the board's bookkeeping: it is no longer caught.
+    void LinkDelete(Candy* candy);
+    // The targets: plain candies of the colour resting unlocked in the window, then falling ones.
+    std::vector<BalloonLink> MakeLinkCandy(CandyType kind, ColorType color);
+    void OnFinishLine(int id);
+
+    const std::string _animationName_Idle = "idle_normal";
+    const std::string _animationName_faseEnd = "idle_fast_end";
+
+private:
+    engine::Routine OnUpdate(float delay);
+    engine::Routine OnAnimatorColorEnd();
+    engine::Routine OnAnimatorEnd();
+    void OnColorActivite();
+    void OnActivite();
+    void ReleaseEffect();
+    void StopRoutines();
+    // The asset of the balloon's look (by colour).
+    std::string SpineName() const;
+
+    std::vector<BalloonLink> _lstWatingBalloonCandy;
+    std::vector<engine::Ref<LineEffect>> _lstLineEffect;
+    std::vector<engine::Ref<Candy>> _lstCandy;
+    CandyType _changeCandy = CandyType::CandyType_Empty;
+    int _finishCount = 0;
+    bool _launching = false;
+    engine::RoutineHandle _routineUpdate;
+    engine::RoutineHandle _routineEnd;
+    engine::RoutineHandle _routineColorEnd;
+};
