@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/AppManager.h"
+#include "app/ContentTool.h"
 #include "app/DeveloperSceneSwitch.h"
 #include "app/GameOptions.h"
 #include "app/LoginTool.h"
@@ -179,6 +180,7 @@ int RunGame(int argc, const char* const* argv) {
     }
     // The state tool runs instead of the game.
     if (StateTool::Wants(commandLine)) return StateTool::Run(commandLine, std::cout, std::cerr);
+    if (ContentTool::Wants(commandLine)) return ContentTool::Run(commandLine, std::cout, std::cerr);
     if (LoginTool::Wants(commandLine)) return LoginTool::Run(commandLine, std::cout, std::cerr);
 
     std::optional<DeveloperSceneSwitch::Options> devSwitch;

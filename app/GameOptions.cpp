@@ -27,6 +27,10 @@ std::span<const FlagSpec> Flags() {
         {"apply-replies", FlagKind::Value},
         {"dump-state", FlagKind::Switch},
         {"login", FlagKind::Switch},
+        // The content tool.
+        {"content", FlagKind::Switch},
+        {"all-stages", FlagKind::Switch},
+        {"load-asset", FlagKind::Value},
         // The single-stage runner.
         {"test-stage", FlagKind::Value},
         {"stage-file", FlagKind::Value},
@@ -62,6 +66,10 @@ void PrintUsage() {
         "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n"
         "       game --headless --login [--server URL] [--ca-file F] [--data-dir D] [--trace FILE]\n"
         "            logs in to the game server (guest) and exits 0 once the login chain is complete\n"
+        "       game --headless [--login] --content [--all-stages] [--load-asset KIND:NAME]... [--dump-ui]\n"
+        "            runs the start-up's content steps (setting file, patch list, start-up bundles) and the\n"
+        "            loads, and prints one JSON line; exits 1 when a popup ends the road (\"349\", \"337\",\n"
+        "            \"338\")\n"
         "       game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C] [--taps "
         "\"r,c;...\"]\n"
         "            [--frames N] [--trace FILE] [--screenshot FILE] [--window [--window-scale S]]\n"

@@ -1,9 +1,9 @@
 #include "app/LoginTool.h"
 
-#include <chrono>
+#include <memory>
 #include <optional>
-#include <thread>
 
+#include "app/HeadlessRun.h"
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
 #include "core/LocalData.h"
@@ -40,29 +40,13 @@ int LoginTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
 
     int result = 1;
     {
-        engine::WorldOptions options;
-        options.fixedStep = true;
-        options.seed = static_cast<uint64_t>(settings.GetInt("seed", 0));
-        engine::World world(options);
-        engine::net::HttpClient& http = engine::net::HttpClient::Global();
-        http.SetCaFile(settings.GetString("caFile"));
-        world.AddFrameHook(engine::FramePhase::PreUpdate, [&http] { http.Poll(); });
+        const std::unique_ptr<engine::World> made = HeadlessRun::MakeWorld();
+        engine::World& world = *made;
         LocalData::Init();
         NetworkConnector::LoadServerSettings();
 
         GuestLogin steps;
-        Messenger::AddListener<>(MessengerEvent::ConnectInitComplete, [&steps] { steps.Complete(); });
-        Messenger::AddListener<std::string, std::string>(
-            MessengerEvent::SERVER_ERROR, [&steps](const std::string& name, const std::string& error) {
-                steps.Fail("transport failure of " + name + ": " + error);
-            });
-        ServerConnector::SetObserver(
-            [&steps](const std::string& request, const std::string& reply, const std::string& json) {
-                if (reply != ToC_ERROR::kName) return;
-                ToC_ERROR error;
-                ParseReply(json, error);
-                steps.ErrorReply(request, error.code, error.message);
-            });
+        HeadlessRun::WatchLogin(steps);
 
         const std::string address = NetworkConnector::GetInstance()->_geturl();
         engine::Log::Info("login: entry server ", address);
@@ -70,18 +54,9 @@ int LoginTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
         steps.Start();
 
         const int frames = static_cast<int>(settings.GetInt("frames", kDefaultLoginFrames));
-        const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
-        auto next = std::chrono::steady_clock::now();
-        for (int i = 0; i < frames && !steps.complete() && !steps.failure(); ++i) {
-            world.Step();
-            next += frameStep;
-            // Pace to the wall clock while the server is working, so time-outs mean seconds.
-            if (http.PendingCount() > 0)
-                std::this_thread::sleep_until(next);
-            else
-                next = std::chrono::steady_clock::now();
-        }
-        ServerConnector::SetObserver(nullptr);
+        HeadlessRun::StepPaced(world, frames,
+                               [&steps] { return steps.complete() || steps.failure().has_value(); });
+        HeadlessRun::UnwatchLogin();
         for (const std::string& notice : steps.notices())
             out << "login: " << notice << "\n";
 

@@ -324,6 +324,21 @@ void HttpServer::OnPacket(const httplib::Request& req, httplib::Response& res) {
 
 void HttpServer::OnContent(const httplib::Request& req, httplib::Response& res) {
     const std::string relative = req.matches.size() > 1 ? req.matches[1].str() : "";
+    const std::optional<Fault> fault = TakeFault(kContentFaultPrefix + relative);
+    if (fault && fault->action == "delay")
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+    if (fault && fault->action == "drop") {
+        engine::Log::Info("devserver: content ", relative, " -> dropped");
+        if (req.ssl) ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+        res.status = 500;
+        return;
+    }
+    if (fault && fault->action == "error") {
+        res.status = std::clamp(std::stoi(fault->code), 100, 599);
+        res.set_content("scripted error", "text/plain");
+        engine::Log::Info("devserver: content ", relative, " -> ", res.status);
+        return;
+    }
     const auto file = ContentFile(options_.content, relative);
     if (!file) {
         res.status = relative.find("..") != std::string::npos ? 403 : 404;
@@ -332,14 +347,20 @@ void HttpServer::OnContent(const httplib::Request& req, httplib::Response& res) 
         return;
     }
     std::ifstream in(*file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
+    std::stringstream stream;
+    stream << in.rdbuf();
     if (!in && !in.eof()) {
         res.status = 500;
         return;
     }
+    std::string bytes = stream.str();
+    if (fault && fault->action == "corrupt" && !bytes.empty())
+        bytes[bytes.size() / 2] ^= static_cast<char>(0x5a);
+    // A short body served as if it were the whole file.
+    if (fault && fault->action == "truncate") bytes.resize(bytes.size() / 2);
+    if (fault) engine::Log::Info("devserver: content ", relative, " -> ", fault->action);
     res.status = 200;
-    res.set_content(bytes.str(), ContentType(*file).c_str());
+    res.set_content(bytes, ContentType(*file).c_str());
 }
 
 void HttpServer::OnFault(const httplib::Request& req, httplib::Response& res) {
@@ -348,13 +369,20 @@ void HttpServer::OnFault(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     const auto body = json::parse(req.body, nullptr, false);
+    // A request name ("cmd") or a content file ("path", relative to the content folder).
     static const std::set<std::string> kActions = {"error", "delay", "drop", "malformed", "rename"};
-    if (!body.is_object() || !body.contains("cmd") || !body["cmd"].is_string() || !body.contains("action") ||
-        !body["action"].is_string() || !kActions.contains(body["action"].get<std::string>())) {
+    static const std::set<std::string> kContentActions = {"error", "delay", "drop", "corrupt", "truncate"};
+    const bool forContent = body.is_object() && body.contains("path") && body["path"].is_string() &&
+                            !body["path"].get<std::string>().empty();
+    const bool forRequest = body.is_object() && body.contains("cmd") && body["cmd"].is_string();
+    const bool knownAction =
+        body.is_object() && body.contains("action") && body["action"].is_string() &&
+        (forContent ? kContentActions : kActions).contains(body["action"].get<std::string>());
+    if ((!forContent && !forRequest) || !knownAction) {
         res.status = 400;
         res.set_content(
             "expected {\"cmd\", \"action\": error|delay|drop|malformed|rename, \"code\", \"delayMs\", "
-            "\"times\"}",
+            "\"times\"} or {\"path\", \"action\": error|delay|drop|corrupt|truncate, ...}",
             "text/plain");
         return;
     }
@@ -377,7 +405,8 @@ void HttpServer::OnFault(const httplib::Request& req, httplib::Response& res) {
         res.set_content("\"error\" needs a numeric code, \"rename\" the reply name in code", "text/plain");
         return;
     }
-    const std::string cmd = body["cmd"].get<std::string>();
+    const std::string cmd =
+        forContent ? kContentFaultPrefix + body["path"].get<std::string>() : body["cmd"].get<std::string>();
     {
         std::lock_guard lock(faultMutex_);
         faults_[cmd] = fault;

@@ -63,10 +63,15 @@ inline constexpr std::size_t kMaxRequestBody = std::size_t{1} << 20;
 std::optional<RequestEnvelope> ReadRequestEnvelope(std::string_view body, std::string& cmd,
                                                    std::string& error);
 
-// A scripted misbehaviour for one request name.
+// A scripted misbehaviour for one request name, or for one content file (kept under
+// kContentFaultPrefix + its path).
+inline const std::string kContentFaultPrefix = "content:";
 struct Fault {
-    std::string action;  // "error", "delay", "drop", "malformed", "rename"
-    std::string code;    // error code, or the reply name for "rename"
+    // Requests: "error", "delay", "drop", "malformed", "rename". Content files: "error" (the HTTP
+    // status in code), "delay", "drop", "corrupt" (one byte changed), "truncate" (half the bytes,
+    // served as the whole file).
+    std::string action;
+    std::string code;  // error code (a request's, or an HTTP status), or the reply name for "rename"
     int delayMs = 0;
     int times = 1;  // how many requests it hits; negative: until reset
 };

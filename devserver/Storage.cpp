@@ -1,27 +1,15 @@
 #include "devserver/Storage.h"
 
-#include <openssl/evp.h>
-#include <sqlite3.h>
+#include "engine/codec/Sha256.h"
 
-#include <array>
-#include <cstdio>
+#include <sqlite3.h>
 
 #include <nlohmann/json.hpp>
 
 namespace devserver {
 
 std::string Sha256Hex(const std::string& text) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_sha256(), nullptr);
-    std::string hex;
-    hex.reserve(size * 2);
-    char pair[3];
-    for (unsigned int i = 0; i < size; ++i) {
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
+    return engine::codec::Sha256Hex(text);
 }
 
 // One prepared statement; parameters are bound by position (from 1), columns read from 0.

@@ -11,6 +11,7 @@
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "board/StageResultReport.h"
+#include "content/ResourceLoaderManager.h"
 #include "board/SumBlockRuleManager.h"
 #include "core/StageArrData.h"
 #include "core/StageDataManager.h"
@@ -321,6 +322,7 @@ StageRunner::~StageRunner() {
     }
     _world.reset();
     _window.reset();
+    ResourceLoaderManager::UnplugHooks();
     DebugManager::isOnlyOneSceneIngame = false;
 }
 
@@ -349,6 +351,8 @@ bool StageRunner::Start() {
     worldOptions.seed = _options.seed;
     _world = std::make_unique<engine::World>(worldOptions);
     engine::ui::Input::Reset();
+    // No start-up runs here: the asset tables come from the packaged sample setting.
+    ResourceLoaderManager::LoadPackagedSetting();
 
     // The stage data file.
     const std::filesystem::path file = _options.stageFile.empty() ? StageDataManager::PackagedStageFilePath()

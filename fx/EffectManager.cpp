@@ -333,9 +333,23 @@ engine::Routine EffectManager::OnEffectPaly(Ref<EffectControl> control, uint64_t
 
 // ---- Pools -----------------------------------------------------------------------------------
 
+namespace {
+
+EffectManager::EffectLoader& CurrentEffectLoader() {
+    static EffectManager::EffectLoader loader;
+    return loader;
+}
+
+}  // namespace
+
+void EffectManager::SetEffectLoader(EffectLoader loader) {
+    CurrentEffectLoader() = std::move(loader);
+}
+
 GameObject* EffectManager::LoadEffectFile(const std::string& strAssetName, GameObject* trnParent) {
     GameObject* parent = trnParent ? trnParent : gameObject();
-    GameObject* obj = EffectTemplates::Build(strAssetName, parent);
+    const EffectLoader& loader = CurrentEffectLoader();
+    GameObject* obj = loader ? loader(strAssetName, parent) : EffectTemplates::Build(strAssetName, parent);
     if (!obj) return nullptr;
     if (!obj->GetComponent<EffectControl>()) obj->AddComponent<EffectControl>();
     // Once active, so that the control gathers its parts, then idle.

@@ -51,6 +51,11 @@ public:
         std::function<std::map<CandyType, int>()> getDicPossibleCandyType;
     };
     static void SetStageQueries(StageQueries queries);
+    // Where effect objects come from: the resource loader plugs its own in (a new object under
+    // the parent, or null); without one every effect is its code template.
+    using EffectLoader =
+        std::function<engine::GameObject*(const std::string& name, engine::GameObject* parent)>;
+    static void SetEffectLoader(EffectLoader loader);
 
     EffectManager();
 

@@ -30,14 +30,17 @@ void GuestLogin::Start() {
         }
         engine::Log::Info("login: game server ", reply.server_url);
         NetworkConnector::SetGameServerUrl(reply.server_url);
-        NetworkConnector::GetInstance()->SendConnect([this](const std::string& n, const std::string&) {
-            if (!Expect(n, ToC_CONNECT::kName)) return;
-            if (!PlayerData::GetGuestID().empty()) {
-                NetworkConnector::GetInstance()->ReadyConnectGameServer();
-                return;
-            }
-            Register();
-        });
+        NetworkConnector::GetInstance()->SendConnect(
+            [this](const std::string& n, const std::string& connect) {
+                if (!Expect(n, ToC_CONNECT::kName)) return;
+                if (onConnect) onConnect(connect);
+                if (_failure) return;
+                if (!PlayerData::GetGuestID().empty()) {
+                    NetworkConnector::GetInstance()->ReadyConnectGameServer();
+                    return;
+                }
+                Register();
+            });
     });
 }
 

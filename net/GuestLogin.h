@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ class GuestLogin {
 public:
     static constexpr std::string_view sessionLostText =
         "Your saved guest game could not be restored on this device. You are playing as a new guest.";
+
+    // The connect reply's JSON, handed over before the login goes on (the content tool takes the
+    // content addresses from it).
+    std::function<void(const std::string& json)> onConnect;
 
     GuestLogin() = default;
     ~GuestLogin();

@@ -201,13 +201,30 @@ UIPnlView* UIManager::GetpnlView(UI_VIEW view) {
     return LoadUIFromPrefab(view, false);
 }
 
+namespace {
+
+UIManager::PrefabLoader& CurrentPrefabLoader() {
+    static UIManager::PrefabLoader loader;
+    return loader;
+}
+
+}  // namespace
+
+void UIManager::SetPrefabLoader(PrefabLoader loader) {
+    CurrentPrefabLoader() = std::move(loader);
+}
+
 UIPnlView* UIManager::LoadUIFromPrefab(UI_VIEW view, bool active) {
     GameObject* camera = uiCamObj.get();
     if (!camera || view == UI_VIEW::None) return nullptr;
     std::string assetName = UISetting::GetAssetName(view);
     if (assetName.empty() && SceneManager::GetInstance()->currentScene() == SceneManager::SceneName::Connect)
         assetName = std::string(UiViewName(view));
-    GameObject* object = assetName.empty() ? nullptr : ViewTemplates::Build(assetName, camera);
+    GameObject* object = nullptr;
+    if (const PrefabLoader& loader = CurrentPrefabLoader())
+        object = loader(view, camera);
+    else if (!assetName.empty())
+        object = ViewTemplates::Build(assetName, camera);
     if (!object) {
         engine::Log::Warning("no template for view '", UiViewName(view), "' (asset '", assetName, "')");
         return nullptr;

@@ -65,6 +65,11 @@ public:
         return dynamic_cast<T*>(GetpnlView(view));
     }
     UIPnlView* LoadUIFromPrefab(UI_VIEW view, bool active);
+    // Where view templates come from: the resource loader plugs its own in (a new object under
+    // parent, or null). Without one the template is the view's registered builder, looked up by
+    // its view-to-asset name (in the Connect scene the view's own name when it has none).
+    using PrefabLoader = std::function<engine::GameObject*(UI_VIEW view, engine::GameObject* parent)>;
+    static void SetPrefabLoader(PrefabLoader loader);
     // Destroys the cached view's object and forgets it; the stack is not touched.
     void DestroyPanel(UI_VIEW view);
     static bool IsInitPanel(const UIPnlView* view);

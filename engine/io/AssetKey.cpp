@@ -13,4 +13,17 @@ bool IsAssetKey(std::string_view name, bool allowSpaces) {
     return true;
 }
 
+bool IsAssetKeyPath(std::string_view name) {
+    if (name.empty() || name.size() > 512) return false;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = name.find('/', start);
+        const std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        if (!IsAssetKey(part)) return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
 }  // namespace engine::io

@@ -71,8 +71,10 @@ void CommandLine::Parse(const std::vector<std::string>& arguments) {
         const std::string_view body = argument.substr(2);
         if (const auto equals = body.find('='); equals != std::string_view::npos) {
             flags_[std::string(body.substr(0, equals))] = std::string(body.substr(equals + 1));
+            values_[std::string(body.substr(0, equals))].emplace_back(body.substr(equals + 1));
         } else if (i + 1 < arguments.size() && !IsFlag(arguments[i + 1]) && arguments[i + 1] != "--") {
             flags_[std::string(body)] = arguments[++i];
+            values_[std::string(body)].push_back(arguments[i]);
         } else {
             flags_[std::string(body)] = std::nullopt;
         }
@@ -86,6 +88,11 @@ bool CommandLine::Has(std::string_view name) const {
 std::optional<std::string> CommandLine::Value(std::string_view name) const {
     const auto it = flags_.find(StripDashes(name));
     return it == flags_.end() ? std::nullopt : it->second;
+}
+
+std::vector<std::string> CommandLine::Values(std::string_view name) const {
+    const auto it = values_.find(StripDashes(name));
+    return it == values_.end() ? std::vector<std::string>() : it->second;
 }
 
 std::optional<std::int64_t> CommandLine::IntValue(std::string_view name) const {

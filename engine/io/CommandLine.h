@@ -28,6 +28,8 @@ public:
     bool Has(std::string_view name) const;
     // Empty for a missing or a boolean flag; `--name=` gives an empty text.
     std::optional<std::string> Value(std::string_view name) const;
+    // Every value a repeated flag was given, in order (its boolean uses left out).
+    std::vector<std::string> Values(std::string_view name) const;
     // Empty when absent, boolean, or not a whole decimal number that fits.
     std::optional<std::int64_t> IntValue(std::string_view name) const;
     const std::vector<std::string>& Positional() const { return positional_; }
@@ -37,6 +39,7 @@ private:
     void Parse(const std::vector<std::string>& arguments);
 
     std::map<std::string, std::optional<std::string>, std::less<>> flags_;
+    std::map<std::string, std::vector<std::string>, std::less<>> values_;
     std::vector<std::string> positional_;
 };
 

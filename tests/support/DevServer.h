@@ -101,6 +101,19 @@ public:
         return SetFault(cmd, action, std::to_string(code), delayMs, times);
     }
 
+    // Makes the next `times` fetches of a content file (path below the content folder, such as
+    // "Android/spine/lobby_a") misbehave: "error" (the HTTP status in code), "delay", "drop",
+    // "corrupt" (one byte changed), "truncate" (half the bytes served as the whole file).
+    bool SetContentFault(const std::string& path, const std::string& action, int code = 0, int delayMs = 0,
+                         int times = 1) const {
+        nlohmann::json body = {{"path", path},
+                               {"action", action},
+                               {"code", std::to_string(code)},
+                               {"delayMs", delayMs},
+                               {"times", times}};
+        return PostControl("/dev/fault", body);
+    }
+
     // Clears every fault and the clock offset (the stored players stay).
     bool Reset() const { return PostControl("/dev/reset", nlohmann::json::object()); }
 
