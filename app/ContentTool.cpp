@@ -319,6 +319,7 @@ int ContentTool::Run(const engine::io::CommandLine& commandLine, std::ostream& o
         }
         engine::Trace::Flush();
         world.Quit();
+        ResourceLoaderManager::UnplugHooks();
         LocalData::Reset();
         Messenger::Cleanup();
     }

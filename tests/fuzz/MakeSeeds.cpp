@@ -10,6 +10,7 @@
 //   settings          the packaged settings file (data/assets/settings.json)
 //   services          the notification schedule and held purchases the desktop services write
 //   devserver_request the request envelope of every request of the protocol, as the client writes it
+//   content           the build's content folder: bundles, the manifest, the patch list, the setting file
 // The stage data target has its own seeder (stagedata_corpus).
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/AssetBundleManifest.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/SaveFiles.h"
@@ -47,6 +49,9 @@
 #include "shop/PriceTime.h"
 #include "social/TournamentRankData.h"
 
+#ifndef FUZZ_CONTENT_DIR
+#define FUZZ_CONTENT_DIR "build/content"
+#endif
 #ifndef FUZZ_SOURCE_DIR
 #define FUZZ_SOURCE_DIR "."
 #endif
@@ -217,14 +222,35 @@ bool ServiceSeeds(Seeds& seeds) {
     return seeds.count() >= 2;
 }
 
+// Byte 0 picks the reader of the content target: 0 bundle, 1 manifest JSON, 2 patch list, 3 setting.
+bool ContentSeeds(Seeds& seeds) {
+    const fs::path content = FUZZ_CONTENT_DIR;
+    const std::vector<std::pair<char, std::string>> files = {{0, "Android/spine/lobby/15_a"},
+                                                             {0, "Android/sound/common_a"},
+                                                             {0, "Android/Android"},
+                                                             {2, "Android/patchFile.data"},
+                                                             {3, "Android/setting_aos.data"}};
+    for (const auto& [mode, file] : files) {
+        const auto bytes = engine::io::ReadFile(content / file);
+        if (!bytes) return false;
+        seeds.Add("content-" + std::to_string(mode) + "-" + fs::path(file).filename().string(),
+                  std::string(1, mode) + *bytes);
+        if (mode == 0 && file == "Android/Android")
+            if (const auto manifest = AssetBundleManifest::FromBundle(*bytes))
+                seeds.Add("content-1-manifest.json", std::string(1, 1) + manifest->ToJson());
+    }
+    return true;
+}
+
 bool RequestSeeds(Seeds& seeds) {
     AddRequests<EVERY_REQUEST>(seeds);
     return true;
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: fuzz_seeds reply|savefile|store|settings|services|devserver_request OUT_FOLDER\n");
+    std::fprintf(
+        stderr,
+        "usage: fuzz_seeds reply|savefile|store|settings|services|devserver_request|content OUT_FOLDER\n");
     return 2;
 }
 
@@ -250,6 +276,8 @@ int main(int argc, char** argv) {
         made = SettingsSeeds(seeds);
     } else if (target == "services") {
         made = ServiceSeeds(seeds);
+    } else if (target == "content") {
+        made = ContentSeeds(seeds);
     } else if (target == "devserver_request") {
         made = RequestSeeds(seeds);
     } else {
