@@ -460,16 +460,3 @@ void AppManager::DeleteDatas() {
     PlayerData::DeleteGuestAccessToken();
     _dontSave = true;
 }
-
-void AppManager::SetAssetBundleUrl(const std::string& url) {
-    _assetBundleUrl = url;
-    if (!url.empty() && url.back() != '/') _assetBundleUrl += '/';
-}
-
-std::string AppManager::mapVersion() {
-    return engine::io::PreferenceStore::GetString("MapVersion");
-}
-
-void AppManager::mapVersion(const std::string& version) {
-    engine::io::PreferenceStore::SetString("MapVersion", version);
-}
