@@ -16,6 +16,7 @@
 #include "app/SceneManager.h"
 #include "app/StateTool.h"
 #include "board/IngameScene.h"
+#include "core/ObjPoolManager.h"
 #include "core/Util.h"
 #include "devtools/StageRunner.h"
 #include "engine/audio/AudioSystem.h"
@@ -285,6 +286,7 @@ int RunGame(int argc, const char* const* argv) {
         if (!screenshot.empty()) screenshotOk = WriteOffscreenShot(world, screenshot, *windowScale);
     }
     if (commandLine.Has("dump-ui")) engine::ui::DumpUi(std::cout, world);
+    if (commandLine.Has("dump-pools")) std::cout << ObjPoolManager::DumpPools().dump() << "\n";
     world.Quit();
 
     if (!engine::io::PreferenceStore::Save()) engine::Log::Warning("preferences were not saved");

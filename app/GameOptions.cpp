@@ -15,6 +15,7 @@ std::span<const FlagSpec> Flags() {
         {"window-scale", FlagKind::Value},
         {"screenshot", FlagKind::Value},
         {"dump-ui", FlagKind::Switch},
+        {"dump-pools", FlagKind::Switch},
         // Headless pause and resume of the app.
         {"pause-at", FlagKind::Value},
         {"resume-after", FlagKind::Value},
@@ -53,6 +54,8 @@ void PrintUsage() {
         "usage: game [--headless | --window] [--frames N] [--settings FILE] [--assets DIR] [--data-dir DIR]\n"
         "            [--server URL] [--ca-file FILE] [--seed N] [--trace FILE] [--log-level L]\n"
         "            [--dump-ui]  prints the visible widget tree at the end of the run\n"
+        "            [--dump-pools]  prints the object pools {\"pools\": {key: {\"waiting\", \"inUse\"}}}\n"
+        "                            at the end of the run (with --test-stage once the stage has loaded)\n"
         "            [--window-scale S]  window size as a share of 720 x 1280 (default 0.6)\n"
         "            [--pause-at F --resume-after S]  headless: the app goes to the background at frame F\n"
         "                                             and comes back S device seconds later\n"
@@ -72,7 +75,8 @@ void PrintUsage() {
         "            \"338\")\n"
         "       game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C] [--taps "
         "\"r,c;...\"]\n"
-        "            [--frames N] [--trace FILE] [--screenshot FILE] [--window [--window-scale S]]\n"
+        "            [--frames N] [--trace FILE] [--screenshot FILE] [--window [--window-scale S]] "
+        "[--dump-pools]\n"
         "            [--skip-scoring F]  holds a touch from the F-th frame of the bonus scoring\n"
         "            plays one stage without login or lobby: one JSON line per tap, then the result;\n"
         "            with --window the stage stays playable with the mouse until the window closes\n"

@@ -8,6 +8,7 @@
 #include "board/PhaseState.h"
 #include "core/IngameConstData.h"
 #include "core/LocalData.h"
+#include "core/ObjPoolManager.h"
 #include "core/StageData.h"
 #include "core/StageDataManager.h"
 #include "core/TimeData.h"
@@ -94,6 +95,7 @@ IngameScene* IngameScene::BuildScene() {
     midNodes->SetLocalPosition({kMidNodesX, kMidNodesY, 0.0f});
     IngameFrontNode::BuildTemplate(view);
     GameObject::Create(kPrefabs, camera);
+    ObjPoolManager::Create(camera);
     PlaceIngameViews(camera);
 
     auto* scene = view->AddComponent<IngameScene>();
@@ -208,7 +210,10 @@ bool IngameScene::LoadScene() {
     // 2.
     _isChangePositionAfterLoading = true;
     if (IngameFrontNode* hud = _ingameFrontNode.get()) hud->gameObject()->SetActive(true);
-    // 3. Pieces are pooled on demand by the piece factory; the effect and sound pools are set up.
+    // 3. The pools: emptied, then filled for this stage (pieces, copies, skeletal objects, effects).
+    ObjPoolManager* pools = ObjPoolManager::Ensure();
+    pools->ReleasePool();
+    pools->InitIngamePool();
     if (EffectManager* effects = EffectManager::GetInstance()) effects->InitIngamePool();
     SoundManager::InitPool();
     // 4. The backdrop of the stage's chapter.
@@ -507,6 +512,7 @@ void IngameScene::ChangeSpineCallFunc() {
 }
 
 void IngameScene::Release() {
+    if (ObjPoolManager* pools = ObjPoolManager::GetInstance()) pools->ReleasePool();
     if (SoundManager* sound = SoundManager::PeekInstance()) sound->ClearEffectSoundDic();
 }
 

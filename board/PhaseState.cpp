@@ -7,7 +7,9 @@
 #include "board/PhaseInfo.h"
 #include "board/StageManager.h"
 #include "board/SumBlockRuleManager.h"
+#include "core/CandyConstData.h"
 #include "core/GameObjectPool.h"
+#include "core/ObjPoolManager.h"
 #include "core/TutorialData.h"
 #include "fx/EffectManager.h"
 #include "pieces/Candy.h"
@@ -150,15 +152,15 @@ void PhaseState::InitObjPool(int /*ovenCount*/, int pretzelCount, int phaseCandy
         if (iceLevel >= 2) effects->AssignEffectPool(EffectType::fx_broken_ice_step_2, 10);
         if (iceLevel >= 1) effects->AssignEffectPool(EffectType::fx_broken_ice_step_1, 10);
     }
-    // The plain pieces' pool waits with the phase's pieces not yet in use plus 16 spare, so play
-    // rarely has to make piece objects. (Plain pieces carry no skeletal object of their own.)
-    GameObjectPool* pool = GameObjectPool::GetInstance();
-    if (!pool) return;
-    const std::string key = PieceFactory::PoolKey(CandyType::CandyType_Color);
-    const int waiting = std::max(phaseCandyCount - pool->GetUserCount(key), 0) + 15;
-    pool->RegisterObject(
-        key, [](const std::string&) { return PieceFactory::MakeObject(CandyType::CandyType_Color); },
-        waiting + 1);
+    // The plain pieces' skeletal and template pools wait with the phase's pieces not yet shown
+    // plus 16 spare, so play rarely has to make objects.
+    ObjPoolManager* pools = ObjPoolManager::Ensure();
+    const GameObjectPool* pool = GameObjectPool::PeekInstance();
+    const auto& spines = CandyConstData::cDicCandySpineResourceName;
+    const std::string& spine = spines.at(CandyType::CandyType_Color);
+    const int waiting = phaseCandyCount - (pool ? pool->GetUserCount(spine) : 0) + 15;
+    pools->AddListWaitingLoadSpine(spine, waiting);
+    pools->AddListWaitingPrefabLoad(*ObjPoolManager::TemplateName(CandyType::CandyType_Color), waiting);
 }
 
 void PhaseState::Clear() {

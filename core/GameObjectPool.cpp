@@ -27,7 +27,7 @@ bool GameObjectPool::RegisterObject(const std::string& objPoolType, const Maker&
             made->SetName(objPoolType + "_" + std::to_string(stack.size()));
         }
         _dicPool[objPoolType] = std::move(stack);
-        _dicUsedList[objPoolType] = {};
+        _dicUsedList.try_emplace(objPoolType, UsedSet::allocator_type(&usedNodes_));
         makers_[objPoolType] = maker;
         order_.push_back(objPoolType);
         return true;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,8 +20,9 @@ public:
     // Makes a new object for the key, or returns null when it cannot.
     using Maker = std::function<engine::GameObject*(const std::string& key)>;
     using Stack = std::vector<engine::Ref<engine::GameObject>>;
-    // Objects handed out, by identity.
-    using UsedSet = std::unordered_map<const engine::ObjectLife*, engine::Ref<engine::GameObject>>;
+    // Objects handed out, by identity. Its nodes come from the pool's own node store, so taking
+    // and returning allocates nothing once a key has had as many objects out at once.
+    using UsedSet = std::pmr::unordered_map<const engine::ObjectLife*, engine::Ref<engine::GameObject>>;
 
     // Creates a key's pool filled to uiSize objects, or tops up an existing one to uiSize
     // waiting objects with this maker (the stored maker stays). Pooled objects are named
@@ -60,6 +62,7 @@ public:
     }
 
 private:
+    std::pmr::unsynchronized_pool_resource usedNodes_;
     std::map<std::string, Stack> _dicPool;
     std::map<std::string, UsedSet> _dicUsedList;
     std::map<std::string, Maker> makers_;

@@ -13,6 +13,7 @@
 #include "board/StageResultReport.h"
 #include "content/ResourceLoaderManager.h"
 #include "board/SumBlockRuleManager.h"
+#include "core/ObjPoolManager.h"
 #include "core/StageArrData.h"
 #include "core/StageDataManager.h"
 #include "devtools/DebugManager.h"
@@ -282,6 +283,7 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
             err << runner.error() << "\n";
             code = 1;
         } else {
+            if (commandLine.Has("dump-pools")) out << ObjPoolManager::DumpPools().dump() << "\n";
             for (const Cell& cell : *taps) {
                 if (runner.IsFinished() || runner.windowClosed()) break;
                 out << (cell.booster > 0 ? runner.UseBooster(cell) : runner.Tap(cell.row, cell.column)).dump()

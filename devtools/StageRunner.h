@@ -39,7 +39,7 @@ class CommandLine;
 //
 //   game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C]
 //        --taps "r,c;r,c;..." [--trace FILE] [--frames N] [--screenshot FILE]
-//        [--window [--window-scale S]]
+//        [--window [--window-scale S]] [--dump-pools]
 //
 // --frames bounds every wait for the board (default kDefaultFrameBound): a board still busy
 // after that many frames stops the run with a dump of what is busy and exit code 1. With
@@ -49,7 +49,8 @@ class CommandLine;
 // frame rate and the taps are clicks of the mouse at their cells; after the scripted taps the
 // stage stays playable with the mouse until the window is closed (with --screenshot the run
 // ends at the picture). A status line over the board shows the stage, moves left, score and
-// what the goal still needs.
+// what the goal still needs. --dump-pools prints the object pools once the stage has loaded,
+// before the first tap: {"pools": {key: {"waiting": n, "inUse": n}}}.
 class StageRunner {
 public:
     static constexpr int kDefaultFrameBound = 3000;

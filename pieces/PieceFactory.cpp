@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "board/StageManager.h"
 #include "core/CandyConstData.h"
 #include "core/GameObjectPool.h"
+#include "core/ObjPoolManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
@@ -38,6 +38,7 @@
 #include "pieces/SimpleCandies.h"
 #include "pieces/StandInCandy.h"
 #include "pieces/WindmillCandy.h"
+#include "ui/ViewTemplates.h"
 
 namespace {
 
@@ -198,18 +199,12 @@ Candy* AddCandyComponent(engine::GameObject* object, CandyType type) {
     }
 }
 
-int fallbackIndex = 0;
-int fallbackReplayIndex = 0;
-
 }  // namespace
 
 engine::GameObject* PieceFactory::PoolRoot() {
-    static engine::Ref<engine::GameObject> root;
-    if (engine::GameObject* alive = root.get()) return alive;
-    engine::GameObject* made = engine::GameObject::Create("CandyPool");
-    engine::DontDestroyOnLoad(made);
-    root = made;
-    return made;
+    ObjPoolManager* pools = ObjPoolManager::Ensure();
+    engine::GameObject* root = pools->GetCandyPoolObj();
+    return root ? root : pools->gameObject();
 }
 
 std::string PieceFactory::PoolKey(CandyType type) {
@@ -239,9 +234,9 @@ bool PieceFactory::HasOwnClass(CandyType type) {
     }
 }
 
-engine::GameObject* PieceFactory::MakeObject(CandyType type) {
+engine::GameObject* PieceFactory::MakeObject(CandyType type, engine::GameObject* parent) {
     if (!IsPlaceableKind(type)) return nullptr;
-    engine::GameObject* object = engine::GameObject::Create(PoolKey(type), PoolRoot());
+    engine::GameObject* object = engine::GameObject::Create(PoolKey(type), parent);
     object->SetActive(false);
     auto* collider = object->AddComponent<engine::ui::BoxCollider>();
     collider->autoFromWidget = false;
@@ -251,31 +246,26 @@ engine::GameObject* PieceFactory::MakeObject(CandyType type) {
     return object;
 }
 
+void PieceFactory::RegisterTemplates() {
+    // Kinds in value order, so a template that several kinds share is built as the lowest of them.
+    for (int value = 0; value <= kHighestKind; ++value) {
+        const auto type = static_cast<CandyType>(value);
+        if (!IsPlaceableKind(type)) continue;
+        std::string key = PoolKey(type);
+        if (ViewTemplates::Has(key)) continue;
+        ViewTemplates::Register(std::move(key),
+                                [type](engine::GameObject* parent) { return MakeObject(type, parent); });
+    }
+}
+
 Candy* PieceFactory::TakeCandy(CandyType type) {
     if (!IsPlaceableKind(type)) return nullptr;
-    GameObjectPool* pool = GameObjectPool::GetInstance();
-    if (!pool) return nullptr;
+    ObjPoolManager* pools = ObjPoolManager::Ensure();
     const std::string key = PoolKey(type);
-    if (!pool->GetWaitingPool(key)) {
-        const auto maker = [type](const std::string&) { return MakeObject(type); };
-        if (!pool->RegisterObject(key, maker, 1)) return nullptr;
-    }
-    engine::GameObject* object = pool->GetObject(key);
-    if (!object) return nullptr;
-    object->SetActive(true);
-    auto* candy = object->GetComponent<Candy>();
-    if (!candy) {
-        pool->ReturnObject(key, object);
-        return nullptr;
-    }
-    candy->SetPoolKey(key);
-    if (StageManager* manager = StageManager::PeekInstance()) {
-        candy->SetIndex(manager->GetAddCandyIndex());
-        candy->SetReplayIndex(manager->GetAddReplayIndex());
-    } else {
-        candy->SetIndex(++fallbackIndex);
-        candy->SetReplayIndex(++fallbackReplayIndex);
-    }
+    Candy* candy = pools->GetNumberedObject<Candy>(key);
+    if (!candy) return nullptr;
+    candy->gameObject()->SetActive(true);
+    if (candy->GetPoolKey() != key) candy->SetPoolKey(key);
     return candy;
 }
 
@@ -283,7 +273,7 @@ void PieceFactory::ReturnCandy(Candy* candy) {
     if (!candy) return;
     engine::GameObject* object = candy->gameObject();
     const CandyType kind = candy->GetCandyType();
-    GameObjectPool* pool = GameObjectPool::GetInstance();
+    GameObjectPool* pool = GameObjectPool::PeekInstance();
     // The key the piece was taken under (one template may serve two kinds).
     const std::string key = candy->GetPoolKey().empty() ? PoolKey(kind) : candy->GetPoolKey();
     // A piece already back in its pool is not returned again: a second return would put it in
@@ -294,9 +284,8 @@ void PieceFactory::ReturnCandy(Candy* candy) {
     }
     candy->DataReset();
     if (!object) return;
-    object->SetParent(PoolRoot(), false);
-    if (pool) {
-        pool->ReturnObject(key, object);
+    if (ObjPoolManager* pools = ObjPoolManager::GetInstance()) {
+        pools->ReturnNumberedObject(key, object);
     } else {
         object->SetActive(false);
     }

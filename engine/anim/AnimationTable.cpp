@@ -140,6 +140,10 @@ float AnimationTable::Duration(std::string_view asset, std::string_view animatio
     return entry->defaultDuration.value_or(table.defaultDuration);
 }
 
+bool AnimationTable::HasAsset(std::string_view asset) {
+    return FindAsset(asset) != nullptr;
+}
+
 bool AnimationTable::Has(std::string_view asset, std::string_view animation) {
     const AssetEntry* entry = FindAsset(asset);
     return entry && entry->animations.find(animation) != entry->animations.end();

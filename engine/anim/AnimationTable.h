@@ -51,6 +51,8 @@ public:
     static float Duration(std::string_view asset, std::string_view animation);
     // Whether the table lists the animation itself (not just a default).
     static bool Has(std::string_view asset, std::string_view animation);
+    // Whether the table lists the asset (a skeleton that exists, even with defaults only).
+    static bool HasAsset(std::string_view asset);
     // Events of the animation in time order; empty when none are listed.
     static std::vector<AnimationEventData> Events(std::string_view asset, std::string_view animation);
     static std::vector<BoneData> Bones(std::string_view asset);

@@ -51,6 +51,8 @@ struct Stage {
     int bossCounterType = 1;
     int bossCounterNum = 3;
     std::string bossCounterPiece;
+    // 0 normal, 1 earthquake, 2 balance, 3 boss (a boss stage is mode 3 whatever this says).
+    int gameMode = 0;
 };
 
 // The tuning tables every hand-made file carries (a section replaces its whole table, so runs
@@ -172,7 +174,7 @@ inline nlohmann::json StageRecord(const Stage& stage) {
     for (const auto& [key, count] : stage.goal)
         targets.push_back({{"taeget", key}, {"count", count}});
     if (stage.goal.empty()) targets.push_back({{"taeget", 113}, {"count", 999}});
-    nlohmann::json info = {{"eGameMode", 0},
+    nlohmann::json info = {{"eGameMode", stage.gameMode},
                            {"_pFinishInfo", {{"_finishInfoType", 1}, {"_finishRemoveCollectVec", targets}}},
                            {"gradeScoreVec", stage.grades}};
     if (stage.moves > 0) info["_pLimitInfo"] = {{"_limitType", 0}, {"_goalTurn", stage.moves}};

@@ -1,0 +1,48 @@
+#include "core/ObjPoolTemplates.h"
+
+#include "board/IngameObjectFileName.h"
+#include "engine/scene/GameObject.h"
+#include "pieces/PieceFactory.h"
+#include "pieces/ShadowCandy.h"
+#include "ui/ViewTemplates.h"
+
+using Names = IngameObjectFileName;
+
+const std::vector<std::string>& ObjPoolTemplates::PlaceholderNames() {
+    static const std::vector<std::string> names = {
+        Names::cGainScoreLabel,
+        Names::cCandyName_Ice,
+        Names::cCandyName_Prezel,
+        Names::cLineEffect,
+        Names::cTileMap,
+        Names::cMissionFakeCandy,
+        Names::cBossAttactFakeCandy,
+        Names::cButterflyFakeCandy,
+        Names::cPopcornFakeCandy,
+        Names::cOctopusFakeCandy,
+        Names::cShadowCandy,
+        Names::cShadowNormal,
+        Names::cShadowBird,
+        Names::cShadowBread,
+        Names::cShadowPopcorn,
+    };
+    return names;
+}
+
+void ObjPoolTemplates::RegisterPlaceholders() {
+    PieceFactory::RegisterTemplates();
+    for (const char* name : {Names::cShadowCandy, Names::cShadowNormal, Names::cShadowBird,
+                             Names::cShadowBread, Names::cShadowPopcorn}) {
+        if (ViewTemplates::Has(name)) continue;
+        ViewTemplates::Register(name, [key = std::string(name)](engine::GameObject* parent) {
+            engine::GameObject* shadow = ShadowCandy::MakeObject(key);
+            if (shadow && parent) shadow->SetParent(parent, false);
+            return shadow;
+        });
+    }
+    for (const std::string& name : PlaceholderNames()) {
+        if (ViewTemplates::Has(name)) continue;
+        ViewTemplates::Register(
+            name, [name](engine::GameObject* parent) { return engine::GameObject::Create(name, parent); });
+    }
+}
