@@ -104,26 +104,23 @@ GameObject* ObjPoolManager::LoadPrefab(const std::string& fileName) {
 
 // ---- Registering ----
 
-bool ObjPoolManager::AssignSpinePool(const std::string& key, int size) {
+bool ObjPoolManager::AssignPool(const std::string& key, int size, Loader load) {
     const engine::Ref<ObjPoolManager> self(this);
     return GameObjectPool::GetInstance()->RegisterObject(
         key,
-        [self](const std::string& name) -> GameObject* {
+        [self, load](const std::string& name) -> GameObject* {
             ObjPoolManager* manager = self.get();
-            return manager ? manager->LoadSpine(name) : nullptr;
+            return manager ? (manager->*load)(name) : nullptr;
         },
         size);
 }
 
+bool ObjPoolManager::AssignSpinePool(const std::string& key, int size) {
+    return AssignPool(key, size, &ObjPoolManager::LoadSpine);
+}
+
 bool ObjPoolManager::AssignPrefabPool(const std::string& key, int size) {
-    const engine::Ref<ObjPoolManager> self(this);
-    return GameObjectPool::GetInstance()->RegisterObject(
-        key,
-        [self](const std::string& name) -> GameObject* {
-            ObjPoolManager* manager = self.get();
-            return manager ? manager->LoadPrefab(name) : nullptr;
-        },
-        size);
+    return AssignPool(key, size, &ObjPoolManager::LoadPrefab);
 }
 
 bool ObjPoolManager::AssignPrefabPool(CandyType type, int size) {

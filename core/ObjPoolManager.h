@@ -129,6 +129,8 @@ public:
     static const std::string* TemplateName(CandyType type);
 
 private:
+    using Loader = engine::GameObject* (ObjPoolManager::*)(const std::string&);
+    bool AssignPool(const std::string& key, int size, Loader load);
     engine::GameObject* TakeFromPool(const std::string& key);
     engine::GameObject* TakeNumbered(const std::string& templateName);
     engine::GameObject* PoolParent() const;
