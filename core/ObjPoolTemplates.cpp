@@ -2,6 +2,9 @@
 
 #include "board/IngameObjectFileName.h"
 #include "engine/scene/GameObject.h"
+#include "missions/BossFakeCandy.h"
+#include "missions/MissionFakeCandy.h"
+#include "pieces/FakeCandy.h"
 #include "pieces/PieceFactory.h"
 #include "pieces/ShadowCandy.h"
 #include "ui/ViewTemplates.h"
@@ -10,21 +13,9 @@ using Names = IngameObjectFileName;
 
 const std::vector<std::string>& ObjPoolTemplates::PlaceholderNames() {
     static const std::vector<std::string> names = {
-        Names::cGainScoreLabel,
-        Names::cCandyName_Ice,
-        Names::cCandyName_Prezel,
-        Names::cLineEffect,
-        Names::cTileMap,
-        Names::cMissionFakeCandy,
-        Names::cBossAttactFakeCandy,
-        Names::cButterflyFakeCandy,
-        Names::cPopcornFakeCandy,
-        Names::cOctopusFakeCandy,
-        Names::cShadowCandy,
-        Names::cShadowNormal,
-        Names::cShadowBird,
-        Names::cShadowBread,
-        Names::cShadowPopcorn,
+        Names::cGainScoreLabel,   Names::cCandyName_Ice,    Names::cCandyName_Prezel,
+        Names::cLineEffect,       Names::cTileMap,          Names::cButterflyFakeCandy,
+        Names::cPopcornFakeCandy, Names::cOctopusFakeCandy,
     };
     return names;
 }
@@ -39,6 +30,13 @@ void ObjPoolTemplates::RegisterPlaceholders() {
             if (shadow && parent) shadow->SetParent(parent, false);
             return shadow;
         });
+    }
+    const auto copies = {std::pair{Names::cMissionFakeCandy, &FakeCandy::MakeObject<MissionFakeCandy>},
+                         std::pair{Names::cBossAttactFakeCandy, &FakeCandy::MakeObject<BossFakeCandy>}};
+    for (const auto& copy : copies) {
+        if (ViewTemplates::Has(copy.first)) continue;
+        ViewTemplates::Register(copy.first, [key = std::string(copy.first), make = copy.second](
+                                                engine::GameObject* parent) { return make(key, parent); });
     }
     for (const std::string& name : PlaceholderNames()) {
         if (ViewTemplates::Has(name)) continue;

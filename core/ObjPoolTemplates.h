@@ -4,15 +4,15 @@
 #include <vector>
 
 // The object templates the game's pools are filled from, as code builders in the template
-// registry (ViewTemplates). Pieces are made by the piece factory and shadows as ShadowCandy
-// makes them; flying copies, layer overlays, trails, tiles and score labels that have no builder
-// of their own yet get a plain placeholder object named after the template, so every pool fills
-// to its size.
+// registry (ViewTemplates). Pieces are made by the piece factory, shadows as ShadowCandy makes
+// them, and the goal and boss flying copies as FakeCandy makes them; the other flying copies, layer overlays,
+// trails, tiles and score labels that have no builder of their own yet get a plain placeholder object named
+// after the template, so every pool fills to its size.
 class ObjPoolTemplates {
 public:
     // The templates the pools name that get a plain placeholder.
     static const std::vector<std::string>& PlaceholderNames();
-    // Registers the piece and shadow templates and a placeholder for every name above that has no builder
-    // yet; a builder registered before stays. Safe to call again.
+    // Registers the piece, shadow and flying-copy templates and a placeholder for every name above that has
+    // no builder yet; a builder registered before stays. Safe to call again.
     static void RegisterPlaceholders();
 };

@@ -59,17 +59,22 @@ FakeCandy* FakeCandy::MakeFakeCandy() {
     return TakeFromPool<FakeCandy>(kPoolKey);
 }
 
+engine::GameObject* FakeCandy::MakeObject(const std::string& name, engine::GameObject* parent,
+                                          FakeCandy* (*addComponent)(engine::GameObject*)) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    object->SetActive(false);
+    object->AddComponent<engine::ui::Widget>();
+    addComponent(object);
+    return object;
+}
+
 FakeCandy* FakeCandy::TakeFromPool(const char* key, FakeCandy* (*addComponent)(engine::GameObject*)) {
     GameObjectPool* pool = GameObjectPool::GetInstance();
     StageManager* manager = StageManager::GetInstance();
     if (!pool || !manager) return nullptr;
     if (!pool->GetWaitingPool(key)) {
-        const auto maker = [addComponent](const std::string& name) -> engine::GameObject* {
-            engine::GameObject* object = engine::GameObject::Create(name, PoolRoot());
-            object->SetActive(false);
-            object->AddComponent<engine::ui::Widget>();
-            addComponent(object);
-            return object;
+        const auto maker = [addComponent](const std::string& name) {
+            return MakeObject(name, PoolRoot(), addComponent);
         };
         if (!pool->RegisterObject(key, maker, 1)) return nullptr;
     }

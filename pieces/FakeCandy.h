@@ -137,6 +137,15 @@ public:
     // Leaves the list of copies, resets and goes back to the pool of the class.
     virtual void RemoveCandyData();
 
+    // A copy object of class T as the pools make it: switched off under parent, with a widget.
+    template <class T>
+    static engine::GameObject* MakeObject(const std::string& name, engine::GameObject* parent) {
+        return MakeObject(name, parent,
+                          [](engine::GameObject* object) -> FakeCandy* { return object->AddComponent<T>(); });
+    }
+    static engine::GameObject* MakeObject(const std::string& name, engine::GameObject* parent,
+                                          FakeCandy* (*addComponent)(engine::GameObject*));
+
 protected:
     // The pool this class's copies go back to.
     virtual const char* PoolKey() const { return kPoolKey; }

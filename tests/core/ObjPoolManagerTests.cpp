@@ -14,8 +14,10 @@
 #include "engine/scene/World.h"
 #include "events/LadyBugCrownData.h"
 #include "fx/EffectManager.h"
+#include "missions/MissionFakeCandy.h"
 #include "pieces/Candy.h"
 #include "pieces/PieceFactory.h"
+#include "pieces/ShadowCandy.h"
 
 namespace {
 
@@ -91,6 +93,9 @@ TEST_F(ObjPoolManagerTest, InGameTablesFillEveryPoolToItsSize) {
         {"Item_squeezer_6", 3}, {"start_popup_back", 1}};
     for (const auto& [key, size] : expected)
         EXPECT_EQ(Waiting(key), size) << key;
+    // Templates with a class of their own fill with it.
+    EXPECT_NE(pools->GetObject<MissionFakeCandy>("FakeCandyMission"), nullptr);
+    EXPECT_NE(pools->GetObject<ShadowCandy>("ShadowNormal"), nullptr);
     const std::vector<std::string> types = GameObjectPool::GetInstance()->GetPoolTypes();
     EXPECT_TRUE(std::find(types.begin(), types.end(), "CheeseCandy") != types.end())
         << "a size of 0 registers an empty pool";
