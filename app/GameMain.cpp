@@ -75,7 +75,7 @@ public:
 
 // The three scenes. The view manager sets each scene's UI up before its first frame and shows
 // the scene's view (UIManager::LoadInitView): the start-up view in the Connect scene, the lobby
-// view in the lobby (a stand-in until the lobby is built).
+// view in the lobby (a stand-in until the lobby is built); the lobby sets up its object pools.
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(SceneManager::EngineSceneName(SceneManager::SceneName::Connect), [](engine::Scene&) {
         // The app service object comes with the first scene and stays for the run.
@@ -85,8 +85,11 @@ void RegisterScenes(engine::World& world) {
         if (PendingSwitch()) root->AddComponent<DeveloperSwitchStarter>();
         UIManager::GetInstance();
     });
-    world.RegisterScene(SceneManager::EngineSceneName(SceneManager::SceneName::Lobby),
-                        [](engine::Scene&) { UIManager::GetInstance(); });
+    world.RegisterScene(SceneManager::EngineSceneName(SceneManager::SceneName::Lobby), [](engine::Scene&) {
+        UIManager::GetInstance();
+        // The lobby's own pools, released with the scene.
+        ObjPoolManager::Create(nullptr)->InitLobbyPool();
+    });
     IngameScene::RegisterScenes(world);
 }
 

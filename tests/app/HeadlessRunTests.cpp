@@ -168,4 +168,27 @@ TEST_F(HeadlessRunTest, APausedRunStartsThePluginsAndSchedulesTheNotifications) 
     EXPECT_EQ(schedule[0]["title"], "2208");
 }
 
+// --dump-pools prints the pools the target scene set up: the lobby's start popup skeletons (the
+// lady-bug crown's only while its event runs), the stage's flying copies in the in-game scene.
+TEST_F(HeadlessRunTest, ThePoolDumpShowsTheScenesPools) {
+    auto pools = [&](const std::string& scene) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Run({"--headless", "--scene", scene, "--data-dir", (dir / "data").string(), "--log-level",
+                       "warning", "--dump-pools"}),
+                  0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const size_t start = out.rfind("{\"pools\"");
+        EXPECT_NE(start, std::string::npos) << out;
+        return start == std::string::npos ? nlohmann::json()
+                                          : nlohmann::json::parse(out.substr(start))["pools"];
+    };
+    const nlohmann::json lobby = pools("Lobby");
+    EXPECT_EQ(lobby["start_popup_front"], (nlohmann::json{{"waiting", 1}, {"inUse", 0}})) << lobby.dump();
+    EXPECT_EQ(lobby["start_popup_back"]["waiting"], 1);
+    EXPECT_FALSE(lobby.contains("Triple_ladybug")) << "no crown event";
+    const nlohmann::json ingame = pools("InGame");
+    EXPECT_EQ(ingame["FakeCandyMission"]["waiting"], 60) << ingame.dump();
+    EXPECT_GT(ingame["ColorCandy"]["inUse"].get<int>(), 0);
+}
+
 }  // namespace
