@@ -6,6 +6,7 @@
 #include "missions/MissionFakeCandy.h"
 #include "pieces/FakeCandy.h"
 #include "pieces/PieceFactory.h"
+#include "pieces/PopcornFakeCandy.h"
 #include "pieces/ShadowCandy.h"
 #include "ui/ViewTemplates.h"
 
@@ -13,9 +14,8 @@ using Names = IngameObjectFileName;
 
 const std::vector<std::string>& ObjPoolTemplates::PlaceholderNames() {
     static const std::vector<std::string> names = {
-        Names::cGainScoreLabel,   Names::cCandyName_Ice,    Names::cCandyName_Prezel,
-        Names::cLineEffect,       Names::cTileMap,          Names::cButterflyFakeCandy,
-        Names::cPopcornFakeCandy, Names::cOctopusFakeCandy,
+        Names::cGainScoreLabel, Names::cCandyName_Ice,      Names::cCandyName_Prezel, Names::cLineEffect,
+        Names::cTileMap,        Names::cButterflyFakeCandy, Names::cOctopusFakeCandy,
     };
     return names;
 }
@@ -32,7 +32,8 @@ void ObjPoolTemplates::RegisterPlaceholders() {
         });
     }
     const auto copies = {std::pair{Names::cMissionFakeCandy, &FakeCandy::MakeObject<MissionFakeCandy>},
-                         std::pair{Names::cBossAttactFakeCandy, &FakeCandy::MakeObject<BossFakeCandy>}};
+                         std::pair{Names::cBossAttactFakeCandy, &FakeCandy::MakeObject<BossFakeCandy>},
+                         std::pair{Names::cPopcornFakeCandy, &FakeCandy::MakeObject<PopcornFakeCandy>}};
     for (const auto& copy : copies) {
         if (ViewTemplates::Has(copy.first)) continue;
         ViewTemplates::Register(copy.first, [key = std::string(copy.first), make = copy.second](

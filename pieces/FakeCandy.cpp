@@ -83,8 +83,9 @@ FakeCandy* FakeCandy::TakeFromPool(const char* key, FakeCandy* (*addComponent)(e
     object->SetActive(true);
     auto* copy = object->GetComponent<FakeCandy>();
     if (!copy) {
-        pool->ReturnObject(key, object);
-        return nullptr;
+        // A template that is only a placeholder gets the copy's parts on its first take.
+        if (!object->GetComponent<engine::ui::Widget>()) object->AddComponent<engine::ui::Widget>();
+        copy = addComponent(object);
     }
     copy->SetIndex(manager->GetFakeCandyIndex());
     manager->AddFakeCandy(copy);
