@@ -5,6 +5,7 @@
 #include "missions/BossFakeCandy.h"
 #include "missions/MissionFakeCandy.h"
 #include "pieces/FakeCandy.h"
+#include "pieces/OctopusFakeCandy.h"
 #include "pieces/PieceFactory.h"
 #include "pieces/PopcornFakeCandy.h"
 #include "pieces/ShadowCandy.h"
@@ -33,7 +34,8 @@ void ObjPoolTemplates::RegisterPlaceholders() {
     }
     const auto copies = {std::pair{Names::cMissionFakeCandy, &FakeCandy::MakeObject<MissionFakeCandy>},
                          std::pair{Names::cBossAttactFakeCandy, &FakeCandy::MakeObject<BossFakeCandy>},
-                         std::pair{Names::cPopcornFakeCandy, &FakeCandy::MakeObject<PopcornFakeCandy>}};
+                         std::pair{Names::cPopcornFakeCandy, &FakeCandy::MakeObject<PopcornFakeCandy>},
+                         std::pair{Names::cOctopusFakeCandy, &FakeCandy::MakeObject<OctopusFakeCandy>}};
     for (const auto& copy : copies) {
         if (ViewTemplates::Has(copy.first)) continue;
         ViewTemplates::Register(copy.first, [key = std::string(copy.first), make = copy.second](
