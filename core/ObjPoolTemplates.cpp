@@ -2,8 +2,10 @@
 
 #include "board/IngameObjectFileName.h"
 #include "engine/scene/GameObject.h"
+#include "fx/LineEffect.h"
 #include "missions/BossFakeCandy.h"
 #include "missions/MissionFakeCandy.h"
+#include "pieces/ButterflyFakeCandy.h"
 #include "pieces/FakeCandy.h"
 #include "pieces/OctopusFakeCandy.h"
 #include "pieces/PieceFactory.h"
@@ -15,8 +17,10 @@ using Names = IngameObjectFileName;
 
 const std::vector<std::string>& ObjPoolTemplates::PlaceholderNames() {
     static const std::vector<std::string> names = {
-        Names::cGainScoreLabel, Names::cCandyName_Ice,      Names::cCandyName_Prezel, Names::cLineEffect,
-        Names::cTileMap,        Names::cButterflyFakeCandy, Names::cOctopusFakeCandy,
+        Names::cGainScoreLabel,
+        Names::cCandyName_Ice,
+        Names::cCandyName_Prezel,
+        Names::cTileMap,
     };
     return names;
 }
@@ -35,11 +39,20 @@ void ObjPoolTemplates::RegisterPlaceholders() {
     const auto copies = {std::pair{Names::cMissionFakeCandy, &FakeCandy::MakeObject<MissionFakeCandy>},
                          std::pair{Names::cBossAttactFakeCandy, &FakeCandy::MakeObject<BossFakeCandy>},
                          std::pair{Names::cPopcornFakeCandy, &FakeCandy::MakeObject<PopcornFakeCandy>},
-                         std::pair{Names::cOctopusFakeCandy, &FakeCandy::MakeObject<OctopusFakeCandy>}};
+                         std::pair{Names::cOctopusFakeCandy, &FakeCandy::MakeObject<OctopusFakeCandy>},
+                         std::pair{Names::cButterflyFakeCandy, &FakeCandy::MakeObject<ButterflyFakeCandy>}};
     for (const auto& copy : copies) {
         if (ViewTemplates::Has(copy.first)) continue;
         ViewTemplates::Register(copy.first, [key = std::string(copy.first), make = copy.second](
                                                 engine::GameObject* parent) { return make(key, parent); });
+    }
+    // The line sweep a balloon or a line special draws carries its effect component.
+    if (!ViewTemplates::Has(Names::cLineEffect)) {
+        ViewTemplates::Register(Names::cLineEffect, [](engine::GameObject* parent) {
+            engine::GameObject* line = engine::GameObject::Create(Names::cLineEffect, parent);
+            line->AddComponent<LineEffect>();
+            return line;
+        });
     }
     for (const std::string& name : PlaceholderNames()) {
         if (ViewTemplates::Has(name)) continue;
