@@ -41,6 +41,8 @@ public:
     // Runs the stored callback (when there is one), then scores and removes the piece.
     virtual void OnFinishDestroyNoRemove();
     // The flight to the board's edge in the piece's direction; onArrive runs once it is there.
+    // The base's plain MoveAnimation() stays callable beside it.
+    using Candy::MoveAnimation;
     virtual void MoveAnimation(std::function<void()> onArrive, float delay);
     void MoveAnimationAndHideEffect(std::function<void()> onArrive, float delay);
     // Queues the hits of the piece's own line.
