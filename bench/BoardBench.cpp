@@ -20,7 +20,6 @@
 #include "ingame_ui/IngameFrontNode.h"
 #include "missions/MissionFakeCandy.h"
 #include "pieces/Candy.h"
-#include "tools/stagetool/StageTool.h"
 
 namespace {
 
@@ -140,25 +139,14 @@ void BM_SettleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SettleFrame)->Unit(benchmark::kMicrosecond);
 
-// The blocker stages of chapter 4, packed on their own (numbered 101 to 115).
-std::string BlockerStageFile() {
-    static const std::string packed = StageTool::PackChapterAlone(
-        STAGE_SOURCE_DIR, "chapter4.json", std::filesystem::temp_directory_path() / "board_bench_blockers");
-    return packed;
-}
-
 // The same settle on 9 x 9 boards of blockers, turn gimmicks, bad blocks, popcorn boxes and
 // octopuses; ratio_to_plain divides its CPU per frame by the plain board's, measured alongside
 // with as many settles (the goal: at most 2).
 void BM_SettleFrameBlockers(benchmark::State& state) {
-    const std::string file = BlockerStageFile();
-    if (file.empty()) {
-        state.SkipWithError("the blocker stages did not pack");
-        return;
-    }
     SettleFigure figure;
     {
-        SettleRun blockers(101, 115, file);
+        // The blocker stages of chapter 4 in the shipped stage file.
+        SettleRun blockers(401, 415, "");
         for (auto _ : state)
             blockers.Once(
                 figure, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); });

@@ -16,7 +16,6 @@
 #include "engine/io/CommandLine.h"
 #include "engine/scene/Trace.h"
 #include "missions/RemoveFinishInfo.h"
-#include "tools/stagetool/StageTool.h"
 
 namespace {
 
@@ -337,36 +336,31 @@ TEST(StageRunnerPlay, RandomTapsKeepTheBoardConsistent) {
 TEST(StageRunnerPlay, RandomTapsOnTheSpecialStagesNeverStick) {
     std::mt19937 random(20261228);
     int tapsPlayed = 0;
-    for (int run = 0; run < 24; ++run) {
+    for (int run = 0; run < 30; ++run) {
         StageRunner::Options options;
-        options.stage = 201 + run % 8;
+        options.stage = 201 + run % 15;
         options.seed = random() % 100000;
         tapsPlayed += PlayRandomTaps(options, random, 40, false);
     }
     EXPECT_GE(tapsPlayed, 200);
 }
 
-// The blocker stages of chapter 4 packed on their own, numbered 101 to 115 (the stage tool
-// numbers a file's stages by chapter in order, and the shipped file holds chapter 1 only until
-// chapters 2 and 3 exist), with the shipped tuning tables.
-class BlockerChapterFile {
-public:
-    BlockerChapterFile() : _path(StageTool::PackChapterAlone(STAGE_SOURCE_DIR, "chapter4.json", _folder)) {
-        EXPECT_FALSE(_path.empty());
+// Random taps on the goal and boss stages of chapter 3: every run ends or settles, never stuck
+// busy, and the counters stay consistent.
+TEST(StageRunnerPlay, RandomTapsOnTheGoalStagesNeverStick) {
+    std::mt19937 random(20261229);
+    for (int run = 0; run < 30; ++run) {
+        StageRunner::Options options;
+        options.stage = 301 + run % 15;
+        options.seed = random() % 100000;
+        PlayRandomTaps(options, random, 40, false);
     }
-    ~BlockerChapterFile() { std::filesystem::remove_all(_folder); }
-    const std::string& path() const { return _path; }
-
-private:
-    std::filesystem::path _folder = std::filesystem::temp_directory_path() / "blocker_chapter_test";
-    std::string _path;
-};
+}
 
 // Random taps on the blocker stages of chapter 4 (every blocker, turn gimmick and bad blocks):
 // nothing crashes, the board never stays busy beyond its bound, a refused tap costs nothing, and
 // the counters (bad blocks on view among them) follow the board.
 TEST(StageRunnerPlay, RandomTapsOnTheBlockerStagesKeepTheBoardConsistent) {
-    const BlockerChapterFile file;
     // The bad blocks on view follow the board, and every listed cell holds the piece it names.
     const auto check = [](const nlohmann::json& record) {
         int badBlocks = 0;
@@ -385,8 +379,7 @@ TEST(StageRunnerPlay, RandomTapsOnTheBlockerStagesKeepTheBoardConsistent) {
     std::mt19937 random(20261228);
     for (int run = 0; run < 30; ++run) {
         StageRunner::Options options;
-        options.stageFile = file.path();
-        options.stage = 101 + static_cast<int>(random() % 15);
+        options.stage = 401 + static_cast<int>(random() % 15);
         options.seed = random() % 100000;
         // Fixed blockers keep the gaps under them until they go.
         PlayRandomTaps(options, random, 40, false, check);

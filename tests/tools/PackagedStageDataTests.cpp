@@ -82,14 +82,17 @@ protected:
 };
 
 TEST_F(PackagedStageDataTest, StageListAndLookups) {
-    // Chapter 1 (101 to 115), then chapter 2 (201 to 208).
-    EXPECT_EQ(Manager().GetStageCount(), 23);
+    // Chapters 1 to 4, 15 stages each (101 to 115, 201 to 215, ...).
+    EXPECT_EQ(Manager().GetStageCount(), 60);
     EXPECT_EQ(Manager().GetVersion(), ReadJson(kSampleSource)["version"].get<int>());
     EXPECT_EQ(Manager().GetStageIndexBySequenceNum(101), 0);
     EXPECT_EQ(Manager().GetStageIndexBySequenceNum(115), 14);
     EXPECT_EQ(Manager().GetStageNumByStageIndex(14), 115);
     EXPECT_EQ(Manager().GetStageNumByStageIndex(15), 201);
-    EXPECT_EQ(Manager().GetStageNumByStageIndex(22), 208);
+    EXPECT_EQ(Manager().GetStageNumByStageIndex(29), 215);
+    EXPECT_EQ(Manager().GetStageNumByStageIndex(30), 301);
+    EXPECT_EQ(Manager().GetStageIndexBySequenceNum(415), 59);
+    EXPECT_EQ(Manager().GetStageNumByStageIndex(59), 415);
 
     const StageData* stage = Manager().GetStageDataByStageNum(107);
     ASSERT_NE(stage, nullptr);
