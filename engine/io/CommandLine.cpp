@@ -185,6 +185,8 @@ OverrideResult ApplyStandardOverrides(const CommandLine& commandLine, Settings& 
     if (logLevel && !IsLogLevelText(*logLevel)) {
         return fail("--log-level needs one of debug, info, warning, error, off; got '" + *logLevel + "'");
     }
+    // The command line's level holds from here on, so loading the settings already logs by it.
+    if (logLevel) Log::SetLevel(LogLevelFromText(*logLevel));
     if (assets && !std::filesystem::is_directory(*assets)) {
         return fail("--assets: '" + *assets + "' is not a folder");
     }

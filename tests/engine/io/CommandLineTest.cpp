@@ -149,6 +149,14 @@ TEST_F(OverridesTest, WithoutSettingsFlagThePackagedFileIsLoadedOnce) {
     EXPECT_EQ(settings_.GetString("buildTarget"), "real");
 }
 
+// The command line's level already holds while the settings load: a quiet run stays quiet.
+TEST_F(OverridesTest, TheLogLevelFlagHoldsWhileTheSettingsLoad) {
+    ASSERT_TRUE(WriteFileAtomic(temp_ / "custom.json", R"({"logLevel": "debug"})"));
+    ASSERT_TRUE(Apply({"--settings", (temp_ / "custom.json").string(), "--log-level", "warning"}));
+    EXPECT_EQ(logged_, "");
+    EXPECT_EQ(Log::Level(), LogLevel::Warning);
+}
+
 TEST_F(OverridesTest, MalformedValuesFailWithoutChangingAnything) {
     struct Case {
         std::vector<std::string> arguments;
