@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/AppManager.h"
 #include "app/ContentTool.h"
@@ -31,6 +33,7 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/PressScript.h"
 #include "engine/ui/UiDump.h"
 #include "ui/UIManager.h"
 
@@ -111,15 +114,28 @@ void StepHeadless(engine::World& world, const std::optional<PausePlan>& pause) {
 }
 
 // Steps a developer switch's run until the switch has ended and its loading screen has closed
-// (and a planned pause has come); false when that takes more than the frame limit.
-bool RunSwitch(engine::World& world, const std::optional<PausePlan>& pause) {
+// (and a planned pause has come, and the presses are done); false when that takes more than the
+// frame limit.
+bool RunSwitch(engine::World& world, const std::optional<PausePlan>& pause,
+               const engine::ui::PressScript* presses) {
     for (int frame = 0; frame < kSwitchFrameLimit; ++frame) {
         StepHeadless(world, pause);
         const SceneManager* scenes = SceneManager::PeekInstance();
         const bool pauseDone = !pause || world.frameCount() > pause->atFrame;
-        if (!PendingSwitch() && scenes && scenes->IsIdle() && pauseDone) return true;
+        const bool pressesDone = !presses || presses->done();
+        if (!PendingSwitch() && scenes && scenes->IsIdle() && pauseDone && pressesDone) return true;
     }
     return false;
+}
+
+// The presses of --press; none without it; `error` set when the list is malformed.
+std::unique_ptr<engine::ui::PressScript> ReadPresses(const engine::io::CommandLine& commandLine,
+                                                     std::string& error) {
+    if (!commandLine.Has("press")) return nullptr;
+    std::optional<std::vector<std::string>> entries =
+        engine::ui::PressScript::Parse(commandLine.Value("press").value_or(""), error);
+    if (!entries) return nullptr;
+    return std::make_unique<engine::ui::PressScript>(std::move(*entries));
 }
 
 // A positive window scale from --window-scale, the default without it; empty when malformed.
@@ -220,6 +236,14 @@ int RunGame(int argc, const char* const* argv) {
         return 2;
     }
 
+    std::string pressError;
+    std::unique_ptr<engine::ui::PressScript> presses = ReadPresses(commandLine, pressError);
+    if (!pressError.empty()) {
+        engine::Log::Error(pressError);
+        GameOptions::PrintUsage();
+        return 2;
+    }
+
     const std::string tracePath = settings.GetString("trace");
     if (!tracePath.empty() && !engine::Trace::Open(tracePath)) return 2;
 
@@ -259,6 +283,16 @@ int RunGame(int argc, const char* const* argv) {
         }
     }
     PendingSwitch() = devSwitch;
+    if (presses) {
+        engine::ui::PressScript::Clicker clicker;
+        if (!headless) clicker = [&window](engine::Vector2 point) { window.PostClick(point); };
+        presses->Install(world, std::move(clicker));
+        // Nothing is pressed while a scene switch runs (or is still to start).
+        presses->SetReadyCheck([] {
+            const SceneManager* scenes = SceneManager::PeekInstance();
+            return !PendingSwitch() && (!scenes || scenes->IsIdle());
+        });
+    }
     RegisterScenes(world);
     world.LoadScene(SceneManager::EngineSceneName(SceneManager::SceneName::Connect));
 
@@ -275,7 +309,7 @@ int RunGame(int argc, const char* const* argv) {
         screenshotOk = screenshot.empty() || window.screenshotWritten();
     } else if (devSwitch && !framesGiven) {
         engine::Log::Info("running headless until the switch has ended, seed ", options.seed);
-        if (!RunSwitch(world, pause)) {
+        if (!RunSwitch(world, pause, presses.get())) {
             const SceneManager* scenes = SceneManager::PeekInstance();
             std::fprintf(stderr, "game: the switch to %s did not end within %d frames (step %d)\n",
                          std::string(SceneManager::SceneNameText(devSwitch->target)).c_str(),
@@ -288,6 +322,12 @@ int RunGame(int argc, const char* const* argv) {
             StepHeadless(world, pause);
         if (!screenshot.empty()) screenshotOk = WriteOffscreenShot(world, screenshot, *windowScale);
     }
+    bool pressesOk = true;
+    if (presses && !presses->done()) {
+        std::fprintf(stderr, "game: --press: '%s' was never visible and touchable (%zu of %zu pressed)\n",
+                     presses->waitingFor().c_str(), presses->pressed(), presses->entries().size());
+        pressesOk = false;
+    }
     if (commandLine.Has("dump-ui")) engine::ui::DumpUi(std::cout, world);
     if (commandLine.Has("dump-pools")) std::cout << ObjPoolManager::DumpPools().dump() << "\n";
     world.Quit();
@@ -296,5 +336,6 @@ int RunGame(int argc, const char* const* argv) {
     engine::Trace::Event("exit", {{"frames", world.frameCount()}});
     engine::Trace::Close();
     PendingSwitch().reset();
-    return screenshotOk && switchOk ? 0 : 1;
+    presses.reset();
+    return screenshotOk && switchOk && pressesOk ? 0 : 1;
 }

@@ -16,6 +16,7 @@ std::span<const FlagSpec> Flags() {
         {"screenshot", FlagKind::Value},
         {"dump-ui", FlagKind::Switch},
         {"dump-pools", FlagKind::Switch},
+        {"press", FlagKind::Value},
         // Headless pause and resume of the app.
         {"pause-at", FlagKind::Value},
         {"resume-after", FlagKind::Value},
@@ -56,6 +57,10 @@ void PrintUsage() {
         "            [--dump-ui]  prints the visible widget tree at the end of the run\n"
         "            [--dump-pools]  prints the object pools {\"pools\": {key: {\"waiting\", \"inUse\"}}}\n"
         "                            at the end of the run (with --test-stage once the stage has loaded)\n"
+        "            [--press \"path;path;...\"]  clicks each widget (its path or the ending of its path, "
+        "as\n"
+        "                            --dump-ui and \"ui.click\" print them) through the touch input once\n"
+        "                            it is visible and touchable, in order; exits 1 when one never was\n"
         "            [--window-scale S]  window size as a share of 720 x 1280 (default 0.6)\n"
         "            [--pause-at F --resume-after S]  headless: the app goes to the background at frame F\n"
         "                                             and comes back S device seconds later\n"
