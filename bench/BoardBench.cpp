@@ -1,7 +1,8 @@
 // The board engine headless: the CPU time of one simulated frame while a full 9 x 9 board
 // settles after a tap (plain pieces, and the blocker stages against them), and how many simulated seconds a
 // whole stage run takes per CPU second (a scripted player taps the largest group each time the board is
-// idle); and the CPU time of one frame while 81 goal copies fly.
+// idle), a whole boss stage likewise; and the CPU time of one frame while 81 goal copies fly against a
+// plain settle frame.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -166,7 +167,8 @@ void BM_SettleFrameBlockers(benchmark::State& state) {
 }
 BENCHMARK(BM_SettleFrameBlockers)->Unit(benchmark::kMicrosecond);
 // One iteration: 81 goal copies (one per cell of the board) fly to the goal icon; the time
-// measured is the frames of their flights. cpu_us_per_frame compares with BM_SettleFrame's.
+// measured is the frames of their flights; ratio_to_settle divides its CPU per frame by a plain
+// settle's (BM_SettleFrame's figure), measured alongside.
 void BM_GoalCopiesFrame(benchmark::State& state) {
     std::unique_ptr<StageRunner> runner = StartStage(101, 1);
     if (!runner) {
@@ -200,26 +202,40 @@ void BM_GoalCopiesFrame(benchmark::State& state) {
         cpu += ThreadCpuSeconds() - start;
         frames += flight;
     }
+    runner.reset();
+    // The reference: plain settles measured after the flights (one world at a time).
+    SettleFigure reference;
+    SettleRun plain(101, 101, "");
+    for (int64_t i = 0; i < static_cast<int64_t>(state.iterations()); ++i)
+        plain.Once(
+            reference, [] {}, [] {});
+    const double perFrame = frames > 0 ? cpu * 1e6 / static_cast<double>(frames) : 0.0;
     state.counters["frames_per_flight"] =
         static_cast<double>(frames) / static_cast<double>(state.iterations());
-    state.counters["cpu_us_per_frame"] = frames > 0 ? cpu * 1e6 / static_cast<double>(frames) : 0.0;
+    state.counters["cpu_us_per_frame"] = perFrame;
+    state.counters["settle_cpu_us_per_frame"] = reference.PerFrameMicros();
+    // The goal: at most 2.
+    state.counters["ratio_to_settle"] =
+        reference.PerFrameMicros() > 0.0 ? perFrame / reference.PerFrameMicros() : 0.0;
 }
 BENCHMARK(BM_GoalCopiesFrame)->Unit(benchmark::kMicrosecond);
 
-// One iteration: a whole stage from load to its end, played by the scripted player.
-void BM_WholeStageRun(benchmark::State& state) {
-    const int stage = static_cast<int>(state.range(0));
+// A whole stage from load to its end, played by the scripted player, once per iteration: the
+// simulated seconds per CPU second.
+void WholeStageRuns(benchmark::State& state, int first, int last, const std::string& stageFile) {
     uint64_t seed = 1;
+    int stage = first;
     double cpu = 0.0;
     double simulated = 0.0;
     int finished = 0;
     for (auto _ : state) {
         const double start = ThreadCpuSeconds();
-        std::unique_ptr<StageRunner> runner = StartStage(stage, seed++);
+        std::unique_ptr<StageRunner> runner = StartStage(stage, seed++, stageFile);
         if (!runner) {
             state.SkipWithError("the stage did not start");
             return;
         }
+        stage = stage >= last ? first : stage + 1;
         for (int taps = 0; taps < 100 && !runner->IsFinished(); ++taps) {
             const std::optional<StageRunner::Cell> cell = LargestGroup(runner->Board());
             if (!cell) break;
@@ -236,7 +252,21 @@ void BM_WholeStageRun(benchmark::State& state) {
     state.counters["finished_share"] =
         static_cast<double>(finished) / static_cast<double>(state.iterations());
 }
+
+// One iteration: a whole stage of the shipped file.
+void BM_WholeStageRun(benchmark::State& state) {
+    const int stage = static_cast<int>(state.range(0));
+    WholeStageRuns(state, stage, stage, "");
+}
 BENCHMARK(BM_WholeStageRun)->Arg(101)->Arg(115)->Unit(benchmark::kMillisecond);
+
+// One iteration: a whole boss stage of chapter 3 (306 to 308, one per counter kind: eating,
+// defending, charging, the shots and the flying copies), cycling through the three (the goal: at
+// least 500 simulated seconds per CPU second).
+void BM_BossStageRun(benchmark::State& state) {
+    WholeStageRuns(state, 306, 308, "");
+}
+BENCHMARK(BM_BossStageRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Grid.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tile.h"
+#include "ingame_ui/IngameTutorialPopup.h"
 #include "missions/UseStageItem.h"
 #include "pieces/CandyTileLook.h"
 #include "ui/UIManager.h"
@@ -139,6 +140,11 @@ void IngamePaintPopup::OnClickButtonItem(int color) {
     UIManager* views = UIManager::PeekInstance();
     if (!views) return;
     views->HidePanel(UI_VIEW::IngamePaintPopup);
+    // In a tutorial's paint step the tutorial opens the panel itself.
+    if (IngameTutorialPopup* tutorial = IngameTutorialPopup::GetShowing()) {
+        tutorial->StartDisplay(true);
+        return;
+    }
     auto* panel = dynamic_cast<UseStageItem*>(views->ShowPanel(UI_VIEW::PopupUseStageItem));
     if (panel)
         panel->ShowBoosterUI(StageItemType::StageItemType_Brush, -1, -1, _callBack,

@@ -1,25 +1,36 @@
 #pragma once
 
 #include "core/ItemTypes.h"
-#include "engine/scene/Routine.h"
+#include "engine/scene/Object.h"
 #include "missions/StageItemBase.h"
 
-// The horizontal and vertical line boosters: they clear the aimed cell's row or column and score
-// 1000 at once. The line destroyers come with the special pieces; until then the line is cleared
-// by timed hits, one cell every 0.05 s outward from the aimed cell, and the end is reported after
-// the last hit.
+class EffectControl;
+class LineDestroyerCandy;
+
+// The horizontal and vertical line boosters ("WidthStageItem", "HeightStageItem"): the look is a
+// line special of kind 54 or 55 taken from the piece pool, with the idle effect
+// "Item_fork_UpDown_01" over it. A use fires that special at the aimed cell without score (its
+// line's hits and its two flying pieces do the clearing), adds 1000 to the stage score at once,
+// and reports the end once the special has finished; the next opening takes a new one.
 class LineStageItem : public StageItemBase {
 public:
     static constexpr int kScore = 1000;
-    static constexpr float kHitStep = 0.05f;
+    static constexpr const char* kIdleEffect = "Item_fork_UpDown_01";
 
     explicit LineStageItem(StageItemType type = StageItemType::StageItemType_DestroyWidth) : _type(type) {}
 
     void LoadStateItem() override;
+    void SpineDepth(int sortingOrder) override;
     void UseStageItem(bool success, FinishCallback callback) override;
 
+    // The special held as the look (null once fired, until the next opening).
+    LineDestroyerCandy* activeCandy() const;
+    bool IsHorizontal() const { return _type == StageItemType::StageItemType_DestroyWidth; }
+
 private:
-    engine::Routine Fire();
+    void OnFinishStageItem();
 
     StageItemType _type;
+    engine::Ref<LineDestroyerCandy> _activeCandy;
+    engine::Ref<EffectControl> _effectBoosterIdle;
 };

@@ -6,17 +6,25 @@
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "core/ConstData.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Tile.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
+#include "fx/EffectType.h"
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameFrontNode.h"
+#include "ingame_ui/IngameTutorialPopup.h"
 #include "missions/BrushStageItem.h"
 #include "missions/HammerStageItem.h"
 #include "missions/IngameStageItemNode.h"
@@ -35,6 +43,24 @@ namespace {
 constexpr const char* kItemNames[6] = {
     "", "HammerStageItem", "WidthStageItem", "HeightStageItem", "BrushStageItem", "ShuffleStageItem"};
 constexpr int kUseAccepted = 1;
+constexpr const char* kFinger = "Icon_finger";
+constexpr const char* kDescHand = "Ui_popup_hand";
+constexpr const char* kLineAim = "ingame_item_fork_idle";
+constexpr float kDescHandStartDelayTime = 0.3f;
+constexpr float kDescHandLoopDelayTime = 1.33333f;
+
+// A placeholder-drawn skeletal object under parent, hidden.
+engine::anim::SkeletonAnimation* LoadSpine(const char* asset, engine::GameObject* parent, int depth) {
+    engine::GameObject* object = engine::GameObject::Create(asset, parent);
+    auto* tile = object->AddComponent<engine::ui::Tile>();
+    tile->SetDimensions(60, 60);
+    tile->mark = asset;
+    tile->depth = depth;
+    auto* skeleton = object->AddComponent<engine::anim::SkeletonAnimation>(asset);
+    skeleton->Initialize(true);
+    object->SetActive(false);
+    return skeleton;
+}
 
 engine::ui::Button* MakeButton(engine::GameObject* parent, const char* name, float x, float y, int width,
                                int height) {
@@ -85,6 +111,7 @@ void UseStageItem::AutoSetting() {
     const engine::Ref<UseStageItem> self(this);
     if (engine::ui::Button* activate = bind("btnActivate"); activate && !_btnActivate) {
         _btnActivate = activate;
+        _posBtnActivate = activate->gameObject()->localPosition().x;
         activate->AddOnClick([self] {
             if (UseStageItem* panel = self.get()) panel->OnClickActivate();
         });
@@ -116,6 +143,118 @@ StageItemBase* UseStageItem::StageItem(StageItemType type) const {
 
 void UseStageItem::OnCompleteShowAction() {
     UIPnlView::OnCompleteShowAction();
+    for (EffectControl* old : {_effectActivate1.get(), _effectActivateTutorial.get()})
+        if (old) engine::Destroy(old->gameObject());
+    _effectActivate1.reset();
+    _effectActivateTutorial.reset();
+    engine::ui::Button* activate = _btnActivate.get();
+    EffectManager* effects = EffectManager::GetInstance();
+    if (activate && effects)
+        _effectActivate1 =
+            effects->PlayEffect(EffectType::use_item_button_01, activate->gameObject(),
+                                activate->gameObject()->position(), "", RootSortingOrder() + 1, false);
+}
+
+int UseStageItem::RootSortingOrder() const {
+    const engine::ui::Panel* root = rootPanel.get();
+    return root ? root->sortingOrder : 0;
+}
+
+int UseStageItem::GetButtonSortingOrder() const {
+    const engine::ui::Button* activate = _btnActivate.get();
+    if (const engine::GameObject* panel = activate ? activate->gameObject()->Find("panel") : nullptr)
+        if (const auto* own = panel->GetComponent<engine::ui::Panel>()) return own->sortingOrder;
+    return RootSortingOrder();
+}
+
+engine::anim::SkeletonAnimation* UseStageItem::spineHand() const {
+    return _spineHand.get();
+}
+
+engine::anim::SkeletonAnimation* UseStageItem::spineDescHand() const {
+    return _spineDescHand.get();
+}
+
+EffectControl* UseStageItem::lineAimEffect() const {
+    return _effectLineDestroyWidth.get();
+}
+
+void UseStageItem::LoadSpineHand() {
+    if (!_spineHand) _spineHand = LoadSpine(kFinger, gameObject(), RootSortingOrder() + 1);
+}
+
+engine::Routine UseStageItem::DescHandRoutine(float startDelay, float loopDelay) {
+    co_await engine::WaitSeconds{startDelay};
+    engine::GameObject* point = gameObject()->Find("spDescription/Hand");
+    if (!point) co_return;
+    if (!_spineDescHand) {
+        _spineDescHand = LoadSpine(kDescHand, point, RootSortingOrder() + 1);
+        if (auto* hand = _spineDescHand.get()) {
+            engine::Vector3 at = point->position();
+            at.z -= 1.0f;
+            hand->gameObject()->SetPosition(at);
+            hand->state().SetAnimation(0, "animation", true);
+        }
+    } else if (auto* hand = _spineDescHand.get()) {
+        hand->state().SetAnimation(0, "animation", true);
+    }
+    while (auto* hand = _spineDescHand.get()) {
+        // Hidden and shown again: the hand points once more.
+        hand->gameObject()->SetActive(false);
+        hand->gameObject()->SetActive(true);
+        co_await engine::WaitSeconds{loopDelay};
+    }
+}
+
+void UseStageItem::PlayActivateTutorialEffect() {
+    engine::ui::Button* activate = _btnActivate.get();
+    EffectManager* effects = EffectManager::GetInstance();
+    if (_effectActivateTutorial || !activate || !effects) return;
+    _effectActivateTutorial =
+        effects->PlayEffectLocalPos(EffectType::use_item_button_03, activate->gameObject(),
+                                    {0.0f, 0.0f, 1.0f}, "", RootSortingOrder() + 2, false);
+}
+
+void UseStageItem::SetActivateTint(float shade) {
+    engine::ui::Button* activate = _btnActivate.get();
+    if (!activate) return;
+    const engine::Color tint{shade, shade, shade, 1.0f};
+    activate->SetDefaultColor(tint);
+    for (engine::ui::Sprite* sprite :
+         activate->gameObject()->GetComponentsInChildren<engine::ui::Sprite>(true))
+        sprite->SetColor(tint);
+}
+
+void UseStageItem::ReturnLineAimEffect() {
+    EffectControl* aim = _effectLineDestroyWidth.get();
+    _effectLineDestroyWidth.reset();
+    if (EffectManager* effects = EffectManager::PeekInstance(); effects && aim)
+        effects->ReturnObject(kLineAim, aim->gameObject());
+}
+
+void UseStageItem::PlaceLineAimEffect() {
+    const bool horizontal = _savedItemType == StageItemType::StageItemType_DestroyWidth;
+    if (!horizontal && _savedItemType != StageItemType::StageItemType_DestroyHeight) return;
+    StageItemBase* item = _currStageItem.get();
+    if (!item) return;
+    const engine::Vector3 at = item->gameObject()->position();
+    if (!_effectLineDestroyWidth)
+        if (EffectManager* effects = EffectManager::GetInstance())
+            _effectLineDestroyWidth = effects->PlayPoolEffect(EffectType::ingame_item_fork_idle, gameObject(),
+                                                              at, "", 90, true, false);
+    if (EffectControl* aim = _effectLineDestroyWidth.get()) {
+        aim->gameObject()->SetPosition(at);
+        aim->gameObject()->SetLocalEulerAngles({0.0f, 0.0f, horizontal ? 0.0f : 90.0f});
+    }
+}
+
+EffectControl* UseStageItem::PlayShine(const std::string& name, Candy* candy, int order, bool autoDelete) {
+    EffectManager* effects = EffectManager::GetInstance();
+    if (!effects || !candy) return nullptr;
+    EffectControl* effect = effects->PlayEffect(name, candy->gameObject(), candy->gameObject()->position(),
+                                                "", order, autoDelete);
+    if (effect) _lstShineEffect.emplace_back(effect);
+    return effect;
 }
 
 void UseStageItem::SetButtons(bool enabled) {
@@ -128,6 +267,12 @@ bool UseStageItem::ShowBoosterUI(StageItemType type, int /*targetRow*/, int /*ta
     if (!_btnActivate) AutoSetting();
     isStartAnimation = false;
     if (engine::ui::Button* touch = _btnTouch.get()) touch->SetIsEnabled(true);
+    if (engine::ui::Button* activate = _btnActivate.get()) {
+        engine::GameObject* object = activate->gameObject();
+        engine::Vector3 at = object->localPosition();
+        at.x = _posBtnActivate;
+        object->SetLocalPosition(at);
+    }
     _printType = color;
     StageManager* manager = StageManager::PeekInstance();
     PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
@@ -144,7 +289,8 @@ bool UseStageItem::ShowBoosterUI(StageItemType type, int /*targetRow*/, int /*ta
         item->gameObject()->SetActive(true);
         item->SetData(cell.row, cell.column);
         item->LoadStateItem();
-        item->SpineDepth(91);
+        // Above the tutorial's pointer while a tutorial target is still set from an earlier opening.
+        item->SpineDepth(_isTutorialTarget ? RootSortingOrder() + 1 : 91);
         if (phase->GetCandy(cell.row, cell.column)) item->SetColorType(color);
         item->RefreshCandyColor();
         if (type != StageItemType::StageItemType_Shuffle)
@@ -160,7 +306,30 @@ bool UseStageItem::ShowBoosterUI(StageItemType type, int /*targetRow*/, int /*ta
     if (!valid)
         if (engine::ui::Button* activate = _btnActivate.get()) activate->SetIsEnabled(false);
     _isTutorialTarget = false;
+    engine::GameObject* activateObject = _btnActivate ? _btnActivate->gameObject() : nullptr;
+    engine::GameObject* cancelObject = _btnCancel ? _btnCancel->gameObject() : nullptr;
+    if (activateObject) activateObject->SetActive(true);
+    if (_tutorialTargetRow >= 0 && _tutorialTargetColumn >= 0) {
+        // A tutorial step: no cancel, and the finger on the cell the step names.
+        if (cancelObject) cancelObject->SetActive(false);
+        _isTutorialTarget = true;
+        LoadSpineHand();
+        if (auto* finger = _spineHand.get()) {
+            finger->state().SetAnimation(0, "animation", true);
+            finger->gameObject()->SetPosition(
+                phase->CandyWorldPosition(_tutorialTargetRow, _tutorialTargetColumn));
+            finger->gameObject()->SetActive(true);
+        }
+    } else {
+        if (cancelObject) cancelObject->SetActive(true);
+        if (auto* finger = _spineHand.get()) {
+            finger->gameObject()->SetPosition(phase->CandyWorldPosition(cell.row, cell.column));
+            finger->gameObject()->SetActive(false);
+        }
+    }
     ShowEffectAreaStageItem(cell.row, cell.column, type);
+    if (_descHandRoutine.IsRunning()) StopCoroutine(_descHandRoutine);
+    _descHandRoutine = StartCoroutine(DescHandRoutine(kDescHandStartDelayTime, kDescHandLoopDelayTime));
     if (engine::ui::Label* label = _tweLblDescription.get())
         label->SetText(
             LocalizedString::GetString(type == StageItemType::StageItemType_Shuffle ? "144" : "101"));
@@ -177,8 +346,24 @@ bool UseStageItem::SetTutorialItemType(StageItemType type, int row, int column, 
     _tutorialTargetColumn = column;
     _ccTutorialFinish = std::move(callback);
     const bool shown = ShowBoosterUI(type, row, column, nullptr, color);
-    if (row >= 0 && column >= 0) _isTutorialTarget = true;
-    if (type == StageItemType::StageItemType_Shuffle) OnClickPos(0, 0);
+    if (engine::ui::Label* label = _tweLblDescription.get()) label->gameObject()->SetActive(false);
+    engine::ui::Button* activate = _btnActivate.get();
+    if (activate) {
+        engine::GameObject* object = activate->gameObject();
+        engine::Vector3 at = object->localPosition();
+        at.x = 0.0f;
+        object->SetLocalPosition(at);
+    }
+    if (type == StageItemType::StageItemType_Shuffle) {
+        if (EffectControl* effect = _effectActivate1.get()) effect->gameObject()->SetActive(true);
+        PlayActivateTutorialEffect();
+        OnClickPos(0, 0);
+        return shown;
+    }
+    // The player must tap the target cell first: activate stays off and greyed until then.
+    if (activate) activate->SetIsEnabled(false);
+    SetActivateTint(0.7f);
+    if (EffectControl* effect = _effectActivate1.get()) effect->gameObject()->SetActive(false);
     return shown;
 }
 
@@ -203,11 +388,19 @@ void UseStageItem::OnClickPos(int row, int column) {
     if (!manager || !manager->GetCurPhaseState()) return;
     if (_tutorialTargetRow >= 0 && _tutorialTargetColumn >= 0) {
         if (!_isTutorialTarget || row != _tutorialTargetRow || column != _tutorialTargetColumn) return;
+        // On the target: the tutorial points at activate, which lights up again.
+        if (IngameTutorialPopup* tutorial = IngameTutorialPopup::GetShowing())
+            if (engine::ui::Button* activate = _btnActivate.get())
+                tutorial->EmphasisUseItem(activate->gameObject()->position());
+        SetActivateTint(1.0f);
+        if (EffectControl* effect = _effectActivate1.get()) effect->gameObject()->SetActive(true);
+        PlayActivateTutorialEffect();
         _isTutorialTarget = false;
     }
     if (engine::ui::Button* activate = _btnActivate.get()) activate->SetIsEnabled(true);
     ClearEffect();
     SelectCandy(row, column);
+    if (IngameTutorialPopup* tutorial = IngameTutorialPopup::GetShowing()) tutorial->StartDisplay();
 }
 
 void UseStageItem::SelectCandy(int row, int column) {
@@ -228,6 +421,7 @@ void UseStageItem::SelectCandy(int row, int column) {
         item->RefreshCandyColor();
     }
     ShowEffectAreaStageItem(cell.row, cell.column, _savedItemType);
+    PlaceLineAimEffect();
     _savedRow = cell.row;
     _savedColumn = cell.column;
     SetButtons(true);
@@ -246,6 +440,7 @@ void UseStageItem::OnClickActivate() {
         return;
     SetButtons(false);
     isStartAnimation = true;
+    ReturnLineAimEffect();
     StageManager* manager = StageManager::PeekInstance();
     const bool tutorial = manager && manager->GetGameState() == StageManager::GameState::TutorialStarted;
     if (tutorial || IngameStageItemNode::IsFreeMode()) {
@@ -354,6 +549,7 @@ void UseStageItem::Close() {
 
 void UseStageItem::OnExit() {
     ClearEffect();
+    ReturnLineAimEffect();
     if (StageManager* manager = StageManager::PeekInstance()) manager->SetShowStageItem(false);
 }
 
@@ -371,9 +567,18 @@ void UseStageItem::OnDisable() {
     if (tutorial) tutorial();
     _tutorialTargetRow = -1;
     _tutorialTargetColumn = -1;
+    StopAllCoroutines();
+}
+
+void UseStageItem::OnDestroy() {
+    ReturnLineAimEffect();
+    UIPnlView::OnDestroy();
 }
 
 void UseStageItem::ClearEffect() {
+    for (const auto& shine : _lstShineEffect)
+        if (EffectControl* effect = shine.get()) engine::Destroy(effect->gameObject());
+    _lstShineEffect.clear();
     StageManager* manager = StageManager::PeekInstance();
     PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
     if (phase) phase->StopExpandAnimation();
@@ -386,7 +591,17 @@ void UseStageItem::ShowEffectAreaStageItem(int row, int column, StageItemType ty
     ClearEffect();
     switch (type) {
         case StageItemType::StageItemType_DestroyOneCandy:
-            if (Candy* candy = phase->GetCandy(row, column)) candy->ShineExpandAnimation(true, nullptr);
+            if (Candy* candy = phase->GetCandy(row, column)) {
+                PlayShine("block_shine", candy, 6, false);
+                PlayShine("fx_hammer_target_01", candy, 90, false);
+                candy->ShineExpandAnimation(true, nullptr);
+            }
+            break;
+        case StageItemType::StageItemType_Brush:
+            if (Candy* candy = phase->GetCandy(row, column)) {
+                candy->SetCandyDepth(CandyDepth::Expand, -1.0f);
+                PlayShine("block_shine", candy, 6, false);
+            }
             break;
         case StageItemType::StageItemType_DestroyWidth:
             for (int r = 0; r < phase->GetCandyRowCount(); ++r)

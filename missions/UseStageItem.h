@@ -3,12 +3,19 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ItemTypes.h"
+#include "engine/scene/Routine.h"
 #include "pieces/ColorType.h"
 #include "ui/UIPnlView.h"
 
+class Candy;
+class EffectControl;
 class StageItemBase;
+namespace engine::anim {
+class SkeletonAnimation;
+}
 namespace engine::ui {
 class Button;
 class Label;
@@ -29,6 +36,7 @@ public:
     void OnCompleteShowAction() override;
     bool CallAndoirdBackKey() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     // Opens the aim of the booster (the cell comes from the board); false without a phase.
     bool ShowBoosterUI(StageItemType type, int targetRow, int targetColumn, Callback callback,
@@ -51,6 +59,17 @@ public:
     int savedRow() const { return _savedRow; }
     int savedColumn() const { return _savedColumn; }
     StageItemType savedItemType() const { return _savedItemType; }
+    int tutorialTargetRow() const { return _tutorialTargetRow; }
+    int tutorialTargetColumn() const { return _tutorialTargetColumn; }
+    // The sorting order of the activate button's panel (the root panel's without one): the
+    // tutorial draws its pointer above it.
+    int GetButtonSortingOrder() const;
+    // The tutorial finger over the target cell and the description hand (null until first shown).
+    engine::anim::SkeletonAnimation* spineHand() const;
+    engine::anim::SkeletonAnimation* spineDescHand() const;
+    // The line aim effect of the line boosters and the board highlights now shown.
+    EffectControl* lineAimEffect() const;
+    int shineEffectCount() const { return static_cast<int>(_lstShineEffect.size()); }
     // The board object of a booster.
     StageItemBase* StageItem(StageItemType type) const;
     // What the last use came to: "", "applied", "refused" (for the runner).
@@ -62,6 +81,18 @@ private:
     void ShowEffectAreaStageItem(int row, int column, StageItemType type);
     void ClearEffect();
     void SetButtons(bool enabled);
+    // The root panel's sorting order (0 without one).
+    int RootSortingOrder() const;
+    // The tutorial finger, loaded under the view and hidden the first time.
+    void LoadSpineHand();
+    // The pointing hand beside the description: shown after startDelay, blinking every loopDelay.
+    engine::Routine DescHandRoutine(float startDelay, float loopDelay);
+    // "use_item_button_03" on the activate button, once.
+    void PlayActivateTutorialEffect();
+    void SetActivateTint(float shade);
+    void ReturnLineAimEffect();
+    void PlaceLineAimEffect();
+    EffectControl* PlayShine(const std::string& name, Candy* candy, int order, bool autoDelete);
 
     std::array<engine::Ref<StageItemBase>, 6> _stageItem;
     engine::Ref<StageItemBase> _currStageItem;
@@ -79,4 +110,12 @@ private:
     Callback _ccTutorialFinish;
     Callback _callFuncItemCountUpdate;
     std::string _lastOutcome;
+    float _posBtnActivate = 0.0f;
+    engine::Ref<engine::anim::SkeletonAnimation> _spineHand;
+    engine::Ref<engine::anim::SkeletonAnimation> _spineDescHand;
+    engine::RoutineHandle _descHandRoutine;
+    engine::Ref<EffectControl> _effectLineDestroyWidth;
+    engine::Ref<EffectControl> _effectActivate1;
+    engine::Ref<EffectControl> _effectActivateTutorial;
+    std::vector<engine::Ref<EffectControl>> _lstShineEffect;
 };

@@ -7,8 +7,14 @@
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "devtools/StageRunner.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Trace.h"
+#include "engine/ui/Button.h"
+#include "missions/LineStageItem.h"
+#include "missions/UseStageItem.h"
 #include "pieces/Candy.h"
+#include "pieces/LineDestroyerCandy.h"
+#include "ui/UIManager.h"
 
 // The five boosters in the developer single-scene mode (unlocked, free, no request), played
 // through the runner's booster entries.
@@ -118,6 +124,90 @@ TEST(BoosterRun, NoMovesLeftNoPress) {
     const nlohmann::json press = runner->UseBooster(Booster(1, 0, 1, 1));
     EXPECT_EQ(press["opened"], "nothing") << press.dump();
     EXPECT_EQ(press["score"], runner->Result()["score"]);
+}
+
+// The line boosters fire a pooled line special at the aimed cell without its score: its hits clear
+// the whole line, its two flying pieces leave the board, and the booster adds 1000 at once.
+TEST(BoosterRun, LinesFireALineSpecialAcrossTheBoard) {
+    engine::Trace::CaptureForTests(true);
+    const handmade::StageFile file({TwoColourStage()});
+    ASSERT_TRUE(file.packed());
+    auto runner = Play(file, 0);
+    for (const int type : {2, 3}) {
+        SCOPED_TRACE("booster " + std::to_string(type));
+        const nlohmann::json before = runner->Counters();
+        const int score = runner->Result()["score"].get<int>();
+        auto* panel =
+            dynamic_cast<UseStageItem*>(UIManager::GetInstance()->GetpnlView(UI_VIEW::PopupUseStageItem));
+        ASSERT_NE(panel, nullptr);
+        const nlohmann::json record = runner->UseBooster(Booster(type, 0, 2, 2));
+        EXPECT_EQ(record["outcome"], "applied") << record.dump();
+        // The five candies of the aimed line, and the two flying pieces that end counted; the
+        // special itself is neither counted nor scored.
+        const auto count = [](const nlohmann::json& counters, const char* key) {
+            const nlohmann::json& removed = counters["stage"]["removedByKey"];
+            return removed.contains(key) ? removed[key].get<int>() : 0;
+        };
+        EXPECT_EQ(count(record["counters"], "110") - count(before, "110"), 5) << record.dump();
+        EXPECT_EQ(record["counters"]["stage"]["removed"].get<int>() - before["stage"]["removed"].get<int>(),
+                  7);
+        EXPECT_EQ(count(record["counters"], "54") + count(record["counters"], "55"), 0);
+        EXPECT_GE(record["score"].get<int>(), score + 1000);
+        int fired = 0;
+        for (const auto& event : engine::Trace::TakeCaptured())
+            if (event["ev"] == "booster.line") ++fired;
+        EXPECT_EQ(fired, 1);
+        // The special went back to its pool; the next opening takes a new one.
+        auto* item = dynamic_cast<LineStageItem*>(panel->StageItem(static_cast<StageItemType>(type)));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->activeCandy(), nullptr);
+        EXPECT_EQ(panel->lineAimEffect(), nullptr);
+        EXPECT_EQ(record["state"], "Started");
+    }
+    engine::Trace::CaptureForTests(false);
+}
+
+// A tutorial opening of the panel: the finger on the target cell, no cancel, activate greyed until
+// the target is tapped; taps elsewhere do nothing. The description hand shows 0.3 s after opening.
+TEST(BoosterRun, TutorialOpeningWaitsForTheTargetCell) {
+    const handmade::StageFile file({TwoColourStage()});
+    ASSERT_TRUE(file.packed());
+    auto runner = Play(file, 0);
+    UIManager* views = UIManager::GetInstance();
+    auto* panel = dynamic_cast<UseStageItem*>(views->ShowPanel(UI_VIEW::PopupUseStageItem));
+    ASSERT_NE(panel, nullptr);
+    bool finished = false;
+    ASSERT_TRUE(panel->SetTutorialItemType(
+        StageItemType::StageItemType_DestroyOneCandy, 3, 1, [&finished] { finished = true; },
+        ColorType::ColorType_None));
+    engine::GameObject* activate = panel->gameObject()->Find("btnActivate");
+    engine::GameObject* cancel = panel->gameObject()->Find("btnCancel");
+    ASSERT_TRUE(activate && cancel);
+    EXPECT_FALSE(cancel->activeSelf());
+    EXPECT_FALSE(activate->GetComponent<engine::ui::Button>()->isEnabled());
+    EXPECT_FLOAT_EQ(activate->localPosition().x, 0.0f);
+    ASSERT_NE(panel->spineHand(), nullptr);
+    EXPECT_TRUE(panel->spineHand()->gameObject()->activeSelf());
+    const engine::Vector3 target = StageManager::GetInstance()->GetCurPhaseState()->CandyWorldPosition(3, 1);
+    EXPECT_FLOAT_EQ(panel->spineHand()->gameObject()->position().x, target.x);
+
+    panel->OnClickPos(0, 0);
+    EXPECT_FALSE(activate->GetComponent<engine::ui::Button>()->isEnabled()) << "not the target";
+    panel->OnClickPos(3, 1);
+    EXPECT_TRUE(activate->GetComponent<engine::ui::Button>()->isEnabled());
+    EXPECT_EQ(panel->savedRow(), 3);
+    EXPECT_EQ(panel->savedColumn(), 1);
+
+    EXPECT_EQ(panel->spineDescHand(), nullptr);
+    ASSERT_TRUE(runner->RunUntilFrame(runner->frames() + 16));
+    ASSERT_NE(panel->spineDescHand(), nullptr);
+    EXPECT_TRUE(panel->spineDescHand()->gameObject()->activeSelf());
+
+    // Closing the panel runs the tutorial's callback once.
+    panel->Close();
+    ASSERT_TRUE(runner->RunUntilFrame(runner->frames() + 2));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(panel->tutorialTargetRow(), -1);
 }
 
 }  // namespace

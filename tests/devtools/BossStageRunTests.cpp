@@ -148,3 +148,40 @@ TEST(BossBar, PercentTextAndShare) {
 }
 
 }  // namespace
+
+namespace {
+
+// Boss stages the file should not hold: a maximum of 0, an unknown counter kind, a piece attack
+// without a counter preset. Each plays a few groups and a hammer, and ends or stays playable.
+TEST_F(BossStageRun, OddBossStagesPlayWithoutCrashing) {
+    Stage noHp = BossStage(1);
+    noHp.bossMaxHp = 0;
+    Stage unknownCounter = BossStage(7);
+    Stage noPreset = BossStage(2);
+    noPreset.bossShield = 9;
+    const handmade::StageFile file({noHp, unknownCounter, noPreset});
+    ASSERT_TRUE(file.packed());
+    for (int place = 0; place < 3; ++place) {
+        SCOPED_TRACE("stage " + std::to_string(place));
+        auto runner = Play(file, place);
+        for (const auto& [row, column] : std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {4, 1}, {6, 0}}) {
+            const nlohmann::json record = runner->Tap(row, column);
+            ASSERT_FALSE(runner->timedOut()) << record.dump();
+            if (runner->IsFinished()) break;
+        }
+        if (!runner->IsFinished()) {
+            StageRunner::Cell hammer;
+            hammer.booster = 1;
+            const nlohmann::json record = runner->UseBooster(hammer);
+            ASSERT_FALSE(runner->timedOut()) << record.dump();
+            if (record.contains("boss")) {
+                EXPECT_GE(record["boss"]["charge"].get<int>(), 0);
+                EXPECT_LE(record["boss"]["charge"].get<int>(), 3);
+            }
+        }
+        runner->Result();
+        EXPECT_FALSE(runner->timedOut()) << runner->Busy().dump();
+    }
+}
+
+}  // namespace

@@ -176,4 +176,61 @@ TEST_F(RandomStageRun, RandomTapsOnEveryKindOfStageKeepTheBoardConsistent) {
     EXPECT_GE(tapsPlayed, 5000);
 }
 
+// Boss stages of the sample file with taps and booster entries mixed (each booster, a random aim
+// and colour, some off the board): nothing crashes, the bound is never reached, the counters stay
+// consistent, and the boss's numbers stay in range.
+TEST_F(RandomStageRun, BossStagesWithBoostersStayConsistent) {
+    std::mt19937 random(20261228);
+    int bossRuns = 0;
+    int boosters = 0;  // uses that played
+    for (int attempt = 0; attempt < 400 && bossRuns < 24; ++attempt) {
+        StageRunner::Options options;
+        options.stage = 100 * (1 + static_cast<int>(random() % kChapters)) + 1 +
+                        static_cast<int>(random() % kStagesPerChapter);
+        options.stageFile = _file;
+        options.seed = random() % 100000;
+        SCOPED_TRACE("stage " + std::to_string(options.stage) + " seed " + std::to_string(options.seed));
+        StageRunner runner(options);
+        ASSERT_TRUE(runner.Start()) << runner.error();
+        if (StageManager::GetInstance()->GetStageInfo().GetGameMode() != GameMode::GAMEMODE_KILLGUARDIAN)
+            continue;
+        ++bossRuns;
+        ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+        int score = 0;
+        for (int entry = 0; entry < 30 && !runner.IsFinished(); ++entry) {
+            const int row = static_cast<int>(random() % 11) - 1;
+            const int column = static_cast<int>(random() % 11) - 1;
+            nlohmann::json record;
+            if (random() % 3 == 0) {
+                StageRunner::Cell booster;
+                booster.booster = 1 + static_cast<int>(random() % 5);
+                booster.color = booster.booster == 4 ? 1 + static_cast<int>(random() % 6) : 0;
+                booster.hasAim = random() % 2 == 0;
+                booster.row = row;
+                booster.column = column;
+                record = runner.UseBooster(booster);
+                if (record.value("outcome", "") == "applied") ++boosters;
+            } else {
+                record = runner.Tap(row, column);
+            }
+            ASSERT_FALSE(runner.timedOut()) << record.dump();
+            ASSERT_TRUE(record.contains("counters")) << record.dump();
+            ExpectConsistent(record);
+            EXPECT_GE(record["score"].get<int>(), score) << record.dump();
+            score = record["score"].get<int>();
+            if (!record.contains("boss")) continue;
+            const nlohmann::json& boss = record["boss"];
+            EXPECT_GE(boss["charge"].get<int>(), 0) << record.dump();
+            EXPECT_LE(boss["charge"].get<int>(), 3) << record.dump();
+            EXPECT_GE(boss["hp"].get<int>(), 0) << record.dump();
+            EXPECT_LE(boss["hp"].get<int>(), std::max(boss["maxHp"].get<int>(), 0)) << record.dump();
+        }
+        runner.Result();
+        EXPECT_FALSE(runner.timedOut()) << runner.Busy().dump();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GE(bossRuns, 12);
+    EXPECT_GE(boosters, 100);
+}
+
 }  // namespace
