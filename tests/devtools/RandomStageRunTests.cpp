@@ -91,6 +91,16 @@ protected:
     }
     static void TearDownTestSuite() { _folder.reset(); }
 
+    // A random stage of the sample file with a random seed.
+    static StageRunner::Options RandomStage(std::mt19937& random) {
+        StageRunner::Options options;
+        options.stage = 100 * (1 + static_cast<int>(random() % kChapters)) + 1 +
+                        static_cast<int>(random() % kStagesPerChapter);
+        options.stageFile = _file;
+        options.seed = random() % 100000;
+        return options;
+    }
+
     // Lets the board settle past the frame it first took taps in, then expects no missed fall.
     static void ExpectSettledWithoutGaps(StageRunner& runner) {
         ASSERT_TRUE(runner.RunUntilFrame(runner.frames() + 3));
@@ -135,11 +145,7 @@ TEST_F(RandomStageRun, RandomTapsOnEveryKindOfStageKeepTheBoardConsistent) {
     std::mt19937 random(20261227);
     int tapsPlayed = 0;
     for (int run = 0; run < 400; ++run) {
-        StageRunner::Options options;
-        options.stage = 100 * (1 + static_cast<int>(random() % kChapters)) + 1 +
-                        static_cast<int>(random() % kStagesPerChapter);
-        options.stageFile = _file;
-        options.seed = random() % 100000;
+        const StageRunner::Options options = RandomStage(random);
         SCOPED_TRACE("stage " + std::to_string(options.stage) + " seed " + std::to_string(options.seed));
         StageRunner runner(options);
         ASSERT_TRUE(runner.Start()) << runner.error();
@@ -184,11 +190,7 @@ TEST_F(RandomStageRun, BossStagesWithBoostersStayConsistent) {
     int bossRuns = 0;
     int boosters = 0;  // uses that played
     for (int attempt = 0; attempt < 400 && bossRuns < 24; ++attempt) {
-        StageRunner::Options options;
-        options.stage = 100 * (1 + static_cast<int>(random() % kChapters)) + 1 +
-                        static_cast<int>(random() % kStagesPerChapter);
-        options.stageFile = _file;
-        options.seed = random() % 100000;
+        const StageRunner::Options options = RandomStage(random);
         SCOPED_TRACE("stage " + std::to_string(options.stage) + " seed " + std::to_string(options.seed));
         StageRunner runner(options);
         ASSERT_TRUE(runner.Start()) << runner.error();
