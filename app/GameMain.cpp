@@ -36,6 +36,7 @@
 #include "engine/ui/PressScript.h"
 #include "engine/ui/UiDump.h"
 #include "ui/UIManager.h"
+#include "worldmap/WorldMapSetting.h"
 
 namespace {
 
@@ -293,6 +294,8 @@ int RunGame(int argc, const char* const* argv) {
             return !PendingSwitch() && (!scenes || scenes->IsIdle());
         });
     }
+    // The world-map layout comes through the resource loader (read once, when first asked for).
+    AppManager::worldMapSettingSource = [] { return WorldMapSetting::LoadGlobal(); };
     RegisterScenes(world);
     world.LoadScene(SceneManager::EngineSceneName(SceneManager::SceneName::Connect));
 

@@ -1,48 +1,85 @@
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "worldmap/WorldMapRecords.h"
 
-// The world-map layout, a data asset on a scene object (the resource loader hands out the
-// built-in copy or the downloaded one). So far it holds what the app service object asks of it:
-// per chapter the ids of the main background and the front layer, and the current chapter list
-// (the chapters the world map shows). The rest of the layout comes with the world map.
+// The world-map layout, a data asset on a scene object: chapter by chapter the main background,
+// ground, front, stage layout and node looks, beside the league chapters, the common background
+// items, the ground rings, the wheel radius, the bus offset and the star badges. The resource
+// loader hands out the built-in copy or the downloaded one (WorldMapSettingJson reads both).
+//
+// At run time one thing changes: the current chapter list, which holds references to the
+// records of the stored lists (the chapter list repeats its layouts cyclically past its end) with
+// the league chapter appended while a league is open.
 class WorldMapSetting : public engine::Component {
 public:
-    struct ChapterData {
-        int32_t mainBgId = 0;
-        int32_t frontId = 0;
-    };
+    using ChapterData = ::ChapterData;
 
-    // The authored chapters, in order.
-    std::vector<ChapterData> chapters;
+    static constexpr float DefaultStagesPivotX = StagesData::DefaultStagesPivotX;
+    static constexpr float DefaultStagesBgWidth = StagesData::DefaultStagesBgWidth;
+    static constexpr const char* commonSpriteAssetName = "lobby_bg_common";
+    static constexpr const char* stageSpriteAssetName = "lobby_bg_stage";
+    static constexpr const char* stage_disableSprietName = "lobby_stage_disable";
+    static constexpr const char* kNormalLeagueKey = "Normal";
 
-    // The current list: the first `chapterCount` authored chapters (all of them when there are
-    // fewer); the champions-league chapter has no background of its own here.
-    void SetCurrentChapterList(int chapterCount, bool /*withLeague*/) {
-        const int count = std::clamp(chapterCount, 0, static_cast<int>(chapters.size()));
-        _currentChapterList.assign(chapters.begin(), chapters.begin() + count);
-    }
-    void SetCurrentChapterListMax() { _currentChapterList = chapters; }
-    int GetChapterCount() const { return static_cast<int>(_currentChapterList.size()); }
-    // The ids of a chapter of the current list; 0 outside it.
-    int32_t GetMainBgId(int chapterIndex) const {
-        const ChapterData* chapter = Chapter(chapterIndex);
-        return chapter ? chapter->mainBgId : 0;
-    }
-    int32_t GetFrontId(int chapterIndex) const {
-        const ChapterData* chapter = Chapter(chapterIndex);
-        return chapter ? chapter->frontId : 0;
-    }
+    // ---- Stored fields, in order ----
+    std::string star1SpriteName;
+    std::string star2SpriteName;
+    std::string star3SpriteName;
+    float radius = 0.0f;
+    engine::Vector3 offsetBus{0.0f, -400.0f, 0.0f};
+    engine::Vector2 bottomSpeed{2.0f, 4.0f};
+    std::vector<ChapterDataRef> _ChampionsLeagueDataList;
+    std::vector<ChapterDataRef> _chapterDataList;
+    std::vector<MainBgData> _mainBgDataList;
+    std::vector<StagesData> _stagesDataList;
+    CommonBackgroundData _commonObjectData;
+    std::vector<GroundScrollData> _groundScrollDataList;
+
+    // ---- The current chapter list ----
+    // chapterMax chapters (the stored list grows cyclically to that count, for the run), plus the
+    // league chapter chosen by the skin event when isChampionsLeague and the league list is not
+    // empty. chapterMax of 0 or less gives no normal chapters.
+    void SetCurrentChapterList(int chapterMax, bool isChampionsLeague);
+    // Every stored chapter layout, no league chapter (the single-stage test scene).
+    void SetCurrentChapterListMax();
+
+    // ---- Lookups (indexes outside their lists answer 0 or null) ----
+    int GetChapterCount() const { return static_cast<int>(_currentChapterDataList.size()); }
+    const ChapterData* GetChapterData(int index) const;
+    const ChapterData* GetChapterData_Editor(int index) const;
+    int GetMainBgId(int chapterIndex) const;
+    int GetFrontId(int chapterIndex) const;
+    int GetStagesTypeId(int chapterIndex) const;
+    int GetGroundId(int chapterIndex) const;
+    int GetStageIconId(int chapterIndex) const;
+    int GetStageNumberId(int chapterIndex) const;
+    int GetStageEffectId(int chapterIndex) const;
+    const MainBgData* GetMainBgData(int index) const;
+    // The background's animations: the last background past the end, background 0's list when
+    // the chosen one has none; empty only when there is no background at all.
+    const std::vector<WorldMapSpineInfo>& GetMainBgSpineList(int mainBgIndex) const;
+    const StagesData* GetStagesData(int index) const;
+    const CommonBackgroundData& GetCommonBackgroundData() const { return _commonObjectData; }
+    int GetGroundScrollDataCount() const { return static_cast<int>(_groundScrollDataList.size()); }
+    const GroundScrollData* GetGroundScrollData(int layerIndex) const;
+
+    // Stage-number digit sprites: "stagenumber<style>_<n>" open, "stagenumber_disable_<n>" locked.
+    std::string GetSpriteNumber(int chapterIndex, bool enable, int n, bool isEditor) const;
+    std::string GetEnableSpriteNumber(int chapterIndex, int n, bool isEitor) const;
+    static std::string GetDisableSpriteNumber(int n);
+
+    const std::vector<ChapterDataRef>& currentChapterList() const { return _currentChapterDataList; }
+
+    // The layout in use (ResourceLoaderManager::GetGlobalWorkdMapSetting) on a new kept object
+    // "WorldMapSetting"; a refused downloaded copy falls back to the built-in one, and null when
+    // neither reads (the lobby then shows no map). Each refusal is logged with its record and field.
+    static WorldMapSetting* LoadGlobal();
+    static constexpr const char* kBuiltinPath = "UIPrefab/Lobby/LocalWorldMapSetting";
 
 private:
-    const ChapterData* Chapter(int chapterIndex) const {
-        if (chapterIndex < 0 || chapterIndex >= GetChapterCount()) return nullptr;
-        return &_currentChapterList[static_cast<size_t>(chapterIndex)];
-    }
-
-    std::vector<ChapterData> _currentChapterList;
+    std::vector<ChapterDataRef> _currentChapterDataList;
 };

@@ -157,7 +157,12 @@ TEST_F(AppManagerTest, TheWorldMapLayoutIsFetchedAgainOnceDestroyed) {
     AppManager::worldMapSettingSource = [&fetched] {
         ++fetched;
         auto* setting = engine::GameObject::Create("WorldMapSetting")->AddComponent<WorldMapSetting>();
-        setting->chapters = {{11, 21}, {12, 22}};
+        for (const auto& [mainBg, front] : {std::pair{11, 21}, {12, 22}}) {
+            auto chapter = std::make_shared<ChapterData>();
+            chapter->mainBgId = mainBg;
+            chapter->frontId = front;
+            setting->_chapterDataList.push_back(chapter);
+        }
         setting->SetCurrentChapterList(1, false);
         return setting;
     };
