@@ -15,6 +15,7 @@
 #include "app/DeveloperSceneSwitch.h"
 #include "app/GameOptions.h"
 #include "app/LoginTool.h"
+#include "app/PopupTool.h"
 #include "app/SceneManager.h"
 #include "app/StateTool.h"
 #include "board/IngameScene.h"
@@ -199,7 +200,8 @@ int RunGame(int argc, const char* const* argv) {
         GameOptions::PrintUsage();
         return 2;
     }
-    // The state tool runs instead of the game.
+    // The popup tool and the state tool run instead of the game.
+    if (PopupTool::Wants(commandLine)) return PopupTool::Run(commandLine, std::cout, std::cerr);
     if (StateTool::Wants(commandLine)) return StateTool::Run(commandLine, std::cout, std::cerr);
     if (ContentTool::Wants(commandLine)) return ContentTool::Run(commandLine, std::cout, std::cerr);
     if (LoginTool::Wants(commandLine)) return LoginTool::Run(commandLine, std::cout, std::cerr);

@@ -25,6 +25,9 @@ std::span<const FlagSpec> Flags() {
         {"stage", FlagKind::Value},
         {"effect", FlagKind::Value},
         {"stars", FlagKind::Value},
+        // The popup tool.
+        {"popup", FlagKind::Value},
+        {"popup-data", FlagKind::Value},
         // The state and login tools.
         {"apply-replies", FlagKind::Value},
         {"dump-state", FlagKind::Switch},
@@ -70,6 +73,13 @@ void PrintUsage() {
         "            [--trace FILE] [--dump-ui]  switches to the scene once the first scene is up, behind\n"
         "            loading screen 0 (none, the default) to 4; InGame plays stage N (101); --stars 0-3\n"
         "            sets the last stage's stars; without --frames it runs until the switch has ended\n"
+        "       game --headless --popup NAME [--popup-data FILE] [--apply-replies DIR | --login] "
+        "[--dump-state]\n"
+        "            [--frames N] [--trace FILE] [--dump-ui] [--screenshot FILE]  shows a view (a UI_VIEW "
+        "name,\n"
+        "            after its preparing call with the data) or queues a popup type with the data file's\n"
+        "            record {\"type\", \"title\", \"message\", \"buttonType\", \"add_info\", \"url\", ...};\n"
+        "            runs until nothing animates and no request is in flight\n"
         "       game --apply-replies DIR --dump-state [standard flags]\n"
         "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n"
         "       game --headless --login [--server URL] [--ca-file F] [--data-dir D] [--trace FILE]\n"

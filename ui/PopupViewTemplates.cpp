@@ -1,10 +1,14 @@
 #include "ui/PopupViewTemplates.h"
 
+#include <charconv>
 #include <string>
 
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TweenScale.h"
+#include "popups/AnotherCommonPopup.h"
+#include "popups/MediumNoticePopup.h"
+#include "popups/RewardPopup.h"
 #include "ui/CommonPopup.h"
 #include "ui/QuitPopup.h"
 #include "ui/WebviewPopup.h"
@@ -12,8 +16,11 @@
 namespace eui = engine::ui;
 
 void RegisterPopupViewTemplates(const TemplateSink& add) {
+    add("AnotherCommonPopup", &AnotherCommonPopup::Build);
     add("CommonPopup", &CommonPopup::Build);
+    add("MediumNoticePopup", &MediumNoticePopup::Build);
     add("QuitPopup", &QuitPopup::Build);
+    add("RewardPopup", &RewardPopup::Build);
     add("WebViewPopup", &WebviewPopup::Build);
 }
 
@@ -84,6 +91,18 @@ void AddShowHideTweens(engine::GameObject* root) {
     hide->to = engine::Vector3(0.8f, 0.8f, 1.0f);
     hide->duration = 0.1f;
     hide->tweenGroup = static_cast<int>(UITweenGroup::HIDE);
+}
+
+std::optional<float> ParseDecimal(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    float value = 0.0f;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 }  // namespace popup_template

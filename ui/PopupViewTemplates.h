@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -25,4 +28,6 @@ engine::ui::Button* AddButton(engine::GameObject* parent, const char* name, engi
                               int width, int height, const char* labelName);
 // Show and hide scale tweens on the root.
 void AddShowHideTweens(engine::GameObject* root);
+// A decimal number with a point as separator ("0.9", "-70"); nullopt for any other text.
+std::optional<float> ParseDecimal(std::string_view text);
 }  // namespace popup_template

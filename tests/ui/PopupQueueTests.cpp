@@ -28,19 +28,19 @@ using PopupQueueTest = PopupWorldTest;
 
 TEST_F(PopupQueueTest, PopupsShowOneAtATimeAndReportTheirButton) {
     Results results;
-    popups->OpenPopup("COMMON", "First", "Hello", "", nullptr, results.Recorder("first"));
+    popups->OpenPopup("COMMON", "First", "Hello", "CONFIRM", nullptr, results.Recorder("first"));
     popups->OpenPopup("COMMON", "Second", "World", "YESNO", nullptr, results.Recorder("second"));
     Settle();
     EXPECT_EQ(popups->GetPopupCount(), 2);
-    EXPECT_EQ(LabelText("CommonPopup/lblTitle"), "First");
+    EXPECT_EQ(LabelText("CommonPopup/titile"), "First");
     EXPECT_EQ(LabelText("CommonPopup/lblText"), "Hello");
-    EXPECT_FALSE(Find("CommonPopup/BtnCancel")->activeSelf()) << "an empty button type shows OK only";
+    EXPECT_FALSE(Find("CommonPopup/btnNo")->activeSelf()) << "CONFIRM shows OK only";
 
-    Tap("CommonPopup/BtnOk");
+    Tap("CommonPopup/btnOk");
     EXPECT_EQ(results.seen, std::vector<std::string>{"first:OK"});
     ASSERT_TRUE(Shown("CommonPopup")) << "the second popup follows";
-    EXPECT_EQ(LabelText("CommonPopup/lblTitle"), "Second");
-    EXPECT_EQ(LabelText("CommonPopup/BtnCancel/lblCancel"), "No");
+    EXPECT_EQ(LabelText("CommonPopup/titile"), "Second");
+    EXPECT_EQ(LabelText("CommonPopup/btnNo/Label"), "2302") << "labels are text ids";
 
     BackKey();
     EXPECT_EQ(results.seen, (std::vector<std::string>{"first:OK", "second:CLOSE"}));
@@ -66,7 +66,7 @@ TEST_F(PopupQueueTest, TitlesAndTextsAreLookedUpAsTextIds) {
     Results results;
     PopupManager::OpenLifeFullPopup(results.Recorder("life"));
     Settle();
-    EXPECT_EQ(LabelText("CommonPopup/lblTitle"), "Lives full");
+    EXPECT_EQ(LabelText("CommonPopup/titile"), "Lives full");
     EXPECT_EQ(LabelText("CommonPopup/lblText"), "Come back later");
     const PopupData* shown = popups->nowPopupData();
     ASSERT_NE(shown, nullptr);
@@ -75,7 +75,7 @@ TEST_F(PopupQueueTest, TitlesAndTextsAreLookedUpAsTextIds) {
     auto* view = ui->GetpnlView<CommonPopup>(UI_VIEW::CommonPopup);
     ASSERT_NE(view->spine(), nullptr);
     EXPECT_EQ(view->spine()->skeletonDataAsset, "popup_heartfull");
-    Tap("CommonPopup/BtnClose");
+    Tap("CommonPopup/btnClose");
     EXPECT_EQ(results.seen, std::vector<std::string>{"life:CLOSE"});
 }
 
@@ -83,14 +83,17 @@ TEST_F(PopupQueueTest, AHeadPopupOpensOverTheCurrentOneWhichThenClosesNormally) 
     Results results;
     popups->OpenPopup("COMMON", "Earlier", "waiting", "", nullptr, results.Recorder("earlier"));
     Settle();
-    PopupManager::OpenCommonPopup("Urgent", "now", {{"MOVE_TO", "HEAD"}}, "", results.Recorder("urgent"));
+    PopupManager::OpenCommonPopup("Urgent", "now", {{"MOVE_TO", "HEAD"}}, "CONFIRM",
+                                  results.Recorder("urgent"));
     Settle();
-    EXPECT_EQ(LabelText("CommonPopup/lblTitle"), "Urgent");
-    Tap("CommonPopup/BtnOk");
+    EXPECT_EQ(LabelText("CommonPopup/titile"), "Urgent");
+    Tap("CommonPopup/btnOk");
     EXPECT_EQ(results.seen, std::vector<std::string>{"urgent:OK"});
     ASSERT_TRUE(Shown("CommonPopup")) << "the earlier popup is shown again";
-    EXPECT_EQ(LabelText("CommonPopup/lblTitle"), "Earlier");
-    Tap("CommonPopup/BtnClose");
+    EXPECT_EQ(LabelText("CommonPopup/titile"), "Earlier");
+    EXPECT_FALSE(Find("CommonPopup/btnClose")->activeSelf())
+        << "NONE keeps the close button as CONFIRM left it";
+    Tap("CommonPopup/btnOk");
     EXPECT_EQ(results.seen, (std::vector<std::string>{"urgent:OK", "earlier:CLOSE"}));
     EXPECT_EQ(popups->GetPopupCount(), 0);
     EXPECT_EQ(Events("ui.popup").size(), 3u);
@@ -98,28 +101,28 @@ TEST_F(PopupQueueTest, AHeadPopupOpensOverTheCurrentOneWhichThenClosesNormally) 
 
 TEST_F(PopupQueueTest, TypesWithoutTheirOwnViewFallBack) {
     Results results;
-    // A reward popup has no view in this layer: the common popup shows its texts.
+    // A reward popup has a view of its own, whose OK reports no result.
     popups->OpenPopup("CLIENT_REV_ITEM", "Reward", "", "NONE", nullptr, results.Recorder("reward"));
     Settle();
-    EXPECT_EQ(LabelText("CommonPopup/lblTitle"), "Reward");
-    Tap("CommonPopup/BtnOk");
+    EXPECT_EQ(LabelText("RewardPopup/Title"), "Reward");
+    Tap("RewardPopup/btnOk");
 
     // An unknown type asks for an update.
     popups->OpenPopup("REV_SPECIAL_ITEM", "", "", "", nullptr, results.Recorder("special"));
     Settle();
     EXPECT_EQ(LabelText("CommonPopup/lblText"),
               "REV_SPECIAL_ITEM처리 할 수 없는 팝업입니다. \n 최신 버전으로 업데이트 해주세요!");
-    Tap("CommonPopup/BtnOk");
+    Tap("CommonPopup/btnOk");
 
     // A star box without a running event is skipped through the normal close.
     popups->OpenPopup("STAR_BOX", "", "", "", nullptr, results.Recorder("stars"));
-    EXPECT_EQ(results.seen, (std::vector<std::string>{"reward:OK", "special:OK", "stars:"}));
+    EXPECT_EQ(results.seen, (std::vector<std::string>{"reward:", "special:CLOSE", "stars:"}));
 
     // A view name without a view in this build asks for an update too.
     popups->OpenPopup("FriendContentsPopup", "", "", "", nullptr, results.Recorder("no view"));
     Settle();
     EXPECT_EQ(LabelText("CommonPopup/lblText").rfind("FriendContentsPopup", 0), 0u);
-    Tap("CommonPopup/BtnOk");
+    Tap("CommonPopup/btnOk");
 
     // With a view, it opens and the whole queue is dropped without callbacks.
     ViewTemplates::Register("FriendContentsPopup", [](engine::GameObject* parent) {
@@ -132,12 +135,12 @@ TEST_F(PopupQueueTest, TypesWithoutTheirOwnViewFallBack) {
     popups->OpenPopup("FriendContentsPopup", "", "", "", nullptr, results.Recorder("friends"));
     popups->OpenPopup("COMMON", "later", "", "", nullptr, results.Recorder("later"));
     Settle();
-    Tap("CommonPopup/BtnOk");
+    Tap("CommonPopup/btnOk");
     ViewTemplates::Unregister("FriendContentsPopup");
     EXPECT_TRUE(Shown("FriendContentsPopup"));
     EXPECT_EQ(popups->GetPopupCount(), 0);
-    EXPECT_EQ(results.seen,
-              (std::vector<std::string>{"reward:OK", "special:OK", "stars:", "no view:OK", "before:OK"}));
+    EXPECT_EQ(results.seen, (std::vector<std::string>{"reward:", "special:CLOSE", "stars:", "no view:CLOSE",
+                                                      "before:CLOSE"}));
 }
 
 TEST_F(PopupQueueTest, AConfirmedEventAreaNoticeQueuesTheFailNotice) {
@@ -152,9 +155,9 @@ TEST_F(PopupQueueTest, AConfirmedEventAreaNoticeQueuesTheFailNotice) {
     popups->OpenPopup("EVENT_AREA", "Event", "", "", &info, results.Recorder("run"));
     popups->OpenPopup("COMMON", "dropped", "", "", nullptr, results.Recorder("dropped"));
     Settle();
-    EXPECT_EQ(LabelText("CommonPopup/BtnOk/lblOk"), "Play");
+    EXPECT_EQ(LabelText("CommonPopup/btnOk/Label"), "2306");
     EXPECT_EQ(popups->nowPopupData()->url, "https://a.example/e.png");
-    Tap("CommonPopup/BtnOk");
+    Tap("CommonPopup/btnOk");
     EXPECT_EQ(results.seen, (std::vector<std::string>{"no run:", "run:OK"}));
     ASSERT_TRUE(Shown("CommonPopup"));
     EXPECT_EQ(LabelText("CommonPopup/lblText"), "913");
@@ -191,13 +194,13 @@ TEST_F(PopupQueueTest, TheRestartPopupRestartsOnItsButtonOnly) {
     PopupManager::OpenRestartPopup("Connection lost", "OK");
     Settle();
     EXPECT_EQ(LabelText("CommonPopup/lblText"), "Connection lost");
-    EXPECT_EQ(LabelText("CommonPopup/lblTitle"), "");
+    EXPECT_EQ(LabelText("CommonPopup/titile"), "");
 
     BackKey();
     ASSERT_TRUE(Shown("CommonPopup")) << "the back key does not dismiss a restart";
     EXPECT_TRUE(calls.empty());
 
-    Tap("CommonPopup/BtnOk");
+    Tap("CommonPopup/btnOk");
     EXPECT_EQ(calls, (std::vector<std::string>{"unlock", "disconnect", "in place"}))
         << "in the Connect scene";
     EXPECT_FALSE(LocalData::timeData->isTimeSet);
@@ -231,14 +234,16 @@ TEST_F(PopupQueueTest, ServerAddressesOpenOnlyWhenHttpsWithAHost) {
         SCOPED_TRACE(c.address);
         webView->opened.clear();
         webView->external.clear();
-        popups->OpenPopupServerData(
-            P_PopupInfo{"TEXT",
-                        "t",
-                        "m",
-                        {{"NOTI_TYPE", "TEXT"}, {"LINK_TYPE", c.linkType}, {"LINK_URL", c.address}}},
-            nullptr);
+        popups->OpenPopupServerData(P_PopupInfo{"TEXT",
+                                                "t",
+                                                "m",
+                                                {{"NOTI_TYPE", "TEXT"},
+                                                 {"BUTTON_TYPE", "Detail"},
+                                                 {"LINK_TYPE", c.linkType},
+                                                 {"LINK_URL", c.address}}},
+                                    nullptr);
         Settle();
-        Tap("CommonPopup/BtnOk");
+        Tap("CommonPopup/btnOk");
         const bool web = std::string(c.linkType) == "Web";
         if (web && c.opens) {
             ASSERT_TRUE(Shown("WebViewPopup"));
@@ -250,15 +255,17 @@ TEST_F(PopupQueueTest, ServerAddressesOpenOnlyWhenHttpsWithAHost) {
     }
 
     // CLOSE runs no action.
-    popups->OpenPopupServerData(
-        P_PopupInfo{"TEXT",
-                    "t",
-                    "m",
-                    {{"NOTI_TYPE", "TEXT"}, {"LINK_TYPE", "Web"}, {"LINK_URL", "https://a.example"}}},
-        nullptr);
+    popups->OpenPopupServerData(P_PopupInfo{"TEXT",
+                                            "t",
+                                            "m",
+                                            {{"NOTI_TYPE", "TEXT"},
+                                             {"BUTTON_TYPE", "Detail"},
+                                             {"LINK_TYPE", "Web"},
+                                             {"LINK_URL", "https://a.example"}}},
+                                nullptr);
     Settle();
     webView->opened.clear();
-    Tap("CommonPopup/BtnClose");
+    Tap("CommonPopup/btnClose");
     EXPECT_FALSE(Shown("WebViewPopup"));
     EXPECT_TRUE(webView->opened.empty());
 }
@@ -266,25 +273,33 @@ TEST_F(PopupQueueTest, ServerAddressesOpenOnlyWhenHttpsWithAHost) {
 TEST_F(PopupQueueTest, AGameActionOpensOnlyKnownViews) {
     Results results;
     for (const char* target : {"../../etc", "NoSuchView", "None"}) {
-        popups->OpenPopupServerData(
-            P_PopupInfo{
-                "TEXT", "", "m", {{"NOTI_TYPE", "TEXT"}, {"LINK_TYPE", "Game"}, {"LINK_URL", target}}},
-            results.Recorder(target));
+        popups->OpenPopupServerData(P_PopupInfo{"TEXT",
+                                                "",
+                                                "m",
+                                                {{"NOTI_TYPE", "TEXT"},
+                                                 {"BUTTON_TYPE", "Detail"},
+                                                 {"LINK_TYPE", "Game"},
+                                                 {"LINK_URL", target}}},
+                                    results.Recorder(target));
         popups->OpenPopup("COMMON", "next", "", "", nullptr, results.Recorder("next"));
         Settle();
-        Tap("CommonPopup/BtnOk");
+        Tap("CommonPopup/btnOk");
         EXPECT_TRUE(Shown("CommonPopup")) << target << ": the queue goes on";
-        Tap("CommonPopup/BtnOk");
+        Tap("CommonPopup/btnOk");
     }
     EXPECT_EQ(results.seen.size(), 6u);
 
-    popups->OpenPopupServerData(
-        P_PopupInfo{
-            "TEXT", "", "m", {{"NOTI_TYPE", "TEXT"}, {"LINK_TYPE", "Game"}, {"LINK_URL", "QuitPopup"}}},
-        nullptr);
+    popups->OpenPopupServerData(P_PopupInfo{"TEXT",
+                                            "",
+                                            "m",
+                                            {{"NOTI_TYPE", "TEXT"},
+                                             {"BUTTON_TYPE", "Detail"},
+                                             {"LINK_TYPE", "Game"},
+                                             {"LINK_URL", "QuitPopup"}}},
+                                nullptr);
     popups->OpenPopup("COMMON", "dropped", "", "", nullptr, results.Recorder("dropped"));
     Settle();
-    Tap("CommonPopup/BtnOk");
+    Tap("CommonPopup/btnOk");
     EXPECT_TRUE(Shown("QuitPopup"));
     EXPECT_EQ(results.seen.size(), 6u) << "the queue was emptied for the view";
 }

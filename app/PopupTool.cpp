@@ -1,0 +1,321 @@
+#include "app/PopupTool.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "app/HeadlessRun.h"
+#include "app/Messenger.h"
+#include "app/SceneManager.h"
+#include "app/StateTool.h"
+#include "core/LocalData.h"
+#include "core/StageDataManager.h"
+#include "engine/io/CommandLine.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Log.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/scene/Trace.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiDump.h"
+#include "net/GuestLogin.h"
+#include "net/NetworkConnector.h"
+#include "net/ServerConnector.h"
+#include "ui/PopupData.h"
+#include "ui/PopupManager.h"
+#include "ui/PopupTypes.h"
+#include "ui/UIManager.h"
+#include "ui/UIPnlView.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+// Frames a run may take to settle when no --frames are given (one minute of game time).
+constexpr int kFrameLimit = 3000;
+
+std::map<UI_VIEW, PopupTool::Preparer>& Preparers() {
+    static std::map<UI_VIEW, PopupTool::Preparer> preparers;
+    return preparers;
+}
+
+// The popup type that the queue shows in a popup-style view of this layer.
+const char* QueueTypeOfView(UI_VIEW view) {
+    switch (view) {
+        case UI_VIEW::CommonPopup:
+            return PopupType::COMMON.data();
+        case UI_VIEW::AnotherCommonPopup:
+            return PopupType::ANOTHER_COMMON.data();
+        case UI_VIEW::MediumNoticePopup:
+            return PopupType::MEDIUMNOTICE.data();
+        case UI_VIEW::RewardPopup:
+            return PopupType::CLIENT_REV_ITEM.data();
+        case UI_VIEW::ImagePopup:
+            return PopupType::IMG.data();
+        case UI_VIEW::WebViewPopup:
+            return PopupType::WEB_VIEW.data();
+        default:
+            return nullptr;
+    }
+}
+
+bool IsKnownPopupType(const std::string& type) {
+    static constexpr std::string_view kTypes[] = {
+        PopupType::TEXT,
+        PopupType::IMG,
+        PopupType::EVENT_AREA,
+        PopupType::STAR_BOX,
+        PopupType::ATTENDANCE,
+        PopupType::REVIEW,
+        PopupType::REV_ITEM,
+        PopupType::WEB_VIEW,
+        PopupType::CLIENT_REV_ITEM,
+        PopupType::REV_SPECIAL_ITEM,
+        PopupType::EVENT_FAIL,
+        PopupType::COMMON,
+        PopupType::MEDIUMNOTICE,
+        PopupType::ANOTHER_COMMON,
+        PopupType::TOURNAMENT_NOTI,
+        PopupType::TOURNAMENT_RANK,
+        PopupType::STARLEAGUE_REWARD_POPUP,
+        PopupType::CHAMPIONSLEAGUE_REWARD_POPUP,
+        PopupType::LADY_BUG_CROWN,
+        PopupType::NOTICE_POPUP,
+        PopupType::FRIENDINVITE,
+        PopupType::SLIDE,
+    };
+    for (std::string_view known : kTypes)
+        if (known == type) return true;
+    return false;
+}
+
+std::optional<json> ReadDataFile(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the popup data file " + path;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    json data = json::parse(text.str(), nullptr, false);
+    if (data.is_discarded() || !data.is_object()) {
+        error = "the popup data file " + path + " is not a JSON object";
+        return std::nullopt;
+    }
+    return data;
+}
+
+// Logs in as a guest to the configured server in the current world; false with the reason.
+bool Login(engine::World& world, int frames, std::string& error) {
+    GuestLogin steps;
+    HeadlessRun::WatchLogin(steps);
+    steps.Start();
+    HeadlessRun::StepPaced(world, frames,
+                           [&steps] { return steps.complete() || steps.failure().has_value(); });
+    HeadlessRun::UnwatchLogin();
+    if (steps.complete()) return true;
+    error = "login failed: " + steps.failure().value_or("the login did not finish");
+    return false;
+}
+
+}  // namespace
+
+bool PopupTool::Wants(const engine::io::CommandLine& commandLine) {
+    return commandLine.Has("popup");
+}
+
+void PopupTool::RegisterPreparer(UI_VIEW view, Preparer preparer) {
+    Preparers()[view] = std::move(preparer);
+}
+
+std::optional<PopupData> PopupTool::RecordFromJson(const json& data, std::string& error) {
+    PopupData record;
+    const auto text = [&](const char* key, std::string& field) {
+        const auto it = data.find(key);
+        if (it == data.end() || it->is_null()) return true;
+        if (!it->is_string()) {
+            error = std::string("\"") + key + "\" must be text";
+            return false;
+        }
+        field = it->get<std::string>();
+        return true;
+    };
+    if (!text("type", record.type) || !text("title", record.title) || !text("message", record.message) ||
+        !text("buttonType", record.buttonType) || !text("url", record.url) ||
+        !text("actionType", record.actionType) || !text("actionData", record.actionData))
+        return std::nullopt;
+    if (const auto it = data.find("add_info"); it != data.end() && !it->is_null()) {
+        if (!it->is_object()) {
+            error = "\"add_info\" must be an object of texts";
+            return std::nullopt;
+        }
+        for (const auto& [key, value] : it->items()) {
+            if (!value.is_string()) {
+                error = "\"add_info\" value of \"" + key + "\" must be text";
+                return std::nullopt;
+            }
+            record.add_info[key] = value.get<std::string>();
+        }
+    }
+    return record;
+}
+
+int PopupTool::Open(const std::string& name, const json& data, std::string& error) {
+    UIManager* ui = UIManager::GetInstance();
+    PopupManager* popups = PopupManager::GetInstance();
+    const std::optional<UI_VIEW> view = UiViewFromName(name);
+    if (view && *view != UI_VIEW::None) {
+        if (const auto it = Preparers().find(*view); it != Preparers().end()) {
+            if (!it->second(data, error)) return 2;
+            return 0;
+        }
+        if (const char* type = QueueTypeOfView(*view)) {
+            std::optional<PopupData> record = RecordFromJson(data, error);
+            if (!record) return 2;
+            if (record->type.empty()) record->type = type;
+            popups->OpenPopup(std::move(*record));
+            return 0;
+        }
+        if (!ui->GetpnlView(*view)) {
+            error = "this build cannot make the view " + name;
+            return 2;
+        }
+        ui->ShowPanel(*view, popups->defaultPopupViewOptions);
+        return 0;
+    }
+    if (!IsKnownPopupType(name)) {
+        error = "'" + name + "' is neither a view name nor a popup type";
+        return 2;
+    }
+    std::optional<PopupData> record = RecordFromJson(data, error);
+    if (!record) return 2;
+    record->type = name;
+    popups->OpenPopup(std::move(*record));
+    return 0;
+}
+
+bool PopupTool::Busy() {
+    if (engine::net::HttpClient::Global().PendingCount() > 0) return true;
+    if (const ServerConnector* connector = ServerConnector::PeekInstance())
+        if (connector->queueCount() > 0) return true;
+    const UIManager* ui = UIManager::PeekInstance();
+    if (!ui) return false;
+    if (ui->GetWaitShowCount() > 0) return true;
+    if (engine::GameObject* camera = ui->cameraObject())
+        for (const UIPnlView* view : camera->GetComponentsInChildren<UIPnlView>(false))
+            if (view->isPlayAnimation()) return true;
+    return false;
+}
+
+int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+    const engine::io::Settings& settings = engine::io::Settings::Global();
+    const std::string name = commandLine.Value("popup").value_or("");
+    if (name.empty()) {
+        err << "game: --popup needs a view name or a popup type\n";
+        return 2;
+    }
+    if (commandLine.Has("login") && commandLine.Has("apply-replies")) {
+        err << "game: --login and --apply-replies do not go together\n";
+        return 2;
+    }
+    std::string error;
+    json data = json::object();
+    if (commandLine.Has("popup-data")) {
+        const std::optional<json> read = ReadDataFile(commandLine.Value("popup-data").value_or(""), error);
+        if (!read) {
+            err << "game: " << error << "\n";
+            return 2;
+        }
+        data = *read;
+    }
+    const std::string replies = commandLine.Value("apply-replies").value_or("");
+    if (commandLine.Has("apply-replies") && replies.empty()) {
+        err << "game: --apply-replies needs a folder\n";
+        return 2;
+    }
+    const std::string tracePath = settings.GetString("trace");
+    if (!tracePath.empty() && !engine::Trace::Open(tracePath)) {
+        err << "game: cannot open the trace file " << tracePath << "\n";
+        return 2;
+    }
+
+    // A fresh state: an empty data folder of its own unless one was given or a login keeps its
+    // guest in the default one.
+    std::optional<std::filesystem::path> scratch;
+    if (!commandLine.Has("data-dir") && !commandLine.Has("login")) {
+        scratch = std::filesystem::temp_directory_path() / ("game-popup-tool-" + std::to_string(::getpid()));
+        std::error_code ignored;
+        std::filesystem::remove_all(*scratch, ignored);
+        engine::io::Folders::SetPersistent(*scratch);
+    }
+
+    int result = 0;
+    {
+        const std::unique_ptr<engine::World> made = HeadlessRun::MakeWorld();
+        engine::World& world = *made;
+        // The scene holds only the view manager: no scene view is shown under the popup.
+        SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::InGame);
+        world.RegisterScene("PopupScene", [](engine::Scene&) { UIManager::GetInstance(); });
+        world.LoadScene("PopupScene");
+        world.Step();
+        LocalData::Init();
+        NetworkConnector::LoadServerSettings();
+        StageDataManager* stages = StageDataManager::GetInstance();
+        stages->LoadStageDataFromLocal([stages](const StageArrData& stageData) {
+            if (stageData._size > 0) stages->LoadStageData(stageData);
+        });
+        // Popups outside a stage show over the lobby.
+        SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Lobby);
+
+        if (!replies.empty() && !StateTool::ApplyFolder(replies, err)) result = 2;
+        if (result == 0 && commandLine.Has("login") && !Login(world, kFrameLimit, error)) {
+            err << "game: " << error << "\n";
+            result = 1;
+        }
+        if (result == 0) {
+            result = Open(name, data, error);
+            if (result != 0) err << "game: " << error << "\n";
+        }
+        if (result == 0) {
+            const bool framesGiven = settings.Has("frames");
+            const int frames = static_cast<int>(settings.GetInt("frames", kFrameLimit));
+            int ran = 0;
+            // At least one frame, so a queued popup shows before the run can count as idle.
+            do {
+                world.Step();
+                ++ran;
+            } while (ran < frames && (framesGiven || Busy()));
+            if (!framesGiven && Busy()) {
+                err << "game: the popup did not settle within " << kFrameLimit << " frames\n";
+                result = 1;
+            }
+            const std::string screenshot = commandLine.Value("screenshot").value_or("");
+            if (!screenshot.empty() && !engine::render::OffscreenTarget::WriteWorldPicture(
+                                           world, screenshot, engine::render::kDefaultWindowScale,
+                                           engine::io::Folders::PackagedPath() / "art"))
+                result = 1;
+            if (commandLine.Has("dump-ui")) engine::ui::DumpUi(out, world);
+            if (commandLine.Has("dump-state")) out << StateTool::DumpState().dump(2) << "\n";
+        }
+        engine::Trace::Event("exit", {{"frames", world.frameCount()}});
+        engine::Trace::Flush();
+        LocalData::Reset();
+        Messenger::Cleanup();
+    }
+    if (commandLine.Has("login") && !engine::io::PreferenceStore::Save())
+        engine::Log::Warning("popup: preferences were not saved");
+    engine::Trace::Close();
+    if (scratch) {
+        std::error_code ignored;
+        std::filesystem::remove_all(*scratch, ignored);
+        engine::io::Folders::SetPersistent({});
+    }
+    return result;
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameMain.h"
+#include "app/Messenger.h"
+#include "core/LocalData.h"
+#include "core/Util.h"
+#include "engine/codec/Base64.h"
+#include "engine/io/CredentialStore.h"
+#include "engine/io/Folders.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
+#include "engine/scene/Trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// `game --popup` run in process against a scratch data folder.
+class PopupToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("popup-tool-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "replies");
+        ResetAll();
+    }
+    void TearDown() override {
+        ResetAll();
+        fs::remove_all(dir);
+    }
+    static void ResetAll() {
+        engine::io::Settings::ResetForTests();
+        engine::io::Folders::Reset();
+        engine::io::PreferenceStore::ResetForTests();
+        engine::io::CredentialStore::ResetForTests();
+        LocalData::Reset();
+        Messenger::ResetForTests();
+        Util::ResetForTests();
+    }
+    fs::path WriteData(const Json& data) {
+        const fs::path file = dir / "data.json";
+        std::ofstream(file) << data.dump();
+        return file;
+    }
+    void Envelope(const std::string& name, const std::string& cmd, const Json& reply) {
+        std::ofstream(dir / "replies" / name)
+            << Json{{"cmd", cmd}, {"data", engine::codec::Base64Encode(reply.dump())}}.dump();
+    }
+    std::vector<Json> TraceEvents(const std::string& name) const {
+        std::vector<Json> events;
+        std::ifstream file(dir / "trace.jsonl");
+        for (std::string line; std::getline(file, line);) {
+            Json event = Json::parse(line, nullptr, false);
+            if (!event.is_discarded() && event.value("ev", "") == name) events.push_back(event);
+        }
+        return events;
+    }
+    // The dumped widgets' texts by path.
+    static std::string TextAt(const std::string& dump, const std::string& path) {
+        const Json widgets = Json::parse(dump.substr(0, dump.find("\n]") + 2), nullptr, false);
+        if (!widgets.is_array()) return "<no dump>";
+        for (const Json& widget : widgets)
+            if (widget.value("path", "") == path) return widget.value("text", "");
+        return "<missing>";
+    }
+
+    struct Result {
+        int code = 0;
+        std::string out;
+        std::string err;
+    };
+    Result Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"game", "--headless"});
+        for (const std::string& extra :
+             {std::string("--data-dir"), (dir / "data").string(), std::string("--log-level"), std::string("off"),
+              std::string("--trace"), (dir / "trace.jsonl").string()})
+            args.push_back(extra);
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Result result;
+        result.code = RunGame(static_cast<int>(argv.size()), argv.data());
+        result.out = testing::internal::GetCapturedStdout();
+        result.err = testing::internal::GetCapturedStderr();
+        return result;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(PopupToolTest, AQueuedTypeShowsItsRecordAndTheRunEndsIdle) {
+    const fs::path data = WriteData({{"title", "Hello"}, {"message", "A message"}, {"buttonType", "CONFIRM"}});
+    const Result run = Run({"--popup", "COMMON", "--popup-data", data.string(), "--dump-ui"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(TextAt(run.out, "UI Root/Camera/CommonPopup/lblText"), "A message");
+    EXPECT_EQ(TextAt(run.out, "UI Root/Camera/CommonPopup/titile"), "Hello");
+    const auto shown = TraceEvents("ui.popup");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["type"], "COMMON");
+    EXPECT_EQ(TraceEvents("ui.show").size(), 1u) << "only the popup: no scene view under it";
+}
+
+TEST_F(PopupToolTest, AViewNameOpensItsPopupAndTheStateComesFromReplies) {
+    Envelope("01_tick", "ToC_LIFE_TICK", {{"life", {{"life", 3}, {"next_time", 900}}}});
+    const fs::path data = WriteData({{"title", "Mail"}, {"message", "{0}:{1}"}, {"buttonType", "YESNO"},
+                                     {"add_info", {{"left_time", ""}}}});
+    const Result run = Run({"--popup", "AnotherCommonPopup", "--popup-data", data.string(), "--apply-replies",
+                            (dir / "replies").string(), "--dump-ui", "--dump-state"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(TextAt(run.out, "UI Root/Camera/AnotherCommonPopup/lblText"), "00:00");
+    EXPECT_NE(run.out.find("\"lifeCount\": 3"), std::string::npos) << run.out;
+}
+
+TEST_F(PopupToolTest, BadNamesAndDataAreRefused) {
+    EXPECT_EQ(Run({"--popup", "NoSuchPopup"}).code, 2);
+    EXPECT_EQ(Run({"--popup", "COMMON", "--popup-data", (dir / "missing.json").string()}).code, 2);
+    std::ofstream(dir / "bad.json") << "{ not json";
+    EXPECT_EQ(Run({"--popup", "COMMON", "--popup-data", (dir / "bad.json").string()}).code, 2);
+    EXPECT_EQ(Run({"--popup", "COMMON", "--popup-data", WriteData({{"add_info", {{"icon", 3}}}}).string()}).code, 2);
+    EXPECT_EQ(Run({"--popup", "COMMON", "--login", "--apply-replies", dir.string()}).code, 2);
+}
+
+}  // namespace
