@@ -9,52 +9,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameMain.h"
-#include "app/Messenger.h"
-#include "core/LocalData.h"
-#include "core/Util.h"
-#include "engine/codec/Base64.h"
-#include "engine/io/CredentialStore.h"
-#include "engine/io/Folders.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/Settings.h"
-#include "engine/scene/Trace.h"
+#include "tests/app/GameRunSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-// `game --popup` run in process against a scratch data folder.
-class PopupToolTest : public ::testing::Test {
+// `game --headless --popup` run in process against a scratch data folder, tracing.
+class PopupToolTest : public GameRunTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("popup-tool-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "replies");
-        ResetAll();
-    }
-    void TearDown() override {
-        ResetAll();
-        fs::remove_all(dir);
-    }
-    static void ResetAll() {
-        engine::io::Settings::ResetForTests();
-        engine::io::Folders::Reset();
-        engine::io::PreferenceStore::ResetForTests();
-        engine::io::CredentialStore::ResetForTests();
-        LocalData::Reset();
-        Messenger::ResetForTests();
-        Util::ResetForTests();
-    }
+    PopupToolTest() : GameRunTest("popup-tool") {}
+
     fs::path WriteData(const Json& data) {
         const fs::path file = dir / "data.json";
         std::ofstream(file) << data.dump();
         return file;
-    }
-    void Envelope(const std::string& name, const std::string& cmd, const Json& reply) {
-        std::ofstream(dir / "replies" / name)
-            << Json{{"cmd", cmd}, {"data", engine::codec::Base64Encode(reply.dump())}}.dump();
     }
     std::vector<Json> TraceEvents(const std::string& name) const {
         std::vector<Json> events;
@@ -74,34 +44,16 @@ protected:
         return "<missing>";
     }
 
-    struct Result {
-        int code = 0;
-        std::string out;
-        std::string err;
-    };
     Result Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"game", "--headless"});
-        for (const std::string& extra :
-             {std::string("--data-dir"), (dir / "data").string(), std::string("--log-level"), std::string("off"),
-              std::string("--trace"), (dir / "trace.jsonl").string()})
-            args.push_back(extra);
-        std::vector<const char*> argv;
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        Result result;
-        result.code = RunGame(static_cast<int>(argv.size()), argv.data());
-        result.out = testing::internal::GetCapturedStdout();
-        result.err = testing::internal::GetCapturedStderr();
-        return result;
+        args.insert(args.begin(), "--headless");
+        args.insert(args.end(), {"--trace", (dir / "trace.jsonl").string()});
+        return GameRunTest::Run(std::move(args));
     }
-
-    fs::path dir;
 };
 
 TEST_F(PopupToolTest, AQueuedTypeShowsItsRecordAndTheRunEndsIdle) {
-    const fs::path data = WriteData({{"title", "Hello"}, {"message", "A message"}, {"buttonType", "CONFIRM"}});
+    const fs::path data =
+        WriteData({{"title", "Hello"}, {"message", "A message"}, {"buttonType", "CONFIRM"}});
     const Result run = Run({"--popup", "COMMON", "--popup-data", data.string(), "--dump-ui"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(TextAt(run.out, "UI Root/Camera/CommonPopup/lblText"), "A message");
@@ -114,7 +66,9 @@ TEST_F(PopupToolTest, AQueuedTypeShowsItsRecordAndTheRunEndsIdle) {
 
 TEST_F(PopupToolTest, AViewNameOpensItsPopupAndTheStateComesFromReplies) {
     Envelope("01_tick", "ToC_LIFE_TICK", {{"life", {{"life", 3}, {"next_time", 900}}}});
-    const fs::path data = WriteData({{"title", "Mail"}, {"message", "{0}:{1}"}, {"buttonType", "YESNO"},
+    const fs::path data = WriteData({{"title", "Mail"},
+                                     {"message", "{0}:{1}"},
+                                     {"buttonType", "YESNO"},
                                      {"add_info", {{"left_time", ""}}}});
     const Result run = Run({"--popup", "AnotherCommonPopup", "--popup-data", data.string(), "--apply-replies",
                             (dir / "replies").string(), "--dump-ui", "--dump-state"});
@@ -128,7 +82,9 @@ TEST_F(PopupToolTest, BadNamesAndDataAreRefused) {
     EXPECT_EQ(Run({"--popup", "COMMON", "--popup-data", (dir / "missing.json").string()}).code, 2);
     std::ofstream(dir / "bad.json") << "{ not json";
     EXPECT_EQ(Run({"--popup", "COMMON", "--popup-data", (dir / "bad.json").string()}).code, 2);
-    EXPECT_EQ(Run({"--popup", "COMMON", "--popup-data", WriteData({{"add_info", {{"icon", 3}}}}).string()}).code, 2);
+    EXPECT_EQ(
+        Run({"--popup", "COMMON", "--popup-data", WriteData({{"add_info", {{"icon", 3}}}}).string()}).code,
+        2);
     EXPECT_EQ(Run({"--popup", "COMMON", "--login", "--apply-replies", dir.string()}).code, 2);
 }
 

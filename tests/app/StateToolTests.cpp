@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameMain.h"
 #include "app/Messenger.h"
 #include "app/StateTool.h"
 #include "core/LocalData.h"
@@ -18,65 +17,20 @@
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
+#include "tests/app/GameRunSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class StateToolTest : public ::testing::Test {
+class StateToolTest : public GameRunTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("state-tool-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "replies");
-        ResetAll();
-    }
-    void TearDown() override {
-        ResetAll();
-        fs::remove_all(dir);
-    }
-    static void ResetAll() {
-        engine::io::Settings::ResetForTests();
-        engine::io::Folders::Reset();
-        engine::io::PreferenceStore::ResetForTests();
-        engine::io::CredentialStore::ResetForTests();
-        LocalData::Reset();
-        Messenger::ResetForTests();
-        Util::ResetForTests();
-    }
+    StateToolTest() : GameRunTest("state-tool") {}
 
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / "replies" / name) << text;
     }
-    // A reply envelope as the server sends it.
-    void Envelope(const std::string& name, const std::string& cmd, const Json& reply) {
-        Write(name, Json{{"cmd", cmd}, {"data", engine::codec::Base64Encode(reply.dump())}}.dump());
-    }
-
-    struct Result {
-        int code = 0;
-        std::string out;
-        std::string err;
-    };
-    Result Run(std::vector<std::string> args) {
-        args.insert(args.begin(), "game");
-        for (const char* extra : {"--data-dir", "", "--log-level", "off"})
-            args.emplace_back(extra);
-        args[args.size() - 3] = (dir / "data").string();
-        std::vector<const char*> argv;
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        Result result;
-        result.code = RunGame(static_cast<int>(argv.size()), argv.data());
-        result.out = testing::internal::GetCapturedStdout();
-        result.err = testing::internal::GetCapturedStderr();
-        return result;
-    }
-
-    fs::path dir;
 };
 
 TEST_F(StateToolTest, AppliesTheFolderInNameOrderAndPrintsTheState) {

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameMain.h"
+#include "app/Messenger.h"
+#include "core/LocalData.h"
+#include "core/Util.h"
+#include "engine/codec/Base64.h"
+#include "engine/io/CredentialStore.h"
+#include "engine/io/Folders.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
+
+// Runs the game's command line in process against a scratch folder (`dir`, with "replies" for
+// reply envelopes and "data" as the data folder), logging off, with the globals reset around it.
+class GameRunTest : public ::testing::Test {
+protected:
+    explicit GameRunTest(std::string name)
+        : dir(std::filesystem::temp_directory_path() / (std::move(name) + "-" + std::to_string(::getpid()))) {
+    }
+
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "replies");
+        ResetAll();
+    }
+    void TearDown() override {
+        ResetAll();
+        std::filesystem::remove_all(dir);
+    }
+    static void ResetAll() {
+        engine::io::Settings::ResetForTests();
+        engine::io::Folders::Reset();
+        engine::io::PreferenceStore::ResetForTests();
+        engine::io::CredentialStore::ResetForTests();
+        LocalData::Reset();
+        Messenger::ResetForTests();
+        Util::ResetForTests();
+    }
+
+    // A reply envelope as the server sends it, in the replies folder.
+    void Envelope(const std::string& name, const std::string& cmd, const nlohmann::json& reply) {
+        std::ofstream(dir / "replies" / name)
+            << nlohmann::json{{"cmd", cmd}, {"data", engine::codec::Base64Encode(reply.dump())}}.dump();
+    }
+
+    struct Result {
+        int code = 0;
+        std::string out;
+        std::string err;
+    };
+    // `game ARGS --data-dir DIR/data --log-level off` with stdout and stderr captured.
+    Result Run(std::vector<std::string> args) {
+        args.insert(args.begin(), "game");
+        for (const std::string& extra : {std::string("--data-dir"), (dir / "data").string(),
+                                         std::string("--log-level"), std::string("off")})
+            args.push_back(extra);
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Result result;
+        result.code = RunGame(static_cast<int>(argv.size()), argv.data());
+        result.out = testing::internal::GetCapturedStdout();
+        result.err = testing::internal::GetCapturedStderr();
+        return result;
+    }
+
+    std::filesystem::path dir;
+};
