@@ -13,6 +13,7 @@
 #include "pieces/BadBlockCandy.h"
 #include "pieces/Candy.h"
 #include "pieces/OctopusCandy.h"
+#include "pieces/SnowManCandy.h"
 
 namespace {
 
@@ -198,8 +199,26 @@ void BadBlockEndTurnAction::DeleteBadBlock(int index) {
 
 bool SnowManEndTurnAction::CheckUpdate(bool checkNo) {
     if (!checkNo && CheckNowTurn()) return true;
+    StageManager* stage = StageManager::PeekInstance();
     _lastAutoActionTurn = CurrentTurn();
+    if (!stage || stage->lastReducedIceTurn() >= _lastAutoActionTurn) return true;
+    PhaseState* phase = stage->GetCurPhaseState();
+    if (!phase) return true;
+    std::vector<SnowManCandy*> ready;
+    for (const engine::Ref<Candy>& ref : phase->GetListSnowManCandys()) {
+        auto* monster = dynamic_cast<SnowManCandy*>(ref.get());
+        if (!monster || monster->GetIndex() < 0 || !phase->IsInEnableColumn(monster->GetColumn())) continue;
+        if (monster->IsPossibleSnowMan(phase)) ready.push_back(monster);
+    }
+    if (ready.empty()) return true;
+    _isWaitingg = true;
+    engine::Random& random = engine::World::Current().random();
+    ready[static_cast<size_t>(random.Range(0, static_cast<int>(ready.size())))]->ActivateCandy({});
     return true;
+}
+
+void SnowManEndTurnAction::TraceShot(int row, int column) {
+    TraceTurnAction("snowMan", {{row, column}});
 }
 
 bool OctopusEndTurnAction::CheckUpdate(bool checkNo) {

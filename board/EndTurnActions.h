@@ -55,10 +55,14 @@ private:
     int _takenPhaseIndex = -1;
 };
 
-// The snowman walking and freezing a piece; waiting while its snowman walks.
+// The snowman monsters: after a move that cracked no ice, one monster of the window that can
+// reach a piece (drawn from the phase's monsters in placement order) is activated and the action
+// waits until its ice ball leaves (EndTurnActionManager::SetPlayingSnowManAnimationEnd).
 class SnowManEndTurnAction : public EndTurnAction {
 public:
     bool CheckUpdate(bool checkNo) override;
+    // Writes the monster's shot at the cell as the turn's "stage.turnAction".
+    static void TraceShot(int row, int column);
 };
 
 // Octopuses shooting: once a move (and again when asked with checkNo set, after a booster) the

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "board/IngameMidNode.h"
+#include "board/IngameObjectFileName.h"
+#include "board/IngameTileMap.h"
 #include "board/PhaseInfo.h"
 #include "board/StageManager.h"
 #include "board/SumBlockRuleManager.h"
@@ -31,6 +33,23 @@ int TruncateCoordinate(float value) {
 
 bool IsPlain(const Candy& candy) {
     return candy.GetCandyType() == CandyType::CandyType_Color;
+}
+
+// A floor tile object from the pool "TileMap", switched on under the container; null when the
+// pool gives none.
+IngameTileMap* TakeTileMap(engine::GameObject* container) {
+    ObjPoolManager* pools = ObjPoolManager::Ensure();
+    if (!pools || !container) return nullptr;
+    const std::string key = IngameObjectFileName::cTileMap;
+    IngameTileMap* tile = pools->GetObject<IngameTileMap>(key);
+    if (!tile) {
+        pools->AssignPrefabPool(key, 1);
+        tile = pools->GetObject<IngameTileMap>(key);
+    }
+    if (!tile) return nullptr;
+    tile->gameObject()->SetParent(container, false);
+    tile->gameObject()->SetActive(true);
+    return tile;
 }
 
 int MissionKeyOf(const Candy& candy) {
@@ -125,10 +144,146 @@ void PhaseState::InitPhaseState(int index, IngameMidNode* pParentMid) {
             manager->GetStageState().RecordAddViewIce(1, false);
         }
     }
-    MakeRescueNests(*info);
-    LinkEffectUpdate(true);
     if (SumBlockRuleManager* rules = SumBlockRuleManager::GetInstance()) rules->ResetMarkImagePhaseState();
+    LinkEffectUpdate(true);
     InitObjPool(0, pretzelCount, _phaseCandyCount, iceLevel);
+    CreateTileMap();
+    MakeRescueNests(*info);
+}
+
+// ---- The floor ----
+
+ST_TileData* PhaseState::TileAt(int indexRow, int indexColumn) {
+    if (indexRow < 0 || indexColumn < 0 || indexRow >= _tileRowCount || indexColumn >= _tileColumnCount)
+        return nullptr;
+    return &_arrTitleDatas[static_cast<size_t>(indexRow * _tileColumnCount + indexColumn)];
+}
+
+const ST_TileData* PhaseState::GetTileData(int indexRow, int indexColumn) const {
+    return const_cast<PhaseState*>(this)->TileAt(indexRow, indexColumn);
+}
+
+void PhaseState::CreateTileMap() {
+    IngameMidNode* node = GetIngameMidNode();
+    engine::GameObject* container = node ? node->GetBackTileContainer() : nullptr;
+    _backTileContainerObj = container;
+    if (!container || !HasGrid()) return;
+    MakeTileData();
+    for (ST_TileData& tile : _arrTitleDatas)
+        tile.MakeSpritName();
+    for (int j = 0; j < _tileColumnCount; ++j)
+        for (int i = 0; i < _tileRowCount; ++i)
+            SetTileMap(i, j);
+}
+
+void PhaseState::MakeTileData() {
+    _tileRowCount = _candyRowCount + 2;
+    _tileColumnCount = _candyColumnCount + 2;
+    _arrTitleDatas.assign(static_cast<size_t>(_tileRowCount * _tileColumnCount), ST_TileData());
+    for (int row = -1; row <= _candyRowCount; ++row) {
+        for (int column = -1; column <= _candyColumnCount; ++column) {
+            const Candy* candy = GetCandy(row, column);
+            const bool floor = IsInCandyTile(row, column) &&
+                               !(candy && candy->GetCandyType() == CandyType::CandyType_NonVisible);
+            TileAt(row + 1, column + 1)->Init(row, column, floor);
+        }
+    }
+    for (int i = 0; i < _tileRowCount; ++i) {
+        for (int j = 0; j < _tileColumnCount; ++j) {
+            ST_TileData* tile = TileAt(i, j);
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    if ((dr != 0 || dc != 0))
+                        if (const ST_TileData* next = TileAt(i + dr, j + dc))
+                            tile->SetExsitTile(dr, dc, next->IsTile());
+        }
+    }
+}
+
+void PhaseState::SetTileMap(int indexRow, int indexColumn) {
+    ST_TileData* cell = TileAt(indexRow, indexColumn);
+    if (!cell || cell->drawTile()) return;
+    const auto firstName = [this](int i, int j) {
+        const ST_TileData* tile = TileAt(i, j);
+        return tile ? tile->GetSpriteName(0) : std::string();
+    };
+    const std::vector<std::string> names = cell->GetSpriteNames();
+    for (const std::string& name : names) {
+        // Merge to the left: the nearest cell of this column with a sprite.
+        bool merged = false;
+        for (int i = indexRow - 1; i >= 0; --i) {
+            ST_TileData* left = TileAt(i, indexColumn);
+            const std::string leftName = left->GetSpriteName(0);
+            if (leftName.empty()) continue;
+            if (leftName == name && left->GetHeightSize() == 1) {
+                cell->drawTile(true);
+                left->PlusWidht();
+                left->RePosition();
+                cell->SetUITimeMap(left->GetUITileMap());
+                merged = true;
+            }
+            break;
+        }
+        if (merged) continue;
+        // Merge downward: the nearest cell of this row with a sprite, when its whole width
+        // shows the same name in this column.
+        for (int j = indexColumn - 1; j >= 0; --j) {
+            ST_TileData* below = TileAt(indexRow, j);
+            const std::string belowName = below->GetSpriteName(0);
+            if (belowName.empty()) continue;
+            IngameTileMap* object = below->GetUITileMap();
+            if (belowName == name && object && object->row() == below->GetRow()) {
+                const int width = object->widhtSize();
+                int k = 0;
+                while (k < width && firstName(indexRow + k, indexColumn) == name)
+                    ++k;
+                if (k == width) {
+                    for (k = 0; k < width; ++k) {
+                        ST_TileData* spanned = TileAt(indexRow + k, indexColumn);
+                        spanned->drawTile(true);
+                        spanned->SetUITimeMap(object);
+                    }
+                    below->drawTile(true);
+                    below->PlusHeight();
+                    below->RePosition();
+                    cell->SetUITimeMap(object);
+                    merged = true;
+                }
+            }
+            break;
+        }
+        if (merged) continue;
+        // A new tile object.
+        IngameTileMap* tile = TakeTileMap(_backTileContainerObj.get());
+        if (!tile) return;
+        tile->SetColumn(indexColumn - 1);
+        tile->SetColum(indexRow - 1);
+        tile->SetHeightCount(1);
+        tile->SetWidthCount(1);
+        tile->SetSpriteName(name);
+        tile->SetTilePosition(indexRow - 1, indexColumn - 1);
+        tile->RePosition();
+        _pBackTileVec.emplace_back(tile);
+        cell->SetUITimeMap(tile);
+        cell->drawTile(true);
+    }
+}
+
+void PhaseState::ClearTileMap() {
+    ObjPoolManager* pools = ObjPoolManager::GetInstance();
+    for (const engine::Ref<IngameTileMap>& ref : _pBackTileVec) {
+        IngameTileMap* tile = ref.get();
+        if (!tile) continue;
+        if (pools) {
+            pools->ReturnObject(IngameObjectFileName::cTileMap, tile->gameObject());
+        } else {
+            engine::Destroy(tile->gameObject());
+        }
+    }
+    _pBackTileVec.clear();
+    _arrTitleDatas.clear();
+    _tileRowCount = 0;
+    _tileColumnCount = 0;
 }
 
 void PhaseState::MakeRescueNests(const PhaseInfo& info) {
@@ -164,6 +319,7 @@ void PhaseState::InitObjPool(int /*ovenCount*/, int pretzelCount, int phaseCandy
 }
 
 void PhaseState::Clear() {
+    ClearTileMap();
     for (const engine::Ref<SubImage>& nest : _pSubImageVec)
         if (SubImage* image = nest.get()) engine::Destroy(image->gameObject());
     _pSubImageVec.clear();

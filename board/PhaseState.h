@@ -7,7 +7,9 @@
 
 #include "board/CandyMatrix.h"
 #include "board/CandyRemoveCountState.h"
+#include "board/ST_TileData.h"
 #include "core/ItemTypes.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
 
@@ -15,6 +17,7 @@ class Candy;
 class IngameMidNode;
 class PhaseInfo;
 class SubImage;
+
 struct TutoMatrix;
 enum class AnimationType : int;
 
@@ -60,6 +63,20 @@ public:
     // Sizes outside 0..kMaxGridSize make no grid. Used by InitPhaseState and by tools and tests
     // that fill a board by hand.
     void MakeGrid(int index, int rowCount, int columnCount);
+    // ---- The floor ----
+    // Builds the phase's floor once its pieces are placed: the tile grid, each cell's sprites,
+    // and the tile objects under the node's back-tile container (none without one).
+    void CreateTileMap();
+    // The tile grid of (rows + 2) x (columns + 2) cells with its floor and neighbour flags.
+    void MakeTileData();
+    // Draws tile cell [indexRow, indexColumn], merging it into the tile object to its left or
+    // below when that shows the same sprite.
+    void SetTileMap(int indexRow, int indexColumn);
+    // Tile cell [i, j] (board cell (i - 1, j - 1)); null outside the tile grid.
+    const ST_TileData* GetTileData(int indexRow, int indexColumn) const;
+    // The tile objects the phase took (returned to the pool "TileMap" by Clear).
+    const std::vector<engine::Ref<IngameTileMap>>& GetBackTileVec() const { return _pBackTileVec; }
+
     // Tops up the effect and plain-piece pools for the phase; ovenCount is not used.
     void InitObjPool(int ovenCount, int pretzelCount, int phaseCandyCount, int iceLevel);
     // Empties every cell, resets each piece and returns it to its pool, then drops the grid.
@@ -215,6 +232,9 @@ private:
     // Step of the set-up: a bread image on each rescue cell.
     void MakeRescueNests(const PhaseInfo& info);
     int CellIndex(int row, int column) const { return row * _candyColumnCount + column; }
+    ST_TileData* TileAt(int indexRow, int indexColumn);
+    // Returns the tile objects to their pool and drops the tile grid.
+    void ClearTileMap();
     template <class F>
     void ForEachCandy(int firstColumn, int endColumn, F&& f) const;
 
@@ -230,6 +250,12 @@ private:
     CandyList _lstOctopusCandy;
     // The rescue cells' bread images, for as long as the phase lives.
     std::vector<engine::Ref<SubImage>> _pSubImageVec;
+    // The floor: tile objects taken, the tile grid (row-major, (rows + 2) x (columns + 2)).
+    std::vector<engine::Ref<IngameTileMap>> _pBackTileVec;
+    std::vector<ST_TileData> _arrTitleDatas;
+    int _tileRowCount = 0;
+    int _tileColumnCount = 0;
+    engine::Ref<engine::GameObject> _backTileContainerObj;
     int _phaseCandyCount = 0;
     std::map<int, int> _tempUsingCandyCountMap;
     int _usingStageItemCount = 0;

@@ -167,7 +167,8 @@ bool StageManager::ActivateCandy(Candy* pTargetCandy, bool /*isChain*/, int root
         case CandyType::CandyType_Color:
             SearchAndDestroySameCandy(pTargetCandy);
             break;
-        case CandyType::CandyType_Balloon: {
+        case CandyType::CandyType_Balloon:
+        case CandyType::CandyType_RescueKey: {
             const engine::Ref<Candy> balloon(pTargetCandy);
             pTargetCandy->ActivateCandy([balloon](Candy* target) {
                 if (Candy* self = balloon.get()) self->OnAfterCandyAnimation(target);

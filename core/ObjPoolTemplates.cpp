@@ -1,6 +1,7 @@
 #include "core/ObjPoolTemplates.h"
 
 #include "board/IngameObjectFileName.h"
+#include "board/IngameTileMap.h"
 #include "engine/scene/GameObject.h"
 #include "fx/LineEffect.h"
 #include "missions/BossFakeCandy.h"
@@ -20,7 +21,6 @@ const std::vector<std::string>& ObjPoolTemplates::PlaceholderNames() {
         Names::cGainScoreLabel,
         Names::cCandyName_Ice,
         Names::cCandyName_Prezel,
-        Names::cTileMap,
     };
     return names;
 }
@@ -54,6 +54,9 @@ void ObjPoolTemplates::RegisterPlaceholders() {
             return line;
         });
     }
+    // A floor tile: a sprite sized to its cells.
+    if (!ViewTemplates::Has(Names::cTileMap))
+        ViewTemplates::Register(Names::cTileMap, &IngameTileMap::MakeObject);
     for (const std::string& name : PlaceholderNames()) {
         if (ViewTemplates::Has(name)) continue;
         ViewTemplates::Register(

@@ -327,7 +327,8 @@ public:
     bool IsVisible() const { return _isVisible; }
     bool IsPassable() const { return _isPassable; }
     bool IsDestroyable() const { return _isDestroyable; }
-    bool IsTouch() const { return _isTouch; }
+    // Whether a tap on the piece can act (a kind may take taps only while its action can).
+    virtual bool IsTouch() const { return _isTouch; }
     bool IsGenerator() const { return _isGenerator; }
     void SetGenerator(bool value) { _isGenerator = value; }
     bool TutorialTouch() const { return _bTutorialTouch; }

@@ -27,6 +27,8 @@
 #include "pieces/FlowerCandy.h"
 #include "pieces/HotAirBalloonCandy.h"
 #include "pieces/LineDestroyerCandy.h"
+#include "pieces/NewBigSnowmanCandy.h"
+#include "pieces/NewSnowmanCandy.h"
 #include "pieces/OctopusCandy.h"
 #include "pieces/OneDirectionDestroyerCandy.h"
 #include "pieces/OvenCandy.h"
@@ -34,8 +36,11 @@
 #include "pieces/PopcornBoxCandy.h"
 #include "pieces/PopcornCandy.h"
 #include "pieces/PumpkinCandy.h"
+#include "pieces/RescueCandy.h"
+#include "pieces/RescueKeyCandy.h"
 #include "pieces/RockCandy.h"
 #include "pieces/SimpleCandies.h"
+#include "pieces/SnowManCandy.h"
 #include "pieces/StandInCandy.h"
 #include "pieces/WindmillCandy.h"
 #include "ui/ViewTemplates.h"
@@ -170,6 +175,12 @@ bool IsKnownKind(CandyType type) {
     X(CandyType_PopcornBox, PopcornBoxCandy)           \
     X(CandyType_Popcorn, PopcornCandy)                 \
     X(CandyType_Octopus, OctopusCandy)                 \
+    X(CandyType_Monster_SnowMan, SnowManCandy)         \
+    X(CandyType_NewSnowman, NewSnowmanCandy)           \
+    X(CandyType_NewBigSnowman, NewBigSnowmanCandy)     \
+    X(CandyType_RescueCandy, RescueCandy)              \
+    X(CandyType_RescueCandyInCage, RescueCandy)        \
+    X(CandyType_RescueKey, RescueKeyCandy)             \
     X(CandyType_Bomb, BombCandy)                       \
     X(CandyType_WidthDestroyer, WidthDestroyerCandy)   \
     X(CandyType_HeightDestroyer, HeightDestroyerCandy) \

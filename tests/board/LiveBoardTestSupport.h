@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/CandyGenerator.h"
+#include "board/IngameMidNode.h"
 #include "board/PhaseInfo.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
@@ -124,6 +125,8 @@ protected:
     static constexpr uint64_t kSeed = 424242;
     engine::World world{engine::WorldOptions{true, 0.02f, kSeed}};
     StageManager* manager = StageManager::GetInstance();
+    // The phase's scene node; null builds the board without one (no floor, no nests).
+    IngameMidNode* midNode = nullptr;
 
     // Builds the stage's only phase from the generator and returns its live board.
     PhaseState* Build(std::unique_ptr<CandyGenerator> generator) {
@@ -140,7 +143,7 @@ protected:
         info._pCandyGenerator = std::move(generator);
         manager->GetPhaseInfoVec().clear();
         manager->GetPhaseInfoVec().push_back(std::move(info));
-        manager->InitGame({nullptr}, nullptr);
+        manager->InitGame({midNode}, nullptr);
         return manager->GetCurPhaseState();
     }
     PhaseState* BuildDrawn(const std::vector<std::string>& lines, int kind = 1, const CodeTable& extra = {}) {

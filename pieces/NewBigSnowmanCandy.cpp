@@ -1,0 +1,3 @@
+#include "pieces/NewBigSnowmanCandy.h"
+
+NewBigSnowmanCandy::NewBigSnowmanCandy() : NewSnowmanCandy(CandyType::CandyType_NewBigSnowman) {}
