@@ -51,13 +51,17 @@ void SnowManCandy::DataReset() {
         if (StageManager* manager = StageManager::PeekInstance()) manager->AddCollectAnimationCount(-1);
         _shooting = false;
     }
+    ReturnShot();
+    BlockerCandy::DataReset();
+    _curShotTime = -1.0f;
+}
+
+void SnowManCandy::ReturnShot() {
     if (EffectControl* shot = _effectShot.get()) {
         if (EffectManager* effects = EffectManager::GetInstance())
             effects->ReturnObject(std::string(EffectTypeName(EffectType::Ice_fan_2)), shot->gameObject());
     }
     _effectShot.reset();
-    BlockerCandy::DataReset();
-    _curShotTime = -1.0f;
 }
 
 void SnowManCandy::DisplaySprite() {
@@ -163,11 +167,7 @@ void SnowManCandy::SnowMove(Candy* target) {
 }
 
 void SnowManCandy::FinishMove() {
-    if (EffectControl* shot = _effectShot.get()) {
-        if (EffectManager* effects = EffectManager::GetInstance())
-            effects->ReturnObject(std::string(EffectTypeName(EffectType::Ice_fan_2)), shot->gameObject());
-    }
-    _effectShot.reset();
+    ReturnShot();
     const engine::Ref<Candy> self(this);
     FinishAnimation();
     if (!self) return;

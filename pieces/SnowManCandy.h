@@ -44,6 +44,8 @@ public:
 private:
     // The breadth-first reach: with stopAtFirst, at most one piece.
     std::vector<Candy*> Search(const PhaseState* phase, bool stopAtFirst) const;
+    // The ice ball back to its pool.
+    void ReturnShot();
 
     engine::Ref<EffectControl> _effect;
     engine::Ref<EffectControl> _effectShot;
