@@ -93,6 +93,7 @@ void PrintUsage() {
         "            [--frames N] [--trace FILE] [--screenshot FILE] [--window [--window-scale S]] "
         "[--dump-pools]\n"
         "            [--skip-scoring F]  holds a touch from the F-th frame of the bonus scoring\n"
+        "            [--dump-ui]  prints {\"ui\": widgets, \"panels\": panels} after the result\n"
         "            plays one stage without login or lobby: one JSON line per tap, then the result;\n"
         "            with --window the stage stays playable with the mouse until the window closes\n"
         "An unknown option, a missing value or a stray argument is refused with exit code 2.\n",

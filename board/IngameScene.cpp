@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/AppManager.h"
 #include "app/SceneManager.h"
 #include "board/IngameMidNode.h"
 #include "board/PhaseState.h"
@@ -27,8 +28,10 @@
 #include "fx/EffectType.h"
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameBackGround.h"
+#include "ingame_ui/IngameDepthManager.h"
 #include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameViewTemplates.h"
+#include "ingame_ui/IngameWidget.h"
 #include "pieces/PieceFactory.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -87,19 +90,26 @@ IngameScene* IngameScene::BuildScene() {
     view->AddComponent<engine::ui::Panel>();
     GameObject* background = GameObject::Create(kBackGround, view);
     background->AddComponent<engine::ui::Panel>()->depth = -10;
-    auto* sprite = background->AddComponent<engine::ui::Sprite>();
-    sprite->atlas = "ingame_bg";
-    sprite->SetDimensions(640, 1136);
-    background->AddComponent<IngameBackGround>();
+    // The base under the backdrop's parts covers the whole screen.
+    background->AddComponent<engine::ui::Sprite>()->SetDimensions(640, 1136);
+    background->AddComponent<IngameWidget>();
+    IngameBackGround::BuildTemplate(background);
     GameObject* midNodes = GameObject::Create(kMidNodes, view);
     midNodes->SetLocalPosition({kMidNodesX, kMidNodesY, 0.0f});
     IngameFrontNode::BuildTemplate(view);
     GameObject::Create(kPrefabs, camera);
-    ObjPoolManager::Create(camera);
+    ObjPoolManager* pools = ObjPoolManager::Create(camera);
+    // The flying pieces and the destroyers fly in panels of their own above the flying copies.
+    if (GameObject* fake = pools->gameObject()->Find(ObjPoolManager::kFakeCandyPool)) {
+        GameObject::Create("FlyCandy", fake);
+        GameObject::Create("DestroyerCandy", fake);
+    }
     PlaceIngameViews(camera);
 
     auto* scene = view->AddComponent<IngameScene>();
     scene->AutoSetting();
+    // Once the tree and its sorting layers are set, the fixed orders of the in-game panels.
+    IngameDepthManager::Create(camera);
     return scene;
 }
 
@@ -222,7 +232,10 @@ bool IngameScene::LoadScene() {
         const StageData* data =
             stages ? stages->GetStageData(manager.GetStageInfo().GetSquenceNum()) : nullptr;
         const int chapter = data ? data->chapterNum() : 1;
-        background->LoadBackGround(std::max(chapter - 1, 0));
+        // The chapter's main background from the world-map layout; without one, the chapter's own.
+        AppManager* app = AppManager::PeekInstance();
+        background->LoadBackGround(app && app->GetWorldMapSetting() ? app->GetMainBgId(chapter - 1)
+                                                                    : std::max(chapter - 1, 0));
     }
     // 5.
     _MidNodeize = Util::GetLocalScreenSize();

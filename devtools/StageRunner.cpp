@@ -11,8 +11,8 @@
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "board/StageResultReport.h"
-#include "content/ResourceLoaderManager.h"
 #include "board/SumBlockRuleManager.h"
+#include "content/ResourceLoaderManager.h"
 #include "core/ObjPoolManager.h"
 #include "core/StageArrData.h"
 #include "core/StageDataManager.h"
@@ -32,7 +32,11 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UiDump.h"
+#include "ingame_ui/CatNode.h"
+#include "ingame_ui/IngameFrontLimitNode.h"
 #include "ingame_ui/IngameFrontNode.h"
+#include "ingame_ui/IngameFrontScoreNode.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "missions/BossMissionNode.h"
 #include "missions/IngamePaintPopup.h"
@@ -296,6 +300,11 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
                 runner.RunUntilFrame(options.frameBound);
             if (!runner.timedOut() && shot.empty()) runner.PlayInWindow();
             if (!runner.timedOut()) out << nlohmann::json{{"result", runner.Result()}}.dump() << "\n";
+            if (commandLine.Has("dump-ui"))
+                out << nlohmann::json{{"ui", engine::ui::UiDumpJson(runner.world())},
+                                      {"panels", engine::ui::UiPanelsJson(runner.world())}}
+                           .dump()
+                    << "\n";
             if (!shot.empty()) {
                 if (!runner.SaveScreenshot(shot, options.windowScale)) {
                     err << "cannot write the picture " << shot << "\n";
@@ -401,7 +410,6 @@ bool StageRunner::Start() {
         _error = "the in-game scene could not be built";
         return false;
     }
-    MakeStatusLine();
     return true;
 }
 
@@ -435,8 +443,6 @@ bool StageRunner::Step() {
         _world->Step();
         return true;
     }
-    // The status line follows the board as it stood after the last frame; the frame's step draws it.
-    RefreshStatusLine();
     if (_windowClosed || !_window->StepFrame(*_world)) {
         _windowClosed = true;
         return false;
@@ -463,44 +469,6 @@ void StageRunner::PlayInWindow() {
         AnswerPopups();
 }
 
-void StageRunner::MakeStatusLine() {
-    engine::ui::UIRoot* root = _world->FindObjectOfType<engine::ui::UIRoot>();
-    if (!root) return;
-    engine::GameObject* line = engine::GameObject::Create("RunnerStatus", root->gameObject());
-    line->AddComponent<engine::ui::Panel>()->depth = 1000;
-    // Near the top of the design screen (the UI origin is its centre).
-    line->SetLocalPosition({0.0f, 500.0f, 0.0f});
-    auto* label = line->AddComponent<engine::ui::Label>();
-    label->SetDimensions(620, 40);
-    label->SetFontSize(26);
-    label->SetOverflow(engine::ui::Label::Overflow::ShrinkContent);
-    _status = label;
-    RefreshStatusLine();
-}
-
-void StageRunner::RefreshStatusLine() {
-    engine::ui::Label* label = _status.get();
-    StageManager* manager = StageManager::PeekInstance();
-    if (!label || !manager) return;
-    const StageState& state = manager->GetStageState();
-    std::string text = "Stage " + std::to_string(_options.stage) + "   Moves " +
-                       std::to_string(manager->GetStageInfo().GetRemainLimitCount()) + "   Score " +
-                       std::to_string(state.GetScore());
-    std::string goal;
-    for (const auto& [key, left] : manager->GetLiveMissionState(Clear1Tag::COMPLETE1_BLOCKCOUNT)) {
-        std::string name = key > 110 && key < 117 ? Candy::ColorName(static_cast<ColorType>(key - 110))
-                                                  : "#" + std::to_string(key);
-        goal += (goal.empty() ? "" : ", ") + name + " " + std::to_string(left);
-    }
-    if (!goal.empty()) text += "   Goal: " + goal;
-    if (manager->GetGameState() == GameState::Finished)
-        text += manager->GetStageState().GetScoreStarNum() > 0 ||
-                        manager->GetReservedFinishGame() == ReservedFinishType::FinishSuccessed
-                    ? "   Cleared!"
-                    : "   Failed";
-    if (text != label->text()) label->SetText(std::move(text));
-}
-
 bool StageRunner::IsFinished() const {
     const StageManager* manager = StageManager::PeekInstance();
     return manager && manager->GetGameState() == GameState::Finished;
@@ -517,8 +485,15 @@ bool StageRunner::IsIdle() const {
            !manager->IsDropingCandys() && !manager->IsActivateChain() && manager->DelayRemoveCount() == 0 &&
            !manager->IsFakeCandy() && !manager->MoveingMidNode() && !manager->IsPlayingContainerAnimtion() &&
            !manager->IsReservedFinishGame() && !manager->IsLastUpdated() && !manager->IsLastMoved() &&
-           !IsGoalDisplayBusy(*manager) && manager->GetCollectAnimationCount() <= 0 &&
-           !WaitingTurnActions() && PlayingPieces(*phase).empty();
+           !IsGoalDisplayBusy(*manager) && !IsHudCounting(*manager) &&
+           manager->GetCollectAnimationCount() <= 0 && !WaitingTurnActions() && PlayingPieces(*phase).empty();
+}
+
+bool StageRunner::IsHudCounting(StageManager& manager) {
+    const IngameFrontNode* hud = manager.GetIngameFrontNode();
+    const IngameFrontScoreNode* score = hud ? hud->scoreNode() : nullptr;
+    const IngameFrontLimitNode* limit = hud ? hud->limitNode() : nullptr;
+    return (score && score->isScoreUpdate()) || (limit && limit->IsAddingMoves());
 }
 
 bool StageRunner::IsGoalDisplayBusy(StageManager& manager) {
@@ -597,7 +572,30 @@ void StageRunner::AddBoardState(nlohmann::json& record) {
     record["boosters"] = Boosters();
     record["marks"] = Marks();
     AddTapLog(record);
+    record["hud"] = Hud();
     if (_timedOut) record["busy"] = Busy();
+}
+
+nlohmann::json StageRunner::Hud() const {
+    StageManager* manager = StageManager::PeekInstance();
+    const IngameFrontNode* hud = manager ? manager->GetIngameFrontNode() : nullptr;
+    if (!hud) return nullptr;
+    nlohmann::json record = nlohmann::json::object();
+    if (const IngameFrontScoreNode* score = hud->scoreNode()) {
+        record["score"] = score->labelText();
+        record["fill"] = score->fill();
+        record["stars"] = {score->IsStarLit(0), score->IsStarLit(1), score->IsStarLit(2)};
+    }
+    if (const IngameFrontLimitNode* limit = hud->limitNode()) {
+        if (limit->IsUnLimitShown())
+            record["moves"] = "unlimited";
+        else
+            record["moves"] = limit->shownRemain();
+        record["warning"] = limit->IsRedShown();
+    }
+    const CatNode* cat = hud->catNode();
+    record["character"] = cat ? cat->currentAnimation() : std::string();
+    return record;
 }
 
 nlohmann::json StageRunner::Boosters() const {
@@ -711,7 +709,6 @@ nlohmann::json StageRunner::UseBooster(const Cell& entry) {
 
 bool StageRunner::SaveScreenshot(const std::filesystem::path& file, float scale) {
     if (!_world) return false;
-    RefreshStatusLine();
     if (_window && !_windowClosed) {
         _window->Draw(*_world);
         return _window->SaveScreenshot(file);
@@ -743,7 +740,8 @@ nlohmann::json StageRunner::Result() {
                              {"score", state.GetScore()},
                              {"stars", state.GetScoreStarNum()},
                              {"turns", state.GetTurn()},
-                             {"frames", frames()}};
+                             {"frames", frames()},
+                             {"hud", Hud()}};
     const StageManager::BonusLog& bonus = manager->GetBonusLog();
     std::vector<int> states = bonus.states;
     if (!states.empty() && IsFinished()) states.push_back(static_cast<int>(GameState::Finished));
@@ -789,6 +787,7 @@ nlohmann::json StageRunner::Busy() const {
             {"butterflies", rules ? static_cast<int>(rules->GetPlayingButterflys().size()) : 0},
             {"markRefresh", rules && rules->IsMarkUpdatePending()},
             {"trails", manager->GetTrailEffectCount()},
+            {"hudCounting", IsHudCounting(*manager)},
             {"frames", frames()}};
 }
 

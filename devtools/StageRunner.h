@@ -39,7 +39,7 @@ class CommandLine;
 //
 //   game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C]
 //        --taps "r,c;r,c;..." [--trace FILE] [--frames N] [--screenshot FILE]
-//        [--window [--window-scale S]] [--dump-pools]
+//        [--window [--window-scale S]] [--dump-pools] [--dump-ui]
 //
 // --frames bounds every wait for the board (default kDefaultFrameBound): a board still busy
 // after that many frames stops the run with a dump of what is busy and exit code 1. With
@@ -48,9 +48,10 @@ class CommandLine;
 // it is drawn off-screen. With --window the run is shown in the desktop window at the target
 // frame rate and the taps are clicks of the mouse at their cells; after the scripted taps the
 // stage stays playable with the mouse until the window is closed (with --screenshot the run
-// ends at the picture). A status line over the board shows the stage, moves left, score and
-// what the goal still needs. --dump-pools prints the object pools once the stage has loaded,
-// before the first tap: {"pools": {key: {"waiting": n, "inUse": n}}}.
+// ends at the picture); the HUD over the board shows the score, the moves and the goals. Tap
+// lines and the result carry "hud" (see Hud). --dump-pools prints the object pools once the
+// stage has loaded, before the first tap: {"pools": {key: {"waiting": n, "inUse": n}}};
+// --dump-ui prints, after the result, {"ui": the visible widgets, "panels": the active panels}.
 class StageRunner {
 public:
     static constexpr int kDefaultFrameBound = 3000;
@@ -125,11 +126,16 @@ public:
     nlohmann::json Counters() const;
     // The goal display: "goals" per slot (key, label, done) and on boss stages "boss".
     void AddGoalDisplay(nlohmann::json& record) const;
+    // The HUD as it shows: score label, ring fill, lit stars, moves (or "unlimited"), the
+    // warning and the character's animation; null without a HUD.
+    nlohmann::json Hud() const;
     // The booster bar: per button its label and lock.
     nlohmann::json Boosters() const;
     // The goal panel has a redraw pending, or the boss still eats, waits, attacks or changes
     // state.
     static bool IsGoalDisplayBusy(StageManager& manager);
+    // The HUD still counts the score up or brings extra moves in.
+    static bool IsHudCounting(StageManager& manager);
     // Every cell of the current phase whose piece has layers or a state: row, column, code and
     // whichever of ice, pretzel, life, level and asleep apply.
     nlohmann::json Cells() const;
@@ -166,9 +172,6 @@ private:
     // The specials made, the fusion and the specials set off during the last tap.
     void AddTapLog(nlohmann::json& record) const;
     void StepFrames(int count);
-    // The status line over the board.
-    void MakeStatusLine();
-    void RefreshStatusLine();
     // Declines a continue offer that is up (a scripted player buys nothing).
     void AnswerPopups();
 
@@ -183,5 +186,4 @@ private:
     bool _windowClosed = false;
     int64_t _scoringFrame = -1;
     bool _skipHeld = false;
-    engine::Ref<engine::ui::Label> _status;
 };

@@ -3,89 +3,138 @@
 #include <algorithm>
 
 #include "board/GenerateCandyData.h"
+#include "board/PhaseInfo.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
+#include "board/SumBlockRuleManager.h"
+#include "core/IngameConstData.h"
+#include "core/LocalData.h"
+#include "core/ObjPoolManager.h"
 #include "core/StageData.h"
 #include "core/StageDataManager.h"
+#include "core/TutorialData.h"
 #include "engine/anim/AnimationTable.h"
+#include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Ease.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TweenScale.h"
+#include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameFrontLimitNode.h"
+#include "ingame_ui/IngameFrontScoreNode.h"
+#include "ingame_ui/IngameTweenManager.h"
+#include "ingame_ui/IngameWarningLimitNode.h"
 #include "missions/BossMissionNode.h"
 #include "missions/IngameStageItemNode.h"
 #include "missions/MissionNode.h"
 #include "missions/MissionNoticePopup.h"
 #include "missions/MissionPanelNode.h"
+#include "missions/UseStageItem.h"
 #include "pieces/Candy.h"
-#include "pieces/PieceFactory.h"
+#include "social/ChampionsLeagueData.h"
+#include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
 
 namespace {
 
+using engine::GameObject;
 using GameState = StageManager::GameState;
 
-engine::GameObject* Child(engine::GameObject* parent, const char* name) {
-    return engine::GameObject::Create(name, parent);
-}
+// Where the HUD's parts sit on the 640 x 1136 design screen (origin at its centre).
+// The score ring, the goals and the moves share the band over the board; the character and the
+// pause button stand in the strip between that band and the board's top.
+constexpr engine::Vector3 kScorePosition{-225.0f, 450.0f, 0.0f};
+constexpr engine::Vector3 kGoalsPosition{-50.0f, 470.0f, 0.0f};
+constexpr engine::Vector3 kLimitPosition{240.0f, 450.0f, 0.0f};
+constexpr engine::Vector3 kCatPosition{-200.0f, 315.0f, 0.0f};
+constexpr engine::Vector3 kPausePosition{265.0f, 320.0f, 0.0f};
+constexpr engine::Vector3 kWarningPosition{60.0f, 320.0f, 0.0f};
 
-bool IsChampionsStage(const StageManager& manager) {
-    StageDataManager* stages = StageDataManager::PeekInstance();
-    const StageData* data = stages ? stages->GetStageDataByStageNum(manager.GetSavedSendStageNum()) : nullptr;
-    return data && data->isChampionLeagueStage;
-}
-
-bool ShowView(UI_VIEW view) {
-    UIManager* views = UIManager::PeekInstance();
-    return views && views->ShowPanel(view) != nullptr;
+bool LeagueHasEnded() {
+    const ChampionsLeagueData* league = LocalData::championsData.get();
+    return league && league->leftTime() <= 0;
 }
 
 }  // namespace
 
-IngameFrontNode* IngameFrontNode::BuildTemplate(engine::GameObject* parent) {
-    engine::GameObject* root = engine::GameObject::Create(kObjectName, parent);
+IngameFrontNode* IngameFrontNode::BuildTemplate(GameObject* parent) {
+    GameObject* root = GameObject::Create(kObjectName, parent);
     root->AddComponent<engine::ui::Panel>()->depth = 10;
-    Child(root, "LimitNode")->AddComponent<IngameFrontLimitNode>();
-    Child(root, "CatNode")->AddComponent<CatNode>();
-    MissionPanelNode::Build(root);
+    IngameFrontScoreNode::BuildTemplate(root)->gameObject()->SetLocalPosition(kScorePosition);
+    IngameFrontLimitNode::BuildTemplate(root)->gameObject()->SetLocalPosition(kLimitPosition);
+    IngameWarningLimitNode::BuildTemplate(root)->gameObject()->SetLocalPosition(kWarningPosition);
+    CatNode::BuildTemplate(root)->gameObject()->SetLocalPosition(kCatPosition);
+    MissionPanelNode* goals = MissionPanelNode::Build(root);
+    for (const char* node : {"Pos/RemoveMissionNode", "Pos/MissionNode0", "Pos/MissionNode2",
+                             "Pos/MissionNode4", "Pos/MissionNode6", "Pos/MissionNode7"})
+        if (GameObject* display = goals->gameObject()->Find(node)) display->SetLocalPosition(kGoalsPosition);
     IngameStageItemNode::Build(root);
-    Child(root, "MissionFailActionNode");
-    engine::GameObject* pause = Child(root, "BtnPause");
+    GameObject::Create("MissionFailActionNode", root);
+    GameObject* pause = GameObject::Create("btnStop", root);
+    pause->SetLocalPosition(kPausePosition);
+    auto* face = pause->AddComponent<engine::ui::Sprite>();
+    face->atlas = "ingame_ui";
+    face->spriteName = "btn_pause";
+    face->SetDimensions(64, 64);
+    face->depth = 2;
     pause->AddComponent<engine::ui::BoxCollider>();
     pause->AddComponent<engine::ui::Button>();
-    Child(root, "SideTooltip")->SetActive(false);
-    Child(root, "Warning")->SetActive(false);
+    auto* label = GameObject::Create("lblPause", pause)->AddComponent<engine::ui::Label>();
+    label->SetText("II");
+    label->SetFontSize(34);
+    label->SetDimensions(60, 40);
+    label->depth = 3;
     return root->AddComponent<IngameFrontNode>();
 }
 
+bool IngameFrontNode::IsChampionsIngameMode() {
+    if (const ChampionsLeagueData* league = LocalData::championsData.get();
+        league && league->GetChampionsIngameMode())
+        return true;
+    const StageManager* manager = StageManager::PeekInstance();
+    const StageDataManager* stages = StageDataManager::PeekInstance();
+    const StageData* data =
+        manager && stages ? stages->GetStageDataByStageNum(manager->GetSavedSendStageNum()) : nullptr;
+    return data && data->isChampionLeagueStage;
+}
+
 void IngameFrontNode::AutoSetting() {
-    engine::GameObject* root = gameObject();
-    auto find = [root](const char* name) { return root->Find(name); };
-    if (engine::GameObject* limit = find("LimitNode"))
-        _limitNode = limit->GetComponent<IngameFrontLimitNode>();
-    if (engine::GameObject* cat = find("CatNode")) _catNode = cat->GetComponent<CatNode>();
-    if (engine::GameObject* notice = find("MissionNoticePopup"))
-        _missionNotice = notice->GetComponent<MissionNoticePopup>();
-    if (engine::GameObject* panel = find(MissionPanelNode::kObjectName)) {
-        _missionPanel = panel->GetComponent<MissionPanelNode>();
-        if (MissionPanelNode* bound = _missionPanel.get()) _missionNotice = bound->missionNoticePopup();
+    GameObject* root = gameObject();
+    // 1. The side tooltip comes with the tutorials.
+    // 2.
+    if (GameObject* warning = root->Find(IngameWarningLimitNode::kObjectName)) {
+        _warningLimitNode = warning->GetComponent<IngameWarningLimitNode>();
+        if (IngameWarningLimitNode* node = _warningLimitNode.get()) node->AutoSetting();
     }
-    _failActionNode = find("MissionFailActionNode");
-    if (engine::GameObject* bar = find(IngameStageItemNode::kObjectName))
-        _stageItemNode = bar->GetComponent<IngameStageItemNode>();
-    _sideTooltip = find("SideTooltip");
-    _warning = find("Warning");
-    engine::GameObject* pause = find("BtnPause");
-    engine::ui::Button* button = pause ? pause->GetComponent<engine::ui::Button>() : nullptr;
-    if (button && !_btnPause) {
-        _btnPause = button;
+    // 3.
+    _trmMissionFailAction = root->Find("MissionFailActionNode");
+    // 4. The pause button's one click handler.
+    GameObject* pause = root->Find("btnStop");
+    if (engine::ui::Button* button = pause ? pause->GetComponent<engine::ui::Button>() : nullptr) {
+        _btnStop = button;
+        button->onClick.clear();
         button->AddOnClick([handle = engine::Ref<IngameFrontNode>(this)] {
             if (IngameFrontNode* hud = handle.get()) hud->OnClickStop();
         });
     }
+    // 5.
+    if (auto* panel = root->GetComponent<engine::ui::Panel>()) panel->sortingOrder = kSortingOrder;
+    // The sub-nodes the board reaches before the first set-up.
+    if (GameObject* limit = root->Find(IngameFrontLimitNode::kObjectName))
+        _limitNode = limit->GetComponent<IngameFrontLimitNode>();
+    if (GameObject* cat = root->Find(CatNode::kObjectName)) _catNode = cat->GetComponent<CatNode>();
+    if (GameObject* panel = root->Find(MissionPanelNode::kObjectName))
+        _missionPanelNode = panel->GetComponent<MissionPanelNode>();
+    if (GameObject* bar = root->Find(IngameStageItemNode::kObjectName))
+        _stageItemNode = bar->GetComponent<IngameStageItemNode>();
+    if (GameObject* score = root->Find(IngameFrontScoreNode::kObjectName))
+        _scoreNode = score->GetComponent<IngameFrontScoreNode>();
 }
 
 bool IngameFrontNode::IsBossStage() const {
@@ -99,61 +148,151 @@ void IngameFrontNode::InitIngameFront() {
     StageManager* manager = StageManager::PeekInstance();
     if (!manager) return;
     const StageInfo& stage = manager->GetStageInfo();
-    _gradeScores = {};
-    const std::vector<int>& grades = stage.GetGradeScoreVec();
-    for (size_t i = 0; i < grades.size() && i < _gradeScores.size(); ++i)
-        _gradeScores[i] = grades[i];
-
-    const bool boss = IsBossStage();
-    if (CatNode* cat = _catNode.get()) cat->Show(!boss);
+    // 1. The sub-nodes, by name.
+    AutoSetting();
+    // 2.
+    const Clear1Tag finish = stage.GetFinishType();
+    const GameMode mode = stage.GetGameMode();
+    // 3.
+    if (IngameFrontScoreNode* score = _scoreNode.get()) score->SetScoreInfo(stage.GetGradeScoreVec());
+    // 4. The character waits, unseen, for its intro; boss stages have none.
+    if (CatNode* cat = _catNode.get()) {
+        const bool shown = finish != Clear1Tag::COMPLETE1_KILLGUARDIAN;
+        cat->Show(shown);
+        if (shown) {
+            cat->LoadResourceChar(mode);
+            cat->StartEmotion(CatNode::CatEmotionType::CatEmotionType_Define);
+        }
+    }
+    // 5.
+    if (IngameFrontLimitNode* limit = _limitNode.get()) _limitNodeWorldPos = limit->GetWorldPos();
+    // 6.
+    if (MissionPanelNode* panel = _missionPanelNode.get()) panel->InitMissionList();
+    // 7.
+    InitGameModeInfo();
+    InitGenerateInfo();
+    // 8. The side tooltip comes with the tutorials.
+    if (IngameWarningLimitNode* warning = _warningLimitNode.get()) warning->SetLimitNode();
+    // 9.
     if (IngameFrontLimitNode* limit = _limitNode.get()) {
-        limit->Init();
-        _limitNodeWorldPos = limit->gameObject()->position();
+        limit->gameObject()->SetActive(true);
+        limit->Init(stage.GetLimitType() == Clear2Tag::COMPLETE2_TURN);
     }
-
-    // The goal display of the stage's goal kind; its counts follow the stage's panel records.
-    _bossMissionNode = {};
-    if (MissionPanelNode* panel = _missionPanel.get()) {
-        panel->InitMissionList();
-        _bossMissionNode = panel->bossNode();
-        if (boss) panel->SetBossInfo(stage.GetBossShieldNum());
-    }
+    // 10.
     if (IngameStageItemNode* bar = _stageItemNode.get()) bar->Init();
+    // 11.
+    _lstStartItem.clear();
+
     manager->GetStageState().SetObserverRefreshMission([handle = engine::Ref<IngameFrontNode>(this)] {
         if (IngameFrontNode* hud = handle.get()) hud->RefreshMission();
     });
     manager->GetStageState().SetObserverRefreshGameMode([handle = engine::Ref<IngameFrontNode>(this)] {
         if (IngameFrontNode* hud = handle.get()) hud->RefreshGameModeInfo();
     });
-    _boardDimAlpha = 0.0f;
+}
+
+void IngameFrontNode::InitGameModeInfo() {
+    StageManager* manager = StageManager::PeekInstance();
+    MissionPanelNode* panel = _missionPanelNode.get();
+    if (!manager || !panel || manager->GetStageInfo().GetGameMode() != GameMode::GAMEMODE_KILLGUARDIAN)
+        return;
+    panel->SetBossInfo(manager->GetStageInfo().GetBossShieldNum());
+}
+
+void IngameFrontNode::InitGenerateInfo() {
+    StageManager* manager = StageManager::PeekInstance();
+    PhaseInfo* phase = manager ? manager->GetCurPhaseInfo() : nullptr;
+    if (phase && phase->GetGenerateType() == GenerateTag::REGEN_QUANTITY) {
+        // The quantities are read and nothing shows them.
+        RefreshGenerateInfo();
+        return;
+    }
+    if (CatNode* cat = _catNode.get()) cat->SetFuncFinishIntro(nullptr);
+}
+
+void IngameFrontNode::RefreshGenerateInfo() {
+    StageManager* manager = StageManager::PeekInstance();
+    PhaseInfo* phase = manager ? manager->GetCurPhaseInfo() : nullptr;
+    if (!phase || phase->GetGenerateType() != GenerateTag::REGEN_QUANTITY) return;
+    int min = 0;
+    int max = 0;
+    phase->GetGenerateInfo(min, max);
 }
 
 void IngameFrontNode::OpenStartMissionPopup() {
-    if (MissionNoticePopup* notice = _missionNotice.get()) {
-        notice->Open();
+    if (MissionPanelNode* panel = _missionPanelNode.get()) {
+        panel->OpenStartMissionPopup();
         return;
     }
-    // Without a notice the game starts at once, as at the notice's end.
+    // Without a goal panel the game starts at once, as at the presentation's end.
     if (StageManager* manager = StageManager::PeekInstance()) manager->StartGame();
 }
 
 void IngameFrontNode::ShowMissionIcon() {
-    if (MissionPanelNode* panel = _missionPanel.get()) panel->ShowMissionIcon();
+    if (MissionPanelNode* panel = _missionPanelNode.get()) panel->ShowMissionIcon();
 }
 
 void IngameFrontNode::StartEnterAnimation() {
-    if (MissionPanelNode* panel = _missionPanel.get()) panel->StartEnterAnimation();
+    if (MissionPanelNode* panel = _missionPanelNode.get()) panel->StartEnterAnimation();
+}
+
+MissionNoticePopup* IngameFrontNode::missionNotice() const {
+    const MissionPanelNode* panel = _missionPanelNode.get();
+    return panel ? panel->missionNoticePopup() : nullptr;
+}
+
+void IngameFrontNode::AutoRotation(IngameFrontNode* previous) {
+    if (!previous || previous == this) return;
+    StageManager* manager = StageManager::PeekInstance();
+    if (IngameFrontScoreNode* score = _scoreNode.get(); score && manager)
+        score->SetScoreInfo(manager->GetStageInfo().GetGradeScoreVec());
+    if (previous->_limitNode) {
+        _limitNode = previous->_limitNode;
+        previous->_limitNode = {};
+    }
+    if (previous->_catNode) _catNode = previous->_catNode;
+    if (previous->_missionPanelNode) {
+        _missionPanelNode = previous->_missionPanelNode;
+        if (MissionPanelNode* panel = _missionPanelNode.get()) panel->AutoRotation();
+    }
+    if (IngameStageItemNode* bar = _stageItemNode.get()) bar->AutoRotation();
+    if (CatNode* cat = _catNode.get()) cat->AutoRotation();
 }
 
 void IngameFrontNode::OnDestroy() {
     StageManager* manager = StageManager::PeekInstance();
-    if (!manager || !_missionPanel) return;
+    if (!manager || !_missionPanelNode) return;
     manager->GetStageState().SetObserverRefreshMission({});
     manager->GetStageState().SetObserverRefreshGameMode({});
 }
 
-bool IngameFrontNode::OpenTutorialPopup(const TutorialData* /*tutorial*/) {
+// ---- Tutorials ----
+
+bool IngameFrontNode::OpenTutorialPopup(const TutorialData* tutorial) {
+    if (!tutorial || !tutorial->GetSequence(0)) return false;
+    // The tutorial player is not in the scene yet: nothing here runs the steps, and play goes on.
     return false;
+}
+
+UseStageItem* IngameFrontNode::OpenTutorialStageItemPopup(StageItemType itemType, int targetRow,
+                                                          int targetColumn, std::function<void()> callBack,
+                                                          ColorType candyColor) {
+    if (itemType == StageItemType::StageItemType_None) return nullptr;
+    UIManager* views = UIManager::PeekInstance();
+    VIEW_OPTIONS options;
+    options.isShowAnimation = false;
+    options.isHideAnimation = false;
+    options.isLoading = false;
+    options.isBackDimmedArea = false;
+    options.isPopupStyle = false;
+    auto* popup =
+        views ? dynamic_cast<UseStageItem*>(views->ShowPanel(UI_VIEW::PopupUseStageItem, options)) : nullptr;
+    if (popup) {
+        popup->SetTutorialItemType(itemType, targetRow, targetColumn, std::move(callBack), candyColor);
+        popup->gameObject()->SetActive(true);
+    }
+    HideStageItemNode();
+    return popup;
 }
 
 // ---- Character ----
@@ -167,7 +306,7 @@ void IngameFrontNode::BigCatState(CatNode::CatEmotionType emotion) {
     StageManager* manager = StageManager::PeekInstance();
     if (!cat || !manager) return;
     if (manager->GetGameState() == GameState::TutorialStarted || IsBossStage()) return;
-    cat->PlayEmotion(emotion);
+    cat->StartEmotion(emotion);
 }
 
 void IngameFrontNode::StartCatHappy(bool isFinishStage) {
@@ -176,8 +315,9 @@ void IngameFrontNode::StartCatHappy(bool isFinishStage) {
 }
 
 bool IngameFrontNode::IsCatIntroFinished() const {
+    // No intro end comes from a character that is not there or not shown: nothing to wait for.
     const CatNode* cat = _catNode.get();
-    return !cat || !cat->gameObject()->activeInHierarchy() || cat->IsFinishIntro();
+    return !cat || !cat->gameObject()->activeInHierarchy() || !cat->HasCharacter() || cat->IsFinishIntro();
 }
 
 void IngameFrontNode::StartCatIntro() {
@@ -190,33 +330,69 @@ void IngameFrontNode::StartCatIntro() {
 void IngameFrontNode::OpenPopupReservedFinish(ReservedFinishType type) {
     StageManager* manager = StageManager::PeekInstance();
     if (!manager) return;
+    UIManager* views = UIManager::PeekInstance();
     if (type == ReservedFinishType::FinishSuccessed) {
-        if (manager->isShowOptionPopup()) {
-            if (UIManager* views = UIManager::PeekInstance()) views->HidePanel(UI_VIEW::IngameOptionPopup);
-            manager->setShowOptionPopup(false);
+        // 1. An open pause popup goes first.
+        if (views && views->IsContaineViewStack(UI_VIEW::IngameOptionPopup)) {
+            UIPnlView* pause = views->GetpnlView(UI_VIEW::IngameOptionPopup);
+            if (pause && pause->gameObject()->activeInHierarchy())
+                views->HidePanel(UI_VIEW::IngameOptionPopup);
         }
-        _boardDimAlpha = kClearDimAlpha;
-        // The banner's end starts the scoring; without a banner it starts at once.
-        if (!ShowView(UI_VIEW::IngameScoringPopup)) manager->StartScoring();
+        // 2.-3. The banner's end starts the scoring; without a banner view it starts at once.
+        UIPnlView* banner = views ? views->ShowPanel(UI_VIEW::IngameScoringPopup) : nullptr;
+        if (!banner) {
+            manager->StartScoring();
+            return;
+        }
+        // 4.
+        if (UIDimmedArea* dim = views->GetDimmedArea()) dim->OnFade(0.0f, kClearDimAlpha, kClearDimTime);
         return;
     }
-    if (type == ReservedFinishType::FailedTimeOver && IsChampionsStage(*manager)) {
+    // 1. A league that has ended takes no continue and no acting.
+    if (IsChampionsIngameMode() && LeagueHasEnded()) {
         manager->FinishStageWithResult(false);
         return;
     }
+    // 2. Without the current phase's record there is no offer to make: the fail acting follows.
     if (!manager->GetCurPhaseInfo()) {
         manager->DoMissionFailActing();
         return;
     }
-    BigCatState(CatNode::CatEmotionType::CatEmotionType_Disappoint);
-    Invoke(IsBossStage() ? kContinueOfferDelayBoss : kContinueOfferDelay, [this] { OpenContinueOffer(); });
+    const float delay = manager->GetStageInfo().GetGameMode() == GameMode::GAMEMODE_KILLGUARDIAN
+                            ? kContinueOfferDelayBoss
+                            : kContinueOfferDelay;
+    StartCoroutine(OpenMissionItemPopup(type, delay));
+    if (CatNode* cat = _catNode.get()) cat->StartEmotion(CatNode::CatEmotionType::CatEmotionType_Disappoint);
 }
 
-void IngameFrontNode::OpenContinueOffer() {
+engine::Routine IngameFrontNode::OpenMissionItemPopup(ReservedFinishType /*finishType*/, float delay) {
+    co_await engine::WaitSeconds(delay);
     StageManager* manager = StageManager::PeekInstance();
-    if (!manager) return;
+    UIManager* views = UIManager::PeekInstance();
+    if (!manager) co_return;
+    // 2. An open booster panel closes first.
+    if (views) {
+        UIPnlView* booster = views->GetpnlView(UI_VIEW::PopupUseStageItem);
+        if (auto* panel = dynamic_cast<UseStageItem*>(booster);
+            panel && panel->gameObject()->activeInHierarchy())
+            panel->Close();
+    }
+    // 3.-4.
+    VIEW_OPTIONS options;
+    options.isShowAnimation = true;
+    options.isHideAnimation = false;
+    options.isLoading = false;
+    options.isBackDimmedArea = true;
+    options.isPopupStyle = false;
+    UIPnlView* offer = views ? views->ShowPanel(UI_VIEW::PopupIngameMissionItem, options) : nullptr;
     // Without the offer the player has declined it.
-    if (!ShowView(UI_VIEW::PopupIngameMissionItem)) manager->DoMissionFailActing();
+    if (!offer) {
+        manager->DoMissionFailActing();
+        co_return;
+    }
+    // 5.
+    if (manager->GetStageInfo().GetGameMode() == GameMode::GAMEMODE_KILLGUARDIAN)
+        SoundManager::PlayEffectSound(EffectSound::sound_mission_fail);
 }
 
 void IngameFrontNode::OpenMissionFailActing(ReservedFinishType type) {
@@ -225,7 +401,7 @@ void IngameFrontNode::OpenMissionFailActing(ReservedFinishType type) {
     switch (type) {
         case ReservedFinishType::FailedJackOver: {
             // One acting at a time: an earlier one goes.
-            if (engine::GameObject* old = _jackActing.get()) engine::Destroy(old);
+            if (GameObject* old = _missionFailActionJackNode.get()) engine::Destroy(old);
             // Without a jack on the fail-cause cell there is nothing to play: the stage ends now.
             const CandyMatrix cause = manager->GetFailCauseCandyMatrix();
             const PhaseState* phase = manager->GetCurPhaseState();
@@ -234,9 +410,8 @@ void IngameFrontNode::OpenMissionFailActing(ReservedFinishType type) {
                 manager->FinishMissionFailActing();
                 return;
             }
-            engine::GameObject* parent = _failActionNode ? _failActionNode.get() : gameObject();
-            engine::GameObject* acting = Child(parent, "MissionFailActingJackNode");
-            _jackActing = acting;
+            GameObject* parent = _trmMissionFailAction ? _trmMissionFailAction.get() : gameObject();
+            _missionFailActionJackNode = GameObject::Create("MissionFailActingJackNode", parent);
             Invoke(engine::anim::AnimationTable::Duration("MissionFailActingJackNode", "fail"), [] {
                 if (StageManager* stage = StageManager::PeekInstance()) stage->FinishMissionFailActing();
             });
@@ -245,8 +420,11 @@ void IngameFrontNode::OpenMissionFailActing(ReservedFinishType type) {
         case ReservedFinishType::FailedBalanceOver:
             return;
         case ReservedFinishType::FailedFullCandy:
-            if (engine::GameObject* jack = _jackActing.get()) engine::Destroy(jack);
-            // The earthquake's jack leaves; the game still goes on to its end.
+            if (manager->GetStageInfo().GetGameMode() == GameMode::GAMEMODE_EARTHQUAKE) {
+                // The earthquake's jack leaves; the stage's own end follows elsewhere.
+                if (GameObject* jack = _missionFailActionJackNode.get()) engine::Destroy(jack);
+                return;
+            }
             manager->FinishMissionFailActing();
             return;
         default:
@@ -260,67 +438,88 @@ void IngameFrontNode::OpenMissionFailActing(ReservedFinishType type) {
 void IngameFrontNode::OnClickStop() {
     StageManager* manager = StageManager::PeekInstance();
     if (!manager || manager->GetGameState() != GameState::Started || manager->isNeedCheckTutorial()) return;
+    UIManager* views = UIManager::PeekInstance();
+    if (views && views->ShowPanel(UI_VIEW::IngameOptionPopup)) manager->setShowOptionPopup(true);
     SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
-    if (ShowView(UI_VIEW::IngameOptionPopup)) manager->setShowOptionPopup(true);
 }
 
-// ---- Goals, boss and moves ----
+// ---- Goals, boss, moves and boosters ----
 
 void IngameFrontNode::RefreshMission() {
     if (MissionNode* node = currMissionNode()) node->RefreshMission();
 }
 
 MissionNode* IngameFrontNode::currMissionNode() const {
-    const MissionPanelNode* panel = _missionPanel.get();
+    const MissionPanelNode* panel = _missionPanelNode.get();
     return panel ? panel->currMissionNode() : nullptr;
+}
+
+BossMissionNode* IngameFrontNode::GetBossMissionNode() const {
+    const MissionPanelNode* panel = _missionPanelNode.get();
+    return panel ? panel->bossNode() : nullptr;
 }
 
 void IngameFrontNode::RefreshGameModeInfo() {
     StageManager* manager = StageManager::PeekInstance();
-    BossMissionNode* boss = _bossMissionNode.get();
+    BossMissionNode* boss = GetBossMissionNode();
     if (!manager || !boss || manager->GetStageInfo().GetGameMode() != GameMode::GAMEMODE_KILLGUARDIAN) return;
     boss->RefreshBossInfoAttackCharge(manager->GetStageState().GetAttackCharge());
 }
 
 void IngameFrontNode::ResumeCompnents() {
-    if (BossMissionNode* boss = _bossMissionNode.get()) boss->ResumeBoss();
+    if (BossMissionNode* boss = GetBossMissionNode()) boss->ResumeBoss();
 }
 
-engine::GameObject* IngameFrontNode::GetBossMouthWorldPos() const {
-    BossMissionNode* boss = _bossMissionNode.get();
+GameObject* IngameFrontNode::GetBossMouthWorldPos() const {
+    BossMissionNode* boss = GetBossMissionNode();
     return boss ? boss->GetBossMouthWorldPos() : nullptr;
 }
 
-engine::GameObject* IngameFrontNode::GetBossDefWorldPos() const {
-    BossMissionNode* boss = _bossMissionNode.get();
+GameObject* IngameFrontNode::GetBossDefWorldPos() const {
+    BossMissionNode* boss = GetBossMissionNode();
     return boss ? boss->GetBossDefWorldPos() : nullptr;
 }
 
-engine::GameObject* IngameFrontNode::GetBossBasketWorldPos() const {
-    BossMissionNode* boss = _bossMissionNode.get();
+GameObject* IngameFrontNode::GetBossBasketWorldPos() const {
+    BossMissionNode* boss = GetBossMissionNode();
     return boss ? boss->GetWaitingBasketPos() : nullptr;
 }
 
 void IngameFrontNode::StartBossDamagedAnimation(bool dies, CandyType candyType) {
-    if (BossMissionNode* boss = _bossMissionNode.get()) boss->StartBossEatOrDiedAnimation(dies, candyType);
+    if (BossMissionNode* boss = GetBossMissionNode()) boss->StartBossEatOrDiedAnimation(dies, candyType);
 }
 
 void IngameFrontNode::StartBossAttackAnimation(CandyType candyType) {
-    if (BossMissionNode* boss = _bossMissionNode.get()) boss->StartBossAttackAnimation(candyType);
+    if (BossMissionNode* boss = GetBossMissionNode()) boss->StartBossAttackAnimation(candyType);
 }
 
 void IngameFrontNode::StartBossDefenseAnimation(CandyType candyType) {
-    if (BossMissionNode* boss = _bossMissionNode.get()) boss->StartBossDefenseAnimation(candyType);
+    if (BossMissionNode* boss = GetBossMissionNode()) boss->StartBossDefenseAnimation(candyType);
 }
 
-engine::GameObject* IngameFrontNode::GetMissionIconPosition(int slot) const {
+GameObject* IngameFrontNode::GetMissionIconPosition(int slot) const {
     const MissionNode* node = currMissionNode();
     return node ? node->GetMissionIconPosition(slot) : nullptr;
 }
 
-engine::GameObject* IngameFrontNode::GetMissionIconPositionCandyType(CandyType candyType) const {
+GameObject* IngameFrontNode::GetMissionIconPositionCandyType(CandyType candyType) const {
     const MissionNode* node = currMissionNode();
     return node ? node->GetMissionIconPositionCandyType(static_cast<int>(candyType)) : nullptr;
+}
+
+void IngameFrontNode::AddExtraLimitInfo(int value) {
+    IngameFrontLimitNode* limit = _limitNode.get();
+    if (value <= 0 || !limit) return;
+    limit->AddExtraLimitInfo(value);
+    HideStageItemNode();
+}
+
+void IngameFrontNode::HideStageItemNode() {
+    if (IngameStageItemNode* bar = _stageItemNode.get()) bar->gameObject()->SetActive(false);
+}
+
+void IngameFrontNode::FinishStageItemPopup() {
+    if (IngameStageItemNode* bar = _stageItemNode.get()) bar->gameObject()->SetActive(true);
 }
 
 // ---- Start items ----
@@ -329,34 +528,114 @@ bool IngameFrontNode::StartItem(int index, StartItemType item, CandyType candyTy
     StageManager* manager = StageManager::PeekInstance();
     PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
     if (!phase) return false;
+    // 1.-2. Columns ascending, rows ascending within each.
     std::vector<Candy*> candidates;
-    for (const engine::Ref<Candy>& ref : phase->GetEnableColorCandyList()) {
-        Candy* candy = ref.get();
-        if (!candy || candy->IsLockState() || candy->IsPlayingAnimation()) continue;
-        if (std::find(_startItemChosen.begin(), _startItemChosen.end(), candy->GetIndex()) !=
-            _startItemChosen.end())
-            continue;
-        candidates.push_back(candy);
+    for (int column = std::max(0, phase->GetEnableColumnCount()); column < phase->GetEnableColumnMaxCount();
+         ++column) {
+        for (int row = 0; row < phase->GetCandyRowCount(); ++row) {
+            Candy* candy = phase->GetCandy(row, column);
+            if (!candy || candy->GetCandyType() != CandyType::CandyType_Color || candy->IsLockState() ||
+                candy->IsPlayingAnimation())
+                continue;
+            const bool taken =
+                std::any_of(_lstStartItem.begin(), _lstStartItem.end(), [&](const StartItemData& d) {
+                    return d._startItemRow == row && d._startItemColumn == column;
+                });
+            if (!taken) candidates.push_back(candy);
+        }
     }
+    // 3.
     if (candidates.empty()) return false;
+    // 4.-5.
     Candy* chosen = candidates[static_cast<size_t>(
         engine::World::Current().random().Range(0, static_cast<int>(candidates.size())))];
-    _startItemChosen.push_back(chosen->GetIndex());
-    const engine::Ref<Candy> target(chosen);
-    Invoke(static_cast<float>(index) * 0.1f, [target, item, candyType] {
-        StageManager* stage = StageManager::PeekInstance();
-        Candy* candy = target.get();
-        PhaseState* board = stage ? stage->GetCurPhaseState() : nullptr;
-        if (stage && candy && board) {
-            GenerateCandyData data;
-            data.SetData(candyType, candy->GetColorType(), candy->GetColumn(), candy->GetRow());
-            const int row = candy->GetRow();
-            const int column = candy->GetColumn();
-            board->ReleaseCandyPos(row, column, candy->GetIndex());
-            PieceFactory::ReturnCandy(candy);
-            stage->AppearCandy(board->GetIndex(), row, column, data, true);
-        }
-        if (stage) stage->RemoveStartItem(item);
-    });
+    chosen->SetPlayingAnimation(true);
+    // 6.-7. A squeezer keeps the candy's colour.
+    StartItemData data;
+    data._startItemRow = chosen->GetRow();
+    data._startItemColumn = chosen->GetColumn();
+    data._startItemType = item;
+    data._startItemCandyType = candyType;
+    data._startItemColorType =
+        candyType == CandyType::CandyType_Balloon ? chosen->GetColorType() : ColorType::ColorType_None;
+    _lstStartItem.push_back(data);
+    engine::Trace::Event("hud.startItem", {{"index", index},
+                                           {"row", data._startItemRow},
+                                           {"column", data._startItemColumn},
+                                           {"kind", static_cast<int>(candyType)}});
+    // 8.
+    StartCoroutine(OnCreateStartItem(static_cast<float>(index) * kStartItemInterval, data));
     return true;
+}
+
+engine::Routine IngameFrontNode::OnCreateStartItem(float delay, StartItemData data) {
+    if (delay > 0.0f) co_await engine::WaitSeconds(delay);
+    StageManager* manager = StageManager::PeekInstance();
+    PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (!phase) co_return;
+    phase->RemoveCandyPos(data._startItemRow, data._startItemColumn, false, false);
+    GenerateCandyData made;
+    made.SetData(data._startItemCandyType, data._startItemColorType, data._startItemColumn,
+                 data._startItemRow);
+    const engine::Ref<Candy> candy(
+        manager->AppearCandy(phase->GetIndex(), data._startItemRow, data._startItemColumn, made, true));
+    if (!candy) {
+        manager->RemoveStartItem(data._startItemType);
+        co_return;
+    }
+    candy->gameObject()->SetLocalScale({0.0f, 0.0f, 1.0f});
+    float scale = 0.0f;
+    while (scale < kStartItemMaxScale) {
+        Candy* piece = candy.get();
+        if (!piece) break;
+        piece->gameObject()->SetLocalScale({scale, scale, 1.0f});
+        scale += kStartItemGrowth * engine::Time::deltaTime();
+        co_await engine::WaitFrame{};
+    }
+    if (StageManager* stage = StageManager::PeekInstance()) stage->RemoveStartItem(data._startItemType);
+    Candy* piece = candy.get();
+    if (!piece) co_return;
+    piece->gameObject()->SetLocalScale({kStartItemMaxScale, kStartItemMaxScale, kStartItemMaxScale});
+    auto* settle =
+        engine::ui::TweenScale::Begin(piece->gameObject(), kStartItemSettleTime, engine::Vector3::One());
+    if (settle) {
+        settle->method = engine::ui::TweenMethod::EaseIn;
+        settle->AddOnFinished(
+            [handle = engine::Ref<IngameFrontNode>(this), candy] {
+                if (IngameFrontNode* hud = handle.get()) hud->OnFinishStartItem(candy.get());
+            },
+            true);
+    } else {
+        piece->gameObject()->SetLocalScale(engine::Vector3::One());
+        OnFinishStartItem(piece);
+    }
+    SoundManager::PlayEffectSound(EffectSound::sound_startitem_bomb);
+}
+
+void IngameFrontNode::OnFinishStartItem(Candy* candy) {
+    if (_lstStartItem.empty() || !candy) return;
+    StageManager* manager = StageManager::PeekInstance();
+    PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (!phase) return;
+    const int row = candy->GetRow();
+    const int column = candy->GetColumn();
+    // The neighbours are pushed out and back; the centre is the new piece, never a plain candy.
+    for (size_t i = 0; i < IngameConstData::cBossAttackRow.size(); ++i) {
+        Candy* near = phase->GetCandy(row + IngameConstData::cBossAttackRow[i],
+                                      column + IngameConstData::cBossAttackColumn[i]);
+        if (!near || near->IsPlayingAnimation() || near->IsSubDirectioAniamtion() ||
+            near->GetPreoccufiedOwner() >= 0 || near->GetColumn() < phase->GetEnableColumnCount() ||
+            near->GetCandyType() != CandyType::CandyType_Color)
+            continue;
+        near->StartMoveBackAnimation(IngameTweenManager::TweenType::BOSSATTACK_CANDY_OUTIN,
+                                     IngameConstData::cBossAttackMoveRowGab[i],
+                                     IngameConstData::cBossAttackMoveColumnGab[i], true, nullptr);
+    }
+    if (EffectManager* effects = EffectManager::GetInstance()) {
+        ObjPoolManager* pools = ObjPoolManager::GetInstance();
+        effects->PlayEffect(EffectType::fx_start_Item_spotshot_001, pools ? pools->gameObject() : nullptr,
+                            candy->gameObject()->position(), "", kStartItemEffectSortingOrder);
+    }
+    if (SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance())
+        rules->SetUpDownLeftRightMarkUpdate(row, column);
 }

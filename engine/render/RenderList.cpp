@@ -145,6 +145,8 @@ DrawCommand FromItem(const ui::DrawItem& item) {
     cmd.atlas = item.atlas;
     cmd.name = cmd.kind == DrawKind::Texture ? item.texture : item.sprite;
     cmd.fillAmount = item.fillAmount;
+    cmd.radial = item.radial;
+    cmd.invert = item.invert;
     cmd.path = item.path;
     if (cmd.kind == DrawKind::Tile) cmd.text = item.text;
     if (cmd.kind == DrawKind::Label) {

@@ -54,6 +54,9 @@ struct DrawCommand {
     std::string text;   // a label's shown text
     int fontSize = 0;   // a label's font size in screen pixels
     float fillAmount = 1.0f;
+    // Filled around the centre (see ui::DrawItem): drawn as a ring's arc.
+    bool radial = false;
+    bool invert = false;
     bool outline = false;
     Color outlineColor;
     std::string path;  // object path, when built with paths

@@ -224,6 +224,10 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
     switch (cmd.kind) {
         case DrawKind::SpriteBox:
         case DrawKind::Texture: {
+            if (cmd.radial) {
+                DrawRadialFill(cmd);
+                return;
+            }
             if (DrawArt(cmd)) return;
             DrawCommand box = cmd;
             box.color = PlaceholderColor(cmd.name, cmd.color);
@@ -336,6 +340,30 @@ void SdlCanvas::DrawRing(const DrawCommand& cmd) {
             points[i] = {cx + (radius - inset) * std::cos(a), cy + (radius - inset) * std::sin(a)};
         }
         SDL_RenderDrawLinesF(renderer_, points, kSegments + 1);
+    }
+}
+
+void SdlCanvas::DrawRadialFill(const DrawCommand& cmd) {
+    const float share = std::clamp(cmd.fillAmount, 0.0f, 1.0f);
+    if (share <= 0.0f) return;
+    const SDL_FRect r = Scaled(cmd.rect, options_.scale);
+    const float cx = r.x + r.w * 0.5f;
+    const float cy = r.y + r.h * 0.5f;
+    const float radius = std::min(r.w, r.h) * 0.5f;
+    const SDL_Color c = ToSdl(PlaceholderColor(cmd.name, cmd.color));
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    constexpr int kSegments = 96;
+    const int segments = std::max(1, static_cast<int>(std::lround(kSegments * share)));
+    // From the top (12 o'clock); screen y grows downward, so clockwise is a growing angle.
+    const float direction = cmd.invert ? -1.0f : 1.0f;
+    SDL_FPoint points[kSegments + 1];
+    const float thickness = std::max(3.0f, radius * 0.22f);
+    for (float inset = 0.0f; inset < thickness && inset < radius; inset += 0.75f) {
+        for (int i = 0; i <= segments; ++i) {
+            const float a = -0.5f * kPi + direction * 2.0f * kPi * share * static_cast<float>(i) / segments;
+            points[i] = {cx + (radius - inset) * std::cos(a), cy + (radius - inset) * std::sin(a)};
+        }
+        SDL_RenderDrawLinesF(renderer_, points, segments + 1);
     }
 }
 

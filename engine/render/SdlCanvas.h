@@ -64,6 +64,8 @@ private:
     void DrawNameTag(const DrawCommand& cmd, const std::string& name);
     void DrawLabel(const DrawCommand& cmd);
     void DrawRing(const DrawCommand& cmd);
+    // A radial-filled sprite without art: the filled share of a thick ring.
+    void DrawRadialFill(const DrawCommand& cmd);
     bool DrawArt(const DrawCommand& cmd);
     void SetClip(const DrawCommand& cmd, const PixelRect* within);
     const Glyphs* Text(const std::string& text, int pixelSize, Color color, int outline);

@@ -58,6 +58,9 @@ public:
                 item.atlas = s->atlas;
                 item.sprite = s->spriteName;
                 item.fillAmount = s->type == Sprite::Type::Filled ? s->fillAmount() : 1.0f;
+                item.radial =
+                    s->type == Sprite::Type::Filled && s->fillDirection == Sprite::FillDirection::Radial360;
+                item.invert = s->invert;
             } else if (auto* l = dynamic_cast<Label*>(w)) {
                 item.text = l->processedText();
                 item.font = l->font;

@@ -44,6 +44,10 @@ struct DrawItem {
     std::string atlas;
     std::string sprite;
     float fillAmount = 1.0f;
+    // A filled sprite that fills around its centre (a ring): from the top, clockwise unless
+    // inverted.
+    bool radial = false;
+    bool invert = false;
     std::string texture;
     std::string text;  // the label's shown text
     std::string font;

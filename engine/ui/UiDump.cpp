@@ -83,6 +83,18 @@ nlohmann::json UiDumpJson(const GameObject* root) {
     return ToJson(entries);
 }
 
+nlohmann::json UiPanelsJson(World& world) {
+    nlohmann::json panels = nlohmann::json::array();
+    DrawList::Walk(world, [&](GameObject* object, Panel*, int64_t) {
+        if (const Panel* panel = object->GetComponent<Panel>(); panel && panel->enabled())
+            panels.push_back({{"path", object->Path()},
+                              {"depth", panel->depth},
+                              {"sortingLayer", panel->sortingLayerName},
+                              {"sortingOrder", panel->sortingOrder}});
+    });
+    return panels;
+}
+
 void DumpUi(std::ostream& out, World& world) {
     out << UiDumpJson(world).dump(2) << '\n';
 }

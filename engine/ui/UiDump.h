@@ -18,6 +18,9 @@ namespace engine::ui {
 // for buttons. Inactive and fully transparent objects are left out.
 nlohmann::json UiDumpJson(World& world);
 nlohmann::json UiDumpJson(const GameObject* root);
+// The active panels in hierarchy order, each {"path", "depth", "sortingLayer", "sortingOrder"}:
+// the orders the widgets under them draw by, also for panels that show nothing now.
+nlohmann::json UiPanelsJson(World& world);
 // Writes UiDumpJson(world) indented by 2, and a line break.
 void DumpUi(std::ostream& out, World& world);
 // The same over the current world.

@@ -273,7 +273,7 @@ TEST_F(SceneTest, AContinueAddsItsMovesOneByOneAndResumesPlay) {
     ASSERT_NE(limit, nullptr);
     EXPECT_TRUE(limit->IsAddingMoves());
     const int frames = StepUntil([&] { return manager->GetGameState() == GameState::Started; });
-    EXPECT_EQ(frames, 25);  // five moves, 0.1 s apart
+    EXPECT_EQ(frames, 80);  // five moves: one at once, then one every 0.4 s
     EXPECT_EQ(manager->GetStageState().GetExtraTurn(), extraBefore + 5);
     EXPECT_EQ(limit->shownRemain(), 35);
     EXPECT_TRUE(reporter.reports.empty());
