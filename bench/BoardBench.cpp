@@ -1,8 +1,9 @@
 // The board engine headless: the CPU time of one simulated frame while a full 9 x 9 board
 // settles after a tap (plain pieces, and the blocker stages against them), and how many simulated seconds a
 // whole stage run takes per CPU second (a scripted player taps the largest group each time the board is
-// idle), a whole boss stage likewise; and the CPU time of one frame while 81 goal copies fly against a
-// plain settle frame.
+// idle), a whole boss stage likewise; the CPU time of one frame while 81 goal copies fly against a
+// plain settle frame; and the CPU time of one frame while the HUD counts the score up (its ring,
+// star marks and label).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -19,6 +20,7 @@
 #include "devtools/StageRunner.h"
 #include "engine/scene/World.h"
 #include "ingame_ui/IngameFrontNode.h"
+#include "ingame_ui/IngameFrontScoreNode.h"
 #include "missions/MissionFakeCandy.h"
 #include "pieces/Candy.h"
 
@@ -267,6 +269,33 @@ void BM_BossStageRun(benchmark::State& state) {
     WholeStageRuns(state, 306, 308, "");
 }
 BENCHMARK(BM_BossStageRun)->Unit(benchmark::kMillisecond);
+
+// One frame of an idle board while the HUD's score gauge counts up: a score change every 0.2 s
+// keeps the count-up running (and lights the stars on the way), as a chain of clears does.
+void BM_HudCountUpFrame(benchmark::State& state) {
+    std::unique_ptr<StageRunner> runner = StartStage(101, 1);
+    if (!runner) {
+        state.SkipWithError("the stage did not start");
+        return;
+    }
+    StageManager* manager = StageManager::GetInstance();
+    const IngameFrontNode* hud = manager->GetIngameFrontNode();
+    const IngameFrontScoreNode* score = hud ? hud->scoreNode() : nullptr;
+    if (!score) {
+        state.SkipWithError("no score gauge");
+        return;
+    }
+    int64_t frame = 0;
+    int counting = 0;
+    for (auto _ : state) {
+        if (frame++ % 10 == 0) manager->GetStageState().AddScore(150);
+        runner->world().Step();
+        counting += score->isScoreUpdate() ? 1 : 0;
+    }
+    state.counters["counting_share"] =
+        static_cast<double>(counting) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HudCountUpFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
