@@ -371,6 +371,15 @@ void EffectManager::AssignEffectPool(EffectType key, int size) {
         name, [this](const std::string& k) { return PoolLoadEffect(k); }, size);
 }
 
+void EffectManager::RemoveEffect(EffectControl* effect) {
+    if (!Ref<EffectControl>(effect)) return;
+    EffectManager* manager = PeekInstance();
+    if (effect->isPoolManaged() && manager)
+        manager->ReturnObject(effect->keyName(), effect->gameObject());
+    else
+        engine::Destroy(effect->gameObject());
+}
+
 void EffectManager::ReturnObject(const std::string& key, GameObject* obj) {
     if (!Ref<GameObject>(obj)) return;
     obj->SetActive(false);

@@ -86,6 +86,9 @@ public:
     // keeping its local placement. An object that is not out of that pool (returned already,
     // or never taken from it) is only deactivated and moved.
     void ReturnObject(const std::string& key, engine::GameObject* obj);
+    // Ends a played effect now: a pooled one goes back to its pool, any other is destroyed.
+    // Nothing for a handle whose effect is gone.
+    static void RemoveEffect(EffectControl* effect);
     // Fills the effect's pool up to size waiting objects (objects in use are not counted); does
     // nothing when that many wait already, so a size of 0 makes nothing.
     void AssignEffectPool(EffectType key, int size);

@@ -135,14 +135,7 @@ void CatNode::Init() {
 }
 
 void CatNode::DestroyEffect(engine::Ref<EffectControl>& effect) {
-    if (EffectControl* control = effect.get()) {
-        if (control->isPoolManaged()) {
-            if (EffectManager* effects = EffectManager::GetInstance())
-                effects->ReturnObject(control->keyName(), control->gameObject());
-        } else {
-            engine::Destroy(control->gameObject());
-        }
-    }
+    EffectManager::RemoveEffect(effect.get());
     effect = {};
 }
 

@@ -128,13 +128,7 @@ void IngameFrontLimitNode::SetPanelSrotOrder() {
 }
 
 void IngameFrontLimitNode::RemoveEffect(engine::Ref<EffectControl>& effect) {
-    if (EffectControl* control = effect.get()) {
-        EffectManager* effects = EffectManager::PeekInstance();
-        if (control->isPoolManaged() && effects)
-            effects->ReturnObject(control->keyName(), control->gameObject());
-        else
-            engine::Destroy(control->gameObject());
-    }
+    EffectManager::RemoveEffect(effect.get());
     effect = {};
 }
 

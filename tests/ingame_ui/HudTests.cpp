@@ -38,6 +38,7 @@
 #include "net/Payloads.h"
 #include "pieces/Candy.h"
 #include "social/ChampionsLeagueData.h"
+#include "tests/ingame_ui/SingleStageScene.h"
 #include "tests/support/TraceRecord.h"
 #include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
@@ -137,19 +138,8 @@ protected:
 
     // Builds the stage and the scene and plays on to Started (the character's intro over).
     IngameScene* Build(const HudStage& stage, bool toStarted = true) {
-        const auto record = StageRecord::FromJson(StageJson(stage), 6);
-        EXPECT_TRUE(record);
-        if (!record) return nullptr;
+        IngameScene* scene = ingame_test::BuildSingleStageScene(*world, StageJson(stage), reporter);
         manager = StageManager::GetInstance();
-        manager->SetResultReporter(&reporter);
-        manager->SetStage(record->subStages[0].stageInfo, record->subStages[0].phases);
-        DebugManager::isOnlyOneSceneIngame = true;
-        IngameScene::RegisterScenes(*world);
-        world->LoadScene(IngameScene::kTestSceneName);
-        world->Step();
-        UIManager::GetInstance();
-        IngameScene* scene = world->FindObjectOfType<IngameScene>();
-        EXPECT_TRUE(scene && scene->LoadScene());
         hud = scene ? scene->GetFrontNode() : nullptr;
         if (toStarted) {
             EXPECT_GE(StepUntil([&] {

@@ -24,6 +24,7 @@
 #include "ingame_ui/IngameFrontLimitNode.h"
 #include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
+#include "tests/ingame_ui/SingleStageScene.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
@@ -85,19 +86,9 @@ protected:
 
     // Builds the stage and the scene; the board is made, the mission notice comes next frame.
     IngameScene* Build(int rows, int columns, bool boss = false) {
-        const auto record = StageRecord::FromJson(StageJson(rows, columns, boss), 6);
-        EXPECT_TRUE(record);
-        if (!record) return nullptr;
+        IngameScene* scene =
+            ingame_test::BuildSingleStageScene(*world, StageJson(rows, columns, boss), reporter);
         manager = StageManager::GetInstance();
-        manager->SetResultReporter(&reporter);
-        manager->SetStage(record->subStages[0].stageInfo, record->subStages[0].phases);
-        DebugManager::isOnlyOneSceneIngame = true;
-        IngameScene::RegisterScenes(*world);
-        world->LoadScene(IngameScene::kTestSceneName);
-        world->Step();
-        UIManager::GetInstance();
-        IngameScene* scene = world->FindObjectOfType<IngameScene>();
-        EXPECT_TRUE(scene && scene->LoadScene());
         return scene;
     }
     // Steps until the condition holds; the frames it took, or -1 after the bound.
