@@ -12,12 +12,9 @@ namespace {
 using engine::GameObject;
 using engine::ui::Panel;
 
-// The HUD's sorting layer, so that every ordered panel sorts in one layer.
-std::string HudLayer() {
-    const GameObject* hud = engine::World::Current().FindObject(IngameFrontNode::kObjectName);
-    const Panel* panel = hud ? hud->GetComponent<Panel>() : nullptr;
-    return panel ? panel->sortingLayerName : std::string(Panel::kUiLayer);
-}
+// The layer the board's containers and the views draw on: the HUD and the ordered panels join it,
+// so that their orders stack them over the board.
+const std::string kLayer{Panel::kUiLayer};
 
 void Bind(engine::Ref<Panel>& field, GameObject* object, const std::string& layer) {
     if (field || !object) return;
@@ -49,7 +46,10 @@ IngameDepthManager* IngameDepthManager::Create(GameObject* parent) {
 void IngameDepthManager::PanelSrotOrder() {
     instance = this;
     const engine::World& world = engine::World::Current();
-    const std::string layer = HudLayer();
+    const std::string& layer = kLayer;
+    if (GameObject* hud = world.FindObject(IngameFrontNode::kObjectName))
+        for (Panel* panel : hud->GetComponentsInChildren<Panel>(true))
+            panel->sortingLayerName = layer;
     if (!_ingame)
         if (GameObject* ingame = world.FindObject("Ingame")) _ingame = ingame->GetComponent<Panel>();
     GameObject* fake = world.FindObject("FakeCandys");

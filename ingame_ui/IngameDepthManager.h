@@ -8,7 +8,9 @@
 // "MissionPanelNode" 24, "ScoreProgress" 25, "LimitNode" 26 (its number and unlimited panels
 // 28), the star panel 27 (the score gauge's own), "FakeCandys" 50 with "FlyCandy" and
 // "DestroyerCandy" 80, "GainScorePool" 110. The panels are found by name in the scene when the
-// manager is made; an object found without a panel gets one, on the HUD's sorting layer.
+// manager is made; an object found without a panel gets one. The HUD's panels and the ordered
+// ones all draw on the UI layer, the board containers' layer, so that the orders stack them over
+// the board.
 class IngameDepthManager : public engine::Component {
 public:
     static constexpr const char* kObjectName = "IngameDepthManager";

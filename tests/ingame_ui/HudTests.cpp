@@ -619,6 +619,15 @@ TEST_F(HudTest, TheInGamePanelsStackInTheirFixedOrders) {
     EXPECT_EQ(order("FlyCandy"), 80);
     EXPECT_EQ(order("DestroyerCandy"), 80);
     EXPECT_EQ(order("GainScorePool"), 110);
+    // One layer for the HUD and the board, so that the orders put the HUD over the board.
+    auto layer = [&](const char* name) {
+        const engine::GameObject* object = world->FindObject(name);
+        const engine::ui::Panel* panel = object ? object->GetComponent<engine::ui::Panel>() : nullptr;
+        return panel ? panel->sortingLayerName : std::string("none");
+    };
+    EXPECT_EQ(layer("IngameFrontNode"), layer("CandyContainer"));
+    EXPECT_EQ(layer("TurnNum"), layer("CandyContainer"));
+    EXPECT_EQ(layer("FakeCandys"), layer("CandyContainer"));
     const IngameDepthManager* depths = IngameDepthManager::GetInstance();
     ASSERT_NE(depths, nullptr);
     EXPECT_NE(depths->limitNode(), nullptr);
