@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/Util.h"
 #include "devtools/StageRunner.h"
+#include "engine/io/CommandLine.h"
 #include "engine/render/RenderList.h"
 #include "tests/support/TempFolder.h"
 
@@ -52,6 +56,44 @@ TEST(HudScreenshot, TheStageShowsRingMarksScoreMovesAndCharacter) {
     const std::filesystem::path file = folder / "hud.png";
     ASSERT_TRUE(runner.SaveScreenshot(file));
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
+}
+
+// Tap lines and the result carry the HUD as it shows: after a tap has settled the label has
+// counted up to the score; --dump-ui prints the widgets and the panels' orders after the result.
+TEST(HudRunner, TapLinesCarryTheHudAndDumpUiPrintsThePanelOrders) {
+    const std::vector<std::string> argv{"game", "--test-stage", "101", "--taps", "0,0;4,4;5,5", "--dump-ui"};
+    const engine::io::CommandLine commandLine(argv);
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(StageRunner::Run(commandLine, out, err), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::vector<nlohmann::json> records;
+    for (std::string line; std::getline(lines, line);)
+        records.push_back(nlohmann::json::parse(line));
+    ASSERT_GE(records.size(), 3u);
+    for (const nlohmann::json& record : records) {
+        const nlohmann::json* state = record.contains("result") ? &record["result"] : &record;
+        if (!state->contains("hud")) continue;
+        const nlohmann::json& hud = (*state)["hud"];
+        EXPECT_EQ(hud["score"], Util::GetCommaNumber((*state)["score"].get<int>())) << hud.dump();
+        ASSERT_EQ(hud["stars"].size(), 3u);
+        EXPECT_TRUE(hud["moves"].is_number_integer()) << "stage 101 has a move limit";
+        EXPECT_FALSE(hud["character"].get<std::string>().empty());
+        EXPECT_GE(hud["fill"].get<double>(), 0.0);
+    }
+    const nlohmann::json& dump = records.back();
+    ASSERT_TRUE(dump.contains("ui") && dump.contains("panels")) << dump.dump().substr(0, 200);
+    std::map<std::string, int> orders;
+    for (const nlohmann::json& panel : dump["panels"]) {
+        const std::string path = panel["path"];
+        orders[path.substr(path.rfind('/') + 1)] = panel["sortingOrder"];
+    }
+    const std::map<std::string, int> expected{
+        {"IngameFrontNode", 23}, {"MissionPanelNode", 24}, {"ScoreProgress", 25}, {"LimitNode", 26},
+        {"panel", 27},           {"TurnNum", 28},          {"FakeCandys", 50},    {"FlyCandy", 80},
+        {"DestroyerCandy", 80},  {"GainScorePool", 110}};
+    for (const auto& [name, order] : expected)
+        EXPECT_EQ(orders[name], order) << name;
 }
 
 }  // namespace
