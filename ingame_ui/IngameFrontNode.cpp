@@ -420,11 +420,10 @@ void IngameFrontNode::OpenMissionFailActing(ReservedFinishType type) {
         case ReservedFinishType::FailedBalanceOver:
             return;
         case ReservedFinishType::FailedFullCandy:
-            if (manager->GetStageInfo().GetGameMode() == GameMode::GAMEMODE_EARTHQUAKE) {
-                // The earthquake's jack leaves; the stage's own end follows elsewhere.
+            // On earthquake stages the jack's acting leaves first. Nothing else ends the acting
+            // yet, so the stage goes on to its end here too rather than waiting for good.
+            if (manager->GetStageInfo().GetGameMode() == GameMode::GAMEMODE_EARTHQUAKE)
                 if (GameObject* jack = _missionFailActionJackNode.get()) engine::Destroy(jack);
-                return;
-            }
             manager->FinishMissionFailActing();
             return;
         default:
