@@ -64,18 +64,7 @@ struct HudStage {
 };
 
 nlohmann::json StageJson(const HudStage& stage) {
-    const int cells = stage.rows * stage.columns;
-    const nlohmann::json generator = {
-        {"_generateType", 1},
-        {"_generatePresetVec",
-         {{{"_generateId", 1},
-           {"_generateWeightVec",
-            {{{"candyType", 111}, {"weight", 1}},
-             {{"candyType", 112}, {"weight", 1}},
-             {{"candyType", 113}, {"weight", 1}},
-             {{"candyType", 114}, {"weight", 1}}}}}}},
-        {"_dropGenerateVec", std::vector<int>(static_cast<size_t>(stage.rows), 1)},
-        {"_fixedGenerateVec", std::vector<int>(static_cast<size_t>(cells), 1)}};
+    const nlohmann::json generator = ingame_test::PlainCandyGenerator(stage.rows, stage.columns);
     nlohmann::json info = {
         {"eGameMode", stage.boss ? 3 : 0},
         {"_pFinishInfo",

@@ -37,17 +37,7 @@ using GameState = StageManager::GameState;
 // A one-phase stage of plain candies, rows x columns, with an automatic generator, a goal of
 // 500 red candies (or the boss) and a 30-move limit.
 nlohmann::json StageJson(int rows, int columns, bool boss = false) {
-    const nlohmann::json generator = {
-        {"_generateType", 1},
-        {"_generatePresetVec",
-         {{{"_generateId", 1},
-           {"_generateWeightVec",
-            {{{"candyType", 111}, {"weight", 1}},
-             {{"candyType", 112}, {"weight", 1}},
-             {{"candyType", 113}, {"weight", 1}},
-             {{"candyType", 114}, {"weight", 1}}}}}}},
-        {"_dropGenerateVec", std::vector<int>(static_cast<size_t>(rows), 1)},
-        {"_fixedGenerateVec", std::vector<int>(static_cast<size_t>(rows * columns), 1)}};
+    const nlohmann::json generator = ingame_test::PlainCandyGenerator(rows, columns);
     const nlohmann::json redGoal = {{"_finishInfoType", 1},
                                     {"_finishRemoveCollectVec", {{{"taeget", 113}, {"count", 500}}}}};
     return {{"wrapped", true},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "board/IngameScene.h"
@@ -13,6 +15,21 @@
 #include "ui/UIManager.h"
 
 namespace ingame_test {
+
+// An automatic generator of the four plain candies green, purple, red and orange for a board of
+// rows x columns, filled and refilled from its one preset.
+inline nlohmann::json PlainCandyGenerator(int rows, int columns) {
+    return {{"_generateType", 1},
+            {"_generatePresetVec",
+             {{{"_generateId", 1},
+               {"_generateWeightVec",
+                {{{"candyType", 111}, {"weight", 1}},
+                 {{"candyType", 112}, {"weight", 1}},
+                 {{"candyType", 113}, {"weight", 1}},
+                 {{"candyType", 114}, {"weight", 1}}}}}}},
+            {"_dropGenerateVec", std::vector<int>(static_cast<size_t>(rows), 1)},
+            {"_fixedGenerateVec", std::vector<int>(static_cast<size_t>(rows * columns), 1)}};
+}
 
 // Sets the stage record (a wrapped version-6 record of one sub-stage) on the stage controller
 // with the recording reporter and builds the single-stage scene with its board, as the stage
