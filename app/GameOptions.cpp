@@ -43,6 +43,7 @@ std::span<const FlagSpec> Flags() {
         {"fail-count", FlagKind::Value},
         {"taps", FlagKind::OptionalValue},
         {"skip-scoring", FlagKind::Value},
+        {"tutorial", FlagKind::Value},
     };
     return kFlags;
 }
@@ -94,6 +95,8 @@ void PrintUsage() {
         "[--dump-pools]\n"
         "            [--skip-scoring F]  holds a touch from the F-th frame of the bonus scoring\n"
         "            [--dump-ui]  prints {\"ui\": widgets, \"panels\": panels} after the result\n"
+        "            [--tutorial play|skip]  plays the stage's tutorial (default) or skips it once its\n"
+        "            first step shows\n"
         "            plays one stage without login or lobby: one JSON line per tap, then the result;\n"
         "            with --window the stage stays playable with the mouse until the window closes\n"
         "An unknown option, a missing value or a stray argument is refused with exit code 2.\n",

@@ -5,6 +5,7 @@
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameFrontLimitNode.h"
 #include "ingame_ui/IngameFrontNode.h"
+#include "ingame_ui/IngameTutorialPopup.h"
 #include "missions/BossMissionNode.h"
 #include "ui/UIManager.h"
 
@@ -36,6 +37,19 @@ void ResumeCompnents(IngameFrontNode* hud) {
 }
 bool OpenTutorialPopup(IngameFrontNode* hud, const TutorialData* tutorial) {
     return hud && hud->OpenTutorialPopup(tutorial);
+}
+
+bool IsTutorialClickActivate() {
+    IngameTutorialPopup* popup = IngameTutorialPopup::GetShowing();
+    return popup && popup->IsTutorialClickActivate();
+}
+
+void TutorialHighlightCandyRemove() {
+    if (IngameTutorialPopup* popup = IngameTutorialPopup::GetShowing()) popup->TutorialHighlightCandyRemove();
+}
+
+void TutorialStartDisplay() {
+    if (IngameTutorialPopup* popup = IngameTutorialPopup::GetShowing()) popup->StartDisplay();
 }
 bool StartItem(IngameFrontNode* hud, int index, StartItemType item, CandyType candyType) {
     return hud && hud->StartItem(index, item, candyType);

@@ -36,6 +36,11 @@ void StartLimitDirection(IngameFrontNode* hud);
 void ResumeCompnents(IngameFrontNode* hud);
 // Opens the tutorial popup with the stage's tutorial; false when no HUD took it.
 bool OpenTutorialPopup(IngameFrontNode* hud, const TutorialData* tutorial);
+// A tutorial step's tap: whether the tutorial popup (when shown) lets it end the step now.
+bool IsTutorialClickActivate();
+// The tutorial popup puts its lifted pieces back, then shows its next step (nothing without it).
+void TutorialHighlightCandyRemove();
+void TutorialStartDisplay();
 // Asks the HUD to turn a plain piece into the start item's piece after index × 0.1 s; false
 // when no piece qualifies (or there is no HUD).
 bool StartItem(IngameFrontNode* hud, int index, StartItemType item, CandyType candyType);

@@ -7,6 +7,7 @@
 #include "board/CandyRefList.h"
 #include "board/GenerateCandyData.h"
 #include "board/PhaseState.h"
+#include "board/StageHud.h"
 #include "board/StageManager.h"
 #include "board/SumBlockRuleManager.h"
 #include "core/GameObjectPool.h"
@@ -102,9 +103,20 @@ void StageManager::NotifyCandyPressed(Candy* pTargetCandy) {
     if (!_currPhaseState || _currPhaseState->GetEnableColumnMaxCount() == -1) return trace();
     if (rules && rules->IsPlayingButterfly()) return trace();
 
-    // A tutorial step's tap goes through the tutorial popup, which is not built yet: without
-    // it the tap is dropped.
-    if (_gameState == GameState::TutorialStarted && pTargetCandy->TutorialTouch()) return trace();
+    // A tutorial step's tap goes through the tutorial popup: when the step may end now it costs
+    // one turn, the lifted pieces go back, the piece fuses or acts, and the next step shows.
+    if (_gameState == GameState::TutorialStarted) {
+        if (!pTargetCandy->TutorialTouch() || !StageHud::IsTutorialClickActivate()) return trace();
+        accepted = true;
+        trace();
+        _stageState.AddTurn(1);
+        StageHud::TutorialHighlightCandyRemove();
+        if (!tapped) return;
+        if (!(rules && rules->CreateFusionBlock(pTargetCandy)) && tapped)
+            ActivateCandy(pTargetCandy, false, -1);
+        StageHud::TutorialStartDisplay();
+        return;
+    }
 
     if (_gameState == GameState::Started) {
         LimitInfo* limit = _stageInfo.GetLimitInfo();

@@ -16,6 +16,7 @@
 #include "core/ObjPoolManager.h"
 #include "core/StageArrData.h"
 #include "core/StageDataManager.h"
+#include "core/TutorialData.h"
 #include "devtools/DebugManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
@@ -38,6 +39,7 @@
 #include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameFrontScoreNode.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
+#include "ingame_ui/IngameTutorialPopup.h"
 #include "missions/BossMissionNode.h"
 #include "missions/IngamePaintPopup.h"
 #include "missions/IngameStageItemNode.h"
@@ -274,6 +276,14 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
         }
         options.skipScoring = *skip;
     }
+    if (commandLine.Has("tutorial")) {
+        const std::string mode = commandLine.Value("tutorial").value_or("");
+        if (mode != "play" && mode != "skip") {
+            err << "--tutorial needs play or skip\n";
+            return 2;
+        }
+        options.skipTutorial = mode == "skip";
+    }
 
     const std::string tracePath = commandLine.Value("trace").value_or("");
     if (!tracePath.empty() && !engine::Trace::Open(tracePath)) {
@@ -437,8 +447,24 @@ void StageRunner::HoldSkipTouch() {
     _skipHeld = true;
 }
 
+void StageRunner::SkipTutorial() {
+    if (!_options.skipTutorial) return;
+    IngameTutorialPopup* tutorial = IngameTutorialPopup::GetShowing();
+    if (!tutorial || tutorial->tutorialIndex() < 0 || !tutorial->IsPossibilitySkip()) return;
+    if (engine::GameObject* skip = tutorial->gameObject()->Find("Pos/TextPopup/btnSkip"))
+        if (auto* button = skip->GetComponent<engine::ui::Button>()) button->Click();
+}
+
+nlohmann::json StageRunner::Tutorial() const {
+    const IngameTutorialPopup* tutorial = IngameTutorialPopup::GetShowing();
+    const TutoSequence* step = tutorial ? tutorial->CurrentSequence() : nullptr;
+    if (!step) return nullptr;
+    return {{"step", tutorial->tutorialIndex()}, {"type", static_cast<int>(step->GetTutoType())}};
+}
+
 bool StageRunner::Step() {
     HoldSkipTouch();
+    SkipTutorial();
     if (!_window) {
         _world->Step();
         return true;
@@ -476,7 +502,14 @@ bool StageRunner::IsFinished() const {
 
 bool StageRunner::IsIdle() const {
     StageManager* manager = StageManager::PeekInstance();
-    if (!manager || manager->GetGameState() != GameState::Started) return false;
+    if (!manager) return false;
+    // A tutorial step that waits for a tap takes one like a board in play.
+    if (manager->GetGameState() == GameState::TutorialStarted) {
+        const IngameTutorialPopup* tutorial = IngameTutorialPopup::GetShowing();
+        if (!tutorial || !tutorial->IsWaitingForTap() || _options.skipTutorial) return false;
+    } else if (manager->GetGameState() != GameState::Started) {
+        return false;
+    }
     const PhaseState* phase = manager->GetCurPhaseState();
     const SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance();
     if (rules && (rules->IsFusion() || rules->IsPlayingButterfly() || rules->IsMarkUpdatePending()))
@@ -571,6 +604,7 @@ void StageRunner::AddBoardState(nlohmann::json& record) {
     record["cells"] = Cells();
     record["boosters"] = Boosters();
     record["marks"] = Marks();
+    if (nlohmann::json tutorial = Tutorial(); !tutorial.is_null()) record["tutorial"] = std::move(tutorial);
     AddTapLog(record);
     record["hud"] = Hud();
     if (_timedOut) record["busy"] = Busy();

@@ -39,7 +39,7 @@ class CommandLine;
 //
 //   game --test-stage N [--stage-file F] [--seed S] [--sub K] [--fail-count C]
 //        --taps "r,c;r,c;..." [--trace FILE] [--frames N] [--screenshot FILE]
-//        [--window [--window-scale S]] [--dump-pools] [--dump-ui]
+//        [--window [--window-scale S]] [--dump-pools] [--dump-ui] [--tutorial play|skip]
 //
 // --frames bounds every wait for the board (default kDefaultFrameBound): a board still busy
 // after that many frames stops the run with a dump of what is busy and exit code 1. With
@@ -51,7 +51,9 @@ class CommandLine;
 // ends at the picture); the HUD over the board shows the score, the moves and the goals. Tap
 // lines and the result carry "hud" (see Hud). --dump-pools prints the object pools once the
 // stage has loaded, before the first tap: {"pools": {key: {"waiting": n, "inUse": n}}};
-// --dump-ui prints, after the result, {"ui": the visible widgets, "panels": the active panels}.
+// --dump-ui prints, after the result, {"ui": the visible widgets, "panels": the active panels}. A stage's
+// tutorial plays: a step waiting for a tap counts as idle (a tap it does not allow is refused), timed and
+// settle steps are waited for; --tutorial skip presses its skip button once the first step shows.
 class StageRunner {
 public:
     static constexpr int kDefaultFrameBound = 3000;
@@ -69,6 +71,8 @@ public:
         // Frames after the bonus scoring starts at which a held touch skips it (-1: never).
         int skipScoring = -1;
         float windowScale = 0.6f;
+        // Press the tutorial's skip button once its first step shows (else the tutorial plays).
+        bool skipTutorial = false;
     };
     // One entry of --taps: a tap on a cell ("r,c"), or a booster ("B<t>", then ":<k>" a colour
     // of the brush's picker, "@r,c" a tap on the use panel, "+" a buy from the purchase popup).
@@ -124,6 +128,8 @@ public:
     nlohmann::json Board() const;
     // The stage and current-phase counters.
     nlohmann::json Counters() const;
+    // While a tutorial runs: {"step", "type"} of the step it shows (null otherwise).
+    nlohmann::json Tutorial() const;
     // The goal display: "goals" per slot (key, label, done) and on boss stages "boss".
     void AddGoalDisplay(nlohmann::json& record) const;
     // The HUD as it shows: score label, ring fill, lit stars, moves (or "unlimited"), the
@@ -167,6 +173,8 @@ private:
     std::string DismissPopup();
     // Holds the skip touch once the bonus scoring has run for --skip-scoring frames.
     void HoldSkipTouch();
+    // Presses the tutorial's skip button once its first step shows (--tutorial skip).
+    void SkipTutorial();
     // The group marks of the plain candies, rows like Board (0 where no plain candy stands).
     nlohmann::json Marks() const;
     // The specials made, the fusion and the specials set off during the last tap.

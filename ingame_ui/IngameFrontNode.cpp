@@ -28,6 +28,7 @@
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameFrontLimitNode.h"
 #include "ingame_ui/IngameFrontScoreNode.h"
+#include "ingame_ui/IngameTutorialPopup.h"
 #include "ingame_ui/IngameTweenManager.h"
 #include "ingame_ui/IngameWarningLimitNode.h"
 #include "missions/BossMissionNode.h"
@@ -270,8 +271,16 @@ void IngameFrontNode::OnDestroy() {
 
 bool IngameFrontNode::OpenTutorialPopup(const TutorialData* tutorial) {
     if (!tutorial || !tutorial->GetSequence(0)) return false;
-    // The tutorial player is not in the scene yet: nothing here runs the steps, and play goes on.
-    return false;
+    UIManager* views = UIManager::PeekInstance();
+    if (!views) return false;
+    ShowBigCat(false);
+    // The tutorial dims the board itself (its covers leave the step's pieces to tap).
+    UIPnlView::VIEW_OPTIONS options;
+    options.isBackDimmedArea = false;
+    auto* popup = dynamic_cast<IngameTutorialPopup*>(views->ShowPanel(UI_VIEW::PopupIngameTutorial, options));
+    if (!popup) return false;
+    popup->Open(tutorial);
+    return true;
 }
 
 UseStageItem* IngameFrontNode::OpenTutorialStageItemPopup(StageItemType itemType, int targetRow,

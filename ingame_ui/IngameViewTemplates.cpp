@@ -6,6 +6,7 @@
 #include "ingame_ui/IngameExitPopup.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "ingame_ui/IngameScoringPopup.h"
+#include "ingame_ui/IngameTutorialPopup.h"
 #include "missions/IngamePaintPopup.h"
 #include "missions/UseStageItem.h"
 #include "ui/UI_VIEW.h"
@@ -31,6 +32,7 @@ void RegisterIngameViewTemplates() {
     RegisterView<IngameMissionItemPopup>("PopupIngameMissionItem");
     RegisterView<IngameExitPopup>("IngameExitPopup");
     RegisterView<UseStageItem>("PopupUseStageItem");
+    RegisterView<IngameTutorialPopup>("PopupIngameTutorial");
     RegisterView<IngamePaintPopup>("IngamePaintPopup");
 }
 
@@ -44,6 +46,7 @@ void PlaceIngameViews(engine::GameObject* camera) {
                  {"PopupIngameMissionItem", UI_VIEW::PopupIngameMissionItem},
                  {"IngameExitPopup", UI_VIEW::IngameExitPopup},
                  {"PopupUseStageItem", UI_VIEW::PopupUseStageItem},
+                 {"PopupIngameTutorial", UI_VIEW::PopupIngameTutorial},
                  {"IngamePaintPopup", UI_VIEW::IngamePaintPopup}};
     for (const auto& entry : views) {
         if (camera->Find(entry.name)) continue;

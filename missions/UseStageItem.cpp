@@ -49,19 +49,6 @@ constexpr const char* kLineAim = "ingame_item_fork_idle";
 constexpr float kDescHandStartDelayTime = 0.3f;
 constexpr float kDescHandLoopDelayTime = 1.33333f;
 
-// A placeholder-drawn skeletal object under parent, hidden.
-engine::anim::SkeletonAnimation* LoadSpine(const char* asset, engine::GameObject* parent, int depth) {
-    engine::GameObject* object = engine::GameObject::Create(asset, parent);
-    auto* tile = object->AddComponent<engine::ui::Tile>();
-    tile->SetDimensions(60, 60);
-    tile->mark = asset;
-    tile->depth = depth;
-    auto* skeleton = object->AddComponent<engine::anim::SkeletonAnimation>(asset);
-    skeleton->Initialize(true);
-    object->SetActive(false);
-    return skeleton;
-}
-
 engine::ui::Button* MakeButton(engine::GameObject* parent, const char* name, float x, float y, int width,
                                int height) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
@@ -180,7 +167,8 @@ EffectControl* UseStageItem::lineAimEffect() const {
 }
 
 void UseStageItem::LoadSpineHand() {
-    if (!_spineHand) _spineHand = LoadSpine(kFinger, gameObject(), RootSortingOrder() + 1);
+    if (!_spineHand)
+        _spineHand = IngameTutorialPopup::LoadPlaceholderSpine(kFinger, gameObject(), RootSortingOrder() + 1);
 }
 
 engine::Routine UseStageItem::DescHandRoutine(float startDelay, float loopDelay) {
@@ -188,7 +176,7 @@ engine::Routine UseStageItem::DescHandRoutine(float startDelay, float loopDelay)
     engine::GameObject* point = gameObject()->Find("spDescription/Hand");
     if (!point) co_return;
     if (!_spineDescHand) {
-        _spineDescHand = LoadSpine(kDescHand, point, RootSortingOrder() + 1);
+        _spineDescHand = IngameTutorialPopup::LoadPlaceholderSpine(kDescHand, point, RootSortingOrder() + 1);
         if (auto* hand = _spineDescHand.get()) {
             engine::Vector3 at = point->position();
             at.z -= 1.0f;

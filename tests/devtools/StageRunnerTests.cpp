@@ -176,6 +176,8 @@ TEST(StageRunnerPlay, EveryChapterOneStageReachesFinished) {
         StageRunner::Options options;
         options.stage = stage;
         options.seed = static_cast<uint64_t>(stage);
+        // Stage 101's tutorial is skipped here (TutorialRunTests plays it).
+        options.skipTutorial = true;
         StageRunner runner(options);
         ASSERT_TRUE(runner.Start()) << runner.error();
         ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
@@ -226,6 +228,7 @@ TEST(StageRunnerPlay, AFailedStageEndsThroughTheDeclinedContinueOffer) {
     StageRunner::Options options;
     options.stage = 101;
     options.seed = 3;
+    options.skipTutorial = true;
     StageRunner runner(options);
     ASSERT_TRUE(runner.Start()) << runner.error();
     ASSERT_TRUE(runner.WaitIdle());

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/PhaseState.h"
+#include "board/StageManager.h"
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
+#include "core/TutorialData.h"
+#include "devtools/DebugManager.h"
+#include "devtools/StageRunner.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/scene/Trace.h"
+#include "engine/ui/BoxCollider.h"
+#include "engine/ui/Input.h"
+#include "ingame_ui/IngameFrontNode.h"
+#include "ingame_ui/IngameTutorialPopup.h"
+#include "missions/BrushStageItem.h"
+#include "missions/UseStageItem.h"
+#include "pieces/Candy.h"
+#include "ui/UIManager.h"
+
+// The tutorial player: stage 101's tutorial through the single-stage runner, and made-up
+// tutorials opened on stage 102 (which has none of its own).
+
+namespace {
+
+using GameState = StageManager::GameState;
+
+std::unique_ptr<StageRunner> PlayShipped(int stage, bool skip = false) {
+    StageRunner::Options options;
+    options.stage = stage;
+    options.seed = 1;
+    options.skipTutorial = skip;
+    auto runner = std::make_unique<StageRunner>(options);
+    EXPECT_TRUE(runner->Start()) << runner->error();
+    EXPECT_TRUE(runner->WaitIdle()) << runner->Busy().dump();
+    return runner;
+}
+
+std::vector<nlohmann::json> Events(const char* name) {
+    std::vector<nlohmann::json> found;
+    for (const nlohmann::json& event : engine::Trace::TakeCaptured())
+        if (event["ev"] == name || std::string(name).empty()) found.push_back(event);
+    return found;
+}
+
+TEST(TutorialRun, StageOneOhOneLetsOnlyItsCellEndTheFirstStep) {
+    engine::Trace::CaptureForTests(true);
+    auto runner = PlayShipped(101);
+    const nlohmann::json refused = runner->Tap(0, 0);
+    EXPECT_FALSE(refused["accepted"].get<bool>());
+    EXPECT_EQ(refused["turn"], 0);
+    EXPECT_EQ(refused["tutorial"], (nlohmann::json{{"step", 0}, {"type", 0}}));
+    const nlohmann::json played = runner->Tap(4, 0);
+    EXPECT_TRUE(played["accepted"].get<bool>()) << played.dump();
+    EXPECT_EQ(played["turn"], 1);
+    EXPECT_GT(played["score"].get<int>(), 0);
+    EXPECT_EQ(played["state"], "Started");
+
+    int64_t tapFrame = -1;
+    int64_t secondStep = -1;
+    int64_t end = -1;
+    std::string reason;
+    for (const nlohmann::json& event : engine::Trace::TakeCaptured()) {
+        if (event["ev"] == "stage.tap" && event.value("accepted", false)) tapFrame = event["f"];
+        if (event["ev"] == "tutorial.step" && event["index"] == 1) {
+            secondStep = event["f"];
+            EXPECT_EQ(event["type"], 5);
+        }
+        if (event["ev"] == "tutorial.end") {
+            end = event["f"];
+            reason = event["reason"];
+        }
+    }
+    EXPECT_EQ(secondStep, tapFrame) << "the next step shows in the tap's frame";
+    EXPECT_EQ(end - secondStep, 75) << "1.5 s of sleep";
+    EXPECT_EQ(reason, "done");
+    EXPECT_FALSE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::PopupIngameTutorial));
+    const PhaseState* board = StageManager::GetInstance()->GetCurPhaseState();
+    for (int row = 0; row < board->GetCandyRowCount(); ++row)
+        for (int column = 0; column < board->GetCandyColumnCount(); ++column)
+            if (const Candy* candy = board->GetCandy(row, column)) {
+                EXPECT_TRUE(candy->IsTouchEnabled()) << row << "," << column;
+                EXPECT_FALSE(candy->TutorialTouch()) << row << "," << column;
+            }
+    engine::Trace::CaptureForTests(false);
+}
+
+TEST(TutorialRun, SkipEndsItBeforeAnyTurn) {
+    engine::Trace::CaptureForTests(true);
+    auto runner = PlayShipped(101, true);
+    const std::vector<nlohmann::json> ends = Events("tutorial.end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["reason"], "skip");
+    EXPECT_EQ(runner->Result()["turns"], 0);
+    EXPECT_EQ(StageManager::GetInstance()->GetGameState(), GameState::Started);
+    engine::Trace::CaptureForTests(false);
+}
+
+// Made-up tutorials on stage 102, opened as the engine's check opens them.
+class TutorialPlayer : public testing::Test {
+protected:
+    void SetUp() override {
+        _runner = PlayShipped(102);
+        _manager = StageManager::GetInstance();
+    }
+    void TearDown() override {
+        DebugManager::Reset();
+        LocalData::Reset();
+    }
+
+    IngameTutorialPopup* Open(const TutorialData& data) {
+        _manager->SetGameState(GameState::TutorialStarted);
+        EXPECT_TRUE(_manager->GetIngameFrontNode()->OpenTutorialPopup(&data));
+        auto* popup = UIManager::GetInstance()->GetpnlView<IngameTutorialPopup>(UI_VIEW::PopupIngameTutorial);
+        EXPECT_NE(popup, nullptr);
+        return popup;
+    }
+    // Steps until the popup shows the step (or the frames run out); the frames it took.
+    int StepUntilIndex(IngameTutorialPopup* popup, int index, int limit = 200) {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (popup->tutorialIndex() == index) return frame;
+            _runner->world().Step();
+        }
+        return -1;
+    }
+    static TutoSequence Step(TutoType type, TutoEmphasis emphasis = TutoEmphasis::TutoEmphasis_None) {
+        TutoSequence step;
+        step._tutoType = type;
+        step._tutoEmphasis = emphasis;
+        step._textId = "90001";
+        step._tutoEmotion = TutoEmotion::TutoEmotion_Normal;
+        return step;
+    }
+    static TutoSequence Sleep(float seconds) {
+        TutoSequence step = Step(TutoType::TutoType_Sleep);
+        step._sleepTime = seconds;
+        return step;
+    }
+
+    std::unique_ptr<StageRunner> _runner;
+    StageManager* _manager = nullptr;
+};
+
+TEST_F(TutorialPlayer, ASleepStepResumesPlayAfterTheOpeningDelayAndTheSleep) {
+    TutorialData data;
+    data.AddSequence(Sleep(1.5f));
+    Open(data);
+    int frames = 0;
+    while (_manager->GetGameState() == GameState::TutorialStarted && frames < 300) {
+        _runner->world().Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 90) << "0.3 s + 1.5 s";
+    EXPECT_EQ(_manager->GetGameState(), GameState::Started);
+}
+
+TEST_F(TutorialPlayer, OnTheHeadStageOutsideTheTestSceneSkipAndBackAreOff) {
+    DebugManager::isOnlyOneSceneIngame = false;
+    if (!LocalData::playerData) LocalData::Init();
+    LocalData::playerData->headStage(102);
+    TutorialData data;
+    data.AddSequence(Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandTextPos));
+    IngameTutorialPopup* popup = Open(data);
+    ASSERT_EQ(StepUntilIndex(popup, 0), 15);
+    EXPECT_FALSE(popup->IsPossibilitySkip());
+    engine::ui::Input::PressKey(engine::ui::Key::Escape);
+    _runner->world().Step();
+    EXPECT_EQ(popup->tutorialIndex(), 0) << "the back key does nothing";
+    EXPECT_EQ(_manager->GetGameState(), GameState::TutorialStarted);
+}
+
+TEST_F(TutorialPlayer, EmphasesEndTheirStepAsTheySay) {
+    TutorialData data;
+    data.AddSequence(Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandTextPos));
+    data.AddSequence(Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_DelayHandTextPos));
+    TutoSequence cell = Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandWithCircle);
+    cell._emphasisMatrix = TutoMatrix(0, 2);  // column 0, row 2
+    data.AddSequence(cell);
+    data.AddSequence(Sleep(5.0f));
+    IngameTutorialPopup* popup = Open(data);
+    ASSERT_GE(StepUntilIndex(popup, 0), 0);
+    // 1: a tap anywhere ends it at once.
+    ASSERT_TRUE(popup->canNextable());
+    ASSERT_TRUE(popup->clickArea()->activeSelf());
+    popup->OnClickActivate();
+    EXPECT_EQ(popup->tutorialIndex(), 1);
+    // 3: taps in the first second do nothing.
+    popup->OnClickActivate();
+    EXPECT_EQ(popup->tutorialIndex(), 1);
+    ASSERT_TRUE(_runner->RunUntilFrame(_runner->frames() + 51));
+    popup->OnClickActivate();
+    EXPECT_EQ(popup->tutorialIndex(), 2);
+    // 2: only the cell's piece takes the tap, which costs a turn and shows the next step at once.
+    const PhaseState* board = _manager->GetCurPhaseState();
+    EXPECT_TRUE(board->GetCandy(2, 0)->TutorialTouch());
+    EXPECT_FALSE(board->GetCandy(3, 3)->IsTouchEnabled());
+    const int turn = _manager->GetStageState().GetTurn();
+    ASSERT_TRUE(_runner->PressCell(2, 0));
+    for (int frame = 0; frame < 3 && popup->tutorialIndex() == 2; ++frame)
+        _runner->world().Step();
+    EXPECT_EQ(_manager->GetStageState().GetTurn(), turn + 1);
+    EXPECT_EQ(popup->tutorialIndex(), 3);
+}
+
+TEST_F(TutorialPlayer, CoversClickAreasAndArrows) {
+    TutorialData data;
+    TutoSequence rect = Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandTextPos);
+    rect._tutoCover = TutoCover::TutoCover_Clipping;
+    rect._clippingTypeVec = {TotuClipping::TutoClipping_None, TotuClipping::TutoClipping_Rect};
+    rect._lstPortraitClippingSize = {{50.0f, 50.0f}, {210.0f, 81.0f}};
+    rect._lstPortraitClippingPos = {{0.0f, 0.0f}, {100.0f, 40.0f}};
+    rect._arrowEmphasisVec = {TutoArrow::TutoArrow_MiddleUp};
+    rect._arrowEmphasisPosVec = {{-140.0f, 520.0f}};
+    data.AddSequence(rect);
+    TutoSequence circle = Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandTextPos);
+    circle._tutoCover = TutoCover::TutoCover_Clipping;
+    circle._clippingTypeVec = {TotuClipping::TotuClipping_Circle};
+    circle._lstPortraitClippingSize = {{120.0f, 60.0f}};
+    circle._arrowEmphasisVec = {TutoArrow::TutoArrow_Middle};
+    circle._arrowEmphasisPosVec = {{0.0f, 0.0f}};
+    data.AddSequence(circle);
+    TutoSequence full = Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandTextPos);
+    full._tutoCover = TutoCover::TutoCover_Clipping;
+    full._clippingTypeVec = {TotuClipping::TotuClipping_Circle};
+    data.AddSequence(full);
+    data.AddSequence(Sleep(5.0f));
+    IngameTutorialPopup* popup = Open(data);
+    ASSERT_GE(StepUntilIndex(popup, 0), 0);
+    EXPECT_TRUE(popup->IsRectCoverShown());
+    const engine::Color clip = popup->ClipRect();
+    EXPECT_FLOAT_EQ(clip.b, 210.0f) << "the second entry's rectangle";
+    EXPECT_FLOAT_EQ(clip.a, 81.0f);
+    EXPECT_FLOAT_EQ(clip.r, 100.0f - 105.0f);
+    EXPECT_FLOAT_EQ(popup->arrowSpine()->gameObject()->localEulerZ(), 180.0f);
+
+    popup->OnClickActivate();
+    ASSERT_EQ(popup->tutorialIndex(), 1);
+    EXPECT_TRUE(popup->IsCircleCoverShown());
+    EXPECT_FLOAT_EQ(popup->CircleValue("_Fade"), 60.0f);
+    EXPECT_FLOAT_EQ(popup->arrowSpine()->gameObject()->localEulerZ(), 180.0f) << "kind 1 keeps the turn";
+
+    popup->OnClickActivate();
+    ASSERT_EQ(popup->tutorialIndex(), 2);
+    EXPECT_TRUE(popup->IsCircleCoverShown());
+    EXPECT_FLOAT_EQ(popup->CircleValue("_Fade"), 0.0f) << "no size: the full cover";
+}
+
+TEST_F(TutorialPlayer, StepsThatCannotEndGoOnAtOnce) {
+    TutorialData data;
+    data.AddSequence(Step(TutoType::TutoType_OpenPopup));
+    data.AddSequence(Step(TutoType::TutoType_Indirect));
+    data.AddSequence(Step(static_cast<TutoType>(12)));
+    TutoSequence noBooster = Step(TutoType::TutoType_StageItem);
+    noBooster._stageItemType = StageItemType::StageItemType_None;
+    data.AddSequence(noBooster);
+    data.AddSequence(Sleep(5.0f));
+    IngameTutorialPopup* popup = Open(data);
+    EXPECT_EQ(StepUntilIndex(popup, 4), 15);
+}
+
+TEST_F(TutorialPlayer, ABrushStepOpensTheBrushPanelInItsColour) {
+    TutorialData data;
+    TutoSequence brush = Step(TutoType::TutoType_StageItem);
+    brush._stageItemType = static_cast<StageItemType>(9);
+    brush._stageItemMatrix = TutoMatrix(1, 1);
+    data.AddSequence(brush);
+    data.AddSequence(Sleep(5.0f));
+    IngameTutorialPopup* popup = Open(data);
+    ASSERT_GE(StepUntilIndex(popup, 0), 0);
+    auto* panel = UIManager::GetInstance()->GetpnlView<UseStageItem>(UI_VIEW::PopupUseStageItem);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::PopupUseStageItem));
+    EXPECT_EQ(panel->savedItemType(), StageItemType::StageItemType_Brush);
+    EXPECT_EQ(panel->tutorialTargetRow(), 1);
+    auto* item = dynamic_cast<BrushStageItem*>(panel->StageItem(StageItemType::StageItemType_Brush));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->selectColorType(), ColorType::ColorType_Red);
+    // The tap on the target cell moves the tutorial on; closing the panel moves it again.
+    panel->OnClickPos(1, 1);
+    EXPECT_EQ(popup->tutorialIndex(), 1);
+}
+
+}  // namespace
