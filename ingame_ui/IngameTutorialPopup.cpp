@@ -291,16 +291,18 @@ void IngameTutorialPopup::ClearDisplay() {
     if (engine::GameObject* hand = _objHand.get()) hand->SetLocalScale({1.0f, 1.0f, 1.0f});
 }
 
-void IngameTutorialPopup::ReturnCandy() {
+void IngameTutorialPopup::PutBackLiftedCandy(bool toCells) {
     for (size_t i = 0; i < _lstHighlightCandy.size(); ++i) {
         Candy* candy = _lstHighlightCandy[i].get();
         engine::GameObject* parent = _lstHighlightCandyParent[i].get();
         if (!candy) continue;
         if (parent) candy->gameObject()->SetParent(parent, true);
-        candy->gameObject()->SetLocalPosition({static_cast<float>(Util::CalcRowPos(candy->GetRow())),
-                                               static_cast<float>(Util::CalcColumnPos(candy->GetColumn())),
-                                               0.0f});
-        candy->TutorialTouch(false);
+        if (toCells) {
+            candy->gameObject()->SetLocalPosition(
+                {static_cast<float>(Util::CalcRowPos(candy->GetRow())),
+                 static_cast<float>(Util::CalcColumnPos(candy->GetColumn())), 0.0f});
+            candy->TutorialTouch(false);
+        }
         candy->SetCandyDepth(CandyDepth::Normal, -1.0f);
         candy->SetLayerName("Default");
     }
@@ -308,17 +310,12 @@ void IngameTutorialPopup::ReturnCandy() {
     _lstHighlightCandyParent.clear();
 }
 
+void IngameTutorialPopup::ReturnCandy() {
+    PutBackLiftedCandy(true);
+}
+
 void IngameTutorialPopup::TutorialHighlightCandyRemove() {
-    for (size_t i = 0; i < _lstHighlightCandy.size(); ++i) {
-        Candy* candy = _lstHighlightCandy[i].get();
-        engine::GameObject* parent = _lstHighlightCandyParent[i].get();
-        if (!candy) continue;
-        if (parent) candy->gameObject()->SetParent(parent, true);
-        candy->SetCandyDepth(CandyDepth::Normal, -1.0f);
-        candy->SetLayerName("Default");
-    }
-    _lstHighlightCandy.clear();
-    _lstHighlightCandyParent.clear();
+    PutBackLiftedCandy(false);
 }
 
 const TutoSequence* IngameTutorialPopup::CurrentSequence() const {

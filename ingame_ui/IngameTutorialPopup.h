@@ -90,6 +90,9 @@ public:
 
 private:
     void ClearDisplay();
+    // The lifted pieces back under their parents; toCells also puts them on their cells' places
+    // and clears their tutorial-touch flag.
+    void PutBackLiftedCandy(bool toCells);
     void ReturnCandy();
     void EndTutorial(const char* reason);
     void ShowStep(const TutoSequence& step);
