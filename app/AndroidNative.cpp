@@ -1,5 +1,7 @@
 #include "app/AndroidNative.h"
 
+#include <utility>
+
 #include <memory>
 
 #include "engine/services/AppPlugin.h"
@@ -55,8 +57,8 @@ bool AndroidNative::GetPrePermissionPopupCheck() const {
     return Plugin().GetPrePermissionPopupCheck();
 }
 
-void AndroidNative::SetPermissionPopup() {
-    Plugin().RequestStoragePermission({});
+void AndroidNative::SetPermissionPopup(std::function<void(bool granted)> done) {
+    Plugin().RequestStoragePermission(std::move(done));
 }
 
 void AndroidNative::SetOverlayPermission() {

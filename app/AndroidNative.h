@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The bridge to the app plug-in and the game activity, over the platform's app plug-in service:
@@ -18,8 +19,8 @@ public:
     std::string GetOSVersion() const;
     bool GetStoragePermission() const;
     bool GetPrePermissionPopupCheck() const;
-    // Shows the system permission dialog.
-    void SetPermissionPopup();
+    // Shows the system permission dialog; `done` (when given) gets whether the permission is held.
+    void SetPermissionPopup(std::function<void(bool granted)> done = {});
     // Opens the app's settings page, where the overlay permission is granted.
     void SetOverlayPermission();
     std::string GetAdvertiseID() const;

@@ -10,6 +10,7 @@
 
 #include "app/AndroidNative.h"
 #include "app/BuildSetting.h"
+#include "app/ConnectScene.h"
 #include "app/DeviceHelperBridge.h"
 #include "app/SceneManager.h"
 #include "board/StageManager.h"
@@ -271,8 +272,10 @@ engine::Routine AppManager::PluginsInitRoutine() {
 void AppManager::ShowInitLog(const std::string& text) {
     UIManager* views = UIManager::PeekInstance();
     if (!views || !views->IsContaineViewStack(UI_VIEW::ConnectScene)) return;
-    if (auto* connect = views->GetpnlView<ConnectSceneStandIn>(UI_VIEW::ConnectScene))
+    if (auto* connect = views->GetpnlView<ConnectScene>(UI_VIEW::ConnectScene))
         connect->SetInitLog(text);
+    else if (auto* standIn = views->GetpnlView<ConnectSceneStandIn>(UI_VIEW::ConnectScene))
+        standIn->SetInitLog(text);
 }
 
 void AppManager::InitFacebook(const std::string& progressText) {
@@ -415,10 +418,12 @@ void AppManager::SetStoragePermissionCheck() {
         !views->IsContaineViewStack(UI_VIEW::ConnectScene))
         return;
     const std::function<int()>& step = UIManager::connectStepProvider();
-    if (!step || step() != ConnectSceneStandIn::kStorageAgreeStep) return;
-    auto* connect = views->GetpnlView<ConnectSceneStandIn>(UI_VIEW::ConnectScene);
-    if (!connect) return;
-    if (AndroidNative::GetInstance().GetStoragePermission()) connect->CallFromNativePermission("");
+    if (!step || step() != static_cast<int>(ConnectScene::ConnectStep::StorageAgree)) return;
+    if (!AndroidNative::GetInstance().GetStoragePermission()) return;
+    if (auto* connect = views->GetpnlView<ConnectScene>(UI_VIEW::ConnectScene))
+        connect->CallFromNativePermission("");
+    else if (auto* standIn = views->GetpnlView<ConnectSceneStandIn>(UI_VIEW::ConnectScene))
+        standIn->CallFromNativePermission("");
 }
 
 void AppManager::IngamePauseToOpenOptionPopup() {

@@ -1,5 +1,6 @@
 #include "app/GameMain.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -7,10 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/AppManager.h"
+#include "app/ConnectScene.h"
 #include "app/ContentTool.h"
 #include "app/DeveloperSceneSwitch.h"
 #include "app/GameOptions.h"
@@ -44,6 +47,9 @@ namespace {
 constexpr int kDefaultHeadlessFrames = 150;
 // Frames a developer switch may take when no --frames are given (one minute of game time).
 constexpr int kSwitchFrameLimit = 3000;
+// Frames the start-up may take to reach a stage or the lobby when no --frames are given (three
+// minutes of game time).
+constexpr int kStartupFrameLimit = 9000;
 
 // The developer switch asked for on the command line, started once the first scene is up.
 std::optional<DeveloperSceneSwitch::Options>& PendingSwitch() {
@@ -55,22 +61,22 @@ std::optional<DeveloperSceneSwitch::Options>& PendingSwitch() {
 class DeveloperSwitchStarter : public engine::Component {
 public:
     void Start() override {
+        // The start-up flow, which starts the plug-ins in its step 4, does not run here.
+        AppManager::GetInstance()->PluginsInit(
+            [] { engine::Log::Info("plug-ins started at frame ", engine::Time::frameCount()); });
         if (std::optional<DeveloperSceneSwitch::Options> options =
                 std::exchange(PendingSwitch(), std::nullopt))
             DeveloperSceneSwitch::Begin(*options);
     }
 };
 
-// Stands in for the start-up scene until the start-up flow exists: reports what the run does.
+// Reports what the run does.
 class StartupReporter : public engine::Component {
 public:
     void Start() override {
         engine::Log::Info("scene '", gameObject()->scene()->name(), "' started at frame ",
                           engine::Time::frameCount());
         engine::Trace::Event("startup", {{"scene", gameObject()->scene()->name()}});
-        // The start-up flow's first step starts the plug-ins.
-        AppManager::GetInstance()->PluginsInit(
-            [] { engine::Log::Info("plug-ins started at frame ", engine::Time::frameCount()); });
     }
     void OnApplicationQuit() override {
         engine::Log::Info("quit after ", engine::Time::frameCount(), " frames (", engine::Time::time(),
@@ -87,7 +93,12 @@ void RegisterScenes(engine::World& world) {
         AppManager::GetInstance();
         engine::GameObject* root = engine::GameObject::Create("ConnectScene");
         root->AddComponent<StartupReporter>();
-        if (PendingSwitch()) root->AddComponent<DeveloperSwitchStarter>();
+        // The start-up flow's view replaces the view layer's stand-in, unless a developer switch
+        // leaves the start-up scene at once.
+        if (PendingSwitch())
+            root->AddComponent<DeveloperSwitchStarter>();
+        else
+            ConnectScene::RegisterTemplates();
         UIManager::GetInstance();
     });
     world.RegisterScene(SceneManager::EngineSceneName(SceneManager::SceneName::Lobby), [](engine::Scene&) {
@@ -138,6 +149,30 @@ std::unique_ptr<engine::ui::PressScript> ReadPresses(const engine::io::CommandLi
         engine::ui::PressScript::Parse(commandLine.Value("press").value_or(""), error);
     if (!entries) return nullptr;
     return std::make_unique<engine::ui::PressScript>(std::move(*entries));
+}
+
+// Steps the start-up flow's run until it has left the start-up scene for a stage or the lobby
+// (and that switch has ended, and the presses are done); false when that takes more than the
+// limit. While a request or download is on its way, frames are paced to the wall clock, so
+// time-outs mean seconds.
+bool RunStartup(engine::World& world, const std::optional<PausePlan>& pause,
+                const engine::ui::PressScript* presses, int frameLimit, bool untilRouted) {
+    const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
+    auto next = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < frameLimit; ++frame) {
+        StepHeadless(world, pause);
+        next += frameStep;
+        if (engine::net::HttpClient::Global().PendingCount() > 0)
+            std::this_thread::sleep_until(next);
+        else
+            next = std::chrono::steady_clock::now();
+        if (!untilRouted) continue;
+        const SceneManager* scenes = SceneManager::PeekInstance();
+        const bool routed =
+            scenes && scenes->IsIdle() && scenes->currentScene() != SceneManager::SceneName::Connect;
+        if (routed && (!presses || presses->done())) return true;
+    }
+    return !untilRouted;
 }
 
 // A positive window scale from --window-scale, the default without it; empty when malformed.
@@ -322,9 +357,20 @@ int RunGame(int argc, const char* const* argv) {
             switchOk = false;
         }
     } else {
-        engine::Log::Info("running ", frames, " frames headless, seed ", options.seed);
-        for (int frame = 0; frame < frames; ++frame)
-            StepHeadless(world, pause);
+        const bool untilRouted = !framesGiven;
+        if (untilRouted)
+            engine::Log::Info("running headless until the start-up reaches a stage or the lobby, seed ",
+                              options.seed);
+        else
+            engine::Log::Info("running ", frames, " frames headless, seed ", options.seed);
+        if (!RunStartup(world, pause, presses.get(), untilRouted ? kStartupFrameLimit : frames,
+                        untilRouted)) {
+            const ConnectScene* connect = ConnectScene::Current();
+            std::fprintf(stderr,
+                         "game: the start-up did not reach a stage or the lobby within %d frames (step %d)\n",
+                         kStartupFrameLimit, connect ? static_cast<int>(connect->GetCurrConnectStep()) : 0);
+            switchOk = false;
+        }
         if (!screenshot.empty()) screenshotOk = WriteOffscreenShot(world, screenshot, *windowScale);
     }
     bool pressesOk = true;

@@ -157,7 +157,12 @@ GameObject* ResourceLoaderManager::LoadUIPrefab(UI_VIEW view, GameObject* parent
     _lastSource = "none";
     const std::string member(UiViewName(view));
     if (view == UI_VIEW::None || member.empty()) return nullptr;
-    if (UseConnectFallback(AssetType::UIPrefab)) {
+    const std::string assetName = UISetting::GetAssetName(view);
+    const AssetSetting::Item* item = assetName.empty() ? nullptr : Find(AssetType::UIPrefab, assetName);
+    // The start-up's own views come from the packaged Connect and Common folders, before the
+    // tables exist and for views the tables do not list.
+    const bool inConnect = SceneManager::GetInstance()->currentScene() == SceneManager::SceneName::Connect;
+    if (UseConnectFallback(AssetType::UIPrefab) || (!item && inConnect)) {
         for (const char* folder : {"UIPrefab/Connect/", "UIPrefab/Common/"}) {
             const std::string path = folder + member;
             if (GameObject* object = BuiltinResources::LoadObject(AssetType::UIPrefab, path, parent)) {
@@ -168,8 +173,6 @@ GameObject* ResourceLoaderManager::LoadUIPrefab(UI_VIEW view, GameObject* parent
         }
         return nullptr;
     }
-    const std::string assetName = UISetting::GetAssetName(view);
-    const AssetSetting::Item* item = assetName.empty() ? nullptr : Find(AssetType::UIPrefab, assetName);
     if (!item) return nullptr;
     GameObject* object =
         item->useAssetBundle

@@ -237,11 +237,25 @@ Reply OnConnect(Context& c) {
         {"review_version", ""},
         {"session_token", ""},
         {"store_url", c.config.baseUrl + "/content/store.html"},
-        {"store_version", R"({"MIN":"1.0.0","MAX":"1.0.0"})"},
         {"system_notice", ""},
         {"server_time", c.now}};
-    const json overrides = Fixture(c, "connect", json::object());
-    if (overrides.is_object()) body.update(overrides);
+    // The configuration's "connect" block: "MIN" and "MAX" (the store versions; by default the
+    // packaged build's, so it passes), "notice" and "reward" (the login reward text); any other
+    // key replaces the reply field of its name.
+    json overrides = Fixture(c, "connect", json::object());
+    if (!overrides.is_object()) overrides = json::object();
+    json storeVersion = {{"MIN", kDefaultStoreVersion}, {"MAX", kDefaultStoreVersion}};
+    for (const char* key : {"MIN", "MAX"})
+        if (const auto it = overrides.find(key); it != overrides.end() && it->is_string())
+            storeVersion[key] = *it;
+    body["store_version"] = storeVersion.dump();
+    if (const auto it = overrides.find("notice"); it != overrides.end() && it->is_string())
+        body["system_notice"] = *it;
+    if (const auto it = overrides.find("reward"); it != overrides.end() && it->is_string())
+        body["login_reward"] = *it;
+    for (const char* key : {"MIN", "MAX", "notice", "reward"})
+        overrides.erase(key);
+    body.update(overrides);
     return {"ToC_CONNECT", body};
 }
 

@@ -27,6 +27,9 @@ inline constexpr std::int64_t kSessionSeconds = 86400;
 inline constexpr std::int64_t kHeartRequestCoolSeconds = 86400;
 inline constexpr std::int64_t kAdCoolSeconds = 300;
 inline constexpr int kStarBoxStars = 20;
+// The store versions (MIN, MAX) the connect reply carries unless the configuration sets them: the
+// packaged build's, so a fresh build is neither forced nor asked to update.
+inline constexpr const char* kDefaultStoreVersion = "0.1.0";
 
 // Error codes the server answers (the client's error table).
 namespace code {
@@ -57,7 +60,8 @@ Reply ErrorReply(const std::string& cmd, int errorCode, const std::string& messa
 
 struct RulesConfig {
     std::string baseUrl;  // "https://127.0.0.1:PORT", the game and content server
-    // The configuration file: {"events": [P_EventInfo...], "connect": {ToC_CONNECT fields},
+    // The configuration file: {"events": [P_EventInfo...], "connect": {"MIN", "MAX", "notice",
+    // "reward", or ToC_CONNECT fields},
     // "init_options": {...}, "rank_info": {"F"|"G"|"H": [P_RankInfo...]}, "tournament_info":
     // [...], "tournament_grade": n, "league_info": [...], "league_grade": n, "league_result": n,
     // "prices": {category: {item: [P_Price...]}}}. A bare array is taken as the event list.

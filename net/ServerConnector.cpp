@@ -310,6 +310,15 @@ void ServerConnector::HandleErrorPacket(const ToC_ERROR& error) {
     const std::string codeText = error.code;
     engine::Log::Warning("net: server error ", codeText.empty() ? std::string("(no code)") : codeText,
                          " for ", error.cmd);
+    // In the start-up, an error of the login road that would neither lock nor restart (a game
+    // error, a packet-id error) would leave the title waiting for ever: a restart is offered.
+    const bool loginRoad = error.cmd == ToS_REGIST::kName || error.cmd == ToS_AUTH::kName ||
+                           error.cmd == ToS_INIT::kName || error.cmd == ToS_EVENT_INFO::kName;
+    if (loginRoad && SceneManager::GetInstance()->currentScene() == SceneManager::SceneName::Connect &&
+        (code == ServerErrorCode::PacketIdError || code >= ServerErrorCode::GameActionBase)) {
+        PopupManager::OpenRestartPopup(ErrorTextId(codeText), "CONFIRM");
+        return;
+    }
     if (code == ServerErrorCode::PacketIdError) return;
     if (code == ServerErrorCode::RestrictUser) {
         PopupManager::GetInstance()->OpenPopupUIView(UI_VIEW::RestrictedPopup, "", "", "NONE", nullptr,

@@ -12,8 +12,9 @@
 using TemplateSink = std::function<void(std::string name, ViewTemplates::Builder builder)>;
 void RegisterBuiltinViewTemplates(const TemplateSink& add);
 
-// The start-up scene's view: its root panel and a status label, which shows the plug-in start's
-// progress until the start-up flow exists.
+// The start-up scene's stand-in view of this layer: its root panel and a status label with the
+// plug-in start's progress. The game replaces it with the start-up flow's view (app/ConnectScene)
+// unless a developer switch leaves the start-up scene at once; the view layer's tests use it.
 class ConnectSceneStandIn : public UIPnlView {
 public:
     // The start-up flow's storage-consent step.

@@ -130,6 +130,8 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
                 ui::Input::PressBackKey();
+            else if (event.key.keysym.sym == SDLK_a)
+                ui::Input::PressKey(ui::Key::A);
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches come as finger events; SDL's mouse copies of them are skipped.

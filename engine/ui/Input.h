@@ -16,7 +16,8 @@ namespace engine::ui {
 
 class BoxCollider;
 
-enum class Key : int { Escape = 0 };
+// Escape is the back key; A is a developer key.
+enum class Key : int { Escape = 0, A = 1 };
 
 // Touch and key input, one service per world (it resets itself when the current world changes;
 // tests may also Reset it). Touches are queued in screen pixels (Screen; origin bottom-left,

@@ -137,9 +137,11 @@ TEST_F(HeadlessRunTest, TheSceneSwitchRunsUntilTheTargetIsUp) {
 
 TEST_F(HeadlessRunTest, APausedRunStartsThePluginsAndSchedulesTheNotifications) {
     const fs::path trace = dir / "trace.jsonl";
-    ASSERT_EQ(Run({"--headless", "--frames", "60", "--pause-at", "40", "--resume-after", "600", "--data-dir",
-                   (dir / "data").string(), "--trace", trace.string(), "--log-level", "warning"}),
-              0);
+    // The start-up flow starts the plug-ins after the title (its step 4, before frame 240).
+    ASSERT_EQ(
+        Run({"--headless", "--frames", "280", "--pause-at", "240", "--resume-after", "600", "--data-dir",
+             (dir / "data").string(), "--trace", trace.string(), "--log-level", "warning"}),
+        0);
     std::ifstream in(trace);
     std::vector<std::string> events;
     std::vector<int> steps;
@@ -156,7 +158,7 @@ TEST_F(HeadlessRunTest, APausedRunStartsThePluginsAndSchedulesTheNotifications) 
         }
     }
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 4, 6, 7, 8}));
-    EXPECT_EQ(pausedAt, 40);
+    EXPECT_EQ(pausedAt, 240);
     const auto pause = std::find(events.begin(), events.end(), "app_pause");
     ASSERT_NE(pause, events.end());
     EXPECT_EQ(*(pause + 1), "alarm");
@@ -165,7 +167,8 @@ TEST_F(HeadlessRunTest, APausedRunStartsThePluginsAndSchedulesTheNotifications) 
     const nlohmann::json schedule = nlohmann::json::parse(alarms, nullptr, false);
     ASSERT_TRUE(schedule.is_array());
     ASSERT_EQ(schedule.size(), 1u);
-    EXPECT_EQ(schedule[0]["title"], "2208");
+    // Text 2208, read from the stage data file the start-up loaded in its step 3.
+    EXPECT_EQ(schedule[0]["title"], "Candy puzzle");
 }
 
 // --dump-pools prints the pools the target scene set up: the lobby's start popup skeletons (the

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "ui/UIPnlView.h"
+
+struct PopupData;
+
+// The network popup (view 4): the connection failed. Its button restarts the start-up flow
+// (needRestart), retries the failed request (needRetry; the request layer opens it so, through
+// the popup queue with "mode" "retry"), or, with neither, does nothing (the back key closes it).
+// The restart wins when both are set, and needRetry then stays set.
+class ConnectNetworkPopup : public UIPnlView {
+public:
+    static constexpr const char* kTemplateName = "ConnectNetworkPopup";
+    static constexpr const char* kNoticeSpine = "popup_notice";
+
+    engine::Ref<engine::ui::Label> lblText;
+    engine::Ref<engine::ui::Label> lblTitle;
+    engine::Ref<engine::ui::Label> lblBtnOk;
+    engine::Ref<engine::ui::Button> btnOk;
+    engine::Ref<engine::ui::Button> btnClose;
+
+    static engine::GameObject* BuildTemplate(engine::GameObject* parent);
+    // The "popup_notice" skeleton over a popup at a sorting order, kept until the popup hides.
+    static engine::anim::SkeletonAnimation* MakeNoticeSpine(engine::GameObject* popup, int sortingOrder);
+
+    bool needRestart() const { return _needRestart; }
+    void needRestart(bool value) { _needRestart = value; }
+    bool needRetry() const { return _needRetry; }
+    void needRetry(bool value) { _needRetry = value; }
+    void SetRetryCallback(std::function<void()> callback) { reTryCallback = std::move(callback); }
+
+    void AutoSetting() override;
+    void Show(const VIEW_OPTIONS& showOptions) override;
+    void Hide() override;
+    void OnClickClose();
+
+private:
+    bool _needRestart = false;
+    bool _needRetry = false;
+    std::function<void()> reTryCallback;
+    const PopupData* _takenRecord = nullptr;
+    engine::Ref<engine::GameObject> _spine;
+};
