@@ -370,9 +370,6 @@ void ConnectScene::ConnectSceneServerError(const std::string& packetName, const 
         return;
     ++_pass;
     _waitingStartAd = false;
-    // A failed login locked the queue; the new pass needs it open.
-    if (packetName != ToS_CONNECT::kName)
-        if (ServerConnector* connector = ServerConnector::instance()) connector->UnLockRequest();
     // The connect request stays behind its retry popup; its reply, once retried, belongs to the
     // pass that ended and is dropped.
     ChangeConnectStep(Step::DownloadLocalStage);
@@ -519,6 +516,10 @@ engine::Routine ConnectScene::commonWaiteConnectScene(ConnectStep step, int pass
 
 void ConnectScene::SendGetUrl(int pass) {
     if (OfflineStop()) return;
+    // The road to the servers starts afresh here: a lock left by a failed login of an earlier
+    // pass (the transport locks after it has told the flow) is lifted.
+    if (ServerConnector* connector = ServerConnector::instance(); connector && connector->isLocked())
+        connector->UnLockRequest();
     engine::Ref<ConnectScene> self(this);
     NetworkConnector::GetInstance()->SendGetUrl(
         [self, pass](const std::string& name, const std::string& json) {

@@ -10,6 +10,7 @@
 #include "app/VideoSizeRefresh.h"
 #include "engine/anim/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/io/AssetKey.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
@@ -238,15 +239,17 @@ void ConnectScene::SetProgressBar(float value) {
 
 engine::Routine ConnectScene::DeveloperSpines() {
     const WorldMapSetting* setting = AppManager::GetInstance()->GetWorldMapSetting();
-    if (!setting || setting->chapters.empty()) co_return;
+    if (!setting) co_return;
     engine::GameObject* spines = gameObject()->Find("spines");
     if (!spines) spines = GameObject::Create("spines", gameObject());
-    const int ids[] = {setting->chapters.front().mainBgId, setting->chapters.front().frontId};
-    for (const int id : ids) {
-        if (id == 0) continue;
-        const std::string name = "mainbg_" + std::to_string(id);
-        GameObject* object = GameObject::Create(name, spines);
-        object->AddComponent<engine::anim::SkeletonAnimation>(name);
+    // The chapter-1 backgrounds, one a frame; the front layer is left out.
+    const std::vector<WorldMapSpineInfo> list = setting->GetMainBgSpineList(setting->GetMainBgId(0));
+    for (const WorldMapSpineInfo& info : list) {
+        if (info.type == WorldMapSpineInfo::Type::Front || !engine::io::IsAssetKey(info.spineName)) continue;
+        GameObject* object = GameObject::Create(info.spineName, spines);
+        object->AddComponent<engine::anim::SkeletonAnimation>(info.spineName);
+        if (auto* renderer = object->GetComponent<engine::anim::MeshRenderer>())
+            renderer->sortingOrder = info.sortingOrder;
         co_await engine::WaitFrame();
     }
 }

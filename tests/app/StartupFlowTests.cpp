@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,7 +136,7 @@ TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstSt
 
     // The second start: no consent popup, no terms, no registration, no stage file download;
     // the content patch (every stage's content was fetched once) asks before it downloads.
-    const Outcome second = Run({"--press", "btnPlay;CommonPopup/BtnOk"});
+    const Outcome second = Run({"--press", "btnPlay;CommonPopup/btnOk"});
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_EQ(second.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11}));
     int storageFrame = 0;
@@ -198,6 +200,61 @@ TEST_F(StartupFlowTest, StoreVersionsAboveTheBuildAskForAnUpdate) {
         const std::vector<json> updates = run.Events("connect.update");
         ASSERT_EQ(updates.size(), 1u);
         EXPECT_EQ(updates[0]["forced"], c.forced);
+    }
+}
+
+// The server's faults: every one leaves a way on, and a restart runs the road once more.
+TEST_F(StartupFlowTest, ServerFaultsRestartTheRoadOnceAndKeepNothingBad) {
+    struct Case {
+        const char* what;
+        std::function<void(testsupport::DevServerProcess&)> fault;
+        std::string presses;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {"a dropped login: back at 3, on to the title",
+         [](testsupport::DevServerProcess& s) { EXPECT_TRUE(s.SetFault("ToS_AUTH", "drop", "", 0, 2)); },
+         "btnAccept;btnAgree;btnPlay",
+         {1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 15, 16, 17, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11}},
+        // A dropped connection is tried once more by the transport; two drops fail the request.
+        {"a dropped connect: the retry popup, back at 3, one pass on",
+         [](testsupport::DevServerProcess& s) { EXPECT_TRUE(s.SetFault("ToS_CONNECT", "drop", "", 0, 2)); },
+         "btnAccept;ConnectNetworkPopup/btnOk;btnAgree;btnPlay",
+         {1, 2, 3, 4, 5, 7, 3, 4, 5, 7, 9, 10, 6, 12, 15, 16, 17, 18, 11}},
+        {"a registration refused with a game error: the restart popup, confirmed, restarts at 2",
+         [](testsupport::DevServerProcess& s) { EXPECT_TRUE(s.SetFault("ToS_REGIST", "error", 200004)); },
+         "btnAccept;btnAgree;CommonPopup/btnOk;btnPlay",
+         {1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 15, 2, 3, 4, 5, 7, 9, 10, 6, 12, 15, 16, 17, 18, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh server and device for each case.
+        server.reset();
+        server = std::make_unique<testsupport::DevServerProcess>(GAME_CONTENT_DIR);
+        fs::remove_all(data);
+        c.fault(*server);
+        const Outcome run = Run({"--press", c.presses});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.Steps(), c.steps);
+        EXPECT_EQ(run.Events("connect.route").size(), 1u);
+    }
+}
+
+TEST_F(StartupFlowTest, AStageFileThatDoesNotDecodeIsNotKept) {
+    for (const char* action : {"corrupt", "truncate"}) {
+        SCOPED_TRACE(action);
+        ASSERT_TRUE(server->Reset());
+        fs::remove_all(data);
+        ASSERT_TRUE(server->SetContentFault("MapFile/stage.kwp", action));
+        const Outcome run = Run({"--frames", "900", "--press", "btnAccept"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10}));
+        bool restart = false;
+        for (const json& popup : run.Events("ui.popup"))
+            restart = restart || popup.value("text", "").find("stage data") != std::string::npos;
+        EXPECT_TRUE(restart) << "the restart popup 339";
+        EXPECT_FALSE(Prefs().contains("MapVersion"));
+        EXPECT_FALSE(fs::exists(data / "MapFile" / "stage.kwp"));
     }
 }
 
