@@ -85,6 +85,8 @@ void PrintUsage() {
         "name,\n"
         "            after its preparing call with the data) or queues a popup type with the data file's\n"
         "            record {\"type\", \"title\", \"message\", \"buttonType\", \"add_info\", \"url\", ...};\n"
+        "            [--press \"PATH;...;back\"]  each entry waits until nothing animates and no request is\n"
+        "            in flight, then touches that widget (\"back\": the back key); exit 1 naming a missing one;\n"
         "            runs until nothing animates and no request is in flight\n"
         "       game --apply-replies DIR --dump-state [standard flags]\n"
         "            applies the reply envelopes of DIR to a fresh client state and prints it as JSON\n"

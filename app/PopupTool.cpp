@@ -24,10 +24,14 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/PressScript.h"
 #include "engine/ui/UiDump.h"
+#include "fx/SoundManager.h"
 #include "net/GuestLogin.h"
 #include "net/NetworkConnector.h"
 #include "net/ServerConnector.h"
+#include "popups/BuyItemPopup.h"
 #include "ui/PopupData.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
@@ -40,9 +44,49 @@ using json = nlohmann::json;
 
 // Frames a run may take to settle when no --frames are given (one minute of game time).
 constexpr int kFrameLimit = 3000;
+// Idle frames a press waits for its widget before the run gives up on it.
+constexpr int kPressPatienceFrames = 50;
+// Idle frames after the last press before the run ends, so that what a press set off (a back
+// key's hide, a popup's delayed close) has happened.
+constexpr int kQuietFrames = 30;
+
+// An integer field of the data within [low, high]; nullopt when it is absent.
+std::optional<int> IntField(const json& data, const char* key, int low, int high, std::string& error) {
+    const auto it = data.find(key);
+    if (it == data.end()) return std::nullopt;
+    if (!it->is_number_integer() || it->get<int64_t>() < low || it->get<int64_t>() > high) {
+        error = std::string("\"") + key + "\" must be a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high);
+        return std::nullopt;
+    }
+    return it->get<int>();
+}
+
+// View 7: {"startItem": 0-3} or {"booster": 1-5}, then shown as its callers show it.
+bool PrepareBuyItem(const json& data, std::string& error) {
+    UIManager* ui = UIManager::GetInstance();
+    auto* popup = ui->GetpnlView<BuyItemPopup>(UI_VIEW::BuyItemPopup);
+    if (!popup) {
+        error = "this build cannot make the item purchase popup";
+        return false;
+    }
+    const std::optional<int> start = IntField(data, "startItem", 0, 3, error);
+    const std::optional<int> booster = IntField(data, "booster", 1, 5, error);
+    if (!error.empty()) return false;
+    if (start.has_value() == booster.has_value()) {
+        error = "the item purchase popup needs {\"startItem\": 0-3} or {\"booster\": 1-5}";
+        return false;
+    }
+    if (start)
+        popup->SetStartItemType(static_cast<StartItemType>(*start));
+    else
+        popup->SetIngameItemType(static_cast<StageItemType>(*booster));
+    ui->ShowPanel(UI_VIEW::BuyItemPopup);
+    return true;
+}
 
 std::map<UI_VIEW, PopupTool::Preparer>& Preparers() {
-    static std::map<UI_VIEW, PopupTool::Preparer> preparers;
+    static std::map<UI_VIEW, PopupTool::Preparer> preparers{{UI_VIEW::BuyItemPopup, &PrepareBuyItem}};
     return preparers;
 }
 
@@ -235,6 +279,16 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
         }
         data = *read;
     }
+    std::unique_ptr<engine::ui::PressScript> presses;
+    if (commandLine.Has("press")) {
+        std::optional<std::vector<std::string>> entries =
+            engine::ui::PressScript::Parse(commandLine.Value("press").value_or(""), error);
+        if (!entries) {
+            err << "game: --press: " << error << "\n";
+            return 2;
+        }
+        presses = std::make_unique<engine::ui::PressScript>(std::move(*entries));
+    }
     const std::string replies = commandLine.Value("apply-replies").value_or("");
     if (commandLine.Has("apply-replies") && replies.empty()) {
         err << "game: --apply-replies needs a folder\n";
@@ -260,9 +314,18 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
     {
         const std::unique_ptr<engine::World> made = HeadlessRun::MakeWorld();
         engine::World& world = *made;
-        // The scene holds only the view manager: no scene view is shown under the popup.
-        SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::InGame);
-        world.RegisterScene("PopupScene", [](engine::Scene&) { UIManager::GetInstance(); });
+        // Popups outside a stage show over the lobby: the scene holds the view manager and a bare
+        // lobby view at the bottom of the view stack (none of the lobby's own work runs).
+        SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Lobby);
+        world.RegisterScene("PopupScene", [](engine::Scene&) {
+            UIManager* ui = UIManager::GetInstance();
+            SoundManager::GetInstance();
+            if (engine::GameObject* camera = ui->cameraObject()) {
+                engine::GameObject* base = engine::GameObject::Create("LobbyScene", camera);
+                base->AddComponent<engine::ui::Panel>();
+                base->AddComponent<UIPnlView>()->viewType = UI_VIEW::LobbyScene;
+            }
+        });
         world.LoadScene("PopupScene");
         world.Step();
         LocalData::Init();
@@ -271,8 +334,6 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
         stages->LoadStageDataFromLocal([stages](const StageArrData& stageData) {
             if (stageData._size > 0) stages->LoadStageData(stageData);
         });
-        // Popups outside a stage show over the lobby.
-        SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Lobby);
 
         if (!replies.empty() && !StateTool::ApplyFolder(replies, err)) result = 2;
         if (result == 0 && commandLine.Has("login") && !Login(world, kFrameLimit, error)) {
@@ -284,15 +345,31 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
             if (result != 0) err << "game: " << error << "\n";
         }
         if (result == 0) {
+            // Each press waits until nothing animates and no request is in flight.
+            if (presses) {
+                presses->Install(world);
+                presses->SetReadyCheck([] { return !Busy(); });
+            }
+            const auto pressesDone = [&presses] { return !presses || presses->done(); };
             const bool framesGiven = settings.Has("frames");
             const int frames = static_cast<int>(settings.GetInt("frames", kFrameLimit));
             int ran = 0;
+            int idleWaiting = 0;
+            int quiet = 0;
             // At least one frame, so a queued popup shows before the run can count as idle.
             do {
                 world.Step();
                 ++ran;
-            } while (ran < frames && (framesGiven || Busy()));
-            if (!framesGiven && Busy()) {
+                const bool busy = Busy();
+                idleWaiting = !busy && !pressesDone() ? idleWaiting + 1 : 0;
+                quiet = !busy && pressesDone() ? quiet + 1 : 0;
+            } while (ran < frames && idleWaiting < kPressPatienceFrames &&
+                     (framesGiven || !pressesDone() || quiet < (presses ? kQuietFrames : 1)));
+            if (!pressesDone()) {
+                err << "game: --press: '" << presses->waitingFor() << "' is missing or hidden ("
+                    << presses->pressed() << " of " << presses->entries().size() << " pressed)\n";
+                result = 1;
+            } else if (!framesGiven && Busy()) {
                 err << "game: the popup did not settle within " << kFrameLimit << " frames\n";
                 result = 1;
             }
@@ -304,6 +381,7 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
             if (commandLine.Has("dump-ui")) engine::ui::DumpUi(out, world);
             if (commandLine.Has("dump-state")) out << StateTool::DumpState().dump(2) << "\n";
         }
+        presses.reset();
         engine::Trace::Event("exit", {{"frames", world.frameCount()}});
         engine::Trace::Flush();
         LocalData::Reset();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,15 +23,18 @@ const json& DefaultPrices() {
     static const json prices = json::parse(R"({
       "LIFE": {"LIFE_01_FULL": [{"price": 9, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}]},
       "BOOSTER": {
-        "B001": [{"price": 10, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"},
-                 {"price": 27, "original_price": 30, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
-        "B002": [{"price": 12, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}],
-        "B003": [{"price": 15, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}]
+        "B_01_HAMMER": [{"price": 10, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
+        "B_02_H_FIREWORK": [{"price": 12, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
+        "B_03_V_FIREWORK": [{"price": 12, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
+        "B_04_P_BRUSH": [{"price": 15, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
+        "B_05_SHUFFLE": [{"price": 8, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}]
       },
       "CONTINUE": {"CONTINUE_01": [{"price": 9, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}]},
       "START": {
-        "S001": [{"price": 8, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}],
-        "S002": [{"price": 8, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}]
+        "S_01_LADYBUG": [{"price": 8, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
+        "S_02_RANDOM_FORK": [{"price": 8, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
+        "S_03_LIGHTNINGBALL": [{"price": 10, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
+        "S_04_SQUEEZER": [{"price": 10, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}]
       },
       "DECO": {
         "d101": [{"price": 50, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "ORANGE"}],
@@ -148,9 +152,16 @@ Reply Error(const Context& c, int errorCode, const std::string& message) {
 }
 
 // The shared reply fields every game reply carries.
+// Seconds left of the player's unlimited-lives period; 0 when none runs.
+std::int64_t LifeFreeLeft(Context& c) {
+    return std::max<std::int64_t>(0, c.storage.LifeFreeUntil(c.user.userId) - c.now);
+}
+
 void AddWallet(Context& c, json& body) {
     body["server_time"] = c.now;
-    body["life"] = LifeMap(c.user, c.now);
+    // An unlimited-lives period is sent as life -1 with its seconds left.
+    const std::int64_t lifeFree = LifeFreeLeft(c);
+    body["life"] = lifeFree > 0 ? json{{"life", -1}, {"next_time", lifeFree}} : LifeMap(c.user, c.now);
     body["ruby"] = {{"ruby", c.user.ruby}, {"free", c.user.freeRuby}};
     body["orange"] = c.user.orange;
     body["item_data"] = c.storage.Items(c.user.userId);
@@ -205,7 +216,14 @@ json FriendJson(Context& c, const UserRow& other) {
 
 // Adds `amount` of an item code to the player: lives, rubies, oranges, decorations or items.
 void Grant(Context& c, const std::string& itemCode, int amount) {
-    if (itemCode == "LIFE_01_FULL") {
+    constexpr std::string_view kLifeFree = "LIFE_FREE_";
+    if (itemCode.rfind(kLifeFree, 0) == 0) {
+        // "LIFE_FREE_n": starts an unlimited-lives period of n minutes, or lengthens the running one.
+        const std::int64_t minutes = std::atoll(itemCode.c_str() + kLifeFree.size());
+        if (minutes <= 0) return;
+        const std::int64_t from = std::max(c.now, c.storage.LifeFreeUntil(c.user.userId));
+        c.storage.SetLifeFreeUntil(c.user.userId, from + minutes * 60 * std::max(1, amount));
+    } else if (itemCode == "LIFE_01_FULL") {
         GiveLives(c.user, kMaxLives, c.now);
     } else if (itemCode == "LIFE" || itemCode.rfind("LIFE_", 0) == 0) {
         GiveLives(c.user, amount, c.now);
@@ -409,7 +427,9 @@ Reply OnPlayGame(Context& c) {
     const int stage = static_cast<int>(Number(c.packet, "stage_number"));
     if (stage <= 0) return Error(c, code::kRequestErr, "no stage");
     RefillLives(c.user, c.now);
-    if (c.user.lives <= 0) return Error(c, code::kStartLifeError, "no lives");
+    // No life is taken during an unlimited-lives period.
+    const bool lifeFree = LifeFreeLeft(c) > 0;
+    if (!lifeFree && c.user.lives <= 0) return Error(c, code::kStartLifeError, "no lives");
     // Start items must be held; a missing one refuses the start and takes nothing.
     auto items = c.storage.Items(c.user.userId);
     const auto startItems = TextList(c.packet, "start_items");
@@ -420,8 +440,10 @@ Reply OnPlayGame(Context& c) {
     for (const auto& item : std::set<std::string>(startItems.begin(), startItems.end())) {
         c.storage.SetItem(c.user.userId, item, items[item]);
     }
-    if (c.user.lives >= kMaxLives) c.user.lifeBase = c.now;
-    --c.user.lives;
+    if (!lifeFree) {
+        if (c.user.lives >= kMaxLives) c.user.lifeBase = c.now;
+        --c.user.lives;
+    }
     c.session.playSession = RandomHex(12);
     c.session.playMode = mode;
     c.session.playStage = stage;
@@ -726,13 +748,22 @@ Reply OnEndAd(Context& c) {
         ad.nextTime = c.now + kAdCoolSeconds;
         ad.sessionKey.clear();
         c.storage.SaveAd(c.user.userId, type, ad);
-        c.user.freeRuby += 1;
-        rewards.push_back({{"type", "ad"},
-                           {"rewards", {{"RUBY", "1"}}},
-                           {"reward_id", ""},
-                           {"reward_time", c.now},
-                           {"item_msg", ""},
-                           {"add_info", json::object()}});
+        // The heart popup's ad gives a life, the clear interstitial nothing, the others a ruby.
+        json reward;
+        if (type == "heart") {
+            GiveLives(c.user, 1, c.now);
+            reward = {{"LIFE", "1"}};
+        } else if (type != "stage_clear") {
+            c.user.freeRuby += 1;
+            reward = {{"RUBY", "1"}};
+        }
+        if (!reward.is_null())
+            rewards.push_back({{"type", "ad"},
+                               {"rewards", reward},
+                               {"reward_id", ""},
+                               {"reward_time", c.now},
+                               {"item_msg", ""},
+                               {"add_info", json::object()}});
         result = 1;
     }
     json body = {{"count", ad.count},

@@ -8,7 +8,12 @@
 //    "fb-test-" + id; a session lasts 86,400 s;
 //  - a stage keeps its best score and its best stars; clearing the head stage moves it on; new
 //    stars fill the star box, which opens at 20 stars;
-//  - items are priced from the table below (RUBY spends free rubies first, ORANGE spends oranges);
+//  - an unlimited-lives period ("LIFE_FREE_n" grants n minutes, or lengthens the running one) is
+//    sent as life -1 with its seconds left; a stage started during it takes no life;
+//  - items are priced from the table below (RUBY spends free rubies first, ORANGE spends oranges),
+//    under the client's codes ("S_01_LADYBUG"... "START", "B_01_HAMMER"... "BOOSTER", "LIFE_01_FULL");
+//  - a watched heart-popup ad ("heart") gives a life, the clear interstitial ("stage_clear")
+//    nothing, any other ad a ruby;
 //  - a store receipt is good when its signed data starts with "test-ok", once;
 //  - rankings and leagues come from the fixtures of the configuration file when it has them.
 

@@ -147,6 +147,7 @@ Storage::Storage(const std::filesystem::path& file) {
         "NOT NULL, PRIMARY KEY (user_id, key));"
         "CREATE TABLE IF NOT EXISTS payments (receipt_digest TEXT PRIMARY KEY, user_id TEXT NOT "
         "NULL, product_code TEXT NOT NULL, time INTEGER NOT NULL);");
+    Exec("CREATE TABLE IF NOT EXISTS life_free (user_id TEXT PRIMARY KEY, until INTEGER NOT NULL);");
 }
 
 Storage::~Storage() {
@@ -452,6 +453,21 @@ void Storage::SaveAd(const std::string& userId, const std::string& adType, const
         .Bind(3, ad.count)
         .Bind(4, ad.nextTime)
         .Bind(5, ad.sessionKey)
+        .Run();
+}
+
+std::int64_t Storage::LifeFreeUntil(const std::string& userId) {
+    Statement stmt(db_, "SELECT until FROM life_free WHERE user_id = ?1");
+    stmt.Bind(1, userId);
+    return stmt.Step() ? stmt.Int64(0) : 0;
+}
+
+void Storage::SetLifeFreeUntil(const std::string& userId, std::int64_t until) {
+    Statement(db_,
+              "INSERT INTO life_free (user_id, until) VALUES (?1, ?2) ON CONFLICT (user_id) DO UPDATE SET "
+              "until = excluded.until")
+        .Bind(1, userId)
+        .Bind(2, until)
         .Run();
 }
 

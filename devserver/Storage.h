@@ -127,6 +127,10 @@ public:
     std::map<std::string, AdRow> Ads(const std::string& userId);
     void SaveAd(const std::string& userId, const std::string& adType, const AdRow& ad);
 
+    // The end of the player's unlimited-lives period in server seconds (0: none was granted).
+    std::int64_t LifeFreeUntil(const std::string& userId);
+    void SetLifeFreeUntil(const std::string& userId, std::int64_t until);
+
     // User settings.
     std::map<std::string, std::string> Settings(const std::string& userId);
     void SetSetting(const std::string& userId, const std::string& key, const std::string& value);

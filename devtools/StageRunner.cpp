@@ -45,9 +45,11 @@
 #include "missions/IngameStageItemNode.h"
 #include "missions/RemoveMissionNode.h"
 #include "missions/UseStageItem.h"
+#include "net/ServerConnector.h"
 #include "pieces/Candy.h"
 #include "pieces/ColorCandy.h"
 #include "pieces/OctopusCandy.h"
+#include "popups/BuyItemPopup.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupData.h"
 #include "ui/PopupManager.h"
@@ -712,6 +714,30 @@ nlohmann::json StageRunner::UseBooster(const Cell& entry) {
             if (views->IsTopView(UI_VIEW::PopupUseStageItem)) opened = "panel";
         } else if (picker) {
             picker->OnClickSkip();
+        }
+    }
+    if (opened == "purchase") {
+        // "B<t>+" buys the pack through the purchase popup; otherwise it is closed unbought.
+        auto* purchase = dynamic_cast<BuyItemPopup*>(views->GetTopViewPanel());
+        if (purchase && entry.buy) {
+            purchase->OnClickBuy();
+            StepFrames(2);
+            if (views->IsTopView(UI_VIEW::RubyShopPopup)) {
+                record["bought"] = "no rubies";
+                views->HidePanel(UI_VIEW::RubyShopPopup);
+                StepFrames(20);
+                purchase->OnClickClose();
+            } else {
+                const ServerConnector* connector = ServerConnector::PeekInstance();
+                for (int frame = 0; frame < _options.frameBound && connector && connector->queueCount() > 0;
+                     ++frame)
+                    if (!Step()) break;
+                StepFrames(2);
+                record["bought"] = "sent";
+                DismissPopup();
+            }
+        } else if (purchase) {
+            purchase->OnClickClose();
         }
     }
     if (opened == "panel") {

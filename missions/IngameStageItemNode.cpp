@@ -19,6 +19,7 @@
 #include "fx/SoundManager.h"
 #include "missions/IngamePaintPopup.h"
 #include "missions/UseStageItem.h"
+#include "popups/BuyItemPopup.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
@@ -210,8 +211,11 @@ void IngameStageItemNode::OnClickButtonItem(StageItemType type) {
     UIManager* views = UIManager::PeekInstance();
     PlayerData* player = LocalData::playerData.get();
     if (!IsFreeMode() && (!player || player->GetItemCount(type) <= 0)) {
-        // The purchase popup comes with the shop's popups; until then the press opens nothing.
-        const bool shown = views && views->ShowPanel(UI_VIEW::BuyItemPopup) != nullptr;
+        // The purchase popup sells the booster; without a price entry it does not open.
+        if (auto* purchase = views ? views->GetpnlView<BuyItemPopup>(UI_VIEW::BuyItemPopup) : nullptr)
+            purchase->SetIngameItemType(type);
+        const bool shown = views && views->ShowPanel(UI_VIEW::BuyItemPopup) != nullptr &&
+                           views->IsContaineViewStack(UI_VIEW::BuyItemPopup);
         engine::Trace::Event("booster.press",
                              {{"type", static_cast<int>(type)}, {"opened", shown ? "purchase" : "nothing"}});
         return;

@@ -7,8 +7,10 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/TweenScale.h"
 #include "popups/AnotherCommonPopup.h"
+#include "popups/BuyItemPopup.h"
 #include "popups/MediumNoticePopup.h"
 #include "popups/RewardPopup.h"
+#include "popups/StandInView.h"
 #include "ui/CommonPopup.h"
 #include "ui/QuitPopup.h"
 #include "ui/WebviewPopup.h"
@@ -17,10 +19,14 @@ namespace eui = engine::ui;
 
 void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("AnotherCommonPopup", &AnotherCommonPopup::Build);
+    add("BuyItemPopup", &BuyItemPopup::Build);
     add("CommonPopup", &CommonPopup::Build);
     add("MediumNoticePopup", &MediumNoticePopup::Build);
     add("QuitPopup", &QuitPopup::Build);
     add("RewardPopup", &RewardPopup::Build);
+    // Views of later subsystems, opened by name until they are built.
+    for (const char* name : {"FriendContentsPopup", "IngameDecoUnlockPopup", "RubyShopPopup"})
+        add(name, [name](engine::GameObject* parent) { return StandInView::Build(name, parent); });
     add("WebViewPopup", &WebviewPopup::Build);
 }
 

@@ -109,6 +109,14 @@ void PressScript::Step() {
         return;
     }
     const std::string& entry = _entries[_next];
+    if (entry == kBackKey) {
+        Trace::Event("press", {{"index", _next}, {"path", entry}, {"object", ""}});
+        Input::PressBackKey();
+        _candidate = {};
+        ++_next;
+        _settleFrames = kTapFrames;
+        return;
+    }
     GameObject* object = FindTouchable(entry);
     if (!object) {
         _candidate = {};

@@ -27,6 +27,8 @@ namespace engine::ui {
 // clicked through the touch input (a press in the next frame, the release in the one after),
 // then the script waits for that click to go through before it looks for the next entry.
 //
+// The entry "back" is the back key (Input::PressBackKey) instead of a widget.
+//
 // It hooks the world itself, so it lives on across scene loads. Every press is traced as
 // "press" {index, path, object}. Commands that take --press parse it with Parse and install one
 // script on the run's world.
@@ -35,6 +37,8 @@ public:
     // How a press reaches the game: the touch input (Input::Tap) unless set (a window posts a
     // mouse click instead).
     using Clicker = std::function<void(Vector2 screenPoint)>;
+    // The entry that presses the back key.
+    static constexpr std::string_view kBackKey = "back";
 
     // The entries of a "path;path;..." list; nullopt, with the reason in error, when the list
     // is empty or holds an empty entry.

@@ -19,6 +19,7 @@
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
+#include "ui/LocalizedString.h"
 
 // Runs the game's command line in process against a scratch folder (`dir`, with "replies" for
 // reply envelopes and "data" as the data folder), logging off, with the globals reset around it.
@@ -45,6 +46,7 @@ protected:
         LocalData::Reset();
         Messenger::ResetForTests();
         Util::ResetForTests();
+        LocalizedString::ResetForTests();
     }
 
     // A reply envelope as the server sends it, in the replies folder.

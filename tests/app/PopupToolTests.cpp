@@ -77,6 +77,56 @@ TEST_F(PopupToolTest, AViewNameOpensItsPopupAndTheStateComesFromReplies) {
     EXPECT_NE(run.out.find("\"lifeCount\": 3"), std::string::npos) << run.out;
 }
 
+TEST_F(PopupToolTest, PressesTouchWidgetsOnceIdleAndTheBackKeyCloses) {
+    const fs::path data = WriteData({{"title", "t"}, {"message", "m"}, {"buttonType", "YESNO"}});
+    Run({"--popup", "COMMON", "--popup-data", data.string(), "--press", "CommonPopup/btnYes"});
+    auto results = TraceEvents("ui.popup.result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["result"], "OK");
+    ASSERT_FALSE(TraceEvents("ui.click").empty());
+    EXPECT_EQ(TraceEvents("ui.click")[0]["path"], "UI Root/Camera/CommonPopup/btnYes");
+    ASSERT_FALSE(TraceEvents("sound").empty());
+    EXPECT_EQ(TraceEvents("sound")[0]["name"], "sound_ui_click");
+
+    const Result back = Run({"--popup", "COMMON", "--popup-data", data.string(), "--press", "back"});
+    EXPECT_EQ(back.code, 0) << back.err;
+    results = TraceEvents("ui.popup.result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["result"], "CLOSE");
+    EXPECT_EQ(TraceEvents("ui.hide").size(), 1u);
+
+    const Result missing = Run({"--popup", "COMMON", "--popup-data", data.string(), "--press", "btnOk"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("'btnOk'"), std::string::npos) << missing.err;
+    EXPECT_EQ(Run({"--popup", "COMMON", "--press", ";"}).code, 2);
+}
+
+TEST_F(PopupToolTest, TheItemPurchasePopupSellsFromTheRepliesPrices) {
+    const Json fork = {
+        {"price", 8}, {"original_price", 0}, {"amount", 3}, {"original_amount", 3}, {"price_type", "RUBY"}};
+    Envelope(
+        "01_price", "ToC_GET_PRICE",
+        {{"price_data", {{"START", {{"S_02_RANDOM_FORK", {fork}}}}}}, {"ruby", {{"ruby", 7}, {"free", 0}}}});
+    const Result run = Run({"--popup", "BuyItemPopup", "--popup-data", WriteData({{"startItem", 1}}).string(),
+                            "--apply-replies", (dir / "replies").string(), "--press", "btnBuy", "--dump-ui"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(TextAt(run.out, "UI Root/Camera/BuyItemPopup/btnBuy/lblPrice"), "8");
+    std::vector<std::string> shown;
+    for (const Json& event : TraceEvents("ui.show"))
+        shown.push_back(event["view"]);
+    EXPECT_EQ(shown, (std::vector<std::string>{"BuyItemPopup", "RubyShopPopup"}))
+        << "7 rubies are one too few";
+    EXPECT_TRUE(TraceEvents("net.request").empty());
+
+    EXPECT_EQ(Run({"--popup", "BuyItemPopup", "--popup-data", WriteData({{"startItem", 4}}).string()}).code,
+              2);
+    const Result unpriced =
+        Run({"--popup", "BuyItemPopup", "--popup-data", WriteData({{"booster", 5}}).string(), "--dump-ui"});
+    EXPECT_EQ(unpriced.code, 0) << unpriced.err;
+    EXPECT_EQ(TextAt(unpriced.out, "UI Root/Camera/BuyItemPopup/btnBuy/lblPrice"), "<missing>")
+        << "no price, no popup";
+}
+
 TEST_F(PopupToolTest, BadNamesAndDataAreRefused) {
     EXPECT_EQ(Run({"--popup", "NoSuchPopup"}).code, 2);
     EXPECT_EQ(Run({"--popup", "COMMON", "--popup-data", (dir / "missing.json").string()}).code, 2);

@@ -448,8 +448,9 @@ TEST(DevServerShop, TestReceiptsGrantOnceAndPricesAreTheServers) {
                     {{"product_code", "ruby_10"}, {"signed_data", receipt}, {"signature", "x"}});
     };
     const auto buy = [&](const std::string& price) {
-        return Game(server, player, "ToS_BUY_ITEM",
-                    {{"product_code", "B001"}, {"amount", 1}, {"price", price}, {"price_type", "RUBY"}});
+        return Game(
+            server, player, "ToS_BUY_ITEM",
+            {{"product_code", "B_01_HAMMER"}, {"amount", 3}, {"price", price}, {"price_type", "RUBY"}});
     };
 
     EXPECT_EQ(buy("0").body["buy_flag"], 2);  // no rubies; the client's price is not taken
@@ -465,7 +466,78 @@ TEST(DevServerShop, TestReceiptsGrantOnceAndPricesAreTheServers) {
     const auto bought = buy("0");
     EXPECT_EQ(bought.body["buy_flag"], 1);
     EXPECT_EQ(bought.body["ruby"]["ruby"], 0);
-    EXPECT_EQ(bought.body["item_data"]["B001"], 1);
+    EXPECT_EQ(bought.body["item_data"]["B_01_HAMMER"], 3);
+}
+
+TEST(DevServerShop, TheClientsCodesArePricedAndStartItemsGoWithThePlay) {
+    DevServerProcess server;
+    const Player player = NewGuest(server);
+    const auto prices = Game(server, player, "ToS_GET_PRICE").body["price_data"];
+    for (const char* code : {"S_01_LADYBUG", "S_02_RANDOM_FORK", "S_03_LIGHTNINGBALL", "S_04_SQUEEZER"})
+        EXPECT_TRUE(prices["START"].contains(code)) << code;
+    for (const char* code :
+         {"B_01_HAMMER", "B_02_H_FIREWORK", "B_03_V_FIREWORK", "B_04_P_BRUSH", "B_05_SHUFFLE"})
+        EXPECT_TRUE(prices["BOOSTER"].contains(code)) << code;
+    EXPECT_TRUE(prices["LIFE"].contains("LIFE_01_FULL"));
+
+    Game(server, player, "ToS_PAYMENT", {{"product_code", "ruby_10"}, {"signed_data", "test-ok-fork"}});
+    const json& fork = prices["START"]["S_02_RANDOM_FORK"][0];
+    const auto bought = Game(server, player, "ToS_BUY_ITEM",
+                             {{"product_code", "S_02_RANDOM_FORK"},
+                              {"amount", fork["amount"]},
+                              {"price", "8"},
+                              {"price_type", "RUBY"}});
+    ASSERT_EQ(bought.body["buy_flag"], 1);
+    const int forks = bought.body["item_data"]["S_02_RANDOM_FORK"];
+    const auto play = Game(server, player, "ToS_PLAY_GAME",
+                           {{"mode", "N"}, {"stage_number", 101}, {"start_items", {"S_02_RANDOM_FORK"}}});
+    ASSERT_EQ(play.name, "ToC_PLAY_GAME") << play.body.dump();
+    EXPECT_EQ(play.body["life"]["life"], 4);
+    EXPECT_EQ(play.body["item_data"]["S_02_RANDOM_FORK"], forks - 1);
+}
+
+TEST(DevServerLives, UnlimitedPeriodsAndTheHeartAd) {
+    testsupport::TempFolder root("devserver-lives");
+    const json free = {
+        {"price", 0}, {"original_price", 0}, {"amount", 1}, {"original_amount", 1}, {"price_type", "RUBY"}};
+    std::ofstream(root / "config.json") << json{{"prices", {{"LIFE", {{"LIFE_FREE_60", {free}}}}}}}.dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
+    ASSERT_TRUE(server.SetClock(1700000000));
+    const Player player = NewGuest(server);
+    const auto buyFree = [&] {
+        return Game(
+            server, player, "ToS_BUY_ITEM",
+            {{"product_code", "LIFE_FREE_60"}, {"amount", 1}, {"price", "0"}, {"price_type", "RUBY"}});
+    };
+    // The heart popup's ad gives a life; the clear ad nothing.
+    ASSERT_EQ(Game(server, player, "ToS_PLAY_GAME", {{"mode", "N"}, {"stage_number", 101}}).name,
+              "ToC_PLAY_GAME");
+    const auto watch = [&](const char* type) {
+        const auto start = Game(server, player, "ToS_START_AD", {{"ad_type", type}, {"ad_max_count", 0}});
+        return Game(
+            server, player, "ToS_END_AD",
+            {{"ad_type", type}, {"session_key", start.body["session_key"]}, {"ad_network", "desktop"}});
+    };
+    const auto heart = watch("heart");
+    EXPECT_EQ(heart.body["result"], 1);
+    EXPECT_EQ(heart.body["life"]["life"], 5);
+    EXPECT_EQ(heart.body["reward_info"][0]["rewards"], (json{{"LIFE", "1"}}));
+    const auto clear = watch("stage_clear");
+    EXPECT_EQ(clear.body["result"], 1);
+    EXPECT_TRUE(clear.body["reward_info"].empty());
+    EXPECT_EQ(clear.body["ruby"]["free"], 0);
+
+    // A period is sent as life -1 with its seconds left; a play in it takes no life; a second
+    // grant lengthens it.
+    const auto first = buyFree();
+    ASSERT_EQ(first.body["buy_flag"], 1);
+    EXPECT_EQ(first.body["life"]["life"], -1);
+    EXPECT_EQ(first.body["life"]["next_time"], 3600);
+    const auto play = Game(server, player, "ToS_PLAY_GAME", {{"mode", "N"}, {"stage_number", 101}});
+    EXPECT_EQ(play.body["life"]["life"], -1);
+    EXPECT_EQ(buyFree().body["life"]["next_time"], 7200);
+    server.AdvanceClock(7200);
+    EXPECT_EQ(Game(server, player, "ToS_LIFE_TICK").body["life"]["life"], 5) << "the lives were kept";
 }
 
 TEST(DevServerConfig, EventsAndFixturesComeFromTheConfigurationFile) {
