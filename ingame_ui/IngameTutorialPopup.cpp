@@ -249,8 +249,16 @@ void IngameTutorialPopup::Open(const TutorialData* data) {
 }
 
 void IngameTutorialPopup::EndTutorial(const char* reason) {
+    if (_isEnding) return;
+    _isEnding = true;
     const bool playing = _pSavedTutorialData.has_value();
     _pSavedTutorialData.reset();
+    // A booster panel the tutorial opened would stay in its tutorial mode (no cancel): it closes.
+    if (UIManager* views = UIManager::PeekInstance();
+        views && views->IsContaineViewStack(UI_VIEW::PopupUseStageItem))
+        if (auto* panel = views->GetpnlView<UseStageItem>(UI_VIEW::PopupUseStageItem);
+            panel && panel->tutorialTargetRow() >= 0 && !panel->isStartAnimation)
+            panel->Close();
     _tutorialIndex = -1;
     if (_timerId) CancelInvoke(_timerId);
     _timerId = 0;
@@ -263,7 +271,24 @@ void IngameTutorialPopup::EndTutorial(const char* reason) {
             if (IngameFrontNode* hud = manager->GetIngameFrontNode()) hud->ShowBigCat(true);
     }
     if (playing) engine::Trace::Event("tutorial.end", {{"reason", reason}});
-    if (UIManager* views = UIManager::PeekInstance()) views->HidePanel(UI_VIEW::PopupIngameTutorial);
+    if (UIManager* views = UIManager::PeekInstance()) {
+        // The view manager hides the top view only: a picker or booster panel the steps left over
+        // the tutorial closes first (the game is back in play, so the picker gives the brush
+        // button back).
+        for (int guard = 0; guard < 4 && views->IsContaineViewStack(UI_VIEW::PopupIngameTutorial) &&
+                            !views->IsTopView(UI_VIEW::PopupIngameTutorial);
+             ++guard) {
+            if (auto* picker = dynamic_cast<IngamePaintPopup*>(views->GetTopViewPanel()))
+                picker->OnClickSkip();
+            else if (auto* panel = dynamic_cast<UseStageItem*>(views->GetTopViewPanel());
+                     panel && !panel->isStartAnimation)
+                panel->Close();
+            else
+                break;
+        }
+        views->HidePanel(UI_VIEW::PopupIngameTutorial);
+    }
+    _isEnding = false;
 }
 
 void IngameTutorialPopup::OnDisable() {

@@ -149,4 +149,5 @@ private:
     TutoObject _backHighlightObjec = TutoObject::TutoObject_None;
     uint64_t _timerId = 0;
     uint64_t _openId = 0;
+    bool _isEnding = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,69 @@ TEST_F(TutorialPlayer, ABrushStepOpensTheBrushPanelInItsColour) {
     // The tap on the target cell moves the tutorial on; closing the panel moves it again.
     panel->OnClickPos(1, 1);
     EXPECT_EQ(popup->tutorialIndex(), 1);
+}
+
+// Random steps (every type, emphasis, cover, clipping, arrow and booster kind, cells on and off
+// the board) with random presses: nothing crashes, and off the head stage the skip button always
+// ends the tutorial and gives the board back.
+TEST_F(TutorialPlayer, RandomStepsNeverCrashAndSkipAlwaysEnds) {
+    std::mt19937 random(20261228);
+    const auto pick = [&random](int low, int high) {
+        return low + static_cast<int>(random() % static_cast<uint32_t>(high - low + 1));
+    };
+    for (int run = 0; run < 40; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TutorialData data;
+        const int steps = pick(1, 5);
+        for (int i = 0; i < steps; ++i) {
+            TutoSequence step =
+                Step(static_cast<TutoType>(pick(0, 12)), static_cast<TutoEmphasis>(pick(0, 12)));
+            step._tutoCover = static_cast<TutoCover>(pick(0, 2));
+            step._tutoEmotion = static_cast<TutoEmotion>(pick(0, 5));
+            step._sleepTime = static_cast<float>(pick(0, 3)) * 0.5f;
+            step._emphasisMatrix = TutoMatrix(pick(-1, 10), pick(-1, 10));
+            step._stageItemType = static_cast<StageItemType>(pick(0, 13));
+            step._stageItemMatrix = TutoMatrix(pick(-1, 10), pick(-1, 10));
+            for (int c = pick(0, 2); c > 0; --c) {
+                step._clippingTypeVec.push_back(static_cast<TotuClipping>(pick(0, 2)));
+                step._lstPortraitClippingSize.push_back(
+                    {static_cast<float>(pick(0, 300)), static_cast<float>(pick(0, 300))});
+                step._lstPortraitClippingPos.push_back(
+                    {static_cast<float>(pick(-400, 400)), static_cast<float>(pick(-600, 600))});
+            }
+            for (int h = pick(0, 3); h > 0; --h)
+                step._highlightCandyVec.push_back(TutoMatrix(pick(-1, 10), pick(-1, 10)));
+            step._touchCandyVec = step._highlightCandyVec;
+            if (pick(0, 1) == 1) {
+                step._arrowEmphasisVec.push_back(static_cast<TutoArrow>(pick(0, 11)));
+                step._arrowEmphasisPosVec.push_back({0.0f, static_cast<float>(pick(-300, 300))});
+            }
+            data.AddSequence(step);
+        }
+        IngameTutorialPopup* popup = Open(data);
+        ASSERT_NE(popup, nullptr);
+        for (int press = 0; press < 6 && _manager->GetGameState() == GameState::TutorialStarted; ++press) {
+            ASSERT_TRUE(_runner->RunUntilFrame(_runner->frames() + pick(1, 60)));
+            if (pick(0, 1) == 0)
+                popup->OnClickActivate();
+            else
+                _runner->PressCell(pick(0, 8), pick(0, 8));
+        }
+        UIManager* views = UIManager::GetInstance();
+        if (_manager->GetGameState() == GameState::TutorialStarted) {
+            ASSERT_NE(IngameTutorialPopup::GetShowing(), nullptr);
+            popup->OnClickSkip();
+        }
+        ASSERT_TRUE(_runner->RunUntilFrame(_runner->frames() + 2));
+        EXPECT_EQ(_manager->GetGameState(), GameState::Started);
+        EXPECT_FALSE(views->IsContaineViewStack(UI_VIEW::PopupIngameTutorial));
+        // A booster panel the player opened for itself, or the picker, goes away before the next run.
+        if (auto* panel = views->GetpnlView<UseStageItem>(UI_VIEW::PopupUseStageItem);
+            panel && views->IsContaineViewStack(UI_VIEW::PopupUseStageItem))
+            panel->Close();
+        views->HidePanel(UI_VIEW::IngamePaintPopup);
+        ASSERT_TRUE(_runner->WaitIdle()) << _runner->Busy().dump();
+    }
 }
 
 }  // namespace
