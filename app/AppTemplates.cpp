@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture.h"
 #include "ui/ViewTemplates.h"
+#include "worldmap/Stage.h"
 #include "worldmap/WorldMapScroll.h"
 
 using engine::GameObject;
@@ -164,5 +165,6 @@ void RegisterAppTemplates() {
     add("characterAni_Decoration",
         [](GameObject* parent) { return BuildCharacterAni(parent, "characterAni_Decoration"); });
     add(WorldMapScroll::kTemplateName, WorldMapScroll::BuildTemplate);
+    add(Stage::kTemplateName, Stage::BuildTemplate);
     add(DecorationMap::kTemplateName, DecorationMap::BuildTemplate);
 }

@@ -1,11 +1,19 @@
 #include "app/DeveloperSceneSwitch.h"
 
+#include <charconv>
+
+#include "app/AppManager.h"
 #include "board/StageManager.h"
 #include "core/LocalData.h"
+#include "core/PlayerData.h"
 #include "core/StageArrData.h"
 #include "core/StageDataManager.h"
+#include "core/StageProcessData.h"
 #include "engine/io/CommandLine.h"
+#include "engine/io/Files.h"
 #include "engine/io/Log.h"
+#include "engine/scene/Trace.h"
+#include "worldmap/WorldMapSetting.h"
 
 bool DeveloperSceneSwitch::Wants(const engine::io::CommandLine& commandLine) {
     return commandLine.Has("scene");
@@ -43,6 +51,27 @@ std::optional<DeveloperSceneSwitch::Options> DeveloperSceneSwitch::Parse(
         }
         options.stage = static_cast<int>(*stage);
     }
+    const bool lobby = options.target == SceneManager::SceneName::Lobby;
+    for (const char* flag : {"layout", "finish", "next"})
+        if (commandLine.Has(flag) && !lobby) {
+            error = std::string("--") + flag + " goes with --scene Lobby";
+            return std::nullopt;
+        }
+    if (commandLine.Has("stage-file") && options.target == SceneManager::SceneName::Connect) {
+        error = "--stage-file goes with --scene Lobby or InGame";
+        return std::nullopt;
+    }
+    options.layout = commandLine.Value("layout").value_or("");
+    options.stageFile = commandLine.Value("stage-file").value_or("");
+    if (commandLine.Has("finish")) {
+        options.finish = ParseFinish(commandLine.Value("finish").value_or(""), error);
+        if (!options.finish) return std::nullopt;
+    }
+    options.next = commandLine.Has("next");
+    if (options.next && !options.finish) {
+        error = "--next goes with --finish";
+        return std::nullopt;
+    }
     if (commandLine.Has("stars")) {
         const std::optional<int64_t> stars = commandLine.IntValue("stars");
         if (!stars || *stars < 0 || *stars > 3) {
@@ -54,16 +83,90 @@ std::optional<DeveloperSceneSwitch::Options> DeveloperSceneSwitch::Parse(
     return options;
 }
 
-int DeveloperSceneSwitch::Prepare(const Options& options, std::string& error) {
-    LocalData::SetLastStageScoreData(LocalData::lastPlayFinishStageNum(), 0, options.stars);
-    if (options.target != SceneManager::SceneName::InGame) return 0;
+std::optional<DeveloperSceneSwitch::Finish> DeveloperSceneSwitch::ParseFinish(std::string_view text,
+                                                                              std::string& error) {
+    const auto number = [](std::string_view part) -> std::optional<int> {
+        int value = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
+        return value;
+    };
+    const size_t colon = text.find(':');
+    const std::string_view range = text.substr(0, colon);
+    const size_t dash = range.find('-');
+    const std::optional<int> from = number(range.substr(0, dash));
+    const std::optional<int> to = dash == std::string_view::npos ? from : number(range.substr(dash + 1));
+    const std::optional<int> stars =
+        colon == std::string_view::npos ? std::nullopt : number(text.substr(colon + 1));
+    if (!from || !to || !stars || *from <= 0 || *to < *from) {
+        error = "--finish needs N[-M]:S (stage numbers N <= M, stars S), not '" + std::string(text) + "'";
+        return std::nullopt;
+    }
+    const int starCount = stars.value_or(0);
+    if (starCount < 0 || starCount > 3) {
+        error = "--finish needs stars from 0 to 3, not " + std::to_string(starCount);
+        return std::nullopt;
+    }
+    return Finish{from.value_or(0), to.value_or(0), starCount};
+}
+
+namespace {
+
+// The stage data file: --stage-file, else the device copy, else the packaged one.
+bool LoadStages(const std::string& stageFile, std::string& error) {
     StageDataManager* stages = StageDataManager::GetInstance();
     bool loaded = false;
-    stages->LoadStageDataFromLocal([&](const StageArrData& bytes) { loaded = stages->LoadStageData(bytes); });
-    if (!loaded) {
-        error = "the stage data file cannot be read (missing, damaged, or another key)";
-        return 1;
+    if (!stageFile.empty()) {
+        const std::optional<std::string> bytes = engine::io::ReadFile(stageFile);
+        loaded = bytes && stages->LoadStageData(StageArrData(*bytes));
+    } else {
+        stages->LoadStageDataFromLocal(
+            [&](const StageArrData& bytes) { loaded = stages->LoadStageData(bytes); });
     }
+    if (!loaded)
+        error = (stageFile.empty() ? std::string("the stage data file") : "--stage-file " + stageFile) +
+                " cannot be read (missing, damaged, or another key)";
+    return loaded;
+}
+
+}  // namespace
+
+void DeveloperSceneSwitch::FinishStages(const Finish& finish, bool next) {
+    StageDataManager* stages = StageDataManager::GetInstance();
+    StageProcessData* progress = LocalData::stageProcessData.get();
+    if (!progress || !LocalData::playerData) return;
+    for (int n = finish.from; n <= finish.to; ++n) {
+        if (!stages->GetStageDataByStageNum(n)) continue;  // the chapter gaps (116 ... 200)
+        LocalData::SetLastStageScoreData(n, 1000 * finish.stars, finish.stars);
+        progress->RecordStageProcess(finish.stars > 0, true);
+        LocalData::playerData->headStage(progress->GetHeadStageNum());
+        engine::Trace::Event("stage.finish", {{"stage", n},
+                                              {"stars", finish.stars},
+                                              {"head", LocalData::playerData->headStage()},
+                                              {"event", LocalData::successStageEvent}});
+    }
+    LocalData::clickedNextStage = next;
+}
+
+int DeveloperSceneSwitch::Prepare(const Options& options, std::string& error) {
+    LocalData::SetLastStageScoreData(LocalData::lastPlayFinishStageNum(), 0, options.stars);
+    if (options.target == SceneManager::SceneName::Lobby) {
+        if (!LoadStages(options.stageFile, error)) return 1;
+        if (options.finish) {
+            StageDataManager* stages = StageDataManager::GetInstance();
+            // Both ends must be stages; numbers between chapters (116 ... 200) are passed over.
+            for (int n : {options.finish->from, options.finish->to}) {
+                if (!stages->GetStageDataByStageNum(n)) {
+                    error = "--finish: stage " + std::to_string(n) + " is not in the stage data file";
+                    return 2;
+                }
+            }
+        }
+        return 0;
+    }
+    if (options.target != SceneManager::SceneName::InGame) return 0;
+    StageDataManager* stages = StageDataManager::GetInstance();
+    if (!LoadStages(options.stageFile, error)) return 1;
     const int sequence = stages->GetStageIndexBySequenceNum(options.stage);
     if (sequence < 0) {
         error = "stage " + std::to_string(options.stage) + " is not in the stage data file";
@@ -80,6 +183,13 @@ int DeveloperSceneSwitch::Prepare(const Options& options, std::string& error) {
 }
 
 void DeveloperSceneSwitch::Begin(const Options& options) {
+    if (options.target == SceneManager::SceneName::Lobby) {
+        if (!options.layout.empty()) {
+            const std::string file = options.layout;
+            AppManager::worldMapSettingSource = [file] { return WorldMapSetting::LoadFile(file); };
+        }
+        if (options.finish) FinishStages(*options.finish, options.next);
+    }
     engine::Log::Info("developer switch to ", SceneManager::SceneNameText(options.target),
                       " with the effect ", SceneManager::EffectText(options.effect));
     SceneManager::GetInstance()->LoadScene(options.target, options.effect);

@@ -38,8 +38,11 @@
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PressScript.h"
+#include "engine/ui/TouchScript.h"
 #include "engine/ui/UiDump.h"
 #include "ui/UIManager.h"
+#include "worldmap/LobbyStandInPopup.h"
+#include "worldmap/WorldMapScroll.h"
 #include "worldmap/WorldMapSetting.h"
 
 namespace {
@@ -103,6 +106,8 @@ void RegisterScenes(engine::World& world) {
     });
     world.RegisterScene(SceneManager::EngineSceneName(SceneManager::SceneName::Lobby), [](engine::Scene&) {
         UIManager::GetInstance();
+        // The views the lobby opens before they are built stand in as frames with a close button.
+        LobbyStandInPopup::EnsureTemplates();
         // The lobby's own pools, released with the scene.
         ObjPoolManager::Create(nullptr)->InitLobbyPool();
     });
@@ -126,19 +131,42 @@ void StepHeadless(engine::World& world, const std::optional<PausePlan>& pause) {
     world.Step();
 }
 
+// The lobby's world map (when there is one) has played its return and rests on a node.
+bool MapAtRest() {
+    const WorldMapScroll* map = WorldMapScroll::instance();
+    return !map || (map->initialized() && !map->lockSuccessEvent() && !map->isTweening() && !map->moving);
+}
+
 // Steps a developer switch's run until the switch has ended and its loading screen has closed
-// (and a planned pause has come, and the presses are done); false when that takes more than the
+// (and a planned pause has come, the presses and touches are done and the map rests); false when
+// that takes more than the
 // frame limit.
 bool RunSwitch(engine::World& world, const std::optional<PausePlan>& pause,
-               const engine::ui::PressScript* presses) {
+               const engine::ui::PressScript* presses, const engine::ui::TouchScript* touches) {
     for (int frame = 0; frame < kSwitchFrameLimit; ++frame) {
         StepHeadless(world, pause);
         const SceneManager* scenes = SceneManager::PeekInstance();
         const bool pauseDone = !pause || world.frameCount() > pause->atFrame;
         const bool pressesDone = !presses || presses->done();
-        if (!PendingSwitch() && scenes && scenes->IsIdle() && pauseDone && pressesDone) return true;
+        const bool touchesDone = !touches || touches->done();
+        if (!PendingSwitch() && scenes && scenes->IsIdle() && pauseDone && pressesDone && touchesDone &&
+            MapAtRest())
+            return true;
     }
     return false;
+}
+
+// The touches of --touches; none without it; `error` set when the list is malformed.
+std::unique_ptr<engine::ui::TouchScript> ReadTouches(const engine::io::CommandLine& commandLine,
+                                                     std::string& error) {
+    if (!commandLine.Has("touches")) return nullptr;
+    std::optional<std::vector<engine::ui::TouchScript::Step>> steps =
+        engine::ui::TouchScript::Parse(commandLine.Value("touches").value_or(""), error);
+    if (!steps) {
+        error = "--touches: " + error;
+        return nullptr;
+    }
+    return std::make_unique<engine::ui::TouchScript>(std::move(*steps));
 }
 
 // The presses of --press; none without it; `error` set when the list is malformed.
@@ -276,6 +304,8 @@ int RunGame(int argc, const char* const* argv) {
 
     std::string pressError;
     std::unique_ptr<engine::ui::PressScript> presses = ReadPresses(commandLine, pressError);
+    std::unique_ptr<engine::ui::TouchScript> touches = ReadTouches(commandLine, pressError);
+    if (touches && !devSwitch) pressError = "--touches goes with --scene";
     if (!pressError.empty()) {
         engine::Log::Error(pressError);
         GameOptions::PrintUsage();
@@ -331,6 +361,15 @@ int RunGame(int argc, const char* const* argv) {
             return !PendingSwitch() && (!scenes || scenes->IsIdle());
         });
     }
+    if (touches) {
+        touches->Install(world);
+        // Touches start once the switch has ended and the map (when there is one) is set up.
+        touches->SetReadyCheck([] {
+            const SceneManager* scenes = SceneManager::PeekInstance();
+            const WorldMapScroll* map = WorldMapScroll::instance();
+            return !PendingSwitch() && (!scenes || scenes->IsIdle()) && (!map || map->initialized());
+        });
+    }
     // The world-map layout comes through the resource loader (read once, when first asked for).
     AppManager::worldMapSettingSource = [] { return WorldMapSetting::LoadGlobal(); };
     RegisterScenes(world);
@@ -349,7 +388,7 @@ int RunGame(int argc, const char* const* argv) {
         screenshotOk = screenshot.empty() || window.screenshotWritten();
     } else if (devSwitch && !framesGiven) {
         engine::Log::Info("running headless until the switch has ended, seed ", options.seed);
-        if (!RunSwitch(world, pause, presses.get())) {
+        if (!RunSwitch(world, pause, presses.get(), touches.get())) {
             const SceneManager* scenes = SceneManager::PeekInstance();
             std::fprintf(stderr, "game: the switch to %s did not end within %d frames (step %d)\n",
                          std::string(SceneManager::SceneNameText(devSwitch->target)).c_str(),

@@ -25,6 +25,10 @@ std::span<const FlagSpec> Flags() {
         {"stage", FlagKind::Value},
         {"effect", FlagKind::Value},
         {"stars", FlagKind::Value},
+        {"layout", FlagKind::Value},
+        {"finish", FlagKind::Value},
+        {"next", FlagKind::Switch},
+        {"touches", FlagKind::Value},
         // The popup tool.
         {"popup", FlagKind::Value},
         {"popup-data", FlagKind::Value},
@@ -79,6 +83,10 @@ void PrintUsage() {
         "            [--trace FILE] [--dump-ui]  switches to the scene once the first scene is up, behind\n"
         "            loading screen 0 (none, the default) to 4; InGame plays stage N (101); --stars 0-3\n"
         "            sets the last stage's stars; without --frames it runs until the switch has ended\n"
+        "            Lobby: [--layout F] world-map layout file, [--stage-file F], [--finish N[-M]:S [--next]]\n"
+        "            stages N to M finished with S stars (0-3) before the lobby loads (--next: the player\n"
+        "            asked for the next stage), [--touches \"tap x,y;drag x1,y1,x2,y2,frames;wait n;back\"]\n"
+        "            raw touches in screen pixels (origin bottom-left); it runs until the map rests\n"
         "       game --headless --popup NAME [--popup-data FILE] [--apply-replies DIR | --login] "
         "[--dump-state]\n"
         "            [--frames N] [--trace FILE] [--dump-ui] [--screenshot FILE]  shows a view (a UI_VIEW "

@@ -11,6 +11,7 @@
 #include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
 #include "ui/UISliderPopup.h"
+#include "worldmap/LobbyScene.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -48,14 +49,6 @@ eui::Label* MakeLabel(GameObject* parent, const char* name, std::string text, en
     return label;
 }
 
-GameObject* MakeButton(GameObject* parent, const char* name, const char* caption, engine::Vector3 position) {
-    GameObject* object = MakeSprite(parent, name, "btn_common", 200, 80, position);
-    object->AddComponent<eui::BoxCollider>();
-    object->AddComponent<eui::Button>();
-    MakeLabel(object, "lblText", caption, {0.0f, 0.0f, 0.0f}, 2);
-    return object;
-}
-
 template <class T>
 Ref<T> FindOn(GameObject* root, const char* path) {
     GameObject* object = root->Find(path);
@@ -69,23 +62,6 @@ GameObject* BuildConnectScene(GameObject* parent) {
     GameObject* bg = MakeSprite(root, "imgBg", "bg_title", 640, 1136, {0.0f, 0.0f, 0.0f});
     bg->AddComponent<eui::BoxCollider>();
     MakeLabel(root, "lblStatus", "Connecting", {0.0f, -400.0f, 0.0f});
-    return root;
-}
-
-GameObject* BuildLobbyScene(GameObject* parent) {
-    GameObject* root = GameObject::Create("LobbyScene", parent);
-    AddPanel(root, 0);
-    root->AddComponent<LobbySceneStandIn>();
-    MakeSprite(root, "imgBg", "bg_lobby", 640, 1136, {0.0f, 0.0f, 0.0f});
-    GameObject* map = GameObject::Create("pnlWorldMap", root);
-    AddPanel(map, 1);
-    GameObject* bottom = GameObject::Create("pnlBottom", root);
-    AddPanel(bottom, 3, 10);
-    MakeButton(bottom, "BtnPlay", "Play", {0.0f, -450.0f, 0.0f});
-    GameObject* top = GameObject::Create("pnlTop", root);
-    AddPanel(top, 5, 10);
-    MakeButton(top, "BtnSetting", "Setting", {-200.0f, 480.0f, 0.0f});
-    MakeButton(top, "BtnQuit", "Quit", {200.0f, 480.0f, 0.0f});
     return root;
 }
 
@@ -150,17 +126,9 @@ void ConnectSceneStandIn::CallFromNativePermission(const std::string& text) {
     if (onNativePermission) onNativePermission(text);
 }
 
-void LobbySceneStandIn::AutoSetting() {
-    UIPnlView::AutoSetting();
-    BtnPlay = FindOn<eui::Button>(gameObject(), "pnlBottom/BtnPlay");
-    BtnSetting = FindOn<eui::Button>(gameObject(), "pnlTop/BtnSetting");
-    BtnQuit = FindOn<eui::Button>(gameObject(), "pnlTop/BtnQuit");
-    if (BtnQuit) BtnQuit->AddOnClick([] { UIManager::GetInstance()->OpenPopupQuit(); });
-}
-
 void RegisterBuiltinViewTemplates(const TemplateSink& add) {
     add("ConnectScene", BuildConnectScene);
-    add("LobbyScene", BuildLobbyScene);
+    add("LobbyScene", LobbyScene::BuildTemplate);
     add("AnchorPoints", AnchorPoints::Build);
     add("UIDimmedArea", BuildDimmedArea);
     add("UILoadingProgress",

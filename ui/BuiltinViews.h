@@ -6,9 +6,9 @@
 #include "ui/UIPnlView.h"
 #include "ui/ViewTemplates.h"
 
-// The templates this layer ships: the start-up and lobby scene views (small stand-ins until
-// those screens are built) and the view manager's own pieces (anchor points, backdrop, loading
-// and sync overlays, slider strip, blur layer).
+// The templates this layer ships: the start-up view (a small stand-in until that screen is
+// built), the lobby view (LobbyScene, of the world map) and the view manager's own pieces (anchor points,
+// backdrop, loading and sync overlays, slider strip, blur layer).
 using TemplateSink = std::function<void(std::string name, ViewTemplates::Builder builder)>;
 void RegisterBuiltinViewTemplates(const TemplateSink& add);
 
@@ -28,13 +28,4 @@ public:
     // Shows a progress text of the plug-in start in the status label.
     void SetInitLog(const std::string& text);
     void CallFromNativePermission(const std::string& text);
-};
-
-// The lobby scene's view: a few buttons over panels of depths 0 to 5.
-class LobbySceneStandIn : public UIPnlView {
-public:
-    engine::Ref<engine::ui::Button> BtnPlay;
-    engine::Ref<engine::ui::Button> BtnSetting;
-    engine::Ref<engine::ui::Button> BtnQuit;
-    void AutoSetting() override;
 };

@@ -1,25 +1,186 @@
 #pragma once
 
-#include "core/cSingletonDestroyObject.h"
+#include <deque>
+#include <map>
+#include <vector>
 
-// The world-map wheel of the lobby, as far as the scene switch needs it: the lobby routine makes
-// it from the object template "WorldMapScroll" (a root named "WorldMapScroll"), and the return
-// from a stage resumes its stage-bus animation once the transition screen has closed. The wheel
-// itself (chapters, stage nodes, the player marker) comes with the world map.
+#include "core/StageData.h"
+#include "core/cSingletonDestroyObject.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Ease.h"
+
+class Stage;
+class StageBus;
+class WorldMapSetting;
+class WorldMapSwipe;
+
+// The lobby's world-map wheel: the chapters stand side by side on the rim of a wheel whose centre
+// lies `radius` below the screen's centre line, and turning the wheel by angleZ (degrees; it
+// falls toward later chapters) brings a chapter's stage nodes under the centre line. It keeps
+// three chapter roots (the current chapter and its neighbours) with their pooled nodes, follows
+// drags and flicks (WorldMapSwipe), takes taps on its nodes (WorldMapTouch), moves to a stage at
+// once or with an eased turn, and on its first frame plays the return from a stage.
+//
+// Map units are UI units. The world frame of its rules is UI / (FullHeight / 2), so the screen
+// spans -1 .. 1 in y; GetWorldToLocalScale() is FullHeight / 2.
 class WorldMapScroll : public cSingletonDestroyObject<WorldMapScroll> {
 public:
     static constexpr const char* kTemplateName = "WorldMapScroll";
+    static constexpr int MaxScrollTransform = 3;
+    // The object layer of the map's colliders ("StageScroll"): the UI's hit test skips it.
+    static constexpr int kStageScrollLayer = 9;
+    static constexpr float kRadToDeg = 57.29578f;
+
+    struct ScrollTransfrom {
+        engine::Ref<engine::GameObject> scroll;
+        engine::Ref<engine::GameObject> scrollStages;
+        engine::Ref<engine::GameObject> scrollSprites;
+    };
 
     // The live wheel, or null.
     static WorldMapScroll* instance() { return PeekInstance(); }
-
-    // Makes the template's tree (an empty wheel) under parent.
+    // Makes the template's tree (the scene parts) under parent.
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);
 
-    // Resumes the stage bus's animation (counted; the bus comes with the world map).
-    void ResumeStageBusAnimation() { ++_stageBusResumes; }
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    // ---- Scene parts ----
+    engine::Ref<engine::GameObject> transStagePool;
+    engine::Ref<engine::GameObject> transBottom;
+    engine::Ref<engine::GameObject> transScroll;
+    engine::Ref<StageBus> stageBus;
+
+    // ---- Operations other screens call ----
+    ::WorldMapSetting* WorldMapSetting();
+    // Gives the wheel its layout instead of the app's (tests, tools).
+    void SetWorldMapSetting(::WorldMapSetting* setting);
+    float angleZ() const { return _angleZ; }
+    void angleZ(float value) {
+        _angleZ = value;
+        SetAngleZ();
+    }
+    void ConnectComplete();
+    void RefreshStages();
+    // The first node on the wheel of that stage number (-1: the league node); null when none.
+    Stage* GetStage(int stageNum) const;
+    int GetChapterCount() const;
+    static float CalcDistanceToAngle(float x, float y);
+    float CalcDistanceToAngle(const Stage& stage) const;
+    float CalcMoveXToAngle(float x) const;
+    float CalcAngltToMoveX(float angle) const;
+    float GetWorldToLocalScale() const;
+    void SetActiveWorldMap(bool value);
+    void SetWorldMapCameraEnabled(bool /*value*/) {}
+    void SetBusByDecoration();
+    void ResumeStageBusAnimation();
+    // How often the scene switch resumed the bus (once per animated curtain).
     int stageBusResumes() const { return _stageBusResumes; }
+    void MoveTransform(float angle) { MoveScrollTransfrom(angle); }
+    void PauseSpineAnimations();
+    void ResumeSpineAnimation();
+    bool isPaused() const { return _pauseSpine; }
+
+    // ---- Motion ----
+    bool moving = false;
+    bool clickedStage = false;
+    bool moveToStage = false;
+    bool ImmediatelyMoveToStage = false;
+    bool isForceCenter = true;
+    float angleFactor = 0.6f;
+
+    void SetAngleZ();
+    void UpdateAngleZ(float angle);
+    void Constant(float amount);
+    void Inertia(float amount);
+    void ForceStop();
+    void MoveToStage(int stageIndex, bool isAnimation, float duration, bool skyColorUpdate);
+    void MoveHeadStage(bool isAnimation, float duration);
+    void MoveNextStage(bool isAnimation);
+    void CompleteMoveStage();
+    void LockToCloset();
+    Stage* GetClosetStage() const;
+    void StartStageScale();
+    void StopStageScale();
+    void UpdateStageMove();
+    void PlayMoveScrollSound();
+
+    // ---- Return from a stage ----
+    void PlaySuccessEvent();
+    bool lockSuccessEvent() const { return _lockSuccessEvent; }
+
+    // ---- State for the checks ----
+    const std::vector<float>& nextChapterAngles() const { return _nextChapterAngles; }
+    float minAngleBoundary = 0.0f;
+    float maxAngleBoundary = 0.0f;
+    int currChapterIndex() const { return _currChapterIndex; }
+    bool initialized() const { return _initialized; }
+    bool IsLoaded(int chapterIndex) const;
+    // Chapters with a root, and the order in which chapters were loaded (trace and tests).
+    std::vector<int> RootChapters() const;
+    const std::vector<engine::Ref<Stage>>& stageList() const { return _stageList; }
+    bool isTweening() const { return _tween.active; }
 
 private:
+    struct AngleTween {
+        bool active = false;
+        float from = 0.0f;
+        float to = 0.0f;
+        float duration = 0.0f;
+        float elapsed = 0.0f;
+        engine::ui::Ease ease = engine::ui::Ease::Linear;
+    };
+
+    void Initialize();
+    void InitValues();
+    void InitNextChapterAngles(int count);
+    void SetBoundary();
+    void InitTransforms();
+    void RemoveScrollTransforms();
+    void SetScrollTransfrom(int chapterIndex);
+    void MoveScrollTransfrom(float angle);
+    void ChangeChapter();
+    void LoadScrollStages(int chapterIndex);
+    void UnLoadScrollStages(int chapterIndex);
+    Stage* LoadStageObject(engine::GameObject* parent);
+    void ReturnStagePool(Stage* stage);
+    bool IsVaildChapterIndex(int chapterIndex) const;
+    int GetStageTypeId(int chapterIndex) const;
+    float ChapterWidthAngle(int chapterIndex) const;
+    void StartTween(float from, float to, float duration, engine::ui::Ease ease);
+    void StepTween();
+    void ReturnHandling();
+    void BusPose();
+    engine::Routine StageScaleRoutine();
+    engine::Routine PlaySuccessEventEnumerator();
+
+    engine::Ref<::WorldMapSetting> _worldMapSetting;
+    std::vector<ScrollTransfrom> _scrollTransformPoolList;
+    std::map<int, ScrollTransfrom> _scrollTransfromDic;
+    std::vector<bool> _loadedScrollStages;
+    std::deque<engine::Ref<Stage>> stagePoolList;
+    std::map<int, engine::Ref<Stage>> _stageDic;
+    std::vector<engine::Ref<Stage>> _stageList;
+    float _angleZ = 0.0f;
+    std::vector<float> _nextChapterAngles;
+    float _maxAngleZ = 0.0f;
+    float _commoingsoonBoundary = 0.0f;
+    float _commoingsoonReverseBoundary = 0.0f;
+    int _maxChapterCount = 0;
+    int _maxStageIndex = 0;
+    int _prevChapterIndex = -2;
+    int _currChapterIndex = -1;
+    const StageData* _centerdStageData = nullptr;
+    int _headStage = 0;
+    bool _initialized = false;
+    bool _lockSuccessEvent = false;
+    bool _pauseSpine = false;
+    bool _playedSuccessEvent = false;
     int _stageBusResumes = 0;
+    AngleTween _tween;
+    bool _tweenAnimated = false;
+    engine::RoutineHandle _stageMove;
 };

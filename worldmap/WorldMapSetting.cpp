@@ -5,6 +5,7 @@
 #include "content/BuiltinResources.h"
 #include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
+#include "engine/io/Files.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "events/EventSkinData.h"
@@ -141,11 +142,13 @@ WorldMapSetting* WorldMapSetting::LoadGlobal() {
                 engine::DontDestroyOnLoad(object);
                 return setting;
             } else {
-                engine::Log::Error("the world-map layout from ", source, " is refused: ", *refusal);
+                engine::Log::Error("the world-map layout from ", source, " is refused (", *refusal, ")",
+                                   source.rfind("builtin:", 0) == 0 ? "" : "; the built-in copy is taken");
             }
             engine::DestroyImmediate(object);
         } else {
-            engine::Log::Error("the world-map layout cannot be loaded from ", source);
+            engine::Log::Warning("the world-map layout cannot be loaded from ", source,
+                                 source.rfind("builtin:", 0) == 0 ? "" : "; the built-in copy is taken");
         }
         if (source == std::string("builtin:") + kBuiltinPath) break;
         asset = BuiltinResources::LoadFile(kBuiltinPath, ContentAsset::Kind::Data);
@@ -153,4 +156,22 @@ WorldMapSetting* WorldMapSetting::LoadGlobal() {
     }
     engine::Log::Error("the lobby shows no world map: no layout could be read");
     return nullptr;
+}
+
+WorldMapSetting* WorldMapSetting::LoadFile(const std::string& path) {
+    const std::optional<std::string> text = engine::io::ReadFile(path);
+    const nlohmann::json json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!text || json.is_discarded()) {
+        engine::Log::Error("the world-map layout ", path, " cannot be read", text ? " (not JSON)" : "");
+        return LoadGlobal();
+    }
+    engine::GameObject* object = engine::GameObject::Create("WorldMapSetting");
+    auto* setting = object->AddComponent<WorldMapSetting>();
+    if (const auto refusal = WorldMapSettingJson::Read(json, *setting)) {
+        engine::Log::Error("the world-map layout ", path, " is refused: ", *refusal);
+        engine::DestroyImmediate(object);
+        return LoadGlobal();
+    }
+    engine::DontDestroyOnLoad(object);
+    return setting;
 }

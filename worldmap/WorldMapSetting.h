@@ -78,6 +78,9 @@ public:
     // "WorldMapSetting"; a refused downloaded copy falls back to the built-in one, and null when
     // neither reads (the lobby then shows no map). Each refusal is logged with its record and field.
     static WorldMapSetting* LoadGlobal();
+    // The layout of a data-asset file (a developer's --layout); a file that cannot be read or is
+    // refused is logged and the layout in use (LoadGlobal) is taken instead.
+    static WorldMapSetting* LoadFile(const std::string& path);
     static constexpr const char* kBuiltinPath = "UIPrefab/Lobby/LocalWorldMapSetting";
 
 private:

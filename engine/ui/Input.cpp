@@ -37,6 +37,7 @@ std::vector<Hit> HitsAt(Vector2 ui, bool all) {
         for (const auto& c : object->components()) {
             auto* collider = ExactCast<BoxCollider>(c.get());
             if (!collider || !collider->enabled()) continue;
+            if (Input::skippedLayers() & (1u << (static_cast<uint32_t>(object->layer()) & 31u))) continue;
             if (!collider->localRect().Contains(transform.InverseTransformPoint(Vector3(ui)).xy())) continue;
             if (!InsideClip(panel, ui)) continue;
             const Hit hit{collider, DrawList::KeyFor(panel, collider->hitDepth(), index)};
@@ -186,6 +187,7 @@ void Input::Dispatch() {
     Input& in = Instance();
     in.keysUp_ = std::move(in.pendingKeys_);
     in.pendingKeys_.clear();
+    in.pointerDown_ = in.pointerUp_ = false;
     while (!in.queue_.empty()) {
         const TouchEvent ev = in.queue_.front();
         in.queue_.pop_front();
@@ -194,12 +196,14 @@ void Input::Dispatch() {
         const Vector2 ui = UIRoot::ScreenToUi(ev.pos);
         switch (ev.type) {
             case EventType::Press:
+                in.pointerDown_ = true;
                 in.HandlePress(ui);
                 break;
             case EventType::Move:
                 in.HandleMove(ui);
                 break;
             case EventType::Release:
+                in.pointerUp_ = in.touching_ || in.pointerUp_;
                 in.HandleRelease(ui);
                 break;
             case EventType::FrameBreak:

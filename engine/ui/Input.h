@@ -70,6 +70,18 @@ public:
     // Where the current (or last) touch is, in screen pixels.
     Vector2 touchScreenPosition() const { return lastScreen_; }
 
+    // The pointer as a frame sees it (for input read every frame, like a map's drag): a press
+    // or a release dispatched in this frame, whether a touch is down, and where it is (screen
+    // pixels). A press and a release may both fall in one frame.
+    static bool GetPointerDown() { return Instance().pointerDown_; }
+    static bool GetPointerUp() { return Instance().pointerUp_; }
+    static Vector2 pointerPosition() { return Instance().lastScreen_; }
+
+    // Colliders on objects of these layers (bits 0 to 31) are left out of the hit test: scenery
+    // that tests its own colliders (the world map) takes no touch from the UI.
+    static void SetSkippedLayers(uint32_t mask) { Instance().skippedLayers_ = mask; }
+    static uint32_t skippedLayers() { return Instance().skippedLayers_; }
+
     // Processes queued events now (the PreUpdate hook calls it).
     static void Dispatch();
 
@@ -95,6 +107,9 @@ private:
     std::vector<Key> pendingKeys_;
     std::vector<Key> keysUp_;
     bool touching_ = false;
+    bool pointerDown_ = false;
+    bool pointerUp_ = false;
+    uint32_t skippedLayers_ = 0;
     Vector2 lastUi_;
     Vector2 lastScreen_;
     Vector2 pressUi_;

@@ -182,7 +182,7 @@ TEST_F(ViewManagerTest, TheUiDumpListsTheVisibleViewsOnly) {
     ui->HidePanel(UI_VIEW::HeartPopup);
     world.RunFrames(20);
     const std::string dump = engine::ui::UiDumpJson(world).dump();
-    EXPECT_NE(dump.find("LobbyScene/pnlTop/BtnSetting"), std::string::npos);
+    EXPECT_NE(dump.find("LobbyScene/sidePos/sideIcons/setting/btnSetting"), std::string::npos);
     EXPECT_EQ(dump.find("TestPopupA"), std::string::npos);
     EXPECT_EQ(dump.find("UILoadingProgress"), std::string::npos);
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Math.h"
+#include "engine/scene/SteppedRegistry.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::ui {
+
+// A scripted list of raw touches in screen pixels (origin at the bottom-left, y up, as the touch
+// input takes them), for screens that read the pointer itself (the world map's drags and taps):
+//   tap x,y                      a press, and its release in the next frame
+//   drag x1,y1,x2,y2,frames      a press, then one move a frame for `frames` frames, the release
+//                                in the frame after the last move
+//   wait n                       n frames without touches
+//   back                         the back key
+// Once installed, the script feeds one step at the end of each frame (the touch input takes it
+// in the next), while its ready check holds. Each step is traced as "touch" {index, kind}.
+class TouchScript {
+public:
+    struct Step {
+        enum class Kind : int { Tap, Drag, Wait, Back };
+        Kind kind = Kind::Wait;
+        Vector2 from;
+        Vector2 to;
+        int frames = 0;
+    };
+
+    // The steps of a "tap x,y;drag ...;wait n;back" list; nullopt with the reason in error for an
+    // empty list, an unknown step, a malformed or non-finite number, or a count below 1.
+    static std::optional<std::vector<Step>> Parse(std::string_view list, std::string& error);
+
+    explicit TouchScript(std::vector<Step> steps);
+    ~TouchScript();
+    TouchScript(const TouchScript&) = delete;
+    TouchScript& operator=(const TouchScript&) = delete;
+
+    void Install(World& world);
+    void SetReadyCheck(std::function<bool()> ready) { _ready = std::move(ready); }
+    // Every step has been fed (and its last touch has been taken).
+    bool done() const { return _next >= _steps.size() && _pending == 0; }
+
+private:
+    void Tick();
+
+    std::vector<Step> _steps;
+    size_t _next = 0;
+    // Frames still to feed of the current step (drag moves, waits, a tap's release).
+    int _pending = 0;
+    int _frameOfStep = 0;
+    std::function<bool()> _ready;
+    World* _world = nullptr;
+    uint64_t _hook = 0;
+    FrameHookToken _token;
+};
+
+}  // namespace engine::ui

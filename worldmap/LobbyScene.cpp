@@ -1,0 +1,395 @@
+#include "worldmap/LobbyScene.h"
+
+#include <algorithm>
+
+#include "app/MessengerEvent.h"
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
+#include "core/StageDataManager.h"
+#include "core/Util.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/scene/Trace.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Sprite.h"
+#include "fx/EffectSound.h"
+#include "fx/SoundManager.h"
+#include "popups/MailProcessData.h"
+#include "ui/LocalizedString.h"
+#include "ui/PopupManager.h"
+#include "ui/PopupViewTemplates.h"
+#include "ui/UIDimmedArea.h"
+#include "ui/UIManager.h"
+#include "worldmap/WorldMapScroll.h"
+#include "worldmap/WorldMapSetting.h"
+
+using engine::GameObject;
+using engine::Ref;
+namespace eui = engine::ui;
+
+namespace {
+
+constexpr float kHeadStageBackdrop = 0.72f;
+constexpr int kHudSortingOrder = 10;
+constexpr const char* kTutorialKey = "Tutorial_Stage_Index";
+int gLastStartPopupStage = 0;
+
+GameObject* Group(GameObject* parent, const char* name, engine::Vector3 position = {}) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->SetLocalPosition(position);
+    return object;
+}
+
+// A HUD part on a panel of its own depth over the view's root panel, in the HUD's sorting order
+// band above the map.
+GameObject* Part(GameObject* parent, const char* name, int depth, engine::Vector3 position,
+                 int sortingOrder = kHudSortingOrder) {
+    GameObject* object = Group(parent, name, position);
+    auto* panel = object->AddComponent<eui::Panel>();
+    panel->depth = depth;
+    panel->sortingOrder = sortingOrder;
+    return object;
+}
+
+eui::Label* Label(GameObject* parent, const char* name, engine::Vector3 position) {
+    return popup_template::AddLabel(parent, name, position, 160, 40, 28);
+}
+
+void Button(GameObject* parent, const char* name, engine::Vector3 position) {
+    popup_template::AddButton(parent, name, position, 96, 96, nullptr);
+}
+
+template <class T>
+Ref<T> At(GameObject* root, const char* path) {
+    GameObject* object = root->Find(path);
+    return Ref<T>(object ? object->GetComponent<T>() : nullptr);
+}
+
+int HeadStage() {
+    return LocalData::playerData ? LocalData::playerData->headStage() : 0;
+}
+
+}  // namespace
+
+// ---- Template ----
+
+GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
+    GameObject* root = popup_template::MakeRoot(kTemplateName, parent);
+    Group(root, "eventPosTopPivot");
+    Group(Part(root, "eventPos", 1, {-250.0f, 250.0f, 0.0f}, 0), "eventIcons");
+    GameObject* sidePos = Part(root, "sidePos", 3, {250.0f, 250.0f, 0.0f});
+    GameObject* menu = Part(root, "menuIcons", 5, {0.0f, 520.0f, 0.0f});
+    GameObject* wallet = Group(menu, "heartAndRuby");
+    GameObject* heart = Group(wallet, "heart", {-210.0f, 0.0f, 0.0f});
+    popup_template::AddSprite(heart, "imgHeartIcon", {-50.0f, 0.0f, 0.0f}, 56, 56, 1)->spriteName =
+        "lobby_heart";
+    Label(heart, "lblHeartAmount", {-50.0f, 0.0f, 0.0f});
+    Label(heart, "lblHeartTime", {20.0f, 0.0f, 0.0f});
+    Label(heart, "lblHeartFull", {20.0f, 0.0f, 0.0f});
+    Button(heart, "btnHeartPlus", {80.0f, 0.0f, 0.0f});
+    GameObject* ruby = Group(wallet, "ruby", {10.0f, 0.0f, 0.0f});
+    popup_template::AddSprite(ruby, "imgRubyIcon", {-50.0f, 0.0f, 0.0f}, 56, 56, 1)->spriteName =
+        "lobby_ruby";
+    Label(ruby, "lblRubyAmount", {10.0f, 0.0f, 0.0f});
+    Button(ruby, "btnRubyPlus", {80.0f, 0.0f, 0.0f});
+    GameObject* orange = Group(wallet, "orange", {220.0f, 0.0f, 0.0f});
+    Label(orange, "lblOrangeAmount", {0.0f, 0.0f, 0.0f});
+    Button(orange, "btnOrangeQuestion", {60.0f, 0.0f, 0.0f});
+    GameObject* side = Group(sidePos, "sideIcons");
+    GameObject* mail = Group(side, "mail", {0.0f, 0.0f, 0.0f});
+    Button(mail, "btnMail", {});
+    GameObject* mailNum = Group(mail, "mailNum", {30.0f, 30.0f, 0.0f});
+    Label(mailNum, "lblNumber", {});
+    Button(Group(side, "minimap", {0.0f, -110.0f, 0.0f}), "btnMinimap", {});
+    Button(Group(side, "ranking", {0.0f, -220.0f, 0.0f}), "btnRank", {});
+    Button(Group(side, "setting", {0.0f, -330.0f, 0.0f}), "btnSetting", {});
+    Button(Group(side, "invite", {0.0f, -440.0f, 0.0f}), "btnInvite", {});
+    GameObject* select = Group(side, "selectStage", {-500.0f, -700.0f, 0.0f});
+    Button(select, "btnHeadStageOpen", {});
+    GameObject* icon = Group(select->Find("btnHeadStageOpen"), "Icon");
+    Group(icon, "Crown")->SetActive(false);
+    Label(icon, "lblStageNum", {});
+    Group(root, "ChampionsRankPos")->SetActive(false);
+    GameObject* tipPos = Group(root, "tutorialTip", {-200.0f, 380.0f, 0.0f});
+    GameObject* tip = Group(tipPos, "LobbyTutorialTip");
+    tip->SetActive(false);
+    Label(tip, "title", {0.0f, 20.0f, 0.0f});
+    Label(tip, "lblguage", {0.0f, -20.0f, 0.0f});
+    popup_template::AddSprite(Group(tip, "slider"), "foreground", {}, 0, 16, 2)->spriteName =
+        "lobby_tip_gauge";
+    root->AddComponent<LobbyScene>();
+    return root;
+}
+
+LobbyScene* LobbyScene::Find() {
+    UIManager* views = UIManager::PeekInstance();
+    return views ? dynamic_cast<LobbyScene*>(views->GetpnlView(UI_VIEW::LobbyScene)) : nullptr;
+}
+
+// ---- Set-up ----
+
+void LobbyScene::Bind(const char* path, void (LobbyScene::*handler)()) {
+    if (auto button = At<eui::Button>(gameObject(), path)) {
+        button->onClick.clear();
+        button->AddOnClick([this, handler] { (this->*handler)(); });
+    }
+}
+
+void LobbyScene::AutoSetting() {
+    UIPnlView::AutoSetting();
+    viewType = UI_VIEW::LobbyScene;
+    GameObject* root = gameObject();
+    lblHeartAmount = At<eui::Label>(root, "menuIcons/heartAndRuby/heart/lblHeartAmount");
+    lblHeartTime = At<eui::Label>(root, "menuIcons/heartAndRuby/heart/lblHeartTime");
+    lblheartFull = At<eui::Label>(root, "menuIcons/heartAndRuby/heart/lblHeartFull");
+    lblRubyAmount = At<eui::Label>(root, "menuIcons/heartAndRuby/ruby/lblRubyAmount");
+    lblOrange = At<eui::Label>(root, "menuIcons/heartAndRuby/orange/lblOrangeAmount");
+    mailNum = Ref<GameObject>(root->Find("sidePos/sideIcons/mail/mailNum"));
+    lblMailNum = At<eui::Label>(root, "sidePos/sideIcons/mail/mailNum/lblNumber");
+    lblSelectStage = At<eui::Label>(root, "sidePos/sideIcons/selectStage/btnHeadStageOpen/Icon/lblStageNum");
+    imgCrown = Ref<GameObject>(root->Find("sidePos/sideIcons/selectStage/btnHeadStageOpen/Icon/Crown"));
+    tutoTip = Ref<GameObject>(root->Find("tutorialTip/LobbyTutorialTip"));
+    tipTitle = At<eui::Label>(root, "tutorialTip/LobbyTutorialTip/title");
+    tipDesc = At<eui::Label>(root, "tutorialTip/LobbyTutorialTip/lblguage");
+    tipGauge = Ref<GameObject>(root->Find("tutorialTip/LobbyTutorialTip/slider/foreground"));
+    Bind("menuIcons/heartAndRuby/heart/btnHeartPlus", &LobbyScene::OnClickHeart);
+    Bind("menuIcons/heartAndRuby/ruby/btnRubyPlus", &LobbyScene::OnClickRubyShop);
+    Bind("menuIcons/heartAndRuby/orange/btnOrangeQuestion", &LobbyScene::OnClickOrangePopup);
+    Bind("sidePos/sideIcons/mail/btnMail", &LobbyScene::OnClickMail);
+    Bind("sidePos/sideIcons/minimap/btnMinimap", &LobbyScene::OnClickMinimap);
+    Bind("sidePos/sideIcons/ranking/btnRank", &LobbyScene::OnClickRanking);
+    Bind("sidePos/sideIcons/setting/btnSetting", &LobbyScene::OnClickSetting);
+    Bind("sidePos/sideIcons/invite/btnInvite", &LobbyScene::OnClickFriendInvite);
+    Bind("sidePos/sideIcons/selectStage/btnHeadStageOpen", &LobbyScene::OnClickHeadStageOpen);
+}
+
+void LobbyScene::Show(const VIEW_OPTIONS& showOptions) {
+    UIPnlView::Show(showOptions);
+}
+
+void LobbyScene::OnCompleteShowAction() {
+    UIPnlView::OnCompleteShowAction();
+    // One subscription per view, removed with it.
+    if (!_connectSubscribed) {
+        _connectCompleteId =
+            Messenger::AddListener(MessengerEvent::ConnectComplete, this, &LobbyScene::ConnectComplete);
+        _connectSubscribed = true;
+    }
+    SetDatas();
+    StartCoroutine(EnterLobbyOpenPopup());
+}
+
+void LobbyScene::OnEnable() {
+    UIPnlView::OnEnable();
+    const auto add = [this](std::string_view name, void (LobbyScene::*method)()) {
+        _listeners.emplace_back(name, Messenger::AddListener(name, this, method));
+    };
+    add(MessengerEvent::RefreshRubyAmount, &LobbyScene::SetRubyAmount);
+    add(MessengerEvent::RefreshLifeCount, &LobbyScene::SetLifeCount);
+    add(MessengerEvent::RefreshLifeTime, &LobbyScene::SetLifeTime);
+    add(MessengerEvent::RefreshLobbyMain, &LobbyScene::SetDatas);
+    add(MessengerEvent::RefreshEventInfo, &LobbyScene::SetEventInfos);
+    add(MessengerEvent::RefreshMessageCount, &LobbyScene::SetMessageNumber);
+    add(MessengerEvent::RefreshOrangeAmount, &LobbyScene::SetOrangeAmount);
+}
+
+void LobbyScene::OnDisable() {
+    for (const auto& [name, id] : _listeners)
+        Messenger::RemoveListener(name, id);
+    _listeners.clear();
+    if (_connectSubscribed && !gameObject()->activeInHierarchy() && gameObject()->isDestroying()) {
+        Messenger::RemoveListener(MessengerEvent::ConnectComplete, _connectCompleteId);
+        _connectSubscribed = false;
+    }
+    UIPnlView::OnDisable();
+}
+
+// ---- HUD ----
+
+void LobbyScene::HideUI() {
+    _showUI = false;
+    for (const char* path : {"menuIcons", "sidePos", "eventPos", "tutorialTip"})
+        if (GameObject* part = gameObject()->Find(path)) part->SetActive(false);
+    engine::Trace::Event("lobby.hud", {{"shown", false}});
+}
+
+void LobbyScene::ShowUI() {
+    _showUI = true;
+    for (const char* path : {"menuIcons", "sidePos", "eventPos", "tutorialTip"})
+        if (GameObject* part = gameObject()->Find(path)) part->SetActive(true);
+    engine::Trace::Event("lobby.hud", {{"shown", true}});
+}
+
+void LobbyScene::SetVisible(bool isVisible) {
+    gameObject()->SetActive(isVisible);
+    if (isVisible) SetDatas();
+}
+
+void LobbyScene::SetDatas() {
+    SetRubyAmount();
+    SetLifeCount();
+    SetLifeTime();
+    SetMessageNumber();
+    SetEventInfos();
+    SetSelectStage();
+    SetOrangeAmount();
+    if (_onTimeCheck.IsRunning()) StopCoroutine(_onTimeCheck);
+    if (gameObject()->activeInHierarchy()) _onTimeCheck = StartCoroutine(OnTimeCheck());
+}
+
+void LobbyScene::SetRubyAmount() {
+    if (lblRubyAmount && LocalData::playerData)
+        lblRubyAmount->SetText(Util::GetCommaNumber(LocalData::playerData->rubyAmount()));
+}
+
+void LobbyScene::SetLifeCount() {
+    if (!lblHeartAmount || !LocalData::playerData) return;
+    lblHeartAmount->gameObject()->SetActive(true);
+    lblHeartAmount->SetText(
+        LocalData::playerData->IsLifeFree() ? "~" : std::to_string(LocalData::playerData->lifeCount()));
+}
+
+void LobbyScene::SetLifeTime() {
+    PlayerData* player = LocalData::playerData.get();
+    if (!player || !lblHeartTime || !lblheartFull) return;
+    if (player->IsLifeFree() || player->lifeCount() != PlayerData::cMaxLife) {
+        lblHeartTime->SetText(Util::GetTimeString(player->displayLeftTime()));
+        if (!lblHeartTime->gameObject()->activeSelf()) {
+            lblheartFull->gameObject()->SetActive(false);
+            lblHeartTime->gameObject()->SetActive(true);
+        }
+    } else if (!lblheartFull->gameObject()->activeSelf() || lblheartFull->text().empty()) {
+        lblheartFull->gameObject()->SetActive(true);
+        lblheartFull->SetText(LocalizedString::GetString(kLifeFullText));
+        lblHeartTime->gameObject()->SetActive(false);
+    }
+}
+
+void LobbyScene::SetMessageNumber() {
+    const int count = LocalData::mailProcessData ? LocalData::mailProcessData->newMailCount() : 0;
+    if (mailNum) mailNum->SetActive(count > 0);
+    if (lblMailNum && count > 0) lblMailNum->SetText(std::to_string(count));
+}
+
+void LobbyScene::SetSelectStage() {
+    if (imgCrown) imgCrown->SetActive(false);
+    const StageData* head = StageDataManager::GetInstance()->GetStageDataByStageNum(HeadStage());
+    if (lblSelectStage) lblSelectStage->SetText(std::to_string(head ? head->stageSequence + 1 : 1));
+}
+
+void LobbyScene::SetOrangeAmount() {
+    if (lblOrange && LocalData::playerData)
+        lblOrange->SetText(Util::GetCommaNumber(LocalData::playerData->orange()));
+}
+
+void LobbyScene::SetEventInfos() {
+    if (WorldMapScroll* map = WorldMapScroll::instance(); map && map->initialized()) map->RefreshStages();
+}
+
+engine::Routine LobbyScene::OnTimeCheck() {
+    while (true) {
+        SetLifeTime();
+        co_await engine::WaitSeconds(0.2f);
+    }
+}
+
+engine::Routine LobbyScene::EnterLobbyOpenPopup() {
+    co_await engine::WaitSeconds(1.0f);
+    PopupManager* popups = PopupManager::GetInstance();
+    if (LocalData::enterLobbyPopupList && !LocalData::enterLobbyPopupList->empty()) {
+        popups->OpenSeverPopupList(&*LocalData::enterLobbyPopupList);
+        LocalData::enterLobbyPopupList.reset();
+    } else if (LocalData::exitGameSceneHeartShortage) {
+        UIManager::GetInstance()->ShowPanel(UI_VIEW::HeartPopup);
+        LocalData::exitGameSceneHeartShortage = false;
+    }
+    popups->enteredLobby = true;
+}
+
+// ---- Tutorial tip ----
+
+LobbyScene::TipText LobbyScene::MakeTipText(int headIndex) {
+    TipText tip;
+    if (headIndex < 0 || headIndex >= 6) return tip;
+    tip.visible = true;
+    tip.title = LocalizedString::GetString("2108");
+    tip.description = std::to_string(headIndex) + "6" + LocalizedString::GetString("5105");
+    tip.gaugeWidth = headIndex * 27;
+    return tip;
+}
+
+void LobbyScene::SetTutoTipTween() {
+    if (!tutoTip || !engine::io::PreferenceStore::HasKey(kTutorialKey)) return;
+    const int index = StageDataManager::GetInstance()->GetStageIndexBySequenceNum(HeadStage());
+    engine::io::PreferenceStore::SetInt(kTutorialKey, index);
+    const TipText tip = MakeTipText(index);
+    tutoTip->SetActive(tip.visible);
+    if (!tip.visible) return;
+    if (tipTitle) tipTitle->SetText(tip.title);
+    if (tipDesc) tipDesc->SetText(tip.description);
+    if (tipGauge)
+        if (auto* sprite = tipGauge->GetComponent<eui::Sprite>()) sprite->SetDimensions(tip.gaugeWidth, 16);
+}
+
+// ---- Coins ----
+
+std::vector<int> LobbyScene::CoinShares(int coinCount) {
+    std::vector<int> shares(5, coinCount / 5);
+    shares.back() += coinCount % 5;
+    return shares;
+}
+
+void LobbyScene::SetCoinSpine(int coinCount) {
+    SoundManager::PlayEffectSound(EffectSound::sound_ui_adreward);
+    ShowUI();
+    coinIndex = 5;
+    getCoinCount = 0;
+    engine::Trace::Event("lobby.coins", {{"shares", CoinShares(coinCount)}});
+}
+
+// ---- Buttons ----
+
+void LobbyScene::OpenView(UI_VIEW view) {
+    if (LocalData::InputLockLobbyEvent()) return;
+    SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
+    UIManager::GetInstance()->ShowPanel(view);
+}
+
+void LobbyScene::OpenStartPopup(int stageNum, bool league) {
+    (void)league;
+    gLastStartPopupStage = stageNum;
+    engine::Trace::Event("lobby.startPopup", {{"stage", stageNum}});
+    UIManager::GetInstance()->ShowPanel(UI_VIEW::StartPopup);
+}
+
+int LobbyScene::lastStartPopupStage() {
+    return gLastStartPopupStage;
+}
+
+void LobbyScene::OpenChestPopup(int stageIndex) {
+    engine::Trace::Event("lobby.chestPopup", {{"stageIndex", stageIndex}});
+    UIManager::GetInstance()->ShowPanel(UI_VIEW::TarvoChestPopup);
+}
+
+void LobbyScene::OnReturnWorldMap() {
+    if (LobbyScene* lobby = Find()) lobby->ShowUI();
+    if (WorldMapScroll* map = WorldMapScroll::instance()) map->ResumeSpineAnimation();
+    if (UIDimmedArea* dimmed = UIManager::GetInstance()->GetDimmedArea())
+        dimmed->OnFade(kHeadStageBackdrop, 0.0f, 0.3f);
+}
+
+void LobbyScene::OnClickHeadStageOpen() {
+    if (LocalData::InputLockLobbyEvent()) return;
+    UIManager* views = UIManager::GetInstance();
+    const UI_VIEW top = views->GetTopViewType();
+    if (top != UI_VIEW::LobbyScene && top != UI_VIEW::EventLobbyScene) return;
+    SoundManager::PlayEffectSound(EffectSound::sound_ui_stagetab);
+    OpenStartPopup(HeadStage(), false);
+    HideUI();
+    if (WorldMapScroll* map = WorldMapScroll::instance()) map->PauseSpineAnimations();
+    if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OnFade(0.0f, kHeadStageBackdrop, 0.3f);
+}
+
+void LobbyScene::ConnectComplete() {
+    SetDatas();
+    if (WorldMapScroll* map = WorldMapScroll::instance()) map->ConnectComplete();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/Messenger.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "ui/UIPnlView.h"
+
+// The lobby's heads-up display (view 10) over the world-map wheel: wallet and lives with the
+// refill countdown, the side buttons (mail with its unread count, chapter select, settings,
+// ranking, invite, the head-stage shortcut), the tutorial tip, and one second after each show the
+// popups that waited for the player's arrival. Every button does nothing while the lobby input is
+// locked (a stage-clear sequence pending or a scene loading).
+class LobbyScene : public UIPnlView {
+public:
+    static constexpr int ShowUITweenGroup = 10;
+    static constexpr const char* kTemplateName = "LobbyScene";
+    static constexpr const char* kLifeFullText = "6620";
+
+    engine::Ref<engine::ui::Label> lblHeartAmount;
+    engine::Ref<engine::ui::Label> lblHeartTime;
+    engine::Ref<engine::ui::Label> lblheartFull;
+    engine::Ref<engine::ui::Label> lblRubyAmount;
+    engine::Ref<engine::ui::Label> lblOrange;
+    engine::Ref<engine::GameObject> mailNum;
+    engine::Ref<engine::ui::Label> lblMailNum;
+    engine::Ref<engine::ui::Label> lblSelectStage;
+    engine::Ref<engine::GameObject> imgCrown;
+    engine::Ref<engine::GameObject> tutoTip;
+    engine::Ref<engine::ui::Label> tipTitle;
+    engine::Ref<engine::ui::Label> tipDesc;
+    engine::Ref<engine::GameObject> tipGauge;
+    bool IsChampionsEnd = false;
+    bool isOpenStarLeagueReward = false;
+    int coinIndex = 0;
+    int getCoinCount = 0;
+
+    // Makes the view's tree under parent.
+    static engine::GameObject* BuildTemplate(engine::GameObject* parent);
+    // The lobby view when it exists.
+    static LobbyScene* Find();
+    // Opens the stage popup (view 5) in start mode for a stage (its stand-in until it is built).
+    static void OpenStartPopup(int stageNum, bool league);
+    // Opens the chest popup (view 48) for a stage index.
+    static void OpenChestPopup(int stageIndex);
+    // The stage popup closed back to the map: the HUD shows, the map moves again, the backdrop goes.
+    static void OnReturnWorldMap();
+    // The stage the stage popup was opened for last (0: none).
+    static int lastStartPopupStage();
+
+    void AutoSetting() override;
+    void Show(const VIEW_OPTIONS& showOptions) override;
+    void OnCompleteShowAction() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void HideUI();
+    void ShowUI();
+    bool isShowUI() const { return _showUI; }
+    void SetVisible(bool isVisible);
+    void SetDatas();
+    void SetRubyAmount();
+    void SetLifeCount();
+    void SetLifeTime();
+    void SetMessageNumber();
+    void SetSelectStage();
+    void SetOrangeAmount();
+    void SetEventInfos();
+    void SetTutoTipTween();
+    void SetCoinSpine(int coinCount);
+    // The coins of a fly-in of coinCount rubies (five; the last takes the remainder).
+    static std::vector<int> CoinShares(int coinCount);
+    void PlayStarRewardArrow() {}
+    void FillStarRewardSlider() {}
+    void PlayFxStarFullStart() {}
+    void OnClickHeadStageOpen();
+    void ConnectComplete();
+    // The tutorial tip's texts for a head-stage index (hidden from index 6 on).
+    struct TipText {
+        bool visible = false;
+        std::string title;
+        std::string description;
+        int gaugeWidth = 0;
+    };
+    static TipText MakeTipText(int headIndex);
+
+private:
+    void Bind(const char* path, void (LobbyScene::*handler)());
+    void OpenView(UI_VIEW view);
+    void OnClickHeart() { OpenView(UI_VIEW::HeartPopup); }
+    void OnClickRubyShop() { OpenView(UI_VIEW::RubyShopPopup); }
+    void OnClickOrangePopup() { OpenView(UI_VIEW::NoticeOrangePopup); }
+    void OnClickMail() { OpenView(UI_VIEW::MailPopup); }
+    void OnClickRanking() { OpenView(UI_VIEW::FriendAndGlobalRankPopup); }
+    void OnClickSetting() { OpenView(UI_VIEW::SettingPopup); }
+    void OnClickFriendInvite() { OpenView(UI_VIEW::FriendContentsPopup); }
+    void OnClickMinimap() { OpenView(UI_VIEW::SelectMapPopup); }
+    engine::Routine OnTimeCheck();
+    engine::Routine EnterLobbyOpenPopup();
+
+    bool _showUI = true;
+    engine::RoutineHandle _onTimeCheck;
+    std::vector<std::pair<std::string_view, Messenger::ListenerId>> _listeners;
+    Messenger::ListenerId _connectCompleteId{};
+    bool _connectSubscribed = false;
+};

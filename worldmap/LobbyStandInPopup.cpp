@@ -1,0 +1,92 @@
+#include "worldmap/LobbyStandInPopup.h"
+
+#include "core/LocalData.h"
+#include "core/StageClearRewardData.h"
+#include "engine/scene/Trace.h"
+#include "ui/PopupViewTemplates.h"
+#include "ui/UIManager.h"
+#include "ui/UISetting.h"
+#include "ui/UI_VIEW.h"
+#include "ui/ViewTemplates.h"
+#include "worldmap/LobbyScene.h"
+
+using engine::GameObject;
+
+namespace {
+
+constexpr UI_VIEW kStandIns[] = {
+    UI_VIEW::StartPopup,
+    UI_VIEW::HeartPopup,
+    UI_VIEW::MailPopup,
+    UI_VIEW::RubyShopPopup,
+    UI_VIEW::SelectMapPopup,
+    UI_VIEW::FriendContentsPopup,
+    UI_VIEW::SettingPopup,
+    UI_VIEW::RewardBoxEventPopup,
+    UI_VIEW::ChapterClearPopup,
+    UI_VIEW::StarChestPopup,
+    UI_VIEW::ProfilePopup,
+    UI_VIEW::TarvoChestPopup,
+    UI_VIEW::StarLeagueRankPopup,
+    UI_VIEW::FriendAndGlobalRankPopup,
+    UI_VIEW::ChampionsLeagueRankPopup,
+    UI_VIEW::DecorationMapScene,
+    UI_VIEW::DecorationTutorialPopup,
+    UI_VIEW::NoticeOrangePopup,
+};
+
+GameObject* Build(std::string_view name, GameObject* parent) {
+    GameObject* root = popup_template::MakeRoot(std::string(name).c_str(), parent);
+    root->AddComponent<LobbyStandInPopup>();
+    popup_template::AddFrame(root, 560, 420);
+    popup_template::AddLabel(root, "lblTitle", {0.0f, 150.0f, 0.0f}, 480, 60, 34);
+    popup_template::AddButton(root, "btnClose", {0.0f, -140.0f, 0.0f}, 200, 80, "lblClose");
+    return root;
+}
+
+}  // namespace
+
+void LobbyStandInPopup::EnsureTemplates() {
+    std::vector<UISetting::Item> rows;
+    for (const auto& [view, asset] : UISetting::items())
+        rows.push_back({asset, view});
+    bool added = false;
+    for (UI_VIEW view : kStandIns) {
+        const std::string name(UiViewName(view));
+        if (UISetting::GetAssetName(view).empty()) {
+            rows.push_back({name, view});
+            added = true;
+        }
+        if (ViewTemplates::Has(name)) continue;
+        ViewTemplates::Register(name, [name](GameObject* parent) { return Build(name, parent); });
+    }
+    if (added) UISetting::SetUISettingData(rows);
+}
+
+void LobbyStandInPopup::AutoSetting() {
+    UIPnlView::AutoSetting();
+    if (GameObject* title = gameObject()->Find("lblTitle"))
+        if (auto* label = title->GetComponent<engine::ui::Label>()) label->SetText(gameObject()->name());
+    if (GameObject* close = gameObject()->Find("btnClose"))
+        if (auto* button = close->GetComponent<engine::ui::Button>()) {
+            button->onClick.clear();
+            button->AddOnClick([this] { OnClickClose(); });
+        }
+}
+
+void LobbyStandInPopup::Show(const VIEW_OPTIONS& showOptions) {
+    UIPnlView::Show(showOptions);
+    engine::Trace::Event("view.open", {{"view", static_cast<int>(viewType)}, {"name", UiViewName(viewType)}});
+}
+
+void LobbyStandInPopup::OnClickClose() {
+    UIManager* views = UIManager::GetInstance();
+    const UI_VIEW view = viewType;
+    views->HidePanel(view);
+    engine::Trace::Event("view.close", {{"view", static_cast<int>(view)}});
+    if (view == UI_VIEW::StartPopup) LobbyScene::OnReturnWorldMap();
+    if (view == UI_VIEW::RewardBoxEventPopup && LocalData::stageClearRewardData) {
+        LocalData::stageClearRewardData->isOpenRewardBoxEvent = false;
+        if (LobbyScene* lobby = LobbyScene::Find()) lobby->ShowUI();
+    }
+}

@@ -1,0 +1,524 @@
+#include "worldmap/Stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/AppManager.h"
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
+#include "core/StageClearRewardData.h"
+#include "core/StageDataManager.h"
+#include "core/StageProcess.h"
+#include "core/StageProcessData.h"
+#include "engine/scene/Trace.h"
+#include "engine/ui/BoxCollider.h"
+#include "engine/ui/Sprite.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
+#include "fx/EffectSound.h"
+#include "fx/EffectType.h"
+#include "fx/SoundManager.h"
+#include "social/ChampionsLeagueData.h"
+#include "ui/UIDimmedArea.h"
+#include "ui/UIManager.h"
+#include "worldmap/LobbyScene.h"
+#include "worldmap/WorldMapScroll.h"
+#include "worldmap/WorldMapSetting.h"
+#include "worldmap/WorldMapSortingOrder.h"
+#include "worldmap/WorldMapUtil.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector3;
+namespace eui = engine::ui;
+
+namespace {
+
+constexpr float kStartPopupBackdrop = 192.6f / 255.0f;
+constexpr const char* kEffectLayer = "Default";
+
+eui::Sprite* AddSprite(GameObject* parent, const char* name, const std::string& sprite, int w, int h,
+                       int order, Vector3 position = {}) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->SetLocalPosition(position);
+    auto* s = object->AddComponent<eui::Sprite>();
+    s->atlas = WorldMapSetting::stageSpriteAssetName;
+    s->spriteName = sprite;
+    s->depth = order;
+    s->SetDimensions(w, h);
+    return s;
+}
+
+Ref<eui::Sprite> SpriteAt(GameObject* root, const char* path) {
+    GameObject* object = root->Find(path);
+    return Ref<eui::Sprite>(object ? object->GetComponent<eui::Sprite>() : nullptr);
+}
+
+int HeadStage() {
+    return LocalData::playerData ? LocalData::playerData->headStage() : 0;
+}
+
+void DestroyHeld(Ref<GameObject>& held) {
+    if (GameObject* object = held.get()) engine::Destroy(object);
+    held = nullptr;
+}
+
+GameObject* PlayNodeEffect(EffectType type, GameObject* parent, int order, bool autoDelete) {
+    EffectManager* effects = EffectManager::GetInstance();
+    EffectControl* control = effects->PlayEffectLocalPos(type, parent, {}, kEffectLayer, order, autoDelete);
+    return control ? control->gameObject() : nullptr;
+}
+
+}  // namespace
+
+GameObject* Stage::BuildTemplate(GameObject* parent) {
+    GameObject* root = GameObject::Create(kTemplateName, parent);
+    root->SetLayer(WorldMapScroll::kStageScrollLayer);
+    auto* body = root->AddComponent<eui::Sprite>();
+    body->atlas = WorldMapSetting::stageSpriteAssetName;
+    body->spriteName = WorldMapSetting::stage_disableSprietName;
+    body->depth = static_cast<int>(WorldMapSortingOrder::StageBody);
+    body->SetDimensions(96, 96);
+    GameObject* normal = GameObject::Create("body", root);
+    GameObject* league = GameObject::Create("league", root);
+    league->SetActive(false);
+    AddSprite(league, "stageBg", "lobby_stage_league", 110, 110,
+              static_cast<int>(WorldMapSortingOrder::StageBody));
+    AddSprite(league, "league_lock", "lobby_stage_lock", 40, 48,
+              static_cast<int>(WorldMapSortingOrder::StageMode));
+    GameObject::Create("stageNumber", league);
+    AddSprite(root, "league_name", "", 120, 30, static_cast<int>(WorldMapSortingOrder::StageNum),
+              {0, -70, 0});
+    AddSprite(root, "stageMode", "stage00_mode1", 40, 40, static_cast<int>(WorldMapSortingOrder::StageMode),
+              {0, 13.5f, 0});
+    AddSprite(root, "stageModeMe", "", 48, 48, static_cast<int>(WorldMapSortingOrder::StageMode),
+              {0, 10.5f, 0})
+        ->gameObject()
+        ->SetActive(false);
+    AddSprite(root, "stageModeMeBg", "", 64, 64, static_cast<int>(WorldMapSortingOrder::StageBody),
+              {0, 10.5f, 0})
+        ->gameObject()
+        ->SetActive(false);
+    AddSprite(root, "imgStar", "", 90, 36, static_cast<int>(WorldMapSortingOrder::StageStar), {0, 50, 0})
+        ->gameObject()
+        ->SetActive(false);
+    GameObject* number = GameObject::Create("stageNumber", root);
+    number->SetLocalPosition({0, -22, 0});
+    GameObject* box = GameObject::Create("rewardBox", root);
+    box->SetActive(false);
+    auto* boxSprite = AddSprite(box, "imgRewardBox", "lobby_giftbox_1", 90, 90,
+                                static_cast<int>(WorldMapSortingOrder::StageBody));
+    boxSprite->atlas = WorldMapSetting::commonSpriteAssetName;
+    auto* collider = root->AddComponent<eui::BoxCollider>();
+    (void)collider;
+    (void)normal;
+    root->AddComponent<Stage>();
+    return root;
+}
+
+void Stage::Awake() {
+    GameObject* root = gameObject();
+    imgBody = Ref<eui::Sprite>(root->GetComponent<eui::Sprite>());
+    imgStar = SpriteAt(root, "imgStar");
+    imgStageMode = SpriteAt(root, "stageMode");
+    imgStageModeMe = SpriteAt(root, "stageModeMe");
+    imgStageModeMeBg = SpriteAt(root, "stageModeMeBg");
+    imgRewardBox = SpriteAt(root, "rewardBox/imgRewardBox");
+    stageNumber = Ref<GameObject>(root->Find("stageNumber"));
+    rewardBox = Ref<GameObject>(root->Find("rewardBox"));
+    openEffectBody = Ref<GameObject>(root->Find("body"));
+    m_body = openEffectBody;
+    m_league = Ref<GameObject>(root->Find("league"));
+    leagueLock = Ref<GameObject>(root->Find("league/league_lock"));
+    profileNormalScale = Vector3::One() * (centerScale.x / normalScale.x);
+}
+
+void Stage::OnEnable() {
+    SetScale();
+    if (_isStarEvent) {
+        DestroyHeld(_effectStar);
+        _isStarEvent = false;
+        SetStar(GetStarNum(), false);
+    }
+}
+
+const WorldMapSetting* Stage::Setting() const {
+    WorldMapScroll* map = WorldMapScroll::instance();
+    return map ? map->WorldMapSetting() : nullptr;
+}
+
+float Stage::WorldX() const {
+    WorldMapScroll* map = WorldMapScroll::instance();
+    const float scale = map ? map->GetWorldToLocalScale() : 1.0f;
+    return gameObject()->position().x / scale;
+}
+
+// ---- Binding ----
+
+void Stage::SetData(int stageIndex, bool eventStage, bool championsLeague) {
+    _bEventStage = eventStage;
+    if (!championsLeague) SetDisableEffectOne();
+    DestroyHeld(_effectRewardBox);
+    if (championsLeague)
+        SetChampionsStage();
+    else
+        SetNormalStage(stageIndex);
+}
+
+void Stage::SetNormalStage(int index) {
+    if (m_body) m_body->SetActive(true);
+    if (m_league) m_league->SetActive(false);
+    if (!LocalData::successStageEvent) DestoryStageProfile(true);
+    OffRewardBox();
+    StageDataManager* stages = StageDataManager::GetInstance();
+    stageData = stages->GetStageData(index);
+    _placeholder = stageData == nullptr;
+    if (_placeholder) {
+        // A place past the stage list: locked, no star, its own place's number, no taps.
+        const int last = std::max(0, stages->GetStageCount() - 1);
+        _placeholderData =
+            std::make_unique<StageData>(index, stages->GetStageNumByStageIndex(std::clamp(index, 0, last)));
+        stageData = _placeholderData.get();
+        _stageProcess = nullptr;
+        _isStarEvent = false;
+        SetStar(0, false);
+        DisableStage();
+        SetNumber(index + 1, false);
+        SetScale();
+        return;
+    }
+    SetRotation();
+    _stageProcess = LocalData::stageProcessData
+                        ? LocalData::stageProcessData->GetStageProcess(stageData->stageNum)
+                        : nullptr;
+    const int stars = _stageProcess ? _stageProcess->star : 0;
+    SetStar(stars, false);
+    const int head = HeadStage();
+    const bool isHead = stageData->stageNum == head;
+    if (IsRewardBox()) {
+        SetRewardBox();
+    } else if (stars > 0 || isHead) {
+        SetNumber(index + 1, true);
+        const bool inLeague = LocalData::championsData && LocalData::championsData->IsAttendChampionsLeague();
+        if (isHead && !inLeague) {
+            SetEnableModeMeStage();
+            LoadOpenStageEffect();
+        } else {
+            if (imgBody)
+                imgBody->spriteName = WorldMapUtil::GetStageIconBodySpriteName(
+                    Setting() ? Setting()->GetStageIconId(stageData->chapterNum() - 1) : 0, false);
+            if (imgStageMode) {
+                imgStageMode->gameObject()->SetActive(true);
+                imgStageMode->spriteName = WorldMapUtil::GetStageIconModeSpriteName(
+                    Setting() ? Setting()->GetStageIconId(stageData->chapterNum() - 1) : 0,
+                    stageData->eGameMode);
+            }
+            if (imgStageModeMe) imgStageModeMe->gameObject()->SetActive(false);
+            if (imgStageModeMeBg) imgStageModeMeBg->gameObject()->SetActive(false);
+        }
+        EnableStage();
+    } else {
+        SetNumber(index + 1, false);
+        DisableStage();
+    }
+    SetScale();
+}
+
+void Stage::SetChampionsStage() {
+    if (_effectOpenStageOne && !(stageData && stageData->isChampionLeagueStage)) SetDisableEffectOne();
+    DestoryStageProfile(true);
+    _placeholderData = std::make_unique<StageData>(-1, -1);
+    _placeholderData->isChampionLeagueStage = true;
+    stageData = _placeholderData.get();
+    _placeholder = false;
+    if (m_body) m_body->SetActive(false);
+    if (stageNumber) stageNumber->SetActive(false);
+    if (m_league) m_league->SetActive(true);
+    const bool attends = LocalData::championsData && LocalData::championsData->IsAttendChampionsLeague();
+    if (leagueLock) leagueLock->SetActive(!attends);
+    if (!_effectOpenStageOne && m_league)
+        _effectOpenStageOne =
+            Ref<GameObject>(PlayNodeEffect(EffectType::fx_champions_league_light, m_league.get(), 24, false));
+}
+
+void Stage::SetRotation() {
+    WorldMapScroll* map = WorldMapScroll::instance();
+    const WorldMapSetting* setting = Setting();
+    if (!map || !stageData || !setting) return;
+    float pivotX = WorldMapSetting::DefaultStagesPivotX;
+    if (const ChapterData* chapter = setting->GetChapterData(stageData->chapterNum() - 1))
+        if (const StagesData* layout = setting->GetStagesData(chapter->stageTypeId)) pivotX = layout->pivotX;
+    const Vector3 local = gameObject()->localPosition();
+    const float angle = WorldMapScroll::CalcDistanceToAngle(pivotX + local.x, local.y + setting->radius);
+    gameObject()->SetLocalEulerZ(-angle);
+}
+
+void Stage::SetNumber(int number, bool enable) {
+    GameObject* digits = stageNumber.get();
+    if (!digits) return;
+    digits->SetActive(true);
+    const std::string text = std::to_string(std::max(number, 0));
+    const WorldMapSetting* setting = Setting();
+    const int chapter = stageData ? stageData->chapterNum() - 1 : 0;
+    // One sprite per digit, laid out from the centre.
+    while (digits->children().size() > text.size())
+        engine::DestroyImmediate(digits->children().back().get());
+    for (size_t i = 0; i < text.size(); ++i) {
+        GameObject* digit = i < digits->children().size() ? digits->GetChild(i) : nullptr;
+        eui::Sprite* sprite = digit ? digit->GetComponent<eui::Sprite>() : nullptr;
+        if (!sprite) {
+            sprite = AddSprite(digits, "digit", "", 18, 26, static_cast<int>(WorldMapSortingOrder::StageNum));
+            digit = sprite->gameObject();
+        }
+        const int n = text[i] - '0';
+        sprite->spriteName = setting ? setting->GetSpriteNumber(chapter, enable, n, false)
+                                     : WorldMapSetting::GetDisableSpriteNumber(n);
+        digit->SetLocalPosition(
+            {(static_cast<float>(i) - (static_cast<float>(text.size()) - 1) * 0.5f) * 16.0f, 0, 0});
+    }
+}
+
+// ---- Looks ----
+
+void Stage::SetStar(int starNum, bool moveEvent) {
+    if (_isStarEvent) return;
+    if (starNum == 0) {
+        if (imgStar) imgStar->gameObject()->SetActive(false);
+        if (imgStageMode)
+            imgStageMode->gameObject()->SetLocalPosition(moveEvent ? disableModePos : enableModePos);
+        return;
+    }
+    if (starNum < 1 || starNum > 3) return;
+    const WorldMapSetting* setting = Setting();
+    if (imgStar) {
+        imgStar->gameObject()->SetActive(true);
+        imgStar->atlas = WorldMapSetting::commonSpriteAssetName;
+        if (setting)
+            imgStar->spriteName = starNum == 1   ? setting->star1SpriteName
+                                  : starNum == 2 ? setting->star2SpriteName
+                                                 : setting->star3SpriteName;
+    }
+    if (imgStageMode) imgStageMode->gameObject()->SetLocalPosition(enableModePos);
+}
+
+int Stage::GetStarNum() const {
+    if (!stageData || _placeholder || !LocalData::stageProcessData) return 0;
+    const StageProcess* process = LocalData::stageProcessData->GetStageProcess(stageData->stageNum);
+    return process ? process->star : 0;
+}
+
+void Stage::PlayStarEffect(int starNum) {
+    GameObject* parent = imgStar ? imgStar->gameObject() : gameObject();
+    const int order = static_cast<int>(WorldMapSortingOrder::StageStar) + 1;
+    switch (starNum) {
+        case 1:
+            _effectStar =
+                Ref<GameObject>(PlayNodeEffect(EffectType::lobby_stage_star_01, parent, order, false));
+            SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp1, 0.0f);
+            break;
+        case 2:
+            _effectStar =
+                Ref<GameObject>(PlayNodeEffect(EffectType::lobby_stage_star_02, parent, order, false));
+            SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp2);
+            SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp1, 0.0f);
+            SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp2, 0.3f);
+            break;
+        case 3:
+            _effectStar =
+                Ref<GameObject>(PlayNodeEffect(EffectType::lobby_stage_star_03, parent, order, false));
+            SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp1, 0.0f);
+            SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp2, 0.3f);
+            SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp3, 0.55f);
+            break;
+        default:
+            break;
+    }
+    const float life = starNum == 1 ? 0.4f : starNum == 2 ? 0.7f : 1.0f;
+    if (GameObject* effect = _effectStar.get()) {
+        Ref<GameObject> held(effect);
+        Invoke(life, [held] {
+            if (GameObject* object = held.get()) engine::Destroy(object);
+        });
+    }
+    if (gameObject()->activeInHierarchy()) StartCoroutine(StarRoutine(starNum));
+}
+
+engine::Routine Stage::StarRoutine(int starNum) {
+    _isStarEvent = true;
+    const float wait = starNum == 1 ? 0.35f : starNum == 2 ? 0.4f : starNum == 3 ? 0.45f : 0.0f;
+    if (wait > 0.0f) co_await engine::WaitSeconds(wait);
+    _isStarEvent = false;
+    engine::Trace::Event("node.star", {{"stage", stageNum()}, {"stars", GetStarNum()}});
+    SetStar(GetStarNum(), false);
+}
+
+void Stage::EnableStage() {
+    if (imgBody) imgBody->SetEnabled(true);
+}
+
+void Stage::DisableStage() {
+    if (IsRewardBox()) return;
+    if (imgBody) imgBody->spriteName = WorldMapSetting::stage_disableSprietName;
+    if (imgStageModeMe) imgStageModeMe->gameObject()->SetActive(false);
+    if (imgStageModeMeBg) imgStageModeMeBg->gameObject()->SetActive(false);
+    if (imgStageMode) {
+        imgStageMode->gameObject()->SetActive(true);
+        const GameMode mode = stageData ? stageData->eGameMode : GameMode::GAMEMODE_NORMAL;
+        imgStageMode->spriteName = "stage00_mode" + std::to_string(static_cast<int>(mode) + 1);
+        imgStageMode->gameObject()->SetLocalPosition(disableModePos);
+    }
+    if (!isLeague()) SetDisableEffectOne();
+    gameObject()->SetLocalScale(normalScale);
+}
+
+void Stage::SetEnableModeMeStage() {
+    const WorldMapSetting* setting = Setting();
+    const int icon = setting && stageData ? setting->GetStageIconId(stageData->chapterNum() - 1) : 0;
+    const GameMode mode = stageData ? stageData->eGameMode : GameMode::GAMEMODE_NORMAL;
+    if (imgBody) imgBody->spriteName = WorldMapUtil::GetStageIconBodySpriteName(icon, true);
+    if (imgStageMode) imgStageMode->gameObject()->SetActive(false);
+    if (imgStageModeMe) {
+        imgStageModeMe->gameObject()->SetActive(true);
+        imgStageModeMe->spriteName = WorldMapUtil::GetStageIconModeMeSpriteName(mode);
+    }
+    if (imgStageModeMeBg) {
+        imgStageModeMeBg->gameObject()->SetActive(true);
+        imgStageModeMeBg->spriteName = WorldMapUtil::GetStageIconModeMeBgSpriteName(mode);
+        imgStageModeMeBg->SetAlpha(1.0f);
+    }
+}
+
+void Stage::FadeOutModeMeStage(float duration) {
+    if (imgStageMode) imgStageMode->gameObject()->SetActive(true);
+    if (imgStageModeMe) imgStageModeMe->gameObject()->SetActive(true);
+    if (imgStageModeMeBg) imgStageModeMeBg->gameObject()->SetActive(true);
+    if (gameObject()->activeInHierarchy()) StartCoroutine(FadeRoutine(duration));
+}
+
+engine::Routine Stage::FadeRoutine(float duration) {
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        const float alpha = 1.0f - elapsed / duration;
+        if (imgStageModeMe) imgStageModeMe->SetAlpha(alpha);
+        if (imgStageModeMeBg) imgStageModeMeBg->SetAlpha(alpha);
+        co_await engine::WaitFrame{};
+        elapsed += engine::Time::deltaTime();
+    }
+    if (imgStageMode) imgStageMode->SetAlpha(1.0f);
+    for (auto* sprite : {imgStageModeMe.get(), imgStageModeMeBg.get()})
+        if (sprite) {
+            sprite->SetAlpha(1.0f);
+            sprite->gameObject()->SetActive(false);
+        }
+}
+
+void Stage::LoadOpenStageEffect() {
+    GameObject* parent = openEffectBody ? openEffectBody.get() : gameObject();
+    const int order = static_cast<int>(WorldMapSortingOrder::StageMode);
+    switch (LocalData::_stage_effect) {
+        case StageEffectType::ALL_EFFECT:
+            _effectOpenStageOne =
+                Ref<GameObject>(PlayNodeEffect(EffectType::open_stage_01, parent, order, false));
+            DestroyHeld(_effectOpenStageTwo);
+            _effectOpenStageTwo =
+                Ref<GameObject>(PlayNodeEffect(EffectType::open_stage_02, parent, order, false));
+            break;
+        case StageEffectType::ONE_EFFECT:
+            if (!_effectOpenStageTwo)
+                _effectOpenStageTwo =
+                    Ref<GameObject>(PlayNodeEffect(EffectType::open_stage_02, parent, order, false));
+            break;
+        case StageEffectType::NONE:
+            break;
+    }
+    LocalData::_stage_effect = StageEffectType::ONE_EFFECT;
+}
+
+void Stage::SetDisableEffectOne() {
+    DestroyHeld(_effectOpenStageOne);
+}
+
+bool Stage::IsRewardBox() const {
+    if (_rewarded || !rewardBox || !stageData || _placeholder || isLeague()) return false;
+    return LocalData::stageClearRewardData &&
+           LocalData::stageClearRewardData->IsRewardBox(stageData->stageSequence);
+}
+
+void Stage::SetRewardBox() {
+    if (!rewardBox || !stageData) return;
+    if (imgBody) imgBody->SetEnabled(false);
+    if (imgStageMode) imgStageMode->gameObject()->SetActive(false);
+    if (imgStageModeMe) imgStageModeMe->gameObject()->SetActive(false);
+    if (imgStageModeMeBg) imgStageModeMeBg->gameObject()->SetActive(false);
+    if (stageNumber) stageNumber->SetActive(false);
+    rewardBox->SetActive(true);
+    if (imgRewardBox)
+        imgRewardBox->spriteName = StageClearRewardData::GetBoxName(
+            LocalData::stageClearRewardData->GetBoxNumber(stageData->stageSequence));
+    const AppManager* app = AppManager::PeekInstance();
+    if (!(app && app->IsLowQualityDevice()) && imgRewardBox)
+        _effectRewardBox = Ref<GameObject>(PlayNodeEffect(
+            EffectType::fx_stage_box_glow, imgRewardBox->gameObject(), imgRewardBox->depth + 2, false));
+}
+
+void Stage::OffRewardBox() {
+    if (rewardBox) rewardBox->SetActive(false);
+    if (imgBody) imgBody->SetEnabled(true);
+}
+
+// ---- Scale ----
+
+void Stage::ChangeScale(float t) {
+    gameObject()->SetLocalScale(Vector3::Lerp(normalScale, centerScale, t));
+    if (GameObject* profile = _stageProfile.get())
+        profile->SetLocalScale(Vector3::Lerp(profileNormalScale, centerScale, t));
+}
+
+void Stage::SetScale() {
+    if (!stageData) {
+        gameObject()->SetLocalScale(normalScale);
+        return;
+    }
+    ChangeScale(std::clamp(1.0f - std::fabs(WorldX()) / kCentreBand, 0.0f, 1.0f));
+}
+
+void Stage::ScaleUpdate(float absX) {
+    if (!stageData) return;
+    if (absX < kCentreBand) {
+        ChangeScale(std::clamp(1.0f - absX / kCentreBand, 0.0f, 1.0f));
+    } else {
+        gameObject()->SetLocalScale(normalScale);
+        if (GameObject* profile = _stageProfile.get()) profile->SetLocalScale(profileNormalScale);
+    }
+    if (absX < kTickBand && !playedMoveSound) {
+        if (WorldMapScroll* map = WorldMapScroll::instance()) map->PlayMoveScrollSound();
+        playedMoveSound = true;
+    } else if (absX >= kTickBand) {
+        playedMoveSound = false;
+    }
+}
+
+void Stage::DestoryStageProfile(bool destroyObject) {
+    if (destroyObject) DestroyHeld(_stageProfile);
+    _stageProfile = nullptr;
+}
+
+// ---- Taps ----
+
+void Stage::OnClickStageAnimation() {
+    engine::Trace::Event("node.press", {{"stage", stageNum()}});
+}
+
+void Stage::OnClickStage() {
+    const bool isOpen = stageData && stageData->stageNum <= HeadStage();
+    UIManager* views = UIManager::GetInstance();
+    const UI_VIEW top = views->GetTopViewType();
+    if ((top != UI_VIEW::LobbyScene && top != UI_VIEW::EventLobbyScene) || views->IsLoadingProgress() ||
+        !isOpen || _placeholder || isLeague())
+        return;
+    SoundManager::PlayEffectSound(EffectSound::sound_ui_stagetab);
+    LobbyScene::OpenStartPopup(stageData->stageNum, false);
+    if (LobbyScene* lobby = LobbyScene::Find()) lobby->HideUI();
+    if (WorldMapScroll* map = WorldMapScroll::instance()) map->PauseSpineAnimations();
+    if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OnFade(0.0f, kStartPopupBackdrop, 0.3f);
+}
