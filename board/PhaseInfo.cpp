@@ -100,7 +100,9 @@ PhaseInfo::PhaseInfo(const PhaseInfo& other)
       _bigMonsterMatrixVec(other._bigMonsterMatrixVec),
       _fiveColorMatrixVec(other._fiveColorMatrixVec),
       _canBoxMatrixVec(other._canBoxMatrixVec),
-      _coconutMatrixVec(other._coconutMatrixVec) {}
+      _coconutMatrixVec(other._coconutMatrixVec),
+      _lstGenerateBundle(other._lstGenerateBundle),
+      _lstLinkBundle(other._lstLinkBundle) {}
 
 PhaseInfo& PhaseInfo::operator=(const PhaseInfo& other) {
     if (this != &other) *this = PhaseInfo(other);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/BundleData.h"
 #include "board/CandyGenerator.h"
 #include "board/CandyMatrix.h"
 #include "board/StageFormat.h"
@@ -15,6 +16,9 @@
 #include "missions/FinishInfo.h"
 
 class StageInfo;
+namespace engine {
+class Random;
+}
 
 // A wormhole: pieces entering the entrance cell come out of the exit cell.
 struct Wormhole {
@@ -87,6 +91,24 @@ public:
     const std::vector<CandyMatrix>& GetCanBoxMatrixVec() const { return _canBoxMatrixVec; }
     const std::vector<CandyMatrix>& GetCoconutMatrixVec() const { return _coconutMatrixVec; }
 
+    // Initial same-colour bundles: rewrites the colours of the drawn plain candies of the initial
+    // fill (each with its cell set) so that the presets' bundle settings find chains of one
+    // colour, keeping the colour mix of every connected region of such cells. Draws come from
+    // random. A phase without bundle settings is left unchanged.
+    void MakeBundle(std::vector<GenerateCandyData>& lstGenerate, int candyRowCount, int candyColumnCount,
+                    engine::Random& random);
+    // Appends a preset grid for the id.
+    void AddGenerateBundle(int id, int rows, int columns);
+    // Marks the cell on every preset grid of the id.
+    void SetGenerateBundle(int id, int row, int column, BundleTileType type, ColorType colour);
+    // Marks every Color cell 4-connected to (row, column) ColorOn.
+    static void FindLinkColor(BundleData& grid, int row, int column);
+    // Turns the ColorOn cells of a preset grid into a new region grid (ColorClear in the preset
+    // grid) appended to the region list.
+    void CreateLineBundle(BundleData& grid, int rows, int columns);
+    // Regions with more cells first: -1 when a has more, 1 when fewer, 0 when equal.
+    static int SortBundleColorCandyCount(const BundleData& a, const BundleData& b);
+
     // Recomputes the entrance-row to exit-row map from the wormholes: the first wormhole of an
     // entrance row wins, and only wormholes whose entrance and exit rows are both on the board
     // on file (row 0 and up here) are linked.
@@ -114,4 +136,8 @@ public:
     std::vector<CandyMatrix> _fiveColorMatrixVec;
     std::vector<CandyMatrix> _canBoxMatrixVec;
     std::vector<CandyMatrix> _coconutMatrixVec;
+    // Filled by the one MakeBundle of the phase's build: one preset grid per bundle setting and
+    // one region grid per connected region.
+    std::vector<BundleData> _lstGenerateBundle;
+    std::vector<BundleData> _lstLinkBundle;
 };

@@ -13,6 +13,7 @@
 #include "core/GameObjectPool.h"
 #include "core/ObjPoolManager.h"
 #include "core/TutorialData.h"
+#include "engine/scene/World.h"
 #include "fx/EffectManager.h"
 #include "pieces/Candy.h"
 #include "pieces/ColorCandy.h"
@@ -117,6 +118,8 @@ void PhaseState::InitPhaseState(int index, IngameMidNode* pParentMid) {
 
     std::vector<GenerateCandyData> list;
     if (info->_pCandyGenerator) list = info->_pCandyGenerator->GetFixedGenerateDataVec();
+    if (engine::World* world = engine::World::CurrentOrNull())
+        info->MakeBundle(list, _candyRowCount, _candyColumnCount, world->random());
 
     const bool firstStage = manager->GetStageInfo().GetSquenceNum() == 0;
     int pretzelCount = 0;

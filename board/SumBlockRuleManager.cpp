@@ -5,6 +5,7 @@
 #include "board/DelayRemovePos.h"
 #include "board/GenerateCandyData.h"
 #include "board/IngameMidNode.h"
+#include "board/PhaseInfo.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "board/SumCandyDirection.h"
@@ -336,11 +337,7 @@ void SumBlockRuleManager::DirectionFusion(CandyType candyType, int row, int colu
     switch (candyType) {
         case CandyType::Fusion_3CrossDestroyer:
             // The fusion is recorded once, at its start; the staging plays it.
-            if (stage) {
-                stage->GetStageState().RecordRemovedCandyCount(candyType, ColorType::ColorType_None, 1);
-                if (PhaseState* board = stage->GetCurPhaseState())
-                    board->RecordRemovedCandyCount(candyType, ColorType::ColorType_None, 1);
-            }
+            if (stage) RecordFusion(*stage, candyType);
             StartCoroutine(OnCrossDestroyer(row, column));
             return;
         case CandyType::Fusion_BigBomb:
@@ -407,10 +404,20 @@ void SumBlockRuleManager::ActivateFusionCandy(CandyType candyType, ColorType col
             SetFusionLock(false);
             return;
     }
-    // Each fusion is recorded once, without colour (the fusion goal sums the kinds).
-    stage->GetStageState().RecordRemovedCandyCount(candyType, ColorType::ColorType_None, 1);
-    if (PhaseState* board = stage->GetCurPhaseState())
+    RecordFusion(*stage, candyType);
+}
+
+void SumBlockRuleManager::RecordFusion(StageManager& stage, CandyType candyType) {
+    // Each fusion is recorded once, without colour, for the goal check and the panel alike (the
+    // fusion goal sums the kinds).
+    stage.GetStageState().RecordRemovedCandyCount(candyType, ColorType::ColorType_None, 1);
+    stage.GetStageState().RecordRemovedCandyCountForUI(candyType, ColorType::ColorType_None, 1);
+    if (PhaseState* board = stage.GetCurPhaseState()) {
         board->RecordRemovedCandyCount(candyType, ColorType::ColorType_None, 1);
+        board->RecordRemovedCandyCountForUI(candyType, ColorType::ColorType_None, 1);
+    }
+    if (PhaseInfo* info = stage.GetCurPhaseInfo()) info->CheckFinishInfo();
+    stage.CheckFinishInfo();
 }
 
 void SumBlockRuleManager::ActivateBigButterFly(int row, int column) {

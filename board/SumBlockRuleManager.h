@@ -13,6 +13,7 @@
 class Candy;
 class FakeCandy;
 class PhaseState;
+class StageManager;
 class BalloonCandy;
 class ButterflyControl;
 class SumCandyDirection;
@@ -72,6 +73,8 @@ public:
     std::vector<Candy*> FindFusionMakeList(Candy* candy, std::vector<Candy*> lstChecked) const;
     void OnFinishFusionBlcokMove();
     void DirectionFusion(CandyType candyType, int row, int column);
+    // Counts one fusion of the kind for the stage and the current phase, then checks the goals.
+    void RecordFusion(StageManager& stage, CandyType candyType);
     void ActivateFusionCandy(CandyType candyType, ColorType colorType, int row, int column);
     // A piece left the stage's lists.
     void LinkDelete(Candy* candy);

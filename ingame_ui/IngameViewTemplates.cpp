@@ -6,6 +6,7 @@
 #include "ingame_ui/IngameExitPopup.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "ingame_ui/IngameScoringPopup.h"
+#include "ingame_ui/IngameSkipNode.h"
 #include "ingame_ui/IngameTutorialPopup.h"
 #include "missions/IngamePaintPopup.h"
 #include "missions/UseStageItem.h"
@@ -34,6 +35,8 @@ void RegisterIngameViewTemplates() {
     RegisterView<UseStageItem>("PopupUseStageItem");
     RegisterView<IngameTutorialPopup>("PopupIngameTutorial");
     RegisterView<IngamePaintPopup>("IngamePaintPopup");
+    if (!ViewTemplates::Has(IngameSkipNode::kTemplateName))
+        ViewTemplates::Register(IngameSkipNode::kTemplateName, &IngameSkipNode::Build);
 }
 
 void PlaceIngameViews(engine::GameObject* camera) {
@@ -47,7 +50,8 @@ void PlaceIngameViews(engine::GameObject* camera) {
                  {"IngameExitPopup", UI_VIEW::IngameExitPopup},
                  {"PopupUseStageItem", UI_VIEW::PopupUseStageItem},
                  {"PopupIngameTutorial", UI_VIEW::PopupIngameTutorial},
-                 {"IngamePaintPopup", UI_VIEW::IngamePaintPopup}};
+                 {"IngamePaintPopup", UI_VIEW::IngamePaintPopup},
+                 {IngameSkipNode::kTemplateName, UI_VIEW::IngameSkipNode}};
     for (const auto& entry : views) {
         if (camera->Find(entry.name)) continue;
         engine::GameObject* object = ViewTemplates::Build(entry.name, camera);

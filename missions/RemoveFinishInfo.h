@@ -31,6 +31,18 @@ public:
     static constexpr int kKeyBadBlock = 83;  // bad blocks on view
     static constexpr int kKeyEater = 1020;   // counts the removals of 2001 too
     static constexpr int kKeyMonsterEater = 2001;
+    static constexpr int kKeyFusion = 1130;  // the fusions of kinds 301 to 313, summed
+    // A target's removals through read (a key's count): the fusion goal sums the fusion kinds.
+    template <class Read>
+    static int ReadTarget(int key, Read read) {
+        if (key != kKeyFusion) return read(key);
+        int fusions = 0;
+        for (int kind = kFirstFusionKind; kind <= kLastFusionKind; ++kind)
+            fusions += read(kind);
+        return fusions;
+    }
+    static constexpr int kFirstFusionKind = 301;
+    static constexpr int kLastFusionKind = 313;
     // A bad-block or iced-piece target reads this while none is left on view.
     static constexpr int kNoneOnView = 1000;
 

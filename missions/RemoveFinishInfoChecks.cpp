@@ -11,8 +11,15 @@ int OnViewOrNone(int count) {
     return count == 0 ? RemoveFinishInfo::kNoneOnView : count;
 }
 
+// The fusion goal reads the fusions of every kind: each is recorded once, under its kind.
 int Removed(const CandyRemoveCountState& counters, int key) {
-    return counters.GetRemovedCandyCount(KeyAsType(key));
+    return RemoveFinishInfo::ReadTarget(key,
+                                        [&](int k) { return counters.GetRemovedCandyCount(KeyAsType(k)); });
+}
+
+int ShownRemoved(const CandyRemoveCountState& counters, int key) {
+    return RemoveFinishInfo::ReadTarget(
+        key, [&](int k) { return counters.GetRemovedCandyCountForUI(KeyAsType(k)); });
 }
 
 // A target's value as the check compares it with its count.
@@ -63,7 +70,7 @@ bool RemoveFinishInfo::IsNeedWaitFinish(MissionBoard& board) {
             real = CheckValue(board, *counters, _isPhaseMission, key);
         if (real < target.count) return false;
         const bool countedOnView = key == kKeyBadBlock || key == kKeyIceAll || key == kKeyIce;
-        const int shown = countedOnView ? real : counters->GetRemovedCandyCountForUI(KeyAsType(key));
+        const int shown = countedOnView ? real : ShownRemoved(*counters, key);
         if (shown < target.count) shownBehind = true;
     }
     return shownBehind || board.IsDropCandyPending();

@@ -14,6 +14,7 @@
 #include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
 #include "fx/SoundManager.h"
+#include "missions/RemoveFinishInfo.h"
 #include "pieces/Candy.h"
 
 namespace {
@@ -214,10 +215,7 @@ int RemoveMissionNode::GetMissionValue(int index) const {
     };
     int value = 0;
     if (key == kFusionKey) {
-        int fusions = 0;
-        for (int kind = 301; kind <= 313; ++kind)
-            fusions += removed(kind);
-        value = std::max(0, goal - fusions);
+        value = std::max(0, goal - RemoveFinishInfo::ReadTarget(key, removed));
     } else if (key == kBadBlockKey) {
         value = counters->GetViewBadBlockCount();
     } else if (key == kIcedPiecesKey) {

@@ -230,6 +230,34 @@ TEST_F(SpecialPieceRun, TouchingSpecialsFuseByTheTable) {
     }
 }
 
+// The fusion goal counts every fusion once, whatever its kind: a bomb and a width destroyer
+// (counted at the fusion's start) meet a goal of one; a red balloon and a butterfly leave a goal
+// of two at one, not also counted as a balloon fusion.
+TEST_F(SpecialPieceRun, TheFusionGoalCountsEachFusionOnce) {
+    Stage cross = Drawn({"g b g b", "b g b g", "B H y g"});
+    cross.goal = {{1130, 1}};
+    Stage balloon = Drawn({"g b g b", "b g b g", "Sr L y g"});
+    balloon.goal = {{1130, 2}};
+    const handmade::StageFile file({cross, balloon});
+    ASSERT_TRUE(file.packed());
+
+    {
+        const auto first = Play(file, 0);
+        const nlohmann::json won = first->Tap(0, 0);
+        ASSERT_FALSE(won["fusion"].is_null()) << won.dump();
+        EXPECT_EQ(won["fusion"]["kind"], 306);
+        EXPECT_EQ(won["reserved"], "FinishSuccessed") << won.dump();
+        EXPECT_TRUE(first->Result()["finished"].get<bool>());
+    }
+    const auto second = Play(file, 1);
+    const nlohmann::json record = second->Tap(0, 0);
+    ASSERT_FALSE(record["fusion"].is_null()) << record.dump();
+    EXPECT_EQ(record["fusion"]["kind"], 310);
+    EXPECT_EQ(record["reserved"], "FinishNone") << record.dump();
+    ASSERT_EQ(record["goals"].size(), 1u);
+    EXPECT_EQ(record["goals"][0]["label"], "1") << record.dump();
+}
+
 // After a win the moves left are played out: with no plain candy left to convert, each move is
 // paid as 1000 points to the stage and phase score, through the states 12, 13, 14, 15, 18, 19.
 TEST_F(SpecialPieceRun, MovesLeftWithoutCandiesArePaidOut) {

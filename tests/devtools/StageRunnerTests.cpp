@@ -222,6 +222,64 @@ TEST(StageRunnerPlay, EveryChapterOneStageReachesFinished) {
     }
 }
 
+// A special a tap sets off (the one-direction pieces 56 to 59 and the three-line piece 61 only go
+// off when hit).
+bool IsSpecial(int code) {
+    return code == 50 || code == 54 || code == 55 || code == 62 || (code >= 140 && code <= 146);
+}
+
+// The special-stage player: a special beside another (a fusion), else any special, else the
+// greedy group choice.
+std::optional<Cell> ChooseSpecialTap(const Grid& grid, const std::vector<int>& goalKeys) {
+    std::optional<Cell> lone;
+    const int rows = static_cast<int>(grid.size());
+    const int columns = rows == 0 ? 0 : static_cast<int>(grid[0].size());
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (!IsSpecial(grid[static_cast<size_t>(row)][static_cast<size_t>(column)])) continue;
+            for (const auto& [dr, dc] :
+                 std::array<std::pair<int, int>, 4>{{{-1, 0}, {1, 0}, {0, 1}, {0, -1}}}) {
+                const int r = row + dr;
+                const int c = column + dc;
+                if (r >= 0 && c >= 0 && r < rows && c < columns &&
+                    IsSpecial(grid[static_cast<size_t>(r)][static_cast<size_t>(c)]))
+                    return Cell{row, column};
+            }
+            if (!lone) lone = Cell{row, column};
+        }
+    }
+    if (lone) return lone;
+    const auto group = ChooseTap(grid, goalKeys);
+    if (!group) return std::nullopt;
+    return group->first;
+}
+
+// Every stage of chapter 2 is won by scripted taps (specials first, then the greedy groups) and
+// ends through the bonus scoring, never stuck busy.
+TEST(StageRunnerPlay, EveryChapterTwoStageIsWonThroughTheBonusScoring) {
+    for (int stage = 201; stage <= 215; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        StageRunner::Options options;
+        options.stage = stage;
+        options.seed = static_cast<uint64_t>(stage);
+        StageRunner runner(options);
+        ASSERT_TRUE(runner.Start()) << runner.error();
+        ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+        nlohmann::json record = {{"board", runner.Board()}, {"counters", runner.Counters()}};
+        for (int taps = 0; taps < 80 && !runner.IsFinished(); ++taps) {
+            const auto choice = ChooseSpecialTap(ToGrid(record["board"]), OpenGoalKeys(record["counters"]));
+            ASSERT_TRUE(choice) << "nothing to tap on a settled board " << record.dump();
+            record = runner.Tap(choice->row, choice->column);
+            ASSERT_FALSE(runner.timedOut()) << record.dump();
+            ASSERT_TRUE(record["accepted"].get<bool>()) << record.dump();
+        }
+        const nlohmann::json result = runner.Result();
+        EXPECT_TRUE(result["finished"].get<bool>()) << result.dump();
+        EXPECT_EQ(result["reserved"], "FinishSuccessed") << result.dump();
+        EXPECT_FALSE(result["bonus"]["states"].empty()) << result.dump();
+    }
+}
+
 // Running out of moves: the continue offer opens and is declined, and the game ends failed.
 TEST(StageRunnerPlay, AFailedStageEndsThroughTheDeclinedContinueOffer) {
     engine::Trace::CaptureForTests(true);
