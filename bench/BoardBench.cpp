@@ -6,6 +6,7 @@
 // star marks and label).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "ingame_ui/IngameFrontScoreNode.h"
 #include "missions/MissionFakeCandy.h"
 #include "pieces/Candy.h"
+#include "tools/stagetool/StageTool.h"
 
 namespace {
 
@@ -261,6 +263,101 @@ void BM_WholeStageRun(benchmark::State& state) {
     WholeStageRuns(state, stage, stage, "");
 }
 BENCHMARK(BM_WholeStageRun)->Arg(101)->Arg(115)->Unit(benchmark::kMillisecond);
+
+// One iteration: a whole stage of chapter 2 (specials made from groups, placed specials and
+// fusions, a fusion goal, a time limit, a board without limit or refill), cycling through the 15
+// (the goal: at least 1,000 simulated seconds per CPU second).
+void BM_ChapterTwoRun(benchmark::State& state) {
+    WholeStageRuns(state, 201, 215, "");
+}
+BENCHMARK(BM_ChapterTwoRun)->Unit(benchmark::kMillisecond);
+
+// A stage file of one 9 x 9 stage whose every cell holds a special (bombs, line specials,
+// butterflies and red balloons drawn at random), refilled with plain candies.
+std::string SpecialsStageFile() {
+    static const std::string packed = [] {
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "board_bench_specials";
+        std::filesystem::create_directories(folder / "chapters");
+        std::filesystem::copy_file(std::filesystem::path(STAGE_SOURCE_DIR) / "tuning.json",
+                                   folder / "tuning.json", std::filesystem::copy_options::overwrite_existing);
+        const auto weights = [](std::initializer_list<int> kinds) {
+            nlohmann::json list = nlohmann::json::array();
+            for (const int kind : kinds)
+                list.push_back({{"candyType", kind}, {"weight", 1}});
+            return list;
+        };
+        const nlohmann::json generator = {
+            {"_generateType", 1},
+            {"_fixedGenerateVec", {{"fill", 2}}},
+            {"_generatePresetVec",
+             {{{"_generateId", 1}, {"_generateWeightVec", weights({111, 113, 115, 116})}},
+              {{"_generateId", 2}, {"_generateWeightVec", weights({50, 54, 55, 62, 143})}}}},
+            {"_dropGenerateVec", {{"fill", 1}}}};
+        const nlohmann::json info = {
+            {"eGameMode", 0},
+            {"_pFinishInfo",
+             {{"_finishInfoType", 1}, {"_finishRemoveCollectVec", {{{"taeget", 113}, {"count", 999}}}}}},
+            {"gradeScoreVec", {3000, 2000, 1000}},
+            {"_pLimitInfo", {{"_limitType", 0}, {"_goalTurn", 50}}}};
+        const nlohmann::json stage = {
+            {"stageNum", 101},
+            {"wrapped", true},
+            {"recordVersion", 6},
+            {"subStages",
+             {{{"stageTag", 0},
+               {"stageInfo", info},
+               {"phaseTag", 1},
+               {"phases",
+                {{{"_fixedRowCount", 9}, {"_fixedColumnCount", 9}, {"_pCandyGenerator", generator}}}}}}}};
+        std::ofstream(folder / "chapters" / "specials.json") << nlohmann::json{{"stages", {stage}}}.dump();
+        return StageTool::PackChapterAlone(folder, "specials.json", folder / "out");
+    }();
+    return packed;
+}
+
+// One iteration: a full 9 x 9 board of specials, one of them hit in the middle as a removal
+// would, goes off in one chain until the board is idle again. worst_frame_us is the CPU time of
+// the slowest simulated frame of all chains (the goal: under 500, a fortieth of the frame).
+void BM_SpecialChainFrame(benchmark::State& state) {
+    const std::string file = SpecialsStageFile();
+    if (file.empty()) {
+        state.SkipWithError("the specials stage did not pack");
+        return;
+    }
+    uint64_t seed = 1;
+    double cpu = 0.0;
+    double worst = 0.0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<StageRunner> runner = StartStage(101, seed++, file);
+        StageManager* manager = runner ? StageManager::GetInstance() : nullptr;
+        if (!manager) {
+            state.SkipWithError("the specials stage did not start");
+            return;
+        }
+        manager->ActivateAndRemoveCandy(4, 4);
+        state.ResumeTiming();
+        int chain = 0;
+        do {
+            const double start = ThreadCpuSeconds();
+            runner->world().Step();
+            const double spent = ThreadCpuSeconds() - start;
+            cpu += spent;
+            worst = std::max(worst, spent);
+            ++chain;
+        } while (!runner->IsIdle() && !runner->IsFinished() && chain < 3000);
+        frames += chain;
+        state.PauseTiming();
+        runner.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames_per_chain"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_frame"] = frames > 0 ? cpu * 1e6 / static_cast<double>(frames) : 0.0;
+    state.counters["worst_frame_us"] = worst * 1e6;
+}
+BENCHMARK(BM_SpecialChainFrame)->Unit(benchmark::kMillisecond);
 
 // One iteration: a whole boss stage of chapter 3 (306 to 308, one per counter kind: eating,
 // defending, charging, the shots and the flying copies), cycling through the three (the goal: at

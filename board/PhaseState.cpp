@@ -90,6 +90,10 @@ void PhaseState::ForEachCandy(int firstColumn, int endColumn, F&& f) const {
     }
 }
 
+Candy* PhaseState::GetCanBoxNode(int /*row*/, int /*column*/) const {
+    return nullptr;
+}
+
 // ---- Building and life cycle ----
 
 void PhaseState::MakeGrid(int index, int rowCount, int columnCount) {

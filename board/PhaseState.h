@@ -141,6 +141,10 @@ public:
     CandyQueue GetNearbyCandyQueue(int row, int column) const;
     void GetNearbyCandyQueue(int row, int column, CandyQueue& nearbyCandyQueue) const;
 
+    // The can box (a 2x2 piece) covering the cell; null when none does. No 2x2 pieces are
+    // built yet, so no cell has one.
+    Candy* GetCanBoxNode(int row, int column) const;
+
     // ---- Piece lists (new lists) ----
 
     CandyList GetCandyList() const;

@@ -527,9 +527,11 @@ engine::Routine SumBlockRuleManager::OnCrossDestroyer(int row, int column) {
     make(CandyType::CandyType_RightDestroyer, row, column);
     const int link =
         !pieces.empty() && pieces.front() ? pieces.front()->GetIndex() : stage->GetAddCandyIndex();
+    // A can box on the lines is hit once by the whole fusion.
+    CandySweep::CanBoxHits boxes{stage->GetAddCandyIndex(), {}};
     for (int c : columns) {
-        CandySweep::Row(*stage, link, row - 1, 0, -1, c, left() + kCrossFirst, kCrossStep);
-        CandySweep::Row(*stage, link, row, rows, 1, c, left() + kCrossFirst, kCrossStep);
+        CandySweep::Row(*stage, link, row - 1, 0, -1, c, left() + kCrossFirst, kCrossStep, &boxes);
+        CandySweep::Row(*stage, link, row, rows, 1, c, left() + kCrossFirst, kCrossStep, &boxes);
     }
     co_await engine::WaitEndOfFrame();
     std::vector<int> rowsList = {row};
@@ -547,8 +549,10 @@ engine::Routine SumBlockRuleManager::OnCrossDestroyer(int row, int column) {
     make(CandyType::CandyType_BottomDestroyer, row, column);
     const int upEnd = OneDirectionDestroyerCandy::UpSweepEnd(end);
     for (int r : rowsList) {
-        CandySweep::Column(*stage, link, r, column + 2, upEnd - 1, 1, left() + kVerticalFirst, kCrossStep);
-        CandySweep::Column(*stage, link, r, column - 2, first, -1, left() + kVerticalFirst, kCrossStep);
+        CandySweep::Column(*stage, link, r, column + 2, upEnd - 1, 1, left() + kVerticalFirst, kCrossStep,
+                           &boxes);
+        CandySweep::Column(*stage, link, r, column - 2, first, -1, left() + kVerticalFirst, kCrossStep,
+                           &boxes);
     }
     _forkBombLockOpen = false;
     for (const auto& ref : pieces) {
@@ -577,11 +581,18 @@ void SumBlockRuleManager::ActivateBigBomb(int row, int column) {
     const int first = board->GetEnableColumnCount();
     const int end = board->GetEnableColumnMaxCount();
     const int link = stage->GetAddCandyIndex();
-    stage->GetAddCandyIndex();  // the can boxes' index: no can boxes are built yet
+    const int boxLink = stage->GetAddCandyIndex();
+    std::vector<const Candy*> boxesMet;
     for (const BigBombMatrix& entry : IngameConstData::cBigBombList) {
         const int r = row + entry._row;
         const int c = column + entry._column;
         if (c < first || c >= end) continue;
+        // A can box is hit once by the blast, first at the first of its cells.
+        if (const Candy* box = board->GetCanBoxNode(r, c);
+            box && std::find(boxesMet.begin(), boxesMet.end(), box) == boxesMet.end()) {
+            stage->AddDelayRemoveVec(boxLink, r, c, board->GetCandy(r, c), entry._delayTime, false, true);
+            boxesMet.push_back(box);
+        }
         DelayRemovePos record;
         record._linkCandyIndex = link;
         record._removeRow = r;

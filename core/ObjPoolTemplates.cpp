@@ -8,9 +8,11 @@
 #include "missions/MissionFakeCandy.h"
 #include "pieces/ButterflyFakeCandy.h"
 #include "pieces/FakeCandy.h"
+#include "pieces/IceSpineComponent.h"
 #include "pieces/OctopusFakeCandy.h"
 #include "pieces/PieceFactory.h"
 #include "pieces/PopcornFakeCandy.h"
+#include "pieces/PrezelSpineComponent.h"
 #include "pieces/ShadowCandy.h"
 #include "ui/ViewTemplates.h"
 
@@ -45,6 +47,17 @@ void ObjPoolTemplates::RegisterPlaceholders() {
         if (ViewTemplates::Has(copy.first)) continue;
         ViewTemplates::Register(copy.first, [key = std::string(copy.first), make = copy.second](
                                                 engine::GameObject* parent) { return make(key, parent); });
+    }
+    // The ice and pretzel layers drawn over pieces carry their overlay components.
+    if (!ViewTemplates::Has(Names::cCandyName_Ice)) {
+        ViewTemplates::Register(Names::cCandyName_Ice, [](engine::GameObject* parent) {
+            return IceSpineComponent::Create(parent)->gameObject();
+        });
+    }
+    if (!ViewTemplates::Has(Names::cCandyName_Prezel)) {
+        ViewTemplates::Register(Names::cCandyName_Prezel, [](engine::GameObject* parent) {
+            return PrezelSpineComponent::Create(parent)->gameObject();
+        });
     }
     // The line sweep a balloon or a line special draws carries its effect component.
     if (!ViewTemplates::Has(Names::cLineEffect)) {

@@ -15,8 +15,10 @@
 #include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "fx/SoundManager.h"
+#include "pieces/IceSpineComponent.h"
 #include "pieces/MissionKey.h"
 #include "pieces/PieceFactory.h"
+#include "pieces/PrezelSpineComponent.h"
 
 Candy::Candy(CandyType type) : _candyType(type) {}
 
@@ -164,6 +166,12 @@ void Candy::DataReset() {
     if (auto* skeleton = _skeletonAnimation.get()) skeleton->timeScale = 1.0f;
     _iceOverlayShown = false;
     _iceOverlayCount = 0;
+    // The overlays stay with the piece, reset and hidden.
+    if (IceSpineComponent* ice = _iceSpine.get()) {
+        ice->DataReset();
+        ice->SetVisible(false);
+    }
+    if (PrezelSpineComponent* pretzel = _brezelSpine.get()) pretzel->SetVisible(false);
 
     if (engine::GameObject* object = gameObject()) {
         engine::Vector3 local = object->localPosition();

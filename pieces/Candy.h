@@ -24,6 +24,8 @@ class PhaseState;
 class FakeCandy;
 class ShortMoveCandy;
 class EffectControl;
+class IceSpineComponent;
+class PrezelSpineComponent;
 struct GenerateCandyData;
 
 namespace engine {
@@ -251,6 +253,8 @@ public:
     int GetIceOverlayCount() const { return _iceOverlayCount; }
     bool HasPrezelOverlay() const { return _brezelOverlay; }
     bool IsPrezelOverlayShown() const { return _brezelOverlay && _brezelOverlayShown; }
+    IceSpineComponent* GetIceSpine() const { return _iceSpine.get(); }
+    PrezelSpineComponent* GetPrezelSpine() const { return _brezelSpine.get(); }
     // Destroys the ice overlay.
     void DeleteIceImage();
     // Returns the link glow to its pool.
@@ -444,6 +448,10 @@ protected:
     std::string _spriteName;
     std::string _layerName;
     // Overlays: made on first need, then kept (shown or hidden) until the piece is reset.
+    // The overlay components drawing the ice and pretzel layers (taken from their pools under
+    // the piece when first needed); the flags below mirror what they show.
+    engine::Ref<IceSpineComponent> _iceSpine;
+    engine::Ref<PrezelSpineComponent> _brezelSpine;
     bool _iceOverlay = false;
     bool _iceOverlayShown = false;
     int _iceOverlayCount = 0;

@@ -1,14 +1,18 @@
 #include <string>
 
+#include "board/IngameObjectFileName.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "core/CandyConstData.h"
 #include "core/IngameConstData.h"
+#include "core/ObjPoolManager.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
 #include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "pieces/Candy.h"
+#include "pieces/IceSpineComponent.h"
+#include "pieces/PrezelSpineComponent.h"
 
 namespace {
 
@@ -137,17 +141,61 @@ void Candy::DisplaySprite() {
     _spriteName = MakeSpriteName(GetMissionKey());
 }
 
+namespace {
+
+// An overlay object taken from its pool (one more is made when the pool is empty), switched on
+// under the piece at its centre; null without a pool manager.
+template <class Overlay>
+Overlay* TakeOverlay(const char* poolName, engine::GameObject* piece) {
+    ObjPoolManager* pools = ObjPoolManager::GetInstance();
+    if (!pools || !piece) return nullptr;
+    Overlay* overlay = pools->GetObject<Overlay>(poolName);
+    if (!overlay) {
+        pools->AssignPrefabPool(poolName, 1);
+        overlay = pools->GetObject<Overlay>(poolName);
+    }
+    if (!overlay) return nullptr;
+    engine::GameObject* object = overlay->gameObject();
+    object->SetParent(piece, false);
+    object->SetLocalPosition(engine::Vector3::Zero());
+    object->SetActive(true);
+    return overlay;
+}
+
+void ReturnOverlay(const char* poolName, engine::GameObject* object) {
+    if (!object) return;
+    if (ObjPoolManager* pools = ObjPoolManager::GetInstance(); pools && pools->ReturnObject(poolName, object))
+        return;
+    engine::Destroy(object);
+}
+
+}  // namespace
+
 void Candy::DisplayIce(int previousIceCount) {
     if (_iceCount > 0 && !_iceOverlay) {
         _iceOverlay = true;
         _iceOverlayShown = true;
         _iceOverlayCount = _iceCount;
+        if (!_iceSpine)
+            _iceSpine = TakeOverlay<IceSpineComponent>(IngameObjectFileName::cCandyName_Ice, gameObject());
+        if (IceSpineComponent* ice = _iceSpine.get()) {
+            ice->SetParentCandy(this);
+            ice->LoadIceImage(_iceCount);
+            ice->SetSortLayer(GetSortOrder());
+        }
     } else if (_iceOverlay) {
+        IceSpineComponent* ice = _iceSpine.get();
+        if (ice) ice->SetParentCandy(this);
         if (_iceCount > 0) {
             _iceOverlayCount = _iceCount;
             _iceOverlayShown = true;
+            if (ice) {
+                ice->LoadIceImage(_iceCount);
+                ice->SetVisible(true);
+            }
         } else if (previousIceCount <= 0) {
             _iceOverlayShown = false;
+            if (ice) ice->SetVisible(false);
         }
     }
     AfterIceEvent();
@@ -155,10 +203,17 @@ void Candy::DisplayIce(int previousIceCount) {
 
 void Candy::AfterIceEvent() {
     if (_iceOverlay) _iceOverlayCount = _iceCount;
+    // When the last layer breaks the overlay stays shown so that its break plays.
+    if (IceSpineComponent* ice = _iceSpine.get()) ice->DrawIce(_iceCount);
     if (auto* skeleton = _skeletonAnimation.get()) skeleton->timeScale = _iceCount > 0 ? 0.0f : 1.0f;
 }
 
 void Candy::DeleteIceImage() {
+    if (IceSpineComponent* ice = _iceSpine.get()) {
+        ice->DataReset();
+        ReturnOverlay(IngameObjectFileName::cCandyName_Ice, ice->gameObject());
+    }
+    _iceSpine.reset();
     _iceOverlay = false;
     _iceOverlayShown = false;
     _iceOverlayCount = 0;
@@ -169,13 +224,28 @@ void Candy::DisplayBrezel(int previousPrezelCount) {
         _brezelOverlay = true;
         _brezelOverlayShown = true;
         _brezelOverlayCount = _prezelCount;
+        if (!_brezelSpine)
+            _brezelSpine =
+                TakeOverlay<PrezelSpineComponent>(IngameObjectFileName::cCandyName_Prezel, gameObject());
+        if (PrezelSpineComponent* pretzel = _brezelSpine.get()) {
+            pretzel->SetParentCandy(this);
+            pretzel->LoadIceImage(_prezelCount);
+            pretzel->SetSortLayer(GetSortOrder());
+        }
     } else if (_brezelOverlay) {
+        PrezelSpineComponent* pretzel = _brezelSpine.get();
+        if (pretzel) pretzel->SetParentCandy(this);
         if (_prezelCount > 0) {
             _brezelOverlayCount = _prezelCount;
             _brezelOverlayShown = true;
+            if (pretzel) {
+                pretzel->LoadIceImage(_prezelCount);
+                pretzel->SetVisible(true);
+            }
         } else if (previousPrezelCount <= 0 || previousPrezelCount == 1) {
             _brezelOverlayShown = false;
             _brezelOverlayCount = 0;
+            if (pretzel) pretzel->SetVisible(false);
         }
     }
     AfterPrezelEvent();

@@ -1,20 +1,9 @@
 #include "pieces/FlowerCandy.h"
 
+#include "board/PhaseState.h"
 #include "board/SumBlockRuleManager.h"
 #include "fx/SoundManager.h"
-
-namespace {
-
-FlowerCandy::ButterflyLauncher& Launcher() {
-    static FlowerCandy::ButterflyLauncher launcher;
-    return launcher;
-}
-
-}  // namespace
-
-void FlowerCandy::SetButterflyLauncher(ButterflyLauncher launcher) {
-    Launcher() = std::move(launcher);
-}
+#include "pieces/ButterflyFakeCandy.h"
 
 FlowerCandy::FlowerCandy() : BlockerCandy(CandyType::CandyType_Flower) {
     _isImpact = true;
@@ -64,16 +53,27 @@ void FlowerCandy::PlayLevel2() {
 }
 
 void FlowerCandy::CreateButterfly() {
+    SumBlockRuleManager* rules = SumBlockRuleManager::GetInstance();
+    const PhaseState* board = CurrentPhaseState();
     for (int i = 0; i < 3; ++i) {
         Candy* butterfly =
             CreateCandy(CandyType::CandyType_Butterfly, _row, _column, ColorType::ColorType_None, true);
         if (!butterfly) continue;
         butterfly->SetFusionChildActive(true);
-        if (const ButterflyLauncher& launch = Launcher()) {
-            launch(*this, *butterfly, i);
-        } else {
+        ButterflyFakeCandy* copy = rules && board ? ButterflyFakeCandy::MakeFakeCandy() : nullptr;
+        if (!copy) {
             butterfly->RemoveCandyData();
+            continue;
         }
+        // Each copy is registered before the next target is chosen, so the three aim apart.
+        const CandyMatrix target = rules->GetButterFlyTarget(_row, _column, _index);
+        Candy* targetCandy = board->GetCandy(target.row, target.column);
+        copy->CopyCandy(butterfly);
+        copy->gameObject()->SetPosition(gameObject()->position());
+        copy->gameObject()->SetActive(true);
+        copy->ThreeButterflyAttackAnimation(i, target, targetCandy, false, nullptr);
+        if (Candy* shown = copy->GetCandy()) shown->SetCandyDepth(CandyDepth::Fly, -1.0f);
+        rules->AddPlayingButterfly(copy);
     }
 }
 

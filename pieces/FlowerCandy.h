@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "pieces/BlockerCandy.h"
 
 // The flower bud (85): opens at its first and second hit and blooms at the third, leaving the
@@ -9,11 +7,6 @@
 // cell, each aimed after the one before it has taken off.
 class FlowerCandy : public BlockerCandy {
 public:
-    // Sends one released butterfly on its way (index 0, 1, 2, in that order). Until butterflies
-    // fly, the default hands the piece straight back to its pool, uncounted.
-    using ButterflyLauncher = std::function<void(FlowerCandy& flower, Candy& butterfly, int index)>;
-    static void SetButterflyLauncher(ButterflyLauncher launcher);
-
     FlowerCandy();
     void Awake() override;
     void DataReset() override;
@@ -22,6 +15,8 @@ public:
     int GetStateLevel() const override { return _level; }
     void PlayLevel1();
     void PlayLevel2();
+    // Releases the three butterflies, each a flying copy aimed at a butterfly target of the
+    // flower's cell and registered as flying before the next is aimed.
     void CreateButterfly();
     // A free piece of the kind on the cell (not in the grid), recorded as added when asked.
     Candy* CreateCandy(CandyType kind, int row, int column, ColorType colour, bool recordAdd);

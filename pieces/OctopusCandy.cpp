@@ -10,8 +10,11 @@
 #include "board/StageInfo.h"
 #include "board/StageManager.h"
 #include "board/SumBlockRuleManager.h"
+#include "core/ConfigManager.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "fx/SoundManager.h"
 #include "missions/FinishInfo.h"
@@ -19,8 +22,6 @@
 
 namespace {
 
-// Launch offset from the octopus in the candy container (x negated unless inverted).
-const engine::Vector3 kStartPos{10.0f, 10.0f, 1.0f};
 // Seconds from the hand-over to the launch.
 constexpr float kLaunchDelay = 0.2f;
 
@@ -38,6 +39,45 @@ void OctopusCandy::Awake() {
     BlockerCandy::Awake();
     LoadSpineCandy();
     SetCandyDepth(CandyDepth::Normal, -1.0f);
+    if (engine::anim::SkeletonAnimation* skeleton = GetSkeletonAnimation()) {
+        const engine::Ref<OctopusCandy> self(this);
+        _shotListener = skeleton->state().Complete.Add([self](engine::anim::TrackEntry& entry) {
+            OctopusCandy* octopus = self.get();
+            if (octopus && entry.animationName() == "shot") octopus->HidePowGather();
+        });
+    }
+}
+
+engine::Vector3 OctopusCandy::MouthPoint(float z) const {
+    const engine::anim::SkeletonAnimation* skeleton = GetSkeletonAnimation();
+    const engine::anim::Bone* bone = skeleton ? skeleton->skeleton().FindBone(kBoneName) : nullptr;
+    if (!bone) return {0.0f, 0.0f, z};
+    return {_invert ? -bone->x : bone->x, bone->y, z};
+}
+
+void OctopusCandy::ShowPowGather() {
+    const engine::Vector3 mouth = MouthPoint(-50.0f);
+    EffectControl* effect = _effectPowGather.get();
+    if (!effect) {
+        // Kept by the octopus (not auto-removed): it is shown again at every charge and goes back
+        // to the effect pool with the piece.
+        effect = PlayEffectOn(EffectType::fx_octo_canon_00, mouth, GetSortOrder(), false);
+        _effectPowGather = effect;
+    }
+    if (!effect) return;
+    effect->gameObject()->SetLocalPosition(mouth);
+    effect->SetSortLayer(GetSortOrder());
+    effect->gameObject()->SetActive(true);
+}
+
+void OctopusCandy::HidePowGather() {
+    if (EffectControl* effect = _effectPowGather.get()) effect->gameObject()->SetActive(false);
+}
+
+void OctopusCandy::Update() {
+    EffectControl* effect = _effectPowGather.get();
+    if (!effect || !effect->gameObject()->activeSelf()) return;
+    effect->gameObject()->SetLocalPosition(MouthPoint(-50.0f));
 }
 
 void OctopusCandy::DataReset() {
@@ -46,6 +86,12 @@ void OctopusCandy::DataReset() {
         if (StageManager* manager = StageManager::PeekInstance(); manager && manager->IsOctopusShot())
             manager->MinusOctopusShotCount(1);
     }
+    if (EffectControl* effect = _effectPowGather.get()) {
+        if (EffectManager* effects = EffectManager::PeekInstance())
+            effects->ReturnObject(std::string(EffectTypeName(EffectType::fx_octo_canon_00)),
+                                  effect->gameObject());
+    }
+    _effectPowGather.reset();
     BlockerCandy::DataReset();
     _waitingActivateCount = 0;
     _attackCount = 0;
@@ -83,7 +129,7 @@ void OctopusCandy::ActivateCandy(ccFinishAnimation /*callback*/) {
     ++_waitingActivateCount;
     if (_sleeping) return;
     PlayAnimation("damage01", false, "damage02");
-    PlayEffectOn(EffectType::fx_octo_canon_00, {0.0f, 0.0f, -50.0f}, GetSortOrder());
+    ShowPowGather();
     if (!_damage) {
         if (StageManager* manager = StageManager::PeekInstance()) manager->AddOctopusShotCount(1);
         _damage = true;
@@ -226,9 +272,12 @@ engine::Routine OctopusCandy::OnActivate(float delay, std::vector<engine::Ref<Ca
     }
     const float unit = FakeCandy::WorldUnit();
     engine::World& world = engine::World::Current();
+    // The swing point and the launch offset (x negated unless inverted) come from the settings.
+    const OctopusCandyConfig& config = ConfigManager::GetOctopus();
     const engine::Vector3 centre =
-        phase->CandyWorldPosition(_invert ? _row + kPow : _row - kPow, _column + kPow);
-    const engine::Vector3 offset{_invert ? kStartPos.x : -kStartPos.x, kStartPos.y, kStartPos.z};
+        phase->CandyWorldPosition(_invert ? _row + config.pow : _row - config.pow, _column + config.pow);
+    const engine::Vector3 offset{_invert ? config.startPos.x : -config.startPos.x, config.startPos.y,
+                                 config.startPos.z};
     const engine::Vector3 here = gameObject()->position();
     int launched = 0;
     for (const engine::Ref<Candy>& ref : targets) {

@@ -10,14 +10,13 @@ class PhaseState;
 // The octopus (73): a fixed monster that never leaves the board. Every hit in a move charges
 // one shot (and taps are refused until the phase's octopuses have fired); after the move the
 // phase's octopuses fire together: each shot is a beach ball's copy that swings out through a
-// point `pow` cells up and to the side and comes down on a random unlocked plain candy, which
-// becomes a beach ball (removed uncounted). They stop making balls once the board holds as many
+// point `pow` cells (the octopus settings) up and to the side and comes down on a random unlocked plain
+// candy, which becomes a beach ball (removed uncounted). They stop making balls once the board holds as many
 // as the beach-ball goal still needs, and fall asleep; an asleep octopus charges silently.
+class EffectControl;
+
 class OctopusCandy : public BlockerCandy {
 public:
-    // Cells from the octopus to the point the shots swing through.
-    static constexpr int kPow = 5;
-
     OctopusCandy();
     void Awake() override;
     void ActivateCandy(ccFinishAnimation callback) override;
@@ -49,7 +48,18 @@ public:
     // Charge and the hit mark dropped (the phase it stands on was left).
     void DropCharge();
 
+    // The charging effect follows the mouth bone while it is shown.
+    void Update() override;
+    EffectControl* GetPowGatherEffect() const { return _effectPowGather.get(); }
+
+    static constexpr const char* kBoneName = "fx_01";
+
 private:
+    // The mouth bone's place within the skeleton (x negated when inverted) at depth z; the
+    // octopus's own origin without the bone.
+    engine::Vector3 MouthPoint(float z) const;
+    void ShowPowGather();
+    void HidePowGather();
     engine::Routine OnShotOctopusList(std::vector<engine::Ref<Candy>> list);
     engine::Routine OnActivate(float delay, std::vector<engine::Ref<Candy>> targets);
     static bool BoardBusy();
@@ -60,4 +70,6 @@ private:
     bool _sleeping = false;
     bool _sleepingAnim = false;
     bool _damage = false;
+    engine::Ref<EffectControl> _effectPowGather;
+    uint64_t _shotListener = 0;
 };

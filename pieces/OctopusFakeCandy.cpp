@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ConfigManager.h"
 #include "core/Util.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -11,9 +12,6 @@
 
 namespace {
 
-const engine::Vector3 kStartScale{1.0f, 0.3f, 1.0f};
-const engine::Vector3 kScaleMax{1.3f, 1.3f, 1.0f};
-constexpr float kScaleTime = 1.0f;
 constexpr float kTurn = 42.0f;
 constexpr float kShadowScale = 190.0f;
 
@@ -30,19 +28,21 @@ void OctopusFakeCandy::ShotOctopus(Candy* target, bool invert, ccFakeCandyFinish
     }
     if (callback) SetFakeFinishAnimation(std::move(callback));
     _isPlayingAnimation = true;
+    const OctopusCandyConfig& config = ConfigManager::GetOctopus();
     if (Candy* shown = GetCandy()) {
         engine::GameObject* piece = shown->gameObject();
-        piece->SetLocalScale(kStartScale);
-        engine::ui::Tweens::ScaleTo(piece, kScaleMax, kScaleTime / 2.0f);
-        engine::ui::Tweens::ScaleTo(piece, engine::Vector3::One(), kScaleTime / 2.0f)
-            .SetDelay(kScaleTime / 2.0f);
+        piece->SetLocalScale(config.startScale);
+        engine::ui::Tweens::ScaleTo(piece, config.scaleMax, config.scaleTime / 2.0f);
+        engine::ui::Tweens::ScaleTo(piece, engine::Vector3::One(), config.scaleTime / 2.0f)
+            .SetDelay(config.scaleTime / 2.0f);
         piece->SetLocalEulerZ(invert ? kTurn : -kTurn);
         engine::ui::Tweens::RotateTo(piece, engine::Vector3::Zero(), 0.2f).SetDelay(0.1f);
     }
     if (ShadowCandy* shadow = ShadowCandy::CreateOctopusShadow(gameObject(), 1.2f, 50.0f)) {
         _shadowCandy = shadow;
-        shadow->gameObject()->SetLocalScale(kStartScale * 100.0f);
-        engine::ui::Tweens::ScaleTo(shadow->gameObject(), {kShadowScale, kShadowScale, 1.0f}, kScaleTime)
+        shadow->gameObject()->SetLocalScale(config.startScale * 100.0f);
+        engine::ui::Tweens::ScaleTo(shadow->gameObject(), {kShadowScale, kShadowScale, 1.0f},
+                                    config.scaleTime)
             .SetEase(engine::ui::Ease::OutCubic);
     }
 }

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "board/SumBlockRuleManager.h"
 #include "engine/scene/Trace.h"
 #include "fx/SoundManager.h"
 #include "pieces/BamBooCandy.h"
 #include "pieces/CandyHoney.h"
 #include "pieces/CornCandy.h"
 #include "pieces/FlowerCandy.h"
+#include "pieces/IceSpineComponent.h"
 #include "pieces/PumpkinCandy.h"
 #include "pieces/WindmillCandy.h"
 #include "tests/pieces/BlockerBoardTest.h"
@@ -176,16 +178,41 @@ TEST_F(BlockerTest, ACornTakesThreeHitsWithItsSounds) {
 }
 
 TEST_F(BlockerTest, AFlowerBloomsAtItsThirdHitAndReleasesThreeUncountedButterflies) {
-    ASSERT_NE(Draw({"f1"}), nullptr);
+    // Pieces enough for the butterflies to hit and moves still left after them.
+    ASSERT_NE(Draw({"2222", "2222", "f122"}), nullptr);
     Hit(0, 0);
     Hit(0, 0);
     EXPECT_EQ(Level(0, 0), 2);
     const int total = Total();
+    engine::Trace::CaptureForTests(true);
     Hit(0, 0);
-    EXPECT_EQ(Kind(0, 0), 0);
+    int flights = 0;
+    for (const nlohmann::json& event : engine::Trace::TakeCaptured())
+        if (event["ev"] == "stage.butterfly") ++flights;
+    engine::Trace::CaptureForTests(false);
+    EXPECT_EQ(flights, 3) << "three butterflies fly off, one after the other";
     EXPECT_EQ(Removed(85), 1);
-    EXPECT_EQ(Total(), total + 1 - 3) << "the flower counted, three butterflies recorded as added";
     EXPECT_EQ(Removed(62), 0) << "the butterflies themselves are never counted";
+    // The flower counted, three butterflies recorded as added, and what they hit counted.
+    EXPECT_GE(Total(), total + 1 - 3);
+    ASSERT_NE(SumBlockRuleManager::GetInstance(), nullptr);
+    EXPECT_FALSE(SumBlockRuleManager::GetInstance()->IsPlayingButterfly()) << "every butterfly has landed";
+}
+
+// A blocker's ice layer is drawn by the ice overlay taken from its pool under the piece, one
+// order above it, until the layer breaks.
+TEST_F(BlockerTest, AnIcedBlockerDrawsItsIceWithTheOverlayUntilTheLayerBreaks) {
+    ASSERT_NE(Draw({"R1"}), nullptr);
+    Candy* rock = board()->GetCandy(0, 0);
+    ASSERT_NE(rock, nullptr);
+    IceSpineComponent* ice = rock->GetIceSpine();
+    ASSERT_NE(ice, nullptr) << "the overlay is taken from its pool";
+    EXPECT_EQ(ice->gameObject()->parent(), rock->gameObject());
+    EXPECT_TRUE(ice->IsShown());
+    EXPECT_EQ(ice->GetSortingOrder(), rock->GetSortOrder() + 1);
+    Hit(0, 0);
+    EXPECT_EQ(rock->GetIceCount(), 0);
+    EXPECT_FALSE(ice->IsShown());
 }
 
 TEST_F(BlockerTest, AnUnlitPumpkinIgnoresGroupsAndAHitLightsIt) {
