@@ -1,5 +1,5 @@
 // The board engine headless: the CPU time of one simulated frame while a full 9 x 9 board
-// settles after a tap (plain pieces, and the blocker stages against them), and how many simulated seconds a
+// settles after a tap (plain pieces, and the blocker and chapter-5 stages against them), and how many simulated seconds a
 // whole stage run takes per CPU second (a scripted player taps the largest group each time the board is
 // idle), a whole boss stage likewise; the CPU time of one frame while 81 goal copies fly against a
 // plain settle frame; and the CPU time of one frame while the HUD counts the score up (its ring,
@@ -144,19 +144,17 @@ void BM_SettleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SettleFrame)->Unit(benchmark::kMicrosecond);
 
-// The same settle on 9 x 9 boards of blockers, turn gimmicks, bad blocks, popcorn boxes and
-// octopuses; ratio_to_plain divides its CPU per frame by the plain board's, measured alongside
-// with as many settles (the goal: at most 2).
-void BM_SettleFrameBlockers(benchmark::State& state) {
+// Settles on the stages first..last of the file, then as many on the plain board: the figures
+// and ratio_to_plain (CPU per frame against the plain board's).
+void SettleAgainstPlain(benchmark::State& state, int first, int last, const std::string& file) {
     SettleFigure figure;
     {
-        // The blocker stages of chapter 4 in the shipped stage file.
-        SettleRun blockers(401, 415, "");
+        SettleRun stages(first, last, file);
         for (auto _ : state)
-            blockers.Once(
+            stages.Once(
                 figure, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); });
     }
-    // The reference after the blocker runs are gone (one world at a time), with as many settles.
+    // The reference after those runs are gone (one world at a time), with as many settles.
     SettleFigure reference;
     SettleRun plain(101, 101, "");
     for (int64_t i = 0; i < static_cast<int64_t>(state.iterations()); ++i)
@@ -169,7 +167,32 @@ void BM_SettleFrameBlockers(benchmark::State& state) {
     state.counters["ratio_to_plain"] =
         reference.PerFrameMicros() > 0.0 ? figure.PerFrameMicros() / reference.PerFrameMicros() : 0.0;
 }
+
+// The same settle on 9 x 9 boards of blockers, turn gimmicks, bad blocks, popcorn boxes and
+// octopuses; ratio_to_plain divides its CPU per frame by the plain board's, measured alongside
+// with as many settles (the goal: at most 2).
+void BM_SettleFrameBlockers(benchmark::State& state) {
+    // The blocker stages of chapter 4 in the shipped stage file.
+    SettleAgainstPlain(state, 401, 415, "");
+}
 BENCHMARK(BM_SettleFrameBlockers)->Unit(benchmark::kMicrosecond);
+
+// The same settle on the chapter-5 boards (snowman monsters and their ice shots, bursting
+// snowmen, eaters, jacks, slimes, dice, rescue pieces and keys), packed on their own from the
+// source; ratio_to_plain as above (the goal: at most 2).
+void BM_SettleFrameChapterFive(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "board_bench_chapter5";
+    const std::string file = StageTool::PackChapterAlone(STAGE_SOURCE_DIR, "chapter5.json", folder);
+    if (file.empty()) {
+        state.SkipWithError("chapter5.json does not pack");
+        return;
+    }
+    SettleAgainstPlain(state, 101, 108, file);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+BENCHMARK(BM_SettleFrameChapterFive)->Unit(benchmark::kMicrosecond);
+
 // One iteration: 81 goal copies (one per cell of the board) fly to the goal icon; the time
 // measured is the frames of their flights; ratio_to_settle divides its CPU per frame by a plain
 // settle's (BM_SettleFrame's figure), measured alongside.

@@ -506,6 +506,14 @@ int PhaseState::GetTempUsingCandyCount(int candyType) const {
     return found == _tempUsingCandyCountMap.end() ? 0 : found->second;
 }
 
+int PhaseState::GetDiceCount() const {
+    int count = 0;
+    ForEachCandy(0, _candyColumnCount, [&](Candy& candy) {
+        if (candy.GetCandyType() == CandyType::CandyType_Dice) ++count;
+    });
+    return count;
+}
+
 int PhaseState::GetArrayDiceCount(int diceNum) const {
     int count = 0;
     ForEachCandy(0, _candyColumnCount, [&](Candy& candy) {

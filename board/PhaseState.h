@@ -160,6 +160,8 @@ public:
     int GetUsingCandyCount(int candyType, bool isOnlyEnable) const;
     // Dice in the grid showing that face.
     int GetArrayDiceCount(int diceNum) const;
+    // Dice (170) in the grid, whatever they show.
+    int GetDiceCount() const;
 
     // Adds to the phase score, which stays within 0 and 999999.
     void AddScore(int addedScore) { _score = CapScore(_score, addedScore); }

@@ -329,7 +329,11 @@ void StageManager::InitGame(const std::vector<IngameMidNode*>& pMidNodeVec, Inga
 
     if (EndTurnActionManager* actions = EndTurnActionManager::GetInstance()) actions->CreateData();
     _stageState.SetTotalCandyCount(totalCandyCount);
-    _stageState.SetTotalDiceCount(0);
+    // The dice goal counts the dice placed when the stage is set up.
+    int totalDiceCount = 0;
+    for (const std::unique_ptr<PhaseState>& phase : _pPhaseStateVec)
+        if (phase) totalDiceCount += phase->GetDiceCount();
+    _stageState.SetTotalDiceCount(totalDiceCount);
     StageHud::InitIngameFront(GetIngameFrontNode());
 
     _lastGameState = GameState::Nope;

@@ -19,6 +19,7 @@
 #include "fx/SoundManager.h"
 #include "missions/LimitInfo.h"
 #include "pieces/Candy.h"
+#include "pieces/JackCandy.h"
 #include "pieces/MissionKey.h"
 #include "pieces/PieceFactory.h"
 
@@ -199,8 +200,8 @@ bool StageManager::ActivateCandy(Candy* pTargetCandy, bool /*isChain*/, int root
 }
 
 void StageManager::ActivateDamagedJack(Candy* pSourceCandy) {
-    // The jack's walk comes with the jack piece; until then a tapped jack does nothing.
-    (void)pSourceCandy;
+    auto* jack = dynamic_cast<JackCandy*>(pSourceCandy);
+    if (jack && !jack->IsPlayingAnimation()) jack->ActivateDamagedJack();
 }
 
 // ---- Group search, score and removal ----

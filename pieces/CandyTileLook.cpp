@@ -73,6 +73,28 @@ const char* KindMark(CandyType kind) {
             return "bad";
         case CandyType::CandyType_Octopus:
             return "octo";
+        case CandyType::CandyType_Monster_SnowMan:
+            return "yeti";
+        case CandyType::CandyType_NewSnowman:
+            return "snowman";
+        case CandyType::CandyType_NewBigSnowman:
+            return "big snowman";
+        case CandyType::CandyType_ColorMonster_Jack:
+            return "jack";
+        case CandyType::CandyType_ColorMonster_Eater:
+            return "eater";
+        case CandyType::CandyType_Slime:
+            return "slime";
+        case CandyType::CandyType_Dice:
+            return "die";
+        case CandyType::CandyType_DarkDice:
+            return "dark die";
+        case CandyType::CandyType_RescueCandy:
+            return "rescue";
+        case CandyType::CandyType_RescueCandyInCage:
+            return "cage";
+        case CandyType::CandyType_RescueKey:
+            return "key";
         case CandyType::CandyType_PopcornBox:
             return "popcorn";
         case CandyType::CandyType_Bomb:

@@ -124,6 +124,7 @@ void ColorCandy::SetCandyData(const GenerateCandyData& data) {
 
 void ColorCandy::DataReset() {
     Candy::DataReset();
+    _reactionAnimation.clear();
     _candyBounceing = false;
     _dragRow = -1;
     _dragColumn = -1;

@@ -39,6 +39,10 @@ public:
     void SetSumCandyType(SumCandyType type);
     SumCandyType GetSumCandyType() const { return _sumCandyType; }
     // When set, the removal plays no effect (the piece was pulled into a special).
+    // A one-shot reaction of the candy's skeleton ("block_drop" when a jack dives past it); the
+    // last one played is kept until the candy is reset.
+    void PlayReaction(std::string animation) { _reactionAnimation = std::move(animation); }
+    const std::string& GetReactionAnimation() const { return _reactionAnimation; }
     bool IsNotPlayEffect() const { return _notPlayEffect; }
     void IsNotPlayEffect(bool value) { _notPlayEffect = value; }
     bool IsCandyBounceing() const { return _candyBounceing; }
@@ -82,6 +86,7 @@ private:
 
     engine::Ref<engine::GameObject> _trmAniRoot;
     bool _notPlayEffect = false;
+    std::string _reactionAnimation;
     bool _candyBounceing = false;
     static inline bool _dragText = false;
     static inline int _dragRow = -1;

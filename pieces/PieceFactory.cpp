@@ -24,8 +24,12 @@
 #include "pieces/ClamCandy.h"
 #include "pieces/ColorCandy.h"
 #include "pieces/CornCandy.h"
+#include "pieces/DarkDiceCandy.h"
+#include "pieces/DiceCandy.h"
+#include "pieces/EaterCandy.h"
 #include "pieces/FlowerCandy.h"
 #include "pieces/HotAirBalloonCandy.h"
+#include "pieces/JackCandy.h"
 #include "pieces/LineDestroyerCandy.h"
 #include "pieces/NewBigSnowmanCandy.h"
 #include "pieces/NewSnowmanCandy.h"
@@ -40,6 +44,7 @@
 #include "pieces/RescueKeyCandy.h"
 #include "pieces/RockCandy.h"
 #include "pieces/SimpleCandies.h"
+#include "pieces/SlimeCandy.h"
 #include "pieces/SnowManCandy.h"
 #include "pieces/StandInCandy.h"
 #include "pieces/WindmillCandy.h"
@@ -181,6 +186,11 @@ bool IsKnownKind(CandyType type) {
     X(CandyType_RescueCandy, RescueCandy)              \
     X(CandyType_RescueCandyInCage, RescueCandy)        \
     X(CandyType_RescueKey, RescueKeyCandy)             \
+    X(CandyType_ColorMonster_Jack, JackCandy)          \
+    X(CandyType_ColorMonster_Eater, EaterCandy)        \
+    X(CandyType_Slime, SlimeCandy)                     \
+    X(CandyType_Dice, DiceCandy)                       \
+    X(CandyType_DarkDice, DarkDiceCandy)               \
     X(CandyType_Bomb, BombCandy)                       \
     X(CandyType_WidthDestroyer, WidthDestroyerCandy)   \
     X(CandyType_HeightDestroyer, HeightDestroyerCandy) \

@@ -107,14 +107,14 @@ TEST_F(PieceFactoryTest, APieceCarriesItsClassACellColliderAndAFreshIndex) {
 }
 
 TEST_F(PieceFactoryTest, KindsWithoutTheirClassGetTheKindTableFlags) {
-    Candy* dice = PieceFactory::TakeCandy(CandyType::CandyType_Dice);
-    ASSERT_NE(dice, nullptr);
-    EXPECT_FALSE(PieceFactory::HasOwnClass(CandyType::CandyType_Dice));
-    EXPECT_TRUE(dice->IsFixed());
-    EXPECT_TRUE(dice->IsPassable());
-    EXPECT_FALSE(dice->IsDestroyable());
-    EXPECT_FALSE(dice->IsButterflyFind());
-    EXPECT_FALSE(dice->IsActivateChain());
+    Candy* goal = PieceFactory::TakeCandy(CandyType::CandyType_CatGoal);
+    ASSERT_NE(goal, nullptr);
+    EXPECT_FALSE(PieceFactory::HasOwnClass(CandyType::CandyType_CatGoal));
+    EXPECT_TRUE(goal->IsFixed());
+    EXPECT_TRUE(goal->IsPassable());
+    EXPECT_FALSE(goal->IsDestroyable());
+    EXPECT_FALSE(goal->IsButterflyFind());
+    EXPECT_FALSE(goal->IsActivateChain());
 
     Candy* bomb = PieceFactory::TakeCandy(CandyType::CandyType_Bomb);
     ASSERT_NE(bomb, nullptr);

@@ -52,6 +52,9 @@ TEST(TileMarks, KindThenLayers) {
                           Case{CandyType::CandyType_Balloon, 1, 0, "balloon ice 1"},
                           Case{CandyType::CandyType_Popcorn, 0, 0, "63"}})
         EXPECT_EQ(CandyTileLook::MarkOf(c.kind, c.ice, c.prezel), c.mark);
+    EXPECT_EQ(CandyTileLook::MarkOf(CandyType::CandyType_ColorMonster_Eater, 0, 0, "7"), "eater 7");
+    EXPECT_EQ(CandyTileLook::MarkOf(CandyType::CandyType_Dice, 0, 0, "3"), "die 3");
+    EXPECT_EQ(CandyTileLook::MarkOf(CandyType::CandyType_RescueCandyInCage, 1, 0, ""), "cage ice 1");
 }
 
 }  // namespace

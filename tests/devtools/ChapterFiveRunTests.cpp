@@ -1,0 +1,164 @@
+// The chapter-5 sample stages (snowmen, monsters and dice, rescue pieces), packed on their own
+// until the shipped file holds them: every stage loads with its pieces, random taps with random
+// seeds never crash, never leave the board busy beyond the runner's bound, and keep the counters
+// consistent with the board; stage data that puts a rescue cell outside the grid loads without it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "board/PhaseState.h"
+#include "board/StageManager.h"
+#include "devtools/StageRunner.h"
+#include "engine/io/Settings.h"
+#include "tests/support/TempFolder.h"
+#include "tools/stagetool/StageTool.h"
+
+namespace {
+
+const std::filesystem::path kSource = STAGE_SOURCE_DIR;
+constexpr int kStages = 8;
+
+int KeyCount(const nlohmann::json& counters, const char* scope, int key) {
+    const nlohmann::json& removed = counters[scope]["removedByKey"];
+    const std::string name = std::to_string(key);
+    return removed.contains(name) ? removed[name].get<int>() : 0;
+}
+
+// Pieces of a kind among the record's board codes.
+int OnBoard(const nlohmann::json& board, int code) {
+    int count = 0;
+    for (const nlohmann::json& line : board)
+        for (const nlohmann::json& cell : line)
+            count += cell.get<int>() == code ? 1 : 0;
+    return count;
+}
+
+class ChapterFiveRun : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine::io::Settings& settings = engine::io::Settings::Global();
+        if (!settings.Loaded()) settings.LoadPackaged();
+        _folder = std::make_unique<testsupport::TempFolder>("chapter_five_run");
+        _file = StageTool::PackChapterAlone(kSource, "chapter5.json", _folder->Path());
+    }
+    static void TearDownTestSuite() { _folder.reset(); }
+
+    static StageRunner::Options Stage(int stage, uint64_t seed, const std::string& file = _file) {
+        StageRunner::Options options;
+        options.stage = stage;
+        options.stageFile = file;
+        options.seed = seed;
+        return options;
+    }
+
+    static std::unique_ptr<testsupport::TempFolder> _folder;
+    static std::string _file;
+};
+
+std::unique_ptr<testsupport::TempFolder> ChapterFiveRun::_folder;
+std::string ChapterFiveRun::_file;
+
+TEST_F(ChapterFiveRun, EveryStageLoadsWithItsPieces) {
+    ASSERT_FALSE(_file.empty()) << "chapter5.json does not pack";
+    // The piece each stage is about, by its board code (packed alone, the stages are 101 on).
+    const std::vector<std::pair<int, int>> pieces = {{101, 2002}, {102, 82}, {103, 1023}, {104, 1013},
+                                                     {105, 173},  {106, 20}, {107, 22},   {108, 22}};
+    for (const auto& [stage, code] : pieces) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        StageRunner runner(Stage(stage, 7));
+        ASSERT_TRUE(runner.Start()) << runner.error();
+        ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+        EXPECT_GE(OnBoard(runner.Board(), code), 1) << runner.Board().dump();
+    }
+    // The eater of life 120 keeps its life; its number shows 99.
+    StageRunner eaters(Stage(103, 7));
+    ASSERT_TRUE(eaters.Start());
+    ASSERT_TRUE(eaters.WaitIdle());
+    bool found = false;
+    for (const nlohmann::json& cell : eaters.Cells())
+        found = found || (cell["code"] == 1023 && cell.value("life", 0) == 120);
+    EXPECT_TRUE(found) << eaters.Cells().dump();
+}
+
+TEST_F(ChapterFiveRun, RandomTapsKeepTheBoardConsistent) {
+    ASSERT_FALSE(_file.empty());
+    std::mt19937 random(20261228);
+    int taps = 0;
+    for (int run = 0; run < 48; ++run) {
+        const int stage = 101 + run % kStages;
+        const uint64_t seed = random() % 100000;
+        SCOPED_TRACE("stage " + std::to_string(stage) + " seed " + std::to_string(seed));
+        StageRunner runner(Stage(stage, seed));
+        ASSERT_TRUE(runner.Start()) << runner.error();
+        ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+        nlohmann::json last = {{"counters", runner.Counters()}, {"turn", 0}};
+        int score = 0;
+        for (int tap = 0; tap < 30 && !runner.IsFinished(); ++tap) {
+            // Cells of the window and one outside it on every side (cells further down lie
+            // under the booster bar, whose presses are not taps).
+            const PhaseState* board = StageManager::GetInstance()->GetCurPhaseState();
+            const int first = board ? std::max(board->GetEnableColumnCount(), 0) : 0;
+            const int row = static_cast<int>(random() % 11) - 1;
+            const int column = first - 1 + static_cast<int>(random() % 11);
+            const nlohmann::json record = runner.Tap(row, column);
+            ++taps;
+            ASSERT_FALSE(runner.timedOut()) << record.dump();
+            if (!record["accepted"].get<bool>()) {
+                EXPECT_EQ(record["counters"], last["counters"]) << record.dump();
+                EXPECT_EQ(record["turn"], last["turn"]) << record.dump();
+            }
+            const nlohmann::json& counters = record["counters"];
+            int colours = 0;
+            for (int key = 111; key <= 116; ++key)
+                colours += KeyCount(counters, "stage", key);
+            EXPECT_EQ(KeyCount(counters, "stage", 110), colours) << record.dump();
+            EXPECT_EQ(counters["stage"]["removedByKey"], counters["phase"]["removedByKey"]) << record.dump();
+            EXPECT_GE(counters["stage"]["iceOnView"].get<int>(), 0) << record.dump();
+            EXPECT_GE(record["score"].get<int>(), score) << record.dump();
+            score = record["score"].get<int>();
+            last = record;
+        }
+        runner.Result();
+        EXPECT_FALSE(runner.timedOut()) << runner.Busy().dump();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GE(taps, 600);
+}
+
+TEST_F(ChapterFiveRun, ARescueCellOutsideTheGridIsSkipped) {
+    std::ifstream in(kSource / "chapters" / "chapter5.json");
+    nlohmann::json chapter = nlohmann::json::parse(in);
+    nlohmann::json rescueStage;
+    for (const nlohmann::json& stage : chapter["stages"])
+        if (stage["stageNum"] == 506) rescueStage = stage;
+    ASSERT_FALSE(rescueStage.is_null());
+    nlohmann::json& cells = rescueStage["subStages"][0]["phases"][0]["_rescueMatrixVec"];
+    cells.push_back({{"row", 40}, {"column", 2}});
+    cells.push_back({{"row", 3}, {"column", -1}});
+    testsupport::TempFolder folder("chapter_five_outside");
+    std::filesystem::create_directories(folder / "chapters");
+    std::filesystem::copy_file(kSource / "tuning.json", folder / "tuning.json");
+    std::ofstream(folder / "chapters" / "outside.json") << nlohmann::json{{"stages", {rescueStage}}}.dump();
+    const std::string file = StageTool::PackChapterAlone(folder.Path(), "outside.json", folder / "out");
+    ASSERT_FALSE(file.empty());
+    StageRunner runner(Stage(101, 3, file));
+    ASSERT_TRUE(runner.Start()) << runner.error();
+    ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+    EXPECT_EQ(StageManager::GetInstance()->GetCurPhaseState()->GetSubImageVec().size(), 3u)
+        << "one nest per rescue cell inside the grid";
+    std::mt19937 random(5);
+    for (int tap = 0; tap < 20 && !runner.IsFinished(); ++tap) {
+        runner.Tap(static_cast<int>(random() % 9), static_cast<int>(random() % 9));
+        ASSERT_FALSE(runner.timedOut());
+    }
+}
+
+}  // namespace
