@@ -27,13 +27,13 @@
 #include "core/StageArrData.h"
 #include "core/StageDataManager.h"
 #include "core/StageProcessData.h"
+#include "core/StorePage.h"
 #include "core/Util.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/scene/Trace.h"
 #include "engine/services/Ads.h"
 #include "engine/services/Attribution.h"
-#include "engine/services/WebView.h"
 #include "engine/ui/Input.h"
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
@@ -1000,8 +1000,7 @@ void ConnectScene::LoadLobbyScene() {
         LocalData::playerData->IsAllClear() && league->ClientVersionCheck()) {
         PopupManager::OpenCommonPopup("", "6114", "CONFIRM", [](const std::string&) {
             ChampionsLeagueData::SetClearData();
-            if (engine::services::IsHttpsAddressWithHost(LocalData::marketURL))
-                engine::services::WebView::Current().OpenExternal(LocalData::marketURL);
+            StorePage::Open();
         });
         return;
     }

@@ -4,8 +4,7 @@
 
 #include "app/ConnectNetworkPopup.h"
 #include "core/LocalData.h"
-#include "engine/io/Log.h"
-#include "engine/services/WebView.h"
+#include "core/StorePage.h"
 #include "fx/SoundManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupViewTemplates.h"
@@ -116,12 +115,8 @@ void ForceUpdatePopup::SetUpdateType(int type, std::function<void()> callback) {
 
 void ForceUpdatePopup::OnClickOk() {
     SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
-    // The store page comes from the server: it opens only as an https address with a host.
-    if (!engine::services::IsHttpsAddressWithHost(LocalData::marketURL)) {
-        engine::Log::Warning("update: the store page is no https address; not opened");
-        return;
-    }
-    engine::services::WebView::Current().OpenExternal(LocalData::marketURL);
+    // The store page comes from the server: it opens only on a store host, over https.
+    StorePage::Open();
 }
 
 void ForceUpdatePopup::OnClickCancel() {

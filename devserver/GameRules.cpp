@@ -748,12 +748,13 @@ Reply OnEndAd(Context& c) {
         ad.nextTime = c.now + kAdCoolSeconds;
         ad.sessionKey.clear();
         c.storage.SaveAd(c.user.userId, type, ad);
-        // The heart popup's ad gives a life, the clear interstitial nothing, the others a ruby.
+        // The heart popup's ad gives a life, the clear and title interstitials nothing, the others a
+        // ruby.
         json reward;
         if (type == "heart") {
             GiveLives(c.user, 1, c.now);
             reward = {{"LIFE", "1"}};
-        } else if (type != "stage_clear") {
+        } else if (type != "stage_clear" && type != "game_start") {
             c.user.freeRuby += 1;
             reward = {{"RUBY", "1"}};
         }
@@ -789,13 +790,104 @@ Reply OnEquipDeco(Context& c) {
     return {"ToC_EQUIP_DECO", body};
 }
 
+// The configured star-box event ("STAR_REWARDS"): the stars it asks for, the head-stage index
+// from which it runs, and its boxes (those of weight above 0, in key order, as the client keeps
+// them). Absent without such an event.
+struct StarBoxEvent {
+    int required = kStarBoxStars;
+    int startIndex = 0;
+    struct Box {
+        int weight = 0;
+        std::vector<std::pair<std::string, int>> rewards;
+    };
+    std::vector<Box> boxes;
+};
+
+int WholeNumber(const json& value) {
+    if (value.is_number_integer())
+        return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), -1000000, 1000000));
+    if (!value.is_string()) return 0;
+    const std::string text = value.get<std::string>();
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    return text.empty() || *end != '\0' ? 0 : static_cast<int>(std::clamp<long>(number, -1000000, 1000000));
+}
+
+std::optional<StarBoxEvent> FindStarBoxEvent(const Context& c) {
+    for (const json& event : Events(c)) {
+        if (!event.is_object() || event.value("event_code", "") != "STAR_REWARDS") continue;
+        const json info = event.value("add_info", json::object());
+        if (!info.is_object()) continue;
+        StarBoxEvent found;
+        if (const auto it = info.find("REQ_STAR"); it != info.end()) found.required = WholeNumber(*it);
+        if (const auto it = info.find("START_STAGE"); it != info.end())
+            found.startIndex = WholeNumber(*it) - 1;
+        for (int i = 0; i < 10; ++i) {
+            const std::string n = std::to_string(i);
+            const auto weight = info.find("PROB_ON_" + n);
+            const int w = weight == info.end() ? 0 : WholeNumber(*weight);
+            if (w <= 0) continue;
+            StarBoxEvent::Box box{w, {}};
+            const auto rewards = info.find("REWARD_ON_" + n);
+            const std::string list =
+                rewards != info.end() && rewards->is_string() ? rewards->get<std::string>() : "";
+            for (size_t at = 0; at <= list.size();) {
+                const size_t comma = std::min(list.find(',', at), list.size());
+                const std::string pair = list.substr(at, comma - at);
+                const size_t colon = pair.find(':');
+                if (colon != std::string::npos && colon > 0 && colon + 1 < pair.size())
+                    box.rewards.emplace_back(pair.substr(0, colon),
+                                             WholeNumber(json(pair.substr(colon + 1))));
+                at = comma + 1;
+            }
+            found.boxes.push_back(std::move(box));
+        }
+        return found;
+    }
+    return std::nullopt;
+}
+
+// The 0-based order of a stage in the stage list (15 stages a chapter from 101).
+int StageIndex(int stage) {
+    return (stage / 100 - 1) * 15 + stage % 100 - 1;
+}
+
+// A random whole number in [0, bound).
+int RandomBelow(int bound) {
+    unsigned int value = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&value), sizeof value) != 1)
+        throw StorageError("no random bytes");
+    return static_cast<int>(value % static_cast<unsigned int>(bound));
+}
+
 Reply OnRewardStarBox(Context& c) {
     int result = 0;
-    if (c.user.starBox >= kStarBoxStars) {
-        c.user.starBox -= kStarBoxStars;
-        result = c.user.starBoxPicks % 3 + 1;
+    const std::optional<StarBoxEvent> event = FindStarBoxEvent(c);
+    if (!event) {
+        // Without a configured event: three boxes of 5, 10 and 15 free rubies in turn.
+        if (c.user.starBox >= kStarBoxStars) {
+            c.user.starBox -= kStarBoxStars;
+            result = c.user.starBoxPicks % 3 + 1;
+            ++c.user.starBoxPicks;
+            c.user.freeRuby += 5 * result;
+        }
+    } else if (event->required > 0 && !event->boxes.empty() && c.user.starBox >= event->required &&
+               StageIndex(c.user.headStage) >= event->startIndex) {
+        // One box by its weight; its rewards are granted and the stars it asked for are used up.
+        int total = 0;
+        for (const StarBoxEvent::Box& box : event->boxes)
+            total += box.weight;
+        int roll = RandomBelow(total);
+        size_t picked = 0;
+        while (roll >= event->boxes[picked].weight) {
+            roll -= event->boxes[picked].weight;
+            ++picked;
+        }
+        for (const auto& [itemCode, amount] : event->boxes[picked].rewards)
+            Grant(c, itemCode, amount);
+        c.user.starBox -= event->required;
         ++c.user.starBoxPicks;
-        c.user.freeRuby += 5 * result;
+        result = static_cast<int>(picked) + 1;
     }
     json body = {{"result", result}, {"star_num", c.user.starBox}};
     AddWallet(c, body);

@@ -7,13 +7,16 @@
 //  - a guest registers for an id and an access token; a Facebook id logs in with the test token
 //    "fb-test-" + id; a session lasts 86,400 s;
 //  - a stage keeps its best score and its best stars; clearing the head stage moves it on; new
-//    stars fill the star box, which opens at 20 stars;
+//    stars fill the star box, which opens at 20 stars (5, 10, 15 free rubies in turn); with a
+//    "STAR_REWARDS" event it opens at its "REQ_STAR" once the head stage has reached its
+//    "START_STAGE", picks one of its boxes by weight ("PROB_ON_n") and grants that box's
+//    "REWARD_ON_n" ("CODE:amount,...");
 //  - an unlimited-lives period ("LIFE_FREE_n" grants n minutes, or lengthens the running one) is
 //    sent as life -1 with its seconds left; a stage started during it takes no life;
 //  - items are priced from the table below (RUBY spends free rubies first, ORANGE spends oranges),
 //    under the client's codes ("S_01_LADYBUG"... "START", "B_01_HAMMER"... "BOOSTER", "LIFE_01_FULL");
-//  - a watched heart-popup ad ("heart") gives a life, the clear interstitial ("stage_clear")
-//    nothing, any other ad a ruby;
+//  - a watched heart-popup ad ("heart") gives a life, the clear and title interstitials
+//    ("stage_clear", "game_start") nothing, any other ad a ruby;
 //  - a store receipt is good when its signed data starts with "test-ok", once;
 //  - rankings and leagues come from the fixtures of the configuration file when it has them.
 

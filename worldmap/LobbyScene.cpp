@@ -5,14 +5,24 @@
 #include "app/MessengerEvent.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
+#include "core/StageClearRewardData.h"
 #include "core/StageDataManager.h"
 #include "core/Util.h"
+#include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/scene/Trace.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/TweenScale.h"
+#include "events/StarRewardData.h"
+#include "fx/CoinObject.h"
+#include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
+#include "fx/EffectType.h"
 #include "fx/SoundManager.h"
+#include "net/NetworkConnector.h"
+#include "net/Packets.h"
 #include "popups/MailProcessData.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
@@ -68,6 +78,29 @@ int HeadStage() {
     return LocalData::playerData ? LocalData::playerData->headStage() : 0;
 }
 
+// A HUD part's slide: from where it stands to `offset` away, in the HUD's tween group, played by
+// HideUI (forward) and ShowUI (reverse) only.
+void AddSlide(GameObject* part, engine::Vector3 offset) {
+    auto* tween = part->AddComponent<eui::TweenPosition>();
+    tween->from = part->localPosition();
+    tween->to = part->localPosition() + offset;
+    tween->duration = LobbyScene::kHudSlideSeconds;
+    tween->tweenGroup = LobbyScene::ShowUITweenGroup;
+    tween->SetEnabled(false);
+}
+
+// A coin of the fly-in: the coin component with the growth it plays on the way.
+CoinObject* MakeCoin(GameObject* parent, eui::Panel* rootPanel) {
+    GameObject* object = GameObject::Create("CoinObject", parent);
+    object->SetLocalPosition({});
+    auto* grow = object->AddComponent<eui::TweenScale>();
+    grow->from = {0.6f, 0.6f, 0.6f};
+    grow->to = {1.0f, 1.0f, 1.0f};
+    auto* coin = object->AddComponent<CoinObject>();
+    coin->rootPanel = Ref<eui::Panel>(rootPanel);
+    return coin;
+}
+
 }  // namespace
 
 // ---- Template ----
@@ -75,10 +108,15 @@ int HeadStage() {
 GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     GameObject* root = popup_template::MakeRoot(kTemplateName, parent);
     Group(root, "eventPosTopPivot");
-    Group(Part(root, "eventPos", 1, {-250.0f, 250.0f, 0.0f}, 0), "eventIcons");
+    GameObject* eventIcons = Group(Part(root, "eventPos", 1, {-250.0f, 250.0f, 0.0f}, 0), "eventIcons");
+    GameObject* starReward = Group(eventIcons, "StarReward");
+    Button(starReward, "btnStarReward", {});
+    starReward->SetActive(false);
+    AddSlide(eventIcons, {-LobbyScene::kHudSlideDistance, 0.0f, 0.0f});
     GameObject* sidePos = Part(root, "sidePos", 3, {250.0f, 250.0f, 0.0f});
     GameObject* menu = Part(root, "menuIcons", 5, {0.0f, 520.0f, 0.0f});
     GameObject* wallet = Group(menu, "heartAndRuby");
+    AddSlide(wallet, {0.0f, LobbyScene::kHudSlideDistance, 0.0f});
     GameObject* heart = Group(wallet, "heart", {-210.0f, 0.0f, 0.0f});
     popup_template::AddSprite(heart, "imgHeartIcon", {-50.0f, 0.0f, 0.0f}, 56, 56, 1)->spriteName =
         "lobby_heart";
@@ -95,6 +133,7 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     Label(orange, "lblOrangeAmount", {0.0f, 0.0f, 0.0f});
     Button(orange, "btnOrangeQuestion", {60.0f, 0.0f, 0.0f});
     GameObject* side = Group(sidePos, "sideIcons");
+    AddSlide(side, {LobbyScene::kHudSlideDistance, 0.0f, 0.0f});
     GameObject* mail = Group(side, "mail", {0.0f, 0.0f, 0.0f});
     Button(mail, "btnMail", {});
     GameObject* mailNum = Group(mail, "mailNum", {30.0f, 30.0f, 0.0f});
@@ -110,6 +149,8 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     Label(icon, "lblStageNum", {});
     Group(root, "ChampionsRankPos")->SetActive(false);
     GameObject* tipPos = Group(root, "tutorialTip", {-200.0f, 380.0f, 0.0f});
+    // Placed for the screen on each show (its slide then ends past the left edge).
+    AddSlide(tipPos, {-LobbyScene::kHudSlideDistance, 0.0f, 0.0f});
     GameObject* tip = Group(tipPos, "LobbyTutorialTip");
     tip->SetActive(false);
     Label(tip, "title", {0.0f, 20.0f, 0.0f});
@@ -151,6 +192,9 @@ void LobbyScene::AutoSetting() {
     tipTitle = At<eui::Label>(root, "tutorialTip/LobbyTutorialTip/title");
     tipDesc = At<eui::Label>(root, "tutorialTip/LobbyTutorialTip/lblguage");
     tipGauge = Ref<GameObject>(root->Find("tutorialTip/LobbyTutorialTip/slider/foreground"));
+    topRuby = Ref<GameObject>(root->Find("menuIcons/heartAndRuby/ruby"));
+    transCoin = Ref<GameObject>(root->Find("menuIcons/heartAndRuby/ruby/imgRubyIcon"));
+    starReward = Ref<GameObject>(root->Find("eventPos/eventIcons/StarReward"));
     Bind("menuIcons/heartAndRuby/heart/btnHeartPlus", &LobbyScene::OnClickHeart);
     Bind("menuIcons/heartAndRuby/ruby/btnRubyPlus", &LobbyScene::OnClickRubyShop);
     Bind("menuIcons/heartAndRuby/orange/btnOrangeQuestion", &LobbyScene::OnClickOrangePopup);
@@ -160,10 +204,33 @@ void LobbyScene::AutoSetting() {
     Bind("sidePos/sideIcons/setting/btnSetting", &LobbyScene::OnClickSetting);
     Bind("sidePos/sideIcons/invite/btnInvite", &LobbyScene::OnClickFriendInvite);
     Bind("sidePos/sideIcons/selectStage/btnHeadStageOpen", &LobbyScene::OnClickHeadStageOpen);
+    Bind("eventPos/eventIcons/StarReward/btnStarReward", &LobbyScene::OnClickStarReward);
 }
 
 void LobbyScene::Show(const VIEW_OPTIONS& showOptions) {
     UIPnlView::Show(showOptions);
+    // The tip's placement: lower on tall screens; its slide ends past the left edge.
+    GameObject* tipPos = gameObject()->Find("tutorialTip");
+    auto* slide = tipPos ? tipPos->GetComponent<eui::TweenPosition>() : nullptr;
+    const engine::Vector2 screen = Util::GetLocalScreenSize();
+    if (slide && screen.y > 0.0f) {
+        engine::Vector3 at = slide->from;
+        if (screen.y * 0.5f > 600.0f) at.y -= screen.y * 0.5f - 600.0f;
+        tipPos->SetLocalPosition(at);
+        slide->from = at;
+        slide->to = {-(screen.x + 50.0f), at.y, at.z};
+    }
+}
+
+void LobbyScene::OnApplicationPause(bool paused) {
+    // Back from the background the HUD parts stand where the HUD's state puts them.
+    if (paused) return;
+    for (const auto& tween : tweenAnimations)
+        if (auto* slide = dynamic_cast<eui::TweenPosition*>(tween.get());
+            slide && slide->tweenGroup == ShowUITweenGroup) {
+            slide->SetEnabled(false);
+            slide->gameObject()->SetLocalPosition(_showUI ? slide->from : slide->to);
+        }
 }
 
 void LobbyScene::OnCompleteShowAction() {
@@ -207,15 +274,13 @@ void LobbyScene::OnDisable() {
 
 void LobbyScene::HideUI() {
     _showUI = false;
-    for (const char* path : {"menuIcons", "sidePos", "eventPos", "tutorialTip"})
-        if (GameObject* part = gameObject()->Find(path)) part->SetActive(false);
+    PlayTweenAnimation(ShowUITweenGroup, true);
     engine::Trace::Event("lobby.hud", {{"shown", false}});
 }
 
 void LobbyScene::ShowUI() {
     _showUI = true;
-    for (const char* path : {"menuIcons", "sidePos", "eventPos", "tutorialTip"})
-        if (GameObject* part = gameObject()->Find(path)) part->SetActive(true);
+    PlayTweenAnimation(ShowUITweenGroup, false);
     engine::Trace::Event("lobby.hud", {{"shown", true}});
 }
 
@@ -283,6 +348,12 @@ void LobbyScene::SetOrangeAmount() {
 
 void LobbyScene::SetEventInfos() {
     if (WorldMapScroll* map = WorldMapScroll::instance(); map && map->initialized()) map->RefreshStages();
+    SetStarRewardButton();
+}
+
+void LobbyScene::SetStarRewardButton() {
+    const StarRewardData* box = LocalData::starRewardData.get();
+    if (starReward) starReward->SetActive(box && box->ExistEvent());
 }
 
 engine::Routine LobbyScene::OnTimeCheck() {
@@ -340,10 +411,95 @@ std::vector<int> LobbyScene::CoinShares(int coinCount) {
 
 void LobbyScene::SetCoinSpine(int coinCount) {
     SoundManager::PlayEffectSound(EffectSound::sound_ui_adreward);
+    if (lblRubyAmount && LocalData::playerData)
+        lblRubyAmount->SetText(Util::GetCommaNumber(LocalData::playerData->PreRubyAmount()));
     ShowUI();
-    coinIndex = 5;
+    const std::vector<int> shares = CoinShares(coinCount);
+    coinIndex = static_cast<int>(shares.size());
     getCoinCount = 0;
-    engine::Trace::Event("lobby.coins", {{"shares", CoinShares(coinCount)}});
+    engine::Trace::Event("lobby.coins", {{"shares", shares}});
+    const engine::Vector3 target = transCoin ? transCoin->position() : gameObject()->position();
+    Ref<LobbyScene> self(this);
+    for (const int share : shares) {
+        CoinObject* coin = MakeCoin(gameObject(), rootPanel.get());
+        coin->CoinMoveToFirst(target, share, [self](int count) {
+            if (self) self->RefreshRubyAmount(count);
+        });
+    }
+}
+
+void LobbyScene::RefreshRubyAmount(int count) {
+    if (!_effectADCoin && topRuby)
+        if (EffectManager* effects = EffectManager::GetInstance())
+            _effectADCoin = Ref<EffectControl>(
+                effects->PlayEffectLocalPos(EffectType::fx_coin_charge_light_001, topRuby.get(), {},
+                                            std::string(eui::Panel::kUiLayer), GetHighSortingOrder(), false));
+    ++getCoinCount;
+    if (PlayerData* player = LocalData::playerData.get()) {
+        player->PreRubyAmount(player->PreRubyAmount() + count);
+        if (lblRubyAmount) lblRubyAmount->SetText(Util::GetCommaNumber(player->PreRubyAmount()));
+    }
+    engine::Trace::Event("lobby.coin", {{"count", count}, {"landed", getCoinCount}});
+    if (getCoinCount < coinIndex) return;
+    getCoinCount = 0;
+    if (EffectControl* light = _effectADCoin.get()) EffectManager::RemoveEffect(light);
+    _effectADCoin = Ref<EffectControl>();
+}
+
+// ---- Star box ----
+
+void LobbyScene::OnClickStarReward() {
+    if (LocalData::InputLockLobbyEvent()) return;
+    SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
+    StarRewardData* box = LocalData::starRewardData.get();
+    if (!box || !box->ExistEvent()) return;
+    if (!box->IsOpenReward()) {
+        UIManager::GetInstance()->ShowPanel(UI_VIEW::StarChestPopup);
+        return;
+    }
+    Ref<LobbyScene> self(this);
+    NetworkConnector::GetInstance()->SendRewardStarBox(
+        [self](const std::string& name, const std::string& json) {
+            if (self) self->OnStarRewardReply(name, json);
+        });
+}
+
+void LobbyScene::OnStarRewardReply(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_REWARD_STARBOX::kName) return;
+    StarRewardData* box = LocalData::starRewardData.get();
+    ToC_REWARD_STARBOX reply;
+    if (!box || !ParseReply(result, reply)) return;
+    engine::Trace::Event("lobby.starBox", {{"result", reply.result}});
+    // No box picked: the stars stay and no empty reward popup opens.
+    if (reply.result <= 0) {
+        engine::Log::Warning("lobby: the star box was not opened (result ", reply.result, ")");
+        return;
+    }
+    box->SetOnLinePickBoxNumber(reply.result - 1);
+    box->AddRewardItems();
+    StartCoroutine(OpenStarReward(kStarRewardBoxLook));
+}
+
+engine::Routine LobbyScene::OpenStarReward(int boxNumber) {
+    HideUI();
+    if (WorldMapScroll* map = WorldMapScroll::instance()) map->PauseSpineAnimations();
+    UIManager* views = UIManager::GetInstance();
+    if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OnFade(0.0f, kHeadStageBackdrop, 0.3f);
+    StarRewardData* box = LocalData::starRewardData.get();
+    nlohmann::json rewards = nlohmann::json::array();
+    if (box)
+        for (const RewardData& reward : box->GetRewardDataList())
+            rewards.push_back({{"code", reward.itemCode}, {"amount", reward.amount}});
+    engine::Trace::Event(
+        "lobby.starReward",
+        {{"box", box ? box->pickBoxNumber() : -1}, {"look", boxNumber}, {"rewards", rewards}});
+    if (LocalData::stageClearRewardData) LocalData::stageClearRewardData->isOpenRewardBoxEvent = true;
+    views->ShowPanel(UI_VIEW::RewardBoxEventPopup);
+    if (box) box->needOpenBox = false;
+    while (LocalData::stageClearRewardData && LocalData::stageClearRewardData->isOpenRewardBoxEvent)
+        co_await engine::WaitSeconds(0.2f);
+    Messenger::Broadcast(MessengerEvent::RefreshEventInfo);
+    if (WorldMapScroll* map = WorldMapScroll::instance()) map->SetWorldMapCameraEnabled(true);
 }
 
 // ---- Buttons ----

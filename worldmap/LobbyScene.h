@@ -6,6 +6,7 @@
 #include "app/Messenger.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "fx/EffectControl.h"
 #include "ui/UIPnlView.h"
 
 // The lobby's heads-up display (view 10) over the world-map wheel: wallet and lives with the
@@ -13,9 +14,20 @@
 // ranking, invite, the head-stage shortcut), the tutorial tip, and one second after each show the
 // popups that waited for the player's arrival. Every button does nothing while the lobby input is
 // locked (a stage-clear sequence pending or a scene loading).
+//
+// Hiding the HUD slides its parts away (the position tweens of group ShowUITweenGroup played
+// forward: the wallet up, the side buttons right, the event column and the tip left); showing
+// it plays them back. The star-box button claims a full box through the server and opens the
+// reward-box popup with the picked box; a rewarded ad's rubies fly in as five coins.
 class LobbyScene : public UIPnlView {
 public:
     static constexpr int ShowUITweenGroup = 10;
+    // Seconds the HUD takes to slide away or back.
+    static constexpr float kHudSlideSeconds = 0.3f;
+    // How far the HUD parts slide, in UI units.
+    static constexpr float kHudSlideDistance = 400.0f;
+    // The reward-box popup's gift-box look for a star box.
+    static constexpr int kStarRewardBoxLook = 4;
     static constexpr const char* kTemplateName = "LobbyScene";
     static constexpr const char* kLifeFullText = "6620";
 
@@ -32,6 +44,9 @@ public:
     engine::Ref<engine::ui::Label> tipTitle;
     engine::Ref<engine::ui::Label> tipDesc;
     engine::Ref<engine::GameObject> tipGauge;
+    engine::Ref<engine::GameObject> topRuby;
+    engine::Ref<engine::GameObject> transCoin;
+    engine::Ref<engine::GameObject> starReward;
     bool IsChampionsEnd = false;
     bool isOpenStarLeagueReward = false;
     int coinIndex = 0;
@@ -69,9 +84,19 @@ public:
     void SetOrangeAmount();
     void SetEventInfos();
     void SetTutoTipTween();
+    // The coin fly-in of coinCount rubies: the ruby label shows the balance before the reward and
+    // counts up as each of the five coins lands.
     void SetCoinSpine(int coinCount);
+    // A landed coin's rubies.
+    void RefreshRubyAmount(int count);
     // The coins of a fly-in of coinCount rubies (five; the last takes the remainder).
     static std::vector<int> CoinShares(int coinCount);
+    // The star-box button: a full box is claimed from the server, else the star-chest popup (44)
+    // opens; nothing without a star-box event.
+    void OnClickStarReward();
+    // The claim's reply: a picked box (result from 1) is stored, its stars consumed and the
+    // reward-box popup (42) opened; a reply without a box consumes nothing and opens nothing.
+    void OnStarRewardReply(const std::string& packetName, const std::string& result);
     void PlayStarRewardArrow() {}
     void FillStarRewardSlider() {}
     void PlayFxStarFullStart() {}
@@ -99,10 +124,14 @@ private:
     void OnClickMinimap() { OpenView(UI_VIEW::SelectMapPopup); }
     engine::Routine OnTimeCheck();
     engine::Routine EnterLobbyOpenPopup();
+    engine::Routine OpenStarReward(int boxNumber);
+    void SetStarRewardButton();
+    void OnApplicationPause(bool paused) override;
 
     bool _showUI = true;
     engine::RoutineHandle _onTimeCheck;
     std::vector<std::pair<std::string_view, Messenger::ListenerId>> _listeners;
     Messenger::ListenerId _connectCompleteId{};
     bool _connectSubscribed = false;
+    engine::Ref<EffectControl> _effectADCoin;
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "devserver/HttpServer.h"
 #include "engine/codec/Base64.h"
@@ -565,6 +567,60 @@ TEST(DevServerConfig, EventsAndFixturesComeFromTheConfigurationFile) {
     EXPECT_EQ(Call(server, "ToS_CONNECT", {{"os", "A"}}).body["system_notice"], "5001");
 
     EXPECT_THROW(DevServerProcess({}, {"--events", (root / "broken.json").string()}), std::runtime_error);
+}
+
+// The sample configuration: chests on stages 108 and 112, a star box of three weighted boxes,
+// the title interstitial.
+TEST(DevServerConfig, TheSampleEventsPutChestsOn108And112AndFillTheStarBox) {
+    DevServerProcess server({}, {"--events", GAME_SAMPLE_EVENTS});
+    const Player player = NewGuest(server);
+    json events = json::object();
+    const Answer info = Game(server, player, "ToS_EVENT_INFO");
+    for (const json& event : info.body["event_info"])
+        events[event["event_code"].get<std::string>()] = event["add_info"];
+    ASSERT_TRUE(events.contains("STAGE_CLEAR_REWARDS"));
+    std::vector<int> chestStages;
+    for (const auto& [key, value] : events["STAGE_CLEAR_REWARDS"].items())
+        chestStages.push_back(100 + std::stoi(key.substr(1)));
+    std::sort(chestStages.begin(), chestStages.end());
+    EXPECT_EQ(chestStages, (std::vector<int>{108, 112}));
+    EXPECT_EQ(events["AD_CONFIG"]["START_AD_USE"], "1");
+
+    // Too few stars: nothing is picked and nothing is used up.
+    const auto early = Game(server, player, "ToS_REWARD_STARBOX");
+    ASSERT_EQ(early.name, "ToC_REWARD_STARBOX") << early.body.dump();
+    EXPECT_EQ(early.body["result"], 0);
+    EXPECT_EQ(early.body["star_num"], 0);
+
+    // Three stages of three stars fill the box of nine; the claim picks a box and grants it.
+    for (int stage = 101; stage <= 103; ++stage) {
+        const auto finish =
+            Game(server, player, "ToS_FINISH_GAME",
+                 {{"play_session", Play(server, player, stage)}, {"score", 9000}, {"star", 3}});
+        ASSERT_EQ(finish.name, "ToC_FINISH_GAME") << finish.body.dump();
+    }
+    const int rubiesBefore = Game(server, player, "ToS_EVENT_INFO").body["ruby"]["free"];
+    const auto claim = Game(server, player, "ToS_REWARD_STARBOX");
+    ASSERT_EQ(claim.name, "ToC_REWARD_STARBOX");
+    const int box = claim.body["result"];
+    ASSERT_GE(box, 1);
+    ASSERT_LE(box, 3);
+    EXPECT_EQ(claim.body["star_num"], 0);
+    const int rubies[] = {5, 10, 20};
+    EXPECT_EQ(claim.body["ruby"]["free"].get<int>() - rubiesBefore, rubies[box - 1]);
+    if (box == 2) {
+        EXPECT_EQ(claim.body["item_data"]["B_01_HAMMER"], 1);
+    }
+    EXPECT_EQ(Game(server, player, "ToS_REWARD_STARBOX").body["result"], 0) << "the box is used up";
+
+    // The title interstitial counts and gives nothing.
+    const auto start = Game(server, player, "ToS_START_AD", {{"ad_type", "game_start"}, {"ad_max_count", 0}});
+    ASSERT_EQ(start.body["result"], 1);
+    const auto end = Game(server, player, "ToS_END_AD",
+                          {{"ad_type", "game_start"}, {"session_key", start.body["session_key"]}});
+    EXPECT_EQ(end.body["result"], 1);
+    EXPECT_TRUE(end.body["reward_info"].empty());
+    EXPECT_EQ(end.body["ruby"]["free"], claim.body["ruby"]["free"]);
 }
 
 TEST(DevServerOptions, CommandLine) {

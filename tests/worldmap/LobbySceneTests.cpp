@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "WorldMapTestSupport.h"
+#include "core/StageClearRewardData.h"
+#include "core/Util.h"
+#include "engine/codec/JsonRecord.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TweenPosition.h"
+#include "events/StarRewardData.h"
+#include "fx/CoinObject.h"
+#include "ui/LocalizedString.h"
+#include "worldmap/LobbyScene.h"
+
+using worldmap_test::WheelTest;
+
+namespace {
+
+class LobbyTest : public WheelTest {
+protected:
+    void SetUp() override {
+        WheelTest::SetUp();
+        lobby = LobbyScene::Find();
+        ASSERT_NE(lobby, nullptr);
+    }
+    std::string Text(const char* path) const {
+        engine::GameObject* object = lobby->gameObject()->Find(path);
+        auto* label = object ? object->GetComponent<engine::ui::Label>() : nullptr;
+        return label ? label->text() : "<none>";
+    }
+    // A star-box event of three boxes needing nine stars, shown from the first stage.
+    void StarBoxEvent() {
+        P_EventInfo info;
+        ASSERT_TRUE(engine::codec::ParseRecord(
+            R"({"event_code":"STAR_REWARDS","add_info":{"PREIOD":"2026-01-01 00:00:00~2036-12-31 23:59:59",
+                "START_STAGE":"1","REQ_STAR":"9","PROB_ON_0":"5","REWARD_ON_0":"RUBY:5",
+                "PROB_ON_1":"3","REWARD_ON_1":"RUBY:10,B_01_HAMMER:1","PROB_ON_2":"2","REWARD_ON_2":"RUBY:20"}})",
+            info));
+        LocalData::starRewardData->LoadData(info);
+    }
+
+    LobbyScene* lobby = nullptr;
+};
+
+TEST_F(LobbyTest, TheWalletLabelsShowLivesTheirCountdownAndTheTip) {
+    PlayerData& player = *LocalData::playerData;
+    player.lifeCount(5);
+    lobby->SetDatas();
+    EXPECT_EQ(Text("menuIcons/heartAndRuby/heart/lblHeartFull"),
+              LocalizedString::GetString(LobbyScene::kLifeFullText));
+    EXPECT_EQ(Text("menuIcons/heartAndRuby/heart/lblHeartAmount"), "5");
+    player.IsLifeFree(true);
+    lobby->SetLifeCount();
+    EXPECT_EQ(Text("menuIcons/heartAndRuby/heart/lblHeartAmount"), "~");
+    EXPECT_EQ(Util::GetTimeString(59), "0:59");
+    EXPECT_EQ(Util::GetTimeString(600), "10:00");
+    EXPECT_EQ(Util::GetTimeString(3600), "1:00:00");
+
+    const LobbyScene::TipText tip = LobbyScene::MakeTipText(3);
+    EXPECT_TRUE(tip.visible);
+    EXPECT_EQ(tip.description, "36" + LocalizedString::GetString("5105"));
+    EXPECT_EQ(tip.gaugeWidth, 81);
+    EXPECT_FALSE(LobbyScene::MakeTipText(6).visible);
+}
+
+TEST_F(LobbyTest, HidingTheHudSlidesItsPartsAwayAndShowingBringsThemBack) {
+    engine::GameObject* wallet = lobby->gameObject()->Find("menuIcons/heartAndRuby");
+    engine::GameObject* side = lobby->gameObject()->Find("sidePos/sideIcons");
+    const engine::Vector3 walletHome = wallet->localPosition();
+    const engine::Vector3 sideHome = side->localPosition();
+    lobby->HideUI();
+    EXPECT_FALSE(lobby->isShowUI());
+    world.RunFrames(static_cast<int>(LobbyScene::kHudSlideSeconds / 0.02f + 0.5f));
+    EXPECT_FLOAT_EQ(wallet->localPosition().y, walletHome.y + LobbyScene::kHudSlideDistance);
+    EXPECT_FLOAT_EQ(side->localPosition().x, sideHome.x + LobbyScene::kHudSlideDistance);
+    EXPECT_TRUE(wallet->activeInHierarchy()) << "the parts slide, they stay active";
+    lobby->ShowUI();
+    world.RunFrames(static_cast<int>(LobbyScene::kHudSlideSeconds / 0.02f + 0.5f));
+    EXPECT_EQ(wallet->localPosition(), walletHome);
+    EXPECT_EQ(side->localPosition(), sideHome);
+}
+
+TEST_F(LobbyTest, TwelveRubiesFlyInAsFiveCoinsAndTheLabelCountsUp) {
+    EXPECT_EQ(LobbyScene::CoinShares(12), (std::vector<int>{2, 2, 2, 2, 4}));
+    LocalData::playerData->PreRubyAmount(1000);
+    engine::Trace::TakeCaptured();
+    lobby->SetCoinSpine(12);
+    EXPECT_EQ(Text("menuIcons/heartAndRuby/ruby/lblRubyAmount"), "1,000") << "the balance before the reward";
+    EXPECT_EQ(lobby->gameObject()->GetComponentsInChildren<CoinObject>().size(), 5u);
+    world.RunFrames(80);  // every coin lands within 1.2 s
+    std::vector<int> landed;
+    for (const nlohmann::json& line : Events("lobby.coin"))
+        landed.push_back(line["count"]);
+    std::sort(landed.begin(), landed.end());
+    EXPECT_EQ(landed, (std::vector<int>{2, 2, 2, 2, 4}));
+    EXPECT_EQ(Text("menuIcons/heartAndRuby/ruby/lblRubyAmount"), "1,012");
+    EXPECT_EQ(LocalData::playerData->PreRubyAmount(), 1012);
+    EXPECT_EQ(lobby->getCoinCount, 0) << "the count starts again after the last coin";
+    EXPECT_TRUE(lobby->gameObject()->GetComponentsInChildren<CoinObject>().empty());
+}
+
+TEST_F(LobbyTest, AClaimedStarBoxOpensThePickedBoxAndAnEmptyAnswerConsumesNothing) {
+    StarBoxEvent();
+    StarRewardData& box = *LocalData::starRewardData;
+    box.currentStarCount(9);
+    ASSERT_TRUE(box.IsOpenReward());
+    lobby->SetDatas();
+    EXPECT_TRUE(lobby->starReward->activeSelf()) << "the star-box button shows while the event runs";
+
+    // Nothing picked: the stars stay, no reward popup.
+    lobby->OnStarRewardReply("ToC_REWARD_STARBOX", R"({"result":0,"star_num":9})");
+    EXPECT_EQ(box.currentStarCount(), 9);
+    EXPECT_FALSE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::RewardBoxEventPopup));
+    lobby->OnStarRewardReply("ToC_ERROR", R"({"result":2})");
+    EXPECT_EQ(box.currentStarCount(), 9);
+
+    // Box 2 of the reply is the second kept box (index 1).
+    engine::Trace::TakeCaptured();
+    lobby->OnStarRewardReply("ToC_REWARD_STARBOX", R"({"result":2,"star_num":0})");
+    EXPECT_EQ(box.pickBoxNumber(), 1);
+    EXPECT_EQ(box.currentStarCount(), 0) << "the stars are consumed";
+    world.RunFrames(1);
+    EXPECT_TRUE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::RewardBoxEventPopup));
+    EXPECT_FALSE(lobby->isShowUI());
+    const auto shown = Events("lobby.starReward");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["look"], LobbyScene::kStarRewardBoxLook);
+    EXPECT_EQ(shown[0]["rewards"],
+              nlohmann::json::parse(R"([{"code":"RUBY","amount":10},{"code":"B_01_HAMMER","amount":1}])"));
+    EXPECT_TRUE(LocalData::stageClearRewardData->isOpenRewardBoxEvent);
+}
+
+TEST_F(LobbyTest, ButtonsAreDeadWhileTheLobbyInputIsLocked) {
+    StarBoxEvent();
+    LocalData::successStageEvent = true;
+    ASSERT_TRUE(LocalData::InputLockLobbyEvent());
+    lobby->OnClickStarReward();
+    lobby->OnClickHeadStageOpen();
+    world.RunFrames(1);
+    EXPECT_FALSE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::StarChestPopup));
+    EXPECT_FALSE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::StartPopup));
+    LocalData::successStageEvent = false;
+    lobby->OnClickStarReward();  // too few stars: the star-chest popup
+    world.RunFrames(1);
+    EXPECT_TRUE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::StarChestPopup));
+}
+
+}  // namespace
