@@ -1,6 +1,7 @@
 #include "ingame_ui/IngameFrontNode.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "board/GenerateCandyData.h"
 #include "board/PhaseInfo.h"
@@ -13,6 +14,7 @@
 #include "core/StageData.h"
 #include "core/StageDataManager.h"
 #include "core/TutorialData.h"
+#include "core/VariableManager.h"
 #include "engine/anim/AnimationTable.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
@@ -28,6 +30,7 @@
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameFrontLimitNode.h"
 #include "ingame_ui/IngameFrontScoreNode.h"
+#include "ingame_ui/IngameSideTooltipNode.h"
 #include "ingame_ui/IngameTutorialPopup.h"
 #include "ingame_ui/IngameTweenManager.h"
 #include "ingame_ui/IngameWarningLimitNode.h"
@@ -49,13 +52,15 @@ using GameState = StageManager::GameState;
 
 // Where the HUD's parts sit on the 640 x 1136 design screen (origin at its centre).
 // The score ring, the goals and the moves share the band over the board; the character and the
-// pause button stand in the strip between that band and the board's top.
+// pause button stand in the strip between that band and the board's top; the side tooltip's bubble
+// hangs from its top-left corner in that strip, clear of the board.
 constexpr engine::Vector3 kScorePosition{-225.0f, 450.0f, 0.0f};
 constexpr engine::Vector3 kGoalsPosition{-50.0f, 470.0f, 0.0f};
 constexpr engine::Vector3 kLimitPosition{240.0f, 450.0f, 0.0f};
 constexpr engine::Vector3 kCatPosition{-200.0f, 315.0f, 0.0f};
 constexpr engine::Vector3 kPausePosition{265.0f, 320.0f, 0.0f};
 constexpr engine::Vector3 kWarningPosition{60.0f, 320.0f, 0.0f};
+constexpr engine::Vector3 kSideTooltipPosition{-160.0f, 370.0f, 0.0f};
 
 bool LeagueHasEnded() {
     const ChampionsLeagueData* league = LocalData::championsData.get();
@@ -70,6 +75,7 @@ IngameFrontNode* IngameFrontNode::BuildTemplate(GameObject* parent) {
     IngameFrontScoreNode::BuildTemplate(root)->gameObject()->SetLocalPosition(kScorePosition);
     IngameFrontLimitNode::BuildTemplate(root)->gameObject()->SetLocalPosition(kLimitPosition);
     IngameWarningLimitNode::BuildTemplate(root)->gameObject()->SetLocalPosition(kWarningPosition);
+    IngameSideTooltipNode::BuildTemplate(root)->gameObject()->SetLocalPosition(kSideTooltipPosition);
     CatNode::BuildTemplate(root)->gameObject()->SetLocalPosition(kCatPosition);
     MissionPanelNode* goals = MissionPanelNode::Build(root);
     for (const char* node : {"Pos/RemoveMissionNode", "Pos/MissionNode0", "Pos/MissionNode2",
@@ -107,7 +113,11 @@ bool IngameFrontNode::IsChampionsIngameMode() {
 
 void IngameFrontNode::AutoSetting() {
     GameObject* root = gameObject();
-    // 1. The side tooltip comes with the tutorials.
+    // 1.
+    if (GameObject* tooltip = root->Find(IngameSideTooltipNode::kObjectName)) {
+        _sideTooltipNode = tooltip->GetComponent<IngameSideTooltipNode>();
+        if (IngameSideTooltipNode* node = _sideTooltipNode.get()) node->AutoSetting();
+    }
     // 2.
     if (GameObject* warning = root->Find(IngameWarningLimitNode::kObjectName)) {
         _warningLimitNode = warning->GetComponent<IngameWarningLimitNode>();
@@ -172,7 +182,13 @@ void IngameFrontNode::InitIngameFront() {
     // 7.
     InitGameModeInfo();
     InitGenerateInfo();
-    // 8. The side tooltip comes with the tutorials.
+    // 8.
+    if (IngameSideTooltipNode* tooltip = _sideTooltipNode.get()) {
+        const VariableManager* variables = VariableManager::GetInstance();
+        const SideTooltipInfo* info =
+            variables ? variables->GetSideTooltipInfo(stage.GetStageNum()) : nullptr;
+        tooltip->SetTooltip(info ? std::optional<SideTooltipInfo>(*info) : std::nullopt);
+    }
     if (IngameWarningLimitNode* warning = _warningLimitNode.get()) warning->SetLimitNode();
     // 9.
     if (IngameFrontLimitNode* limit = _limitNode.get()) {

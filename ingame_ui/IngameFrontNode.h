@@ -19,6 +19,7 @@ class BossMissionNode;
 class Candy;
 class IngameFrontLimitNode;
 class IngameFrontScoreNode;
+class IngameSideTooltipNode;
 class IngameWarningLimitNode;
 class MissionNoticePopup;
 class MissionNode;
@@ -38,7 +39,7 @@ class Button;
 // continue offer (view 29) or the fail acting; the pause button opens the pause popup (view 33).
 //
 // Children (BuildTemplate): "ScoreProgress" (IngameFrontScoreNode), "LimitNode"
-// (IngameFrontLimitNode), "IngameWarningLimitNode", "CatNode", "MissionPanelNode",
+// (IngameFrontLimitNode), "IngameWarningLimitNode", "IngameSideTooltipNode", "CatNode", "MissionPanelNode",
 // "IngameStageItemNode" (the booster bar), "MissionFailActionNode", "btnStop".
 class IngameFrontNode : public engine::Component {
 public:
@@ -166,6 +167,7 @@ public:
     IngameFrontScoreNode* scoreNode() const { return _scoreNode.get(); }
     IngameFrontLimitNode* limitNode() const { return _limitNode.get(); }
     IngameWarningLimitNode* warningLimitNode() const { return _warningLimitNode.get(); }
+    IngameSideTooltipNode* sideTooltipNode() const { return _sideTooltipNode.get(); }
     CatNode* catNode() const { return _catNode.get(); }
     MissionNoticePopup* missionNotice() const;
     engine::ui::Button* pauseButton() const { return _btnStop.get(); }
@@ -179,6 +181,7 @@ private:
     engine::Ref<IngameFrontScoreNode> _scoreNode;
     engine::Ref<IngameFrontLimitNode> _limitNode;
     engine::Ref<IngameStageItemNode> _stageItemNode;
+    engine::Ref<IngameSideTooltipNode> _sideTooltipNode;
     engine::Ref<IngameWarningLimitNode> _warningLimitNode;
     engine::Ref<CatNode> _catNode;
     engine::Ref<MissionPanelNode> _missionPanelNode;

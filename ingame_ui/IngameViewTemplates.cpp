@@ -1,12 +1,15 @@
 #include "ingame_ui/IngameViewTemplates.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/ui/Panel.h"
 #include "ingame_ui/IngameExitPopup.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
+#include "ingame_ui/IngameNotSlidTouchPopup.h"
 #include "ingame_ui/IngameScoringPopup.h"
 #include "ingame_ui/IngameSkipNode.h"
+#include "ingame_ui/IngameTextPopup.h"
 #include "ingame_ui/IngameTutorialPopup.h"
 #include "missions/IngamePaintPopup.h"
 #include "missions/UseStageItem.h"
@@ -35,8 +38,11 @@ void RegisterIngameViewTemplates() {
     RegisterView<UseStageItem>("PopupUseStageItem");
     RegisterView<IngameTutorialPopup>("PopupIngameTutorial");
     RegisterView<IngamePaintPopup>("IngamePaintPopup");
-    if (!ViewTemplates::Has(IngameSkipNode::kTemplateName))
-        ViewTemplates::Register(IngameSkipNode::kTemplateName, &IngameSkipNode::Build);
+    for (const auto& [name, build] :
+         {std::pair{IngameSkipNode::kTemplateName, &IngameSkipNode::Build},
+          std::pair{IngameTextPopup::kTemplateName, &IngameTextPopup::Build},
+          std::pair{IngameNotSlidTouchPopup::kTemplateName, &IngameNotSlidTouchPopup::Build}})
+        if (!ViewTemplates::Has(name)) ViewTemplates::Register(name, build);
 }
 
 void PlaceIngameViews(engine::GameObject* camera) {
@@ -51,7 +57,9 @@ void PlaceIngameViews(engine::GameObject* camera) {
                  {"PopupUseStageItem", UI_VIEW::PopupUseStageItem},
                  {"PopupIngameTutorial", UI_VIEW::PopupIngameTutorial},
                  {"IngamePaintPopup", UI_VIEW::IngamePaintPopup},
-                 {IngameSkipNode::kTemplateName, UI_VIEW::IngameSkipNode}};
+                 {IngameSkipNode::kTemplateName, UI_VIEW::IngameSkipNode},
+                 {IngameTextPopup::kTemplateName, UI_VIEW::IngameTextPopup},
+                 {IngameNotSlidTouchPopup::kTemplateName, UI_VIEW::IngameNotSlidTouchPopup}};
     for (const auto& entry : views) {
         if (camera->Find(entry.name)) continue;
         engine::GameObject* object = ViewTemplates::Build(entry.name, camera);

@@ -13,6 +13,7 @@
 #include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "fx/SoundManager.h"
+#include "ingame_ui/IngameNotSlidTouchPopup.h"
 #include "ui/UIManager.h"
 #include "ui/UI_VIEW.h"
 
@@ -408,7 +409,8 @@ void ColorCandy::OnPress(bool pressed) {
         return;
     }
     if (OnDragEnd()) {
-        if (UIManager* views = UIManager::GetInstance()) views->ShowPanel(UI_VIEW::IngameNotSlidTouchPopup);
+        if (UIManager* views = UIManager::GetInstance())
+            views->ShowPanel(UI_VIEW::IngameNotSlidTouchPopup, IngameNotSlidTouchPopup::ShowOptions());
     }
 }
 

@@ -105,6 +105,27 @@ TEST(TutorialTable, ListItemsOfTheWrongFormAreDropped) {
     EXPECT_EQ(TutorialTable::ParseStep(fields, false)->_arrTextPosY, (std::array<int, 3>{1, 2, 3}));
 }
 
+// Single fields as a table entry writes them, and what the step makes of each.
+TEST(TutorialTable, FieldsReadAsTheTableWritesThem) {
+    std::vector<std::string> fields = Version1Fields();
+    fields[7] = "1-2,3,4-5-6";
+    fields[10] = ",1";
+    fields[19] = "150";
+    fields[5] = "55";
+    const auto step = TutorialTable::ParseStep(fields, false);
+    ASSERT_TRUE(step);
+    EXPECT_THAT(step->GetHighlightCandyVec(), ElementsAre(TutoMatrix(1, 2)))
+        << "only the item of two numbers is kept";
+    EXPECT_EQ(step->GetHighlightCandyVec()[0].column, 1);
+    EXPECT_EQ(step->GetHighlightCandyVec()[0].row, 2);
+    EXPECT_THAT(step->GetClippingTypeVec(),
+                ElementsAre(TotuClipping::TutoClipping_None, TotuClipping::TutoClipping_Rect))
+        << "an empty item is None and keeps its place";
+    EXPECT_FLOAT_EQ(step->GetSleepTime(), 1.5f) << "hundredths of a second";
+    EXPECT_EQ(step->_arrTextPosY, (std::array<int, 3>{55, 0, 0}));
+    EXPECT_EQ(step->GetTextPosY(), 55);
+}
+
 class TutorialSectionTest : public StageDataTest {
 protected:
     static TutorialRow Row(int stageNum, std::string textId) {

@@ -207,6 +207,70 @@ TEST_F(TutorialPlayer, EmphasesEndTheirStepAsTheySay) {
     EXPECT_EQ(popup->tutorialIndex(), 3);
 }
 
+// Emphasis 2 on a cell without a piece lets a tap anywhere end it; emphasis 4 makes exactly the
+// highlight cells' pieces tappable.
+TEST_F(TutorialPlayer, AnEmptyEmphasisCellTakesATapAnywhereAndHighlightsAreExactlyTheTappablePieces) {
+    TutorialData data;
+    TutoSequence empty = Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandWithCircle);
+    empty._emphasisMatrix = TutoMatrix(20, 20);
+    data.AddSequence(empty);
+    TutoSequence highlights = Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_DelayHand);
+    highlights._emphasisMatrix = TutoMatrix(1, 2);
+    highlights._highlightCandyVec = {TutoMatrix(1, 2), TutoMatrix(3, 0)};
+    data.AddSequence(highlights);
+    data.AddSequence(Sleep(5.0f));
+    IngameTutorialPopup* popup = Open(data);
+    ASSERT_GE(StepUntilIndex(popup, 0), 0);
+    ASSERT_TRUE(popup->clickArea()->activeSelf()) << "the whole screen takes the tap";
+    popup->OnClickActivate();
+    ASSERT_EQ(popup->tutorialIndex(), 1);
+    const PhaseState* board = _manager->GetCurPhaseState();
+    for (int row = 0; row < board->GetCandyRowCount(); ++row)
+        for (int column = 0; column < board->GetCandyColumnCount(); ++column)
+            if (const Candy* candy = board->GetCandy(row, column)) {
+                const bool listed = (row == 2 && column == 1) || (row == 0 && column == 3);
+                EXPECT_EQ(candy->TutorialTouch(), listed) << row << "," << column;
+                EXPECT_EQ(candy->IsTouchEnabled(), listed) << row << "," << column;
+            }
+}
+
+// A circular hole of (w, h) makes a w x w click area; a rectangular one half its size (whole
+// units), shown only with emphasis 8.
+TEST_F(TutorialPlayer, HolesSizeTheClickArea) {
+    TutorialData data;
+    TutoSequence circle = Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_ClippingPos);
+    circle._tutoCover = TutoCover::TutoCover_Clipping;
+    circle._clippingTypeVec = {TotuClipping::TotuClipping_Circle};
+    circle._lstPortraitClippingSize = {{80.0f, 40.0f}};
+    circle._lstPortraitClippingPos = {{0.0f, -100.0f}};
+    data.AddSequence(circle);
+    TutoSequence rect = Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_DelayHand);
+    rect._highlightCandyVec = {TutoMatrix(0, 0)};
+    rect._tutoCover = TutoCover::TutoCover_Clipping;
+    rect._clippingTypeVec = {TotuClipping::TutoClipping_Rect};
+    rect._lstPortraitClippingSize = {{101.0f, 61.0f}};
+    data.AddSequence(rect);
+    TutoSequence shown = rect;
+    shown._tutoEmphasis = TutoEmphasis::TutoEmphasis_ClippingPos;
+    data.AddSequence(shown);
+    data.AddSequence(Sleep(5.0f));
+    IngameTutorialPopup* popup = Open(data);
+    ASSERT_GE(StepUntilIndex(popup, 0), 0);
+    const auto* box = popup->clickArea()->GetComponent<engine::ui::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(popup->clickArea()->activeSelf());
+    EXPECT_EQ(box->size, engine::Vector2(80.0f, 80.0f));
+    ASSERT_TRUE(_runner->RunUntilFrame(_runner->frames() + 51));
+    popup->OnClickActivate();
+    ASSERT_EQ(popup->tutorialIndex(), 1);
+    EXPECT_FALSE(popup->clickArea()->activeSelf()) << "hidden but for emphasis 8";
+    EXPECT_EQ(box->size, engine::Vector2(50.0f, 30.0f));
+    popup->StartDisplay();
+    ASSERT_EQ(popup->tutorialIndex(), 2);
+    EXPECT_TRUE(popup->clickArea()->activeSelf());
+    EXPECT_EQ(box->size, engine::Vector2(50.0f, 30.0f));
+}
+
 TEST_F(TutorialPlayer, CoversClickAreasAndArrows) {
     TutorialData data;
     TutoSequence rect = Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandTextPos);
