@@ -47,6 +47,7 @@ std::span<const FlagSpec> Flags() {
         {"fail-count", FlagKind::Value},
         {"taps", FlagKind::OptionalValue},
         {"skip-scoring", FlagKind::Value},
+        {"continue", FlagKind::Value},
         {"tutorial", FlagKind::Value},
     };
     return kFlags;
@@ -112,6 +113,9 @@ void PrintUsage() {
         "            [--dump-ui]  prints {\"ui\": widgets, \"panels\": panels} after the result\n"
         "            [--tutorial play|skip]  plays the stage's tutorial (default) or skips it once its\n"
         "            first step shows\n"
+        "            [--continue decline|buy|ad]  answers each continue offer (decline)\n"
+        "            [--login [--server URL] [--ca-file F] [--data-dir D]]  logs in and starts the stage\n"
+        "            on the server: continues and the finish report go to it\n"
         "            plays one stage without login or lobby: one JSON line per tap, then the result;\n"
         "            with --window the stage stays playable with the mouse until the window closes\n"
         "An unknown option, a missing value or a stray argument is refused with exit code 2.\n",

@@ -292,10 +292,7 @@ void StageManager::InitStageState() {
     _lstWaitingDropCandy.clear();
     _resultShown = false;
     // The play log of the game.
-    _shuffleCount = 0;
     _finishLogged = false;
-    _finishLogTurn = 0;
-    _finishLogRemain = 0;
     if (SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance()) rules->Release();
     _bonusLog = {};
     AllCloseTrailEffect();

@@ -289,7 +289,7 @@ public:
     // The finish option map of this game's play log.
     std::map<std::string, std::string> GetIngameFinishOption() const;
     // Counts a shuffle of this game for the play log.
-    void AddShuffleCount() { ++_shuffleCount; }
+    void AddShuffleCount();
     // Where the finish report goes; null restores the default (the request layer). Not owned.
     void SetResultReporter(StageResultReporter* reporter) { _resultReporter = reporter; }
     StageResultReporter* GetResultReporter() const;
@@ -621,9 +621,6 @@ private:
     // Turns used and moves left when the result was applied (the finish options).
     void LogFinishTurn();
     bool _finishLogged = false;
-    int _finishLogTurn = 0;
-    int _finishLogRemain = 0;
-    int _shuffleCount = 0;
 
     // Score.
     int _comboMultiplier = 1;

@@ -98,34 +98,16 @@ void StageManager::FinishStageWithResult(bool isSuccess) {
 }
 
 std::map<std::string, std::string> StageManager::GetIngameFinishOption() const {
-    const bool hasMoveLimit = _stageInfo.GetLimitType() == Clear2Tag::COMPLETE2_TURN;
-    const ServerLogManager* log = ServerLogManager::GetInstance();
-    const auto used = [log](std::string_view code) {
-        return std::to_string(log->GetGameItemCount(std::string(code)));
-    };
-    return {
-        {"UseHammer", used(ServerTag::B_01_HAMMER)},
-        {"UseRowFork", used(ServerTag::B_02_H_FIREWORK)},
-        {"UseColumnFork", used(ServerTag::B_03_V_FIREWORK)},
-        {"UsePaintBrush", used(ServerTag::B_04_P_BRUSH)},
-        {"UseShuffleitem", used(ServerTag::B_05_SHUFFLE)},
-        {"ShuffleCount", std::to_string(_shuffleCount)},
-        {"LadybugCount", std::to_string(log->GetLadybugMakeCount())},
-        {"RowForkCount", std::to_string(log->GetRowForkMakeCount())},
-        {"ColumnForkCount", std::to_string(log->GetColumnForkMakeCount())},
-        {"LightningballCount", std::to_string(log->GetLightningballMakeCount())},
-        {"SqueezerCount", std::to_string(log->GetSqueezerMakeCount())},
-        {"StageMission", _stageInfo.GetRemainMissionLog()},
-        {"TotalMoveCount", std::to_string(_finishLogTurn)},
-        {"RemainMoveCount", hasMoveLimit ? std::to_string(_finishLogRemain) : "null"},
-        {"ContinueCount", std::to_string(_continueItemCount)},
-    };
+    return ServerLogManager::GetInstance()->GetIngameFinishOption();
+}
+
+void StageManager::AddShuffleCount() {
+    ServerLogManager::GetInstance()->AddShuffleCount();
 }
 
 void StageManager::LogFinishTurn() {
     _finishLogged = true;
-    _finishLogTurn = GetPastTurn();
-    _finishLogRemain = _stageInfo.GetRemainLimitCount();
+    ServerLogManager::GetInstance()->SetTurn(GetPastTurn(), _stageInfo.GetRemainLimitCount());
 }
 
 StageResultReporter* StageManager::GetResultReporter() const {

@@ -34,7 +34,17 @@ void NetworkStageResultReporter::ShowResult(const StageResultShow&) {
 
 bool RecordingStageResultReporter::SendFinishGame(const StageFinishReport& report, ReplyCallback reply) {
     reports.push_back(report);
-    if (!scriptedReply) return false;
+    if (!scriptedReply) return forwardTo && forwardTo->SendFinishGame(report, std::move(reply));
     if (reply) reply(scriptedReply->first, scriptedReply->second);
     return true;
+}
+
+void RecordingStageResultReporter::SendFirstClear(const StageClearEvent& event) {
+    firstClears.push_back(event);
+    if (forwardTo && !scriptedReply) forwardTo->SendFirstClear(event);
+}
+
+void RecordingStageResultReporter::ShowResult(const StageResultShow& show) {
+    shows.push_back(show);
+    if (forwardTo && !scriptedReply) forwardTo->ShowResult(show);
 }

@@ -75,11 +75,14 @@ public:
 class RecordingStageResultReporter : public StageResultReporter {
 public:
     bool SendFinishGame(const StageFinishReport& report, ReplyCallback reply) override;
-    void SendFirstClear(const StageClearEvent& event) override { firstClears.push_back(event); }
-    void ShowResult(const StageResultShow& show) override { shows.push_back(show); }
+    void SendFirstClear(const StageClearEvent& event) override;
+    void ShowResult(const StageResultShow& show) override;
 
     // The reply (packet name, reply text) to answer reports with; nullopt: send nothing.
     std::optional<std::pair<std::string, std::string>> scriptedReply;
+    // Without a scripted reply, everything also goes on to this reporter (a run through the
+    // server); null: nothing is sent.
+    StageResultReporter* forwardTo = nullptr;
 
     std::vector<StageFinishReport> reports;
     std::vector<StageClearEvent> firstClears;

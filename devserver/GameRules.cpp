@@ -18,6 +18,11 @@ using nlohmann::json;
 
 namespace {
 
+// The price category of the continue offer, and the server id of its rewarded ad.
+constexpr const char* kContinueCategory = "CONTINUE";
+constexpr const char* kContinueAdType = "continue1";
+constexpr const char* kContinueAdCountKey = "continue";
+
 // The server's own price table.
 const json& DefaultPrices() {
     static const json prices = json::parse(R"({
@@ -29,7 +34,7 @@ const json& DefaultPrices() {
         "B_04_P_BRUSH": [{"price": 15, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
         "B_05_SHUFFLE": [{"price": 8, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}]
       },
-      "CONTINUE": {"CONTINUE_01": [{"price": 9, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}]},
+      "CONTINUE": {"C_01_MOVE5": [{"price": 9, "original_price": 0, "amount": 1, "original_amount": 1, "price_type": "RUBY"}]},
       "START": {
         "S_01_LADYBUG": [{"price": 8, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
         "S_02_RANDOM_FORK": [{"price": 8, "original_price": 0, "amount": 3, "original_amount": 3, "price_type": "RUBY"}],
@@ -387,10 +392,16 @@ Reply OnInit(Context& c) {
 Reply OnEventInfo(Context& c) {
     json counts = json::object();
     json nextTimes = json::object();
-    for (const auto& [type, ad] : c.storage.Ads(c.user.userId)) {
+    const auto ads = c.storage.Ads(c.user.userId);
+    for (const auto& [type, ad] : ads) {
         counts[type] = ad.count;
         nextTimes[type] = ad.nextTime;
     }
+    // The continue ad is counted under its count key and timed under its id, from the start, so
+    // the client knows it has some left and keeps its next time before the first one.
+    const auto continueAd = ads.find(kContinueAdType);
+    counts[kContinueAdCountKey] = continueAd == ads.end() ? 0 : continueAd->second.count;
+    nextTimes[kContinueAdType] = continueAd == ads.end() ? 0 : continueAd->second.nextTime;
     json body = {{"ad_counts", counts},
                  {"ad_next_time", nextTimes},
                  {"deco_tuto", c.storage.Decorations(c.user.userId).empty() ? 1 : 0},
@@ -532,11 +543,14 @@ Reply OnBuyItem(Context& c) {
     const std::string product = Text(c.packet, "product_code");
     const int amount = static_cast<int>(std::max<std::int64_t>(1, Number(c.packet, "amount")));
     const json* step = nullptr;
+    std::string stepCategory;
     for (const auto& [category, products] : c.prices.items()) {
         const auto found = products.find(product);
         if (found == products.end()) continue;
         for (const auto& candidate : *found) {
-            if (candidate.value("amount", 0) == amount) step = &candidate;
+            if (candidate.value("amount", 0) != amount) continue;
+            step = &candidate;
+            stepCategory = category;
         }
     }
     int flag = 2;
@@ -553,7 +567,8 @@ Reply OnBuyItem(Context& c) {
             c.user.ruby -= price - fromFree;
             flag = 1;
         }
-        if (flag == 1) Grant(c, product, amount);
+        // A continue is the moves the client adds: it is charged, and nothing is added.
+        if (flag == 1 && stepCategory != kContinueCategory) Grant(c, product, amount);
     }
     json body = {{"buy_flag", flag}, {"options", json::object()}};
     AddWallet(c, body);
@@ -748,13 +763,13 @@ Reply OnEndAd(Context& c) {
         ad.nextTime = c.now + kAdCoolSeconds;
         ad.sessionKey.clear();
         c.storage.SaveAd(c.user.userId, type, ad);
-        // The heart popup's ad gives a life, the clear and title interstitials nothing, the others a
-        // ruby.
+        // The heart popup's ad gives a life, the clear and title interstitials and the continue ad
+        // (whose reward is the continue itself) nothing, the others a ruby.
         json reward;
         if (type == "heart") {
             GiveLives(c.user, 1, c.now);
             reward = {{"LIFE", "1"}};
-        } else if (type != "stage_clear" && type != "game_start") {
+        } else if (type != "stage_clear" && type != "game_start" && type != kContinueAdType) {
             c.user.freeRuby += 1;
             reward = {{"RUBY", "1"}};
         }
@@ -959,6 +974,65 @@ GameRules::GameRules(Storage& storage, RulesConfig config) : storage_(storage), 
     if (config_.config.is_object() && config_.config.contains("prices") &&
         config_.config["prices"].is_object()) {
         prices_.update(config_.config["prices"]);
+    }
+}
+
+PlayerEdit GameRules::EditPlayer(const json& body) {
+    if (!body.is_object()) return {"", "expected a JSON object"};
+    const auto count = [](const json& value) {
+        return value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+               value.get<std::int64_t>() <= INT32_MAX;
+    };
+    for (const char* key : {"free_ruby", "ruby", "orange"}) {
+        if (body.contains(key) && !count(body[key])) return {"", std::string(key) + " must be a count"};
+    }
+    if (body.contains("user_id") && !body["user_id"].is_string()) return {"", "user_id must be text"};
+    if (body.contains("items")) {
+        if (!body["items"].is_object()) return {"", "items must map codes to counts"};
+        for (const auto& [code, value] : body["items"].items()) {
+            if (code.empty() || !count(value)) return {"", "items must map codes to counts"};
+        }
+    }
+    std::map<int, int> stages;
+    if (body.contains("stages")) {
+        if (!body["stages"].is_object()) return {"", "stages must map stage numbers to stars"};
+        for (const auto& [key, value] : body["stages"].items()) {
+            const bool digits =
+                !key.empty() && key.size() < 7 && key.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || !value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 3)
+                return {"", "stages must map stage numbers to stars"};
+            stages[std::stoi(key)] = value.get<int>();
+        }
+    }
+    storage_.Begin();
+    try {
+        std::optional<UserRow> user = body.contains("user_id")
+                                          ? storage_.FindUser(body["user_id"].get<std::string>())
+                                          : storage_.LastSeenUser();
+        if (!user) {
+            storage_.Rollback();
+            return {"", "no such player"};
+        }
+        if (body.contains("free_ruby")) user->freeRuby = body["free_ruby"].get<int>();
+        if (body.contains("ruby")) user->ruby = body["ruby"].get<int>();
+        if (body.contains("orange")) user->orange = body["orange"].get<int>();
+        if (body.contains("items")) {
+            for (const auto& [code, value] : body["items"].items())
+                storage_.SetItem(user->userId, code, value.get<int>());
+        }
+        int cleared = 0;
+        for (const auto& [stage, stars] : stages) {
+            storage_.SaveStage(user->userId, {"s" + std::to_string(stage), 0, stars});
+            if (stars > 0) cleared = stage;
+        }
+        if (cleared > 0) user->headStage = NextStage(cleared);
+        storage_.SaveUser(*user);
+        storage_.Commit();
+        engine::Log::Info("devserver: test control set player ", user->userId);
+        return {user->userId, ""};
+    } catch (const StorageError& e) {
+        storage_.Rollback();
+        return {"", std::string("storage failure: ") + e.what()};
     }
 }
 

@@ -76,6 +76,12 @@ struct RulesConfig {
     nlohmann::json config = nlohmann::json::object();
 };
 
+// What a test-control edit of a player did: the player's id, or why nothing was changed.
+struct PlayerEdit {
+    std::string userId;
+    std::string error;
+};
+
 class GameRules {
 public:
     GameRules(Storage& storage, RulesConfig config);
@@ -85,6 +91,12 @@ public:
     // answers ToC_ERROR.
     Reply Handle(const std::string& path, const std::string& cmd, const nlohmann::json& packet,
                  std::int64_t now);
+
+    // The test control "/dev/player": {"user_id"?, "free_ruby"?, "ruby"?, "orange"?, "items"?
+    // {code: count}, "stages"? {stage number: stars}} sets those values of that player, or of the
+    // player seen last without "user_id". Stages with stars are cleared: the head stage becomes
+    // the one after the highest of them. All or nothing: a value of the wrong kind changes nothing.
+    PlayerEdit EditPlayer(const nlohmann::json& body);
 
     void SetBaseUrl(std::string baseUrl) { config_.baseUrl = std::move(baseUrl); }
 

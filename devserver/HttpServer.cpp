@@ -245,6 +245,8 @@ void HttpServer::Routes() {
                       [this](const httplib::Request& req, httplib::Response& res) { OnClock(req, res); });
         server_->Post("/dev/reset",
                       [this](const httplib::Request& req, httplib::Response& res) { OnReset(req, res); });
+        server_->Post("/dev/player",
+                      [this](const httplib::Request& req, httplib::Response& res) { OnPlayer(req, res); });
     }
     server_->set_exception_handler(
         [](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
@@ -451,6 +453,22 @@ void HttpServer::OnReset(const httplib::Request& req, httplib::Response& res) {
     clockOffset_ = options_.clockOffset;
     pinnedNow_ = 0;
     res.set_content("{}", "application/json");
+}
+
+void HttpServer::OnPlayer(const httplib::Request& req, httplib::Response& res) {
+    if (!IsLoopback(req.remote_addr)) {
+        res.status = 403;
+        return;
+    }
+    const auto body = json::parse(req.body, nullptr, false);
+    std::lock_guard lock(gameMutex_);
+    const PlayerEdit edit = rules_->EditPlayer(body);
+    if (!edit.error.empty()) {
+        res.status = 400;
+        res.set_content(edit.error, "text/plain");
+        return;
+    }
+    res.set_content(json{{"user_id", edit.userId}}.dump(), "application/json");
 }
 
 std::optional<Fault> HttpServer::TakeFault(const std::string& cmd) {

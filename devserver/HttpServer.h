@@ -102,6 +102,7 @@ private:
     void OnFault(const httplib::Request& req, httplib::Response& res);
     void OnClock(const httplib::Request& req, httplib::Response& res);
     void OnReset(const httplib::Request& req, httplib::Response& res);
+    void OnPlayer(const httplib::Request& req, httplib::Response& res);
     std::optional<Fault> TakeFault(const std::string& cmd);
 
     ServerOptions options_;

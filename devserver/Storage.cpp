@@ -217,6 +217,14 @@ std::vector<UserRow> Storage::TopUsers(int limit) {
     return users;
 }
 
+std::optional<UserRow> Storage::LastSeenUser() {
+    Statement stmt(db_, (std::string("SELECT ") + kUserColumns +
+                         " FROM users ORDER BY last_seen DESC, rowid DESC LIMIT 1")
+                            .c_str());
+    if (!stmt.Step()) return std::nullopt;
+    return ReadUser(stmt);
+}
+
 void Storage::RenameUser(const std::string& from, const std::string& to, const std::string& kind) {
     Statement(db_, "UPDATE users SET user_id = ?2, kind = ?3 WHERE user_id = ?1")
         .Bind(1, from)

@@ -92,6 +92,8 @@ public:
     void SaveUser(const UserRow& user);
     // Every player, best head stage first (at most `limit`).
     std::vector<UserRow> TopUsers(int limit);
+    // The player whose last request came last; none without players.
+    std::optional<UserRow> LastSeenUser();
     // Renames a player everywhere (guest to Facebook account move) and drops its sessions.
     void RenameUser(const std::string& from, const std::string& to, const std::string& kind);
 

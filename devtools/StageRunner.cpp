@@ -1,10 +1,14 @@
 #include "devtools/StageRunner.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
+#include "app/HeadlessRun.h"
+#include "app/Messenger.h"
 #include "app/SceneManager.h"
 #include "board/EndTurnActionManager.h"
 #include "board/IngameScene.h"
@@ -13,7 +17,9 @@
 #include "board/StageResultReport.h"
 #include "board/SumBlockRuleManager.h"
 #include "content/ResourceLoaderManager.h"
+#include "core/LocalData.h"
 #include "core/ObjPoolManager.h"
+#include "core/PlayerData.h"
 #include "core/StageArrData.h"
 #include "core/StageDataManager.h"
 #include "core/TutorialData.h"
@@ -23,11 +29,13 @@
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/services/FakeAds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Label.h"
@@ -38,6 +46,7 @@
 #include "ingame_ui/IngameFrontLimitNode.h"
 #include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameFrontScoreNode.h"
+#include "ingame_ui/IngameLadybugExitPopup.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "ingame_ui/IngameTutorialPopup.h"
 #include "missions/BossMissionNode.h"
@@ -45,6 +54,9 @@
 #include "missions/IngameStageItemNode.h"
 #include "missions/RemoveMissionNode.h"
 #include "missions/UseStageItem.h"
+#include "net/GuestLogin.h"
+#include "net/NetworkConnector.h"
+#include "net/Packets.h"
 #include "net/ServerConnector.h"
 #include "pieces/Candy.h"
 #include "pieces/ColorCandy.h"
@@ -270,6 +282,18 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
     options.frameBound = *frames;
     options.seed = static_cast<uint64_t>(*seed);
     options.stageFile = commandLine.Value("stage-file").value_or("");
+    if (commandLine.Has("continue")) {
+        const std::string answer = commandLine.Value("continue").value_or("");
+        if (answer == "buy")
+            options.continueAnswer = ContinueAnswer::Buy;
+        else if (answer == "ad")
+            options.continueAnswer = ContinueAnswer::Ad;
+        else if (answer != "decline") {
+            err << "--continue needs decline, buy or ad\n";
+            return 2;
+        }
+    }
+    options.login = commandLine.Has("login");
     if (commandLine.Has("skip-scoring")) {
         const std::optional<int> skip = IntFlag(commandLine, "skip-scoring", 0, err);
         if (!skip || *skip < 1) {
@@ -347,6 +371,11 @@ StageRunner::~StageRunner() {
     _window.reset();
     ResourceLoaderManager::UnplugHooks();
     DebugManager::isOnlyOneSceneIngame = false;
+    if (_options.login) {
+        if (_options.continueAnswer == ContinueAnswer::Ad) engine::services::Ads::SetCurrent(nullptr);
+        LocalData::Reset();
+        Messenger::Cleanup();
+    }
 }
 
 bool StageRunner::Start() {
@@ -398,9 +427,15 @@ bool StageRunner::Start() {
         return false;
     }
 
-    // The stage, with a recording reporter: nothing is sent.
-    StageManager* manager = StageManager::GetInstance();
+    // The stage, with a recording reporter: nothing is sent, unless the run logs in, when the
+    // reports also go to the server.
     _reporter = std::make_unique<RecordingStageResultReporter>();
+    if (_options.login) {
+        if (!LogInAndStartStage(sequence)) return false;
+        _network = std::make_unique<NetworkStageResultReporter>();
+        _reporter->forwardTo = _network.get();
+    }
+    StageManager* manager = StageManager::GetInstance();
     manager->SetResultReporter(_reporter.get());
     manager->SaveStageNum(_options.stage, sequence);
     manager->AfterSendStartGame(true, {}, 0, _options.failCount, _options.sub, _options.failCount);
@@ -422,7 +457,61 @@ bool StageRunner::Start() {
         _error = "the in-game scene could not be built";
         return false;
     }
+    // Logged in, the stage plays as the game plays it (same seed): no free boosters or continues.
+    if (_options.login) DebugManager::isOnlyOneSceneIngame = false;
     return true;
+}
+
+bool StageRunner::LogInAndStartStage(int sequence) {
+    engine::io::Settings& settings = engine::io::Settings::Global();
+    engine::net::HttpClient& http = engine::net::HttpClient::Global();
+    http.SetCaFile(settings.GetString("caFile"));
+    _world->AddFrameHook(engine::FramePhase::PreUpdate, [&http] { http.Poll(); });
+    LocalData::Init();
+    NetworkConnector::LoadServerSettings();
+    {
+        GuestLogin steps;
+        HeadlessRun::WatchLogin(steps);
+        steps.Start();
+        HeadlessRun::StepPaced(*_world, _options.frameBound,
+                               [&steps] { return steps.complete() || steps.failure().has_value(); });
+        HeadlessRun::UnwatchLogin();
+        if (!steps.complete()) {
+            _error =
+                "login failed: " + steps.failure().value_or("the login did not finish within " +
+                                                            std::to_string(_options.frameBound) + " frames");
+            return false;
+        }
+    }
+    // The stage starts on the server, as the stage popup starts it.
+    const StageData* data = StageDataManager::GetInstance()->GetStageData(sequence);
+    auto reply = std::make_shared<std::optional<std::string>>();
+    NetworkConnector::GetInstance()->PlayGame(
+        "N", data, nullptr, [reply](const std::string& name, const std::string&) { *reply = name; });
+    HeadlessRun::StepPaced(*_world, _options.frameBound, [reply] { return reply->has_value(); });
+    if (!reply->has_value() || **reply != ToC_PLAY_GAME::kName) {
+        _error = "the server did not start stage " + std::to_string(_options.stage) + ": " +
+                 reply->value_or("no reply");
+        return false;
+    }
+    if (_options.continueAnswer == ContinueAnswer::Ad) {
+        // The player of the run has a video at hand and watches it to its end.
+        auto ads = std::make_unique<engine::services::FakeAds>();
+        ads->loaded.insert(engine::services::AdSlot::Rewarded);
+        ads->network = "runner";
+        engine::services::Ads::SetCurrent(std::move(ads));
+    }
+    return true;
+}
+
+void StageRunner::WaitForRequests() {
+    if (!_options.login) return;
+    engine::net::HttpClient& http = engine::net::HttpClient::Global();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kRequestWaitSeconds);
+    while (http.PendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+        http.Poll();
+        if (http.PendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 IngameScene* StageRunner::scene() const {
@@ -467,6 +556,7 @@ nlohmann::json StageRunner::Tutorial() const {
 bool StageRunner::Step() {
     HoldSkipTouch();
     SkipTutorial();
+    WaitForRequests();
     if (!_window) {
         _world->Step();
         return true;
@@ -543,14 +633,96 @@ bool StageRunner::IsGoalDisplayBusy(StageManager& manager) {
     return manager.GetIsPlayingBossStateDieOrAttack() || manager.IsPlayingBossModeMoveAttactCandy();
 }
 
+const char* StageRunner::ContinueAnswerName(ContinueAnswer answer) {
+    switch (answer) {
+        case ContinueAnswer::Buy:
+            return "buy";
+        case ContinueAnswer::Ad:
+            return "ad";
+        case ContinueAnswer::Decline:
+            break;
+    }
+    return "decline";
+}
+
 void StageRunner::AnswerPopups() {
     UIManager* views = UIManager::PeekInstance();
-    if (!views || !views->IsTopView(UI_VIEW::PopupIngameMissionItem)) return;
-    auto* offer = dynamic_cast<IngameMissionItemPopup*>(views->GetTopViewPanel());
-    // The player of a scripted run buys nothing: the continue offer is declined once it is up.
-    if (offer && !offer->isPlayAnimation() && offer->gameObject()->activeInHierarchy()) {
-        engine::Trace::Event("runner.declineContinue");
-        offer->Decline();
+    if (!views) return;
+    if (!_offer.acting && views->IsTopView(UI_VIEW::PopupIngameMissionItem))
+        _offerView = dynamic_cast<IngameMissionItemPopup*>(views->GetTopViewPanel());
+    IngameMissionItemPopup* offer = _offerView.get();
+    if (!offer) return;
+    const bool up =
+        views->IsTopView(UI_VIEW::PopupIngameMissionItem) && offer->gameObject()->activeInHierarchy();
+    if (_offer.acting) {
+        nlohmann::json& entry = _continues[_offer.entry];
+        if (!views->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem)) {
+            // The offer is over: a continue or the fail acting.
+            entry["moves"] = offer->continued()
+                                 ? (offer->answer() == "ad" ? IngameMissionItemPopup::kAdMoves
+                                                            : IngameMissionItemPopup::kBuyMoves)
+                                 : 0;
+            entry["continued"] = offer->continued();
+            _offer = {};
+            return;
+        }
+        // The ruby shop, a refused request's notice or the no-video notice: closed as a player
+        // closes it.
+        if (!up) {
+            // The crown warning after a decline: the player leaves the stage.
+            if (auto* warning = dynamic_cast<IngameLadybugExitPopup*>(views->GetTopViewPanel()))
+                warning->OnClickOK();
+            else
+                DismissPopup();
+            return;
+        }
+        // The runner's player watches the video to its end.
+        if (auto* ads = dynamic_cast<engine::services::FakeAds*>(&engine::services::Ads::Current());
+            ads && offer->isShowAD && !ads->loaded.count(engine::services::AdSlot::Rewarded) &&
+            ads->script.Count("Show") > _adsWatched) {
+            ++_adsWatched;
+            ads->Finish(true);
+            return;
+        }
+        // An answer that came back unanswered (nothing on its way any more) is a decline.
+        const bool waiting = offer->isShowAD || engine::net::HttpClient::Global().PendingCount() > 0 ||
+                             frames() - _offer.frame < 2;
+        if (!waiting && !_offer.declined && !offer->continued()) {
+            _offer.declined = true;
+            engine::Trace::Event("runner.declineContinue");
+            offer->OnClickClose();
+        }
+        return;
+    }
+    if (!up || offer->isPlayAnimation() || !offer->answer().empty() ||
+        offer->savedFinishType() != ReservedFinishType::FailedTurnOver)
+        return;
+    _offer.acting = true;
+    _offer.frame = frames();
+    _offer.entry = _continues.size();
+    _continues.push_back({{"price", offer->priceLabel()},
+                          {"rubies", LocalData::playerData ? LocalData::playerData->rubyAmount() : 0},
+                          {"answer", ContinueAnswerName(_options.continueAnswer)},
+                          {"moves", 0},
+                          {"continued", false}});
+    // The player presses the offer's own buttons: one that is off or hidden does nothing, and
+    // the offer is then declined.
+    const auto press = [offer](const char* path) {
+        engine::GameObject* object = offer->gameObject()->Find(path);
+        if (auto* button = object ? object->GetComponent<engine::ui::Button>() : nullptr) button->Click();
+    };
+    switch (_options.continueAnswer) {
+        case ContinueAnswer::Buy:
+            press("ItemBuyPopup/btnPurchase");
+            return;
+        case ContinueAnswer::Ad:
+            press("ItemBuyPopup/groupAD/ad1/btnAd");
+            return;
+        case ContinueAnswer::Decline:
+            _offer.declined = true;
+            engine::Trace::Event("runner.declineContinue");
+            offer->OnClickClose();
+            return;
     }
 }
 
@@ -792,6 +964,13 @@ bool StageRunner::PressCell(int row, int column) {
 
 nlohmann::json StageRunner::Result() {
     WaitIdle();
+    // Through the server the game ends with the reply's road (oranges, piggy bank, stage popup).
+    for (int frame = 0; frame < _options.frameBound && _options.login && IsFinished() && _reporter &&
+                        !_reporter->reports.empty() && _reporter->shows.empty();
+         ++frame) {
+        DismissPopup();
+        if (!Step()) break;
+    }
     StageManager* manager = StageManager::GetInstance();
     const StageState& state = manager->GetStageState();
     nlohmann::json result = {{"finished", IsFinished()},
@@ -819,6 +998,7 @@ nlohmann::json StageRunner::Result() {
                             {"options", report.options}};
         result["stars"] = report.stars;
     }
+    result["continues"] = _continues;
     return result;
 }
 

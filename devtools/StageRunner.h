@@ -13,8 +13,10 @@
 
 #include "engine/scene/Object.h"
 
+class IngameMissionItemPopup;
 class IngameScene;
 class RecordingStageResultReporter;
+class StageResultReporter;
 class StageManager;
 
 namespace engine {
@@ -57,6 +59,14 @@ class CommandLine;
 class StageRunner {
 public:
     static constexpr int kDefaultFrameBound = 3000;
+    // The longest a request may keep the board waiting, in seconds of the wall clock.
+    static constexpr int kRequestWaitSeconds = 20;
+
+    // The answer the scripted player gives a continue offer: decline it, buy the moves with
+    // rubies (too few: the ruby shop is closed and the offer declined), or watch the ad (the
+    // runner's ad service has a video and watches it to its end).
+    enum class ContinueAnswer : int { Decline = 0, Buy = 1, Ad = 2 };
+    static const char* ContinueAnswerName(ContinueAnswer answer);
 
     struct Options {
         int stage = 0;
@@ -73,6 +83,11 @@ public:
         float windowScale = 0.6f;
         // Press the tutorial's skip button once its first step shows (else the tutorial plays).
         bool skipTutorial = false;
+        // How each continue offer is answered.
+        ContinueAnswer continueAnswer = ContinueAnswer::Decline;
+        // Log in to the configured server and start the stage with ToS_PLAY_GAME: the run leaves
+        // the developer single-stage mode, and continues and the finish report go to the server.
+        bool login = false;
     };
     // One entry of --taps: a tap on a cell ("r,c"), or a booster ("B<t>", then ":<k>" a colour
     // of the brush's picker, "@r,c" a tap on the use panel, "+" a buy from the purchase popup).
@@ -180,8 +195,21 @@ private:
     // The specials made, the fusion and the specials set off during the last tap.
     void AddTapLog(nlohmann::json& record) const;
     void StepFrames(int count);
-    // Declines a continue offer that is up (a scripted player buys nothing).
+    // Answers a continue offer that is up as --continue says, once per offer; an offer that
+    // comes back unanswered (too few rubies, a refused request, no video) is declined.
     void AnswerPopups();
+    // Logs in and starts the stage on the server; false with the reason in _error.
+    bool LogInAndStartStage(int sequence);
+    // While a request is on its way, the world waits for it (the wall clock, at most
+    // kRequestWaitSeconds), so that the game time of a run does not depend on the server's speed.
+    void WaitForRequests();
+    // The offer being answered: its record in "continues" and whether the answer was given.
+    struct OfferAnswer {
+        bool acting = false;
+        bool declined = false;
+        int64_t frame = 0;
+        size_t entry = 0;
+    };
 
     Options _options;
     std::unique_ptr<engine::World> _world;
@@ -194,4 +222,9 @@ private:
     bool _windowClosed = false;
     int64_t _scoringFrame = -1;
     bool _skipHeld = false;
+    std::unique_ptr<StageResultReporter> _network;
+    OfferAnswer _offer;
+    int _adsWatched = 0;
+    engine::Ref<IngameMissionItemPopup> _offerView;
+    nlohmann::json _continues = nlohmann::json::array();
 };

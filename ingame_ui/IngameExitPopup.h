@@ -1,10 +1,35 @@
 #pragma once
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "ui/UIPnlView.h"
 
-// The exit popup (view 37): leaving gives the stage up (StageManager::FinishStageWithResult with
-// false).
+// The exit confirmation (view 37), opened by the pause popup's exit button: text "1", Yes (text
+// 2303) gives the stage up, No (2304) and the close button play on. On a stage that carries the
+// lady-bug crown, Yes first opens the crown warning (view 55). While it is enabled the stage
+// controller knows an option popup is up.
 class IngameExitPopup : public UIPnlView {
 public:
-    void Leave();
+    static constexpr int kSortingOrder = 133;
+
+    // The confirmation's tree under root when missing ("lblText", "btnYes", "btnNo",
+    // "btnClose", "posIcon", "imgFrame"); the crown warning has the same.
+    static void BuildTree(engine::GameObject* root);
+
+    void AutoSetting() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Show(const VIEW_OPTIONS& showOptions) override;
+    void OnCompleteShowAction() override;
+
+    void OnClickOK();
+    void OnClickNO();
+    // Ends the stage as given up (FinishStageWithResult with false).
+    static void SendExitStageGame();
+
+private:
+    engine::Ref<engine::ui::Label> _lblText;
+    engine::Ref<engine::ui::Label> _tweOk;
+    engine::Ref<engine::ui::Label> _tweCancel;
+    engine::Ref<engine::GameObject> _posIcon;
+    engine::Ref<engine::anim::SkeletonAnimation> _spine;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Panel.h"
 #include "ingame_ui/IngameExitPopup.h"
+#include "ingame_ui/IngameLadybugExitPopup.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "ingame_ui/IngameNotSlidTouchPopup.h"
 #include "ingame_ui/IngameScoringPopup.h"
@@ -35,6 +36,7 @@ void RegisterIngameViewTemplates() {
     RegisterView<IngameScoringPopup>("IngameScoringPopup");
     RegisterView<IngameMissionItemPopup>("PopupIngameMissionItem");
     RegisterView<IngameExitPopup>("IngameExitPopup");
+    RegisterView<IngameLadybugExitPopup>("IngameLadybugExitPopup");
     RegisterView<UseStageItem>("PopupUseStageItem");
     RegisterView<IngameTutorialPopup>("PopupIngameTutorial");
     RegisterView<IngamePaintPopup>("IngamePaintPopup");
@@ -54,6 +56,7 @@ void PlaceIngameViews(engine::GameObject* camera) {
     } views[] = {{"IngameScoringPopup", UI_VIEW::IngameScoringPopup},
                  {"PopupIngameMissionItem", UI_VIEW::PopupIngameMissionItem},
                  {"IngameExitPopup", UI_VIEW::IngameExitPopup},
+                 {"IngameLadybugExitPopup", UI_VIEW::IngameLadybugExitPopup},
                  {"PopupUseStageItem", UI_VIEW::PopupUseStageItem},
                  {"PopupIngameTutorial", UI_VIEW::PopupIngameTutorial},
                  {"IngamePaintPopup", UI_VIEW::IngamePaintPopup},

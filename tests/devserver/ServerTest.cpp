@@ -542,6 +542,58 @@ TEST(DevServerLives, UnlimitedPeriodsAndTheHeartAd) {
     EXPECT_EQ(Game(server, player, "ToS_LIFE_TICK").body["life"]["life"], 5) << "the lives were kept";
 }
 
+// A continue is charged at the server's own price and adds nothing; its ad gives no rubies.
+TEST(DevServerShop, ContinuesAreChargedAndAddNothing) {
+    DevServerProcess server;
+    const Player player = NewGuest(server);
+    const auto buy = [&](const std::string& price) {
+        return Game(
+            server, player, "ToS_BUY_ITEM",
+            {{"product_code", "C_01_MOVE5"}, {"amount", 1}, {"price", price}, {"price_type", "RUBY"}});
+    };
+    EXPECT_EQ(buy("0").body["buy_flag"], 2);
+    ASSERT_TRUE(server.SetPlayer({{"free_ruby", 10}, {"items", {{"B001", 2}}}}));
+    const auto bought = buy("1");
+    EXPECT_EQ(bought.body["buy_flag"], 1);
+    EXPECT_EQ(bought.body["ruby"]["free"], 1);  // the row's price, 9, not the client's
+    EXPECT_FALSE(bought.body["item_data"].contains("C_01_MOVE5"));
+    EXPECT_EQ(bought.body["item_data"]["B001"], 2);
+
+    const auto start = Game(server, player, "ToS_START_AD", {{"ad_type", "continue1"}, {"ad_max_count", 5}});
+    ASSERT_EQ(start.body["result"], 1);
+    const auto end = Game(server, player, "ToS_END_AD",
+                          {{"ad_type", "continue1"}, {"session_key", start.body["session_key"]}});
+    EXPECT_EQ(end.body["result"], 1);
+    EXPECT_EQ(end.body["count"], 1);
+    EXPECT_EQ(end.body["ruby"]["free"], 1);
+    EXPECT_TRUE(end.body["reward_info"].empty());
+    EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["ad_counts"]["continue"], 1);
+}
+
+// The player test control: values of the kinds it knows, all or nothing.
+TEST(DevServerControls, PlayerValuesAreSetAllOrNothing) {
+    DevServerProcess server;
+    const Player player = NewGuest(server);
+    ASSERT_TRUE(server.SetPlayer({{"user_id", player.userId},
+                                  {"free_ruby", 1200},
+                                  {"orange", 100},
+                                  {"items", {{"B_01_HAMMER", 2}}},
+                                  {"stages", {{"101", 3}, {"113", 1}}}}));
+    auto init = Game(server, player, "ToS_INIT");
+    EXPECT_EQ(init.body["ruby"]["free"], 1200);
+    EXPECT_EQ(init.body["orange"], 100);
+    EXPECT_EQ(init.body["item_data"]["B_01_HAMMER"], 2);
+    EXPECT_EQ(init.body["head_stage"], 114);
+    EXPECT_EQ(init.body["stage_info"]["s113"]["star"], 1);
+    EXPECT_FALSE(server.SetPlayer({{"free_ruby", -1}}));
+    EXPECT_FALSE(server.SetPlayer({{"orange", 5}, {"stages", {{"abc", 1}}}}));
+    EXPECT_FALSE(server.SetPlayer({{"user_id", "nobody"}, {"orange", 5}}));
+    EXPECT_EQ(Game(server, player, "ToS_INIT").body["orange"], 100);
+    // Without an id the player seen last.
+    ASSERT_TRUE(server.SetPlayer({{"orange", 7}}));
+    EXPECT_EQ(Game(server, player, "ToS_INIT").body["orange"], 7);
+}
+
 TEST(DevServerConfig, EventsAndFixturesComeFromTheConfigurationFile) {
     testsupport::TempFolder root("devserver-config");
     const json config = {

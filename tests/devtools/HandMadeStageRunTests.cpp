@@ -435,9 +435,9 @@ TEST(HandMadeStageRun, GoalsAndMoveLimitsReserveTheFinishAndTheReportCarriesTheR
         const char* mission;
     };
     const std::vector<Case> cases{
-        {"goal reached, 3 stars", {{113, 2}}, 5, {60, 50, 40}, {{0, 1}}, true, 60, 3, "4", "113-0"},
-        {"goal reached, 2 stars", {{113, 2}}, 5, {61, 60, 10}, {{0, 1}}, true, 60, 2, "4", "113-0"},
-        {"goal reached, 1 star", {{113, 2}}, 5, {100, 90, 60}, {{0, 1}}, true, 60, 1, "4", "113-0"},
+        {"goal reached, 3 stars", {{113, 2}}, 5, {60, 50, 40}, {{0, 1}}, true, 60, 3, "4", "0"},
+        {"goal reached, 2 stars", {{113, 2}}, 5, {61, 60, 10}, {{0, 1}}, true, 60, 2, "4", "0"},
+        {"goal reached, 1 star", {{113, 2}}, 5, {100, 90, 60}, {{0, 1}}, true, 60, 1, "4", "0"},
         {"goal reached below every grade: 1 star",
          {{113, 2}},
          5,
@@ -447,8 +447,8 @@ TEST(HandMadeStageRun, GoalsAndMoveLimitsReserveTheFinishAndTheReportCarriesTheR
          60,
          1,
          "4",
-         "113-0"},
-        {"moves used up", {{113, 3}}, 1, {60, 50, 40}, {{0, 1}}, false, 60, 0, "0", "113-1"},
+         "0"},
+        {"moves used up", {{113, 3}}, 1, {60, 50, 40}, {{0, 1}}, false, 60, 0, "0", "1"},
         {"the last move meets the goal",
          {{113, 2}, {111, 2}},
          2,
@@ -458,7 +458,7 @@ TEST(HandMadeStageRun, GoalsAndMoveLimitsReserveTheFinishAndTheReportCarriesTheR
          110,
          2,
          "0",
-         "113-0|111-0"},
+         "0,0"},
     };
     std::vector<Stage> stages;
     for (const Case& c : cases) {

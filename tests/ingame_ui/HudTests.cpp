@@ -317,7 +317,7 @@ TEST_F(HudTest, AContinueBringsItsMovesInEveryFourTenthsWithoutASecondWarningSou
     StepUntil([&] { return !offer->isPlayAnimation(); });
     trace.Forget();
 
-    offer->BuyContinue(5, 0);
+    offer->AfterMissionItemPurchase(true, 5);
     EXPECT_EQ(Remain(), 1) << "the first move comes at once";
     std::vector<int> arrivals;
     int last = Remain();

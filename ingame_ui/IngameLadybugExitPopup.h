@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "ui/UIPnlView.h"
+
+// The crown warning (view 55): leaving now loses the lady-bug crown. Text "6303", Yes (2301)
+// completes what the opener was doing (the give-up of the exit confirmation 37, the fail acting
+// of the declined continue offer 29); No (2302), the close button and the back key show the
+// opener again. The crown's figure "popup_triplebuff_break" plays "idle_<crown level>".
+class IngameLadybugExitPopup : public UIPnlView {
+public:
+    static constexpr const char* kSpineName = "popup_triplebuff_break";
+    static constexpr const char* _spineEventEffectStart = "effect_start";
+    static constexpr const char* _spineEventEffectEnd = "effect_end";
+
+    void AutoSetting() override;
+    void Show(const VIEW_OPTIONS& showOptions) override;
+    bool CallAndoirdBackKey() override;
+
+    void SetNextUI(UI_VIEW view) { _nextUI = view; }
+    UI_VIEW nextUI() const { return _nextUI; }
+    void OnClickOK();
+    void OnClickNO();
+    // Whether the fly-away effect is up (between the figure's "effect_start" and "effect_end").
+    bool effectShown() const { return _effectShown; }
+
+private:
+    void Back(bool withSound);
+    void OnEvent(const std::string& name);
+
+    engine::Ref<engine::ui::Label> _lblText;
+    engine::Ref<engine::ui::Label> _lblBtnOk;
+    engine::Ref<engine::ui::Label> _lblBtnNo;
+    engine::Ref<engine::GameObject> _posIcon;
+    engine::Ref<engine::anim::SkeletonAnimation> _spine;
+    UI_VIEW _nextUI = UI_VIEW::None;
+    bool _effectShown = false;
+};

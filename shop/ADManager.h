@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The rewarded video of the ad service (engine::services::Ads, slot Rewarded): whether one is
+// loaded, showing it, and loading the next. The game's ad placements (the continue offer, the
+// heart and shop rewards) go through it.
+class ADManager {
+public:
+    // Called once when the video has closed: whether it was watched to its reward, and the name
+    // of the network that served it.
+    using RewardCallback = std::function<void(bool isReward, const std::string& adNetworkName)>;
+
+    // True when a rewarded video is loaded. Otherwise it opens the common popup "6508" at once
+    // ("Close", "MOVE_TO" "HEAD"), asks the service for a video, and answers false.
+    static bool IsRewardADLoad();
+    // Stops the music and shows the loaded video; the callback comes when it closes (at once with
+    // false when nothing could be shown).
+    static void RewardADShow(RewardCallback callback);
+    // Asks the service for the next video.
+    static void RewardLoad();
+};

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameMain.h"
+#include "app/Messenger.h"
+#include "board/StageManager.h"
+#include "devtools/StageRunner.h"
+#include "engine/io/CommandLine.h"
+#include "engine/io/CredentialStore.h"
+#include "engine/io/Folders.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
+#include "engine/scene/Trace.h"
+#include "net/NetworkConnector.h"
+#include "tests/devtools/BoardGrid.h"
+#include "tests/support/DevServer.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// Stage 104 (21 moves, no tutorial) played through the development server with --login: a player
+// who never clears the red goal runs out of moves, and each continue offer is answered as
+// --continue says.
+class ContinueThroughServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        const nlohmann::json config = {
+            {"prices",
+             {{"CONTINUE",
+               {{"C_01_MOVE5",
+                 {{{"price", 1200},
+                   {"original_price", 0},
+                   {"amount", 1},
+                   {"original_amount", 1},
+                   {"price_type", "RUBY"}}}}}}}},
+            {"events",
+             {{{"event_code", "AD_CONFIG"},
+               {"add_info", {{"CONTINUE_AD_USE", "1"}, {"CONTINUE_COUNT", "5"}}}}}}};
+        std::ofstream(temp / "config.json") << config.dump();
+        server = std::make_unique<testsupport::DevServerProcess>(
+            std::filesystem::path{}, std::vector<std::string>{"--events", (temp / "config.json").string()});
+        // The player registers once, as the game would.
+        ASSERT_EQ(Game({"--headless", "--login"}), 0);
+    }
+    void TearDown() override {
+        engine::Trace::CaptureForTests(false);
+        Reset();
+    }
+    static void Reset() {
+        engine::io::Settings::ResetForTests();
+        engine::io::Folders::Reset();
+        engine::io::PreferenceStore::ResetForTests();
+        engine::io::CredentialStore::ResetForTests();
+        NetworkConnector::ResetForTests();
+        Messenger::ResetForTests();
+    }
+    std::vector<std::string> Standard() const {
+        return {"--server",   server->baseUrl(),        "--ca-file",   server->caFile(),
+                "--data-dir", (temp / "data").string(), "--log-level", "error"};
+    }
+    int Game(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"game"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        for (const std::string& flag : Standard())
+            args.push_back(flag);
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        testing::internal::CaptureStdout();
+        const int code = GameEntry(static_cast<int>(argv.size()), argv.data());
+        testing::internal::GetCapturedStdout();
+        Reset();
+        return code;
+    }
+    // Plays stage 104 without ever aiming at its red goal until it has finished.
+    nlohmann::json PlayToTheEnd(StageRunner::ContinueAnswer answer) {
+        std::vector<std::string> args = {"game"};
+        for (const std::string& flag : Standard())
+            args.push_back(flag);
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        const engine::io::CommandLine commandLine(static_cast<int>(argv.size()), argv.data());
+        engine::io::ApplyStandardOverrides(commandLine, engine::io::Settings::Global());
+        engine::Trace::CaptureForTests(true);
+        StageRunner::Options options;
+        options.stage = 104;
+        options.seed = 3;
+        options.login = true;
+        options.continueAnswer = answer;
+        StageRunner runner(options);
+        if (!runner.Start()) {
+            ADD_FAILURE() << runner.error();
+            return {};
+        }
+        for (int taps = 0; taps < 80 && !runner.IsFinished() && runner.WaitIdle(); ++taps) {
+            const std::optional<Cell> choice = SmallestGroupAvoiding(ToGrid(runner.Board()), 113);
+            if (!choice) break;
+            runner.Tap(choice->row, choice->column);
+        }
+        nlohmann::json result = runner.Result();
+        for (nlohmann::json& event : engine::Trace::TakeCaptured())
+            events.push_back(std::move(event));
+        return result;
+    }
+    std::vector<nlohmann::json> Requests(const std::string& cmd) const {
+        std::vector<nlohmann::json> found;
+        for (const nlohmann::json& event : events)
+            if (event["ev"] == "net.request" && event.value("cmd", "") == cmd) found.push_back(event);
+        return found;
+    }
+    testsupport::TempFolder temp{"continue-server"};
+    std::unique_ptr<testsupport::DevServerProcess> server;
+    std::vector<nlohmann::json> events;
+};
+
+}  // namespace
+
+// 1200 rubies buy one continue at 1200; the next offer meets the ruby shop and is declined.
+TEST_F(ContinueThroughServerTest, BoughtContinuesAreChargedByTheServer) {
+    ASSERT_TRUE(server->SetPlayer({{"ruby", 1200}}));
+    const nlohmann::json result = PlayToTheEnd(StageRunner::ContinueAnswer::Buy);
+    ASSERT_TRUE(result.is_object());
+    EXPECT_EQ(result["reserved"], "FailedTurnOver") << result.dump();
+    ASSERT_EQ(result["continues"].size(), 2u) << result.dump();
+    const nlohmann::json& first = result["continues"][0];
+    EXPECT_EQ(first["price"], "1,200");
+    EXPECT_EQ(first["rubies"], 1200);
+    EXPECT_EQ(first["answer"], "buy");
+    EXPECT_EQ(first["moves"], 5);
+    const nlohmann::json& second = result["continues"][1];
+    EXPECT_EQ(second["rubies"], 0);
+    EXPECT_EQ(second["moves"], 0);
+    EXPECT_FALSE(second["continued"].get<bool>());
+    EXPECT_EQ(result["turns"], 26);
+    EXPECT_EQ(result["report"]["options"]["ContinueCount"], "1");
+    EXPECT_EQ(Requests("ToS_BUY_ITEM").size(), 1u);
+    EXPECT_EQ(Requests("ToS_FINISH_GAME").size(), 1u);
+}
+
+// A refused purchase grants nothing and charges nothing; the offer comes back and is declined.
+TEST_F(ContinueThroughServerTest, ARefusedPurchaseGrantsNothing) {
+    ASSERT_TRUE(server->SetPlayer({{"ruby", 1200}}));
+    ASSERT_TRUE(server->SetFault("ToS_BUY_ITEM", "error", 100017));
+    const nlohmann::json result = PlayToTheEnd(StageRunner::ContinueAnswer::Buy);
+    ASSERT_EQ(result["continues"].size(), 1u) << result.dump();
+    EXPECT_EQ(result["continues"][0]["moves"], 0);
+    EXPECT_EQ(result["turns"], 21);
+    EXPECT_EQ(result["report"]["options"]["ContinueCount"], "0");
+}
+
+// A watched ad: the server counts it and its next time, and the continue brings 2 moves.
+TEST_F(ContinueThroughServerTest, AWatchedAdGivesTwoMoves) {
+    const nlohmann::json result = PlayToTheEnd(StageRunner::ContinueAnswer::Ad);
+    ASSERT_GE(result["continues"].size(), 1u) << result.dump();
+    EXPECT_EQ(result["continues"][0]["answer"], "ad");
+    EXPECT_EQ(result["continues"][0]["moves"], 2) << result.dump();
+    EXPECT_EQ(Requests("ToS_START_AD").size(), Requests("ToS_END_AD").size());
+    EXPECT_GE(Requests("ToS_END_AD").size(), 1u);
+    EXPECT_EQ(result["turns"], 23);
+}

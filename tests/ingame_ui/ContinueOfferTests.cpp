@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
+#include "core/Util.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Trace.h"
+#include "engine/ui/Sprite.h"
+#include "events/LadyBugCrownData.h"
+#include "ingame_ui/IngameLadybugExitPopup.h"
+#include "ingame_ui/IngameMissionItemPopup.h"
+#include "shop/ADData.h"
+#include "tests/ingame_ui/SceneFixture.h"
+#include "ui/LocalizedString.h"
+#include "ui/PopupData.h"
+#include "ui/PopupManager.h"
+
+namespace {
+
+constexpr const char* kNoSale = "";
+
+// The continue offer of a failed stage, outside the developer mode unless asked, with the
+// player's rubies and the "C_01_MOVE5" row of the test.
+class ContinueOfferTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        LocalData::Init();
+        engine::Trace::CaptureForTests(true);
+    }
+    void TearDown() override {
+        engine::Trace::CaptureForTests(false);
+        events.clear();
+        SceneTest::TearDown();
+        LocalData::Reset();
+        LadyBugCrownData::ResetForTests();
+    }
+
+    static void SetPrice(int price, int original, const std::string& salePeriod) {
+        PriceTable table;
+        if (price > 0) table["CONTINUE"]["C_01_MOVE5"] = {P_Price{price, original, 1, 1, "RUBY", {}}};
+        LocalData::SetPriceData(table, false);
+        std::map<std::string, std::string> periods;
+        if (!salePeriod.empty()) periods["CONTINUE"] = salePeriod;
+        LocalData::SetPriceTime(periods);
+    }
+    static void SetAds(bool on, int64_t waitSeconds) {
+        P_EventInfo config;
+        config.event_code = "AD_CONFIG";
+        config.add_info = {{"CONTINUE_AD_USE", on ? "1" : "0"}, {"CONTINUE_COUNT", "5"}};
+        LocalData::adData->ParseADData(config);
+        LocalData::adData->ParseAdCurrentCount({{"continue", 0}});
+        LocalData::adData->ParseAdNextTime(
+            {{"continue1", static_cast<int32_t>(Util::GetCurrentUTCTime() + waitSeconds)}});
+    }
+
+    // Builds the stage, fails it out of moves and waits until the offer has finished showing.
+    IngameMissionItemPopup* OpenOffer(ReservedFinishType failure = ReservedFinishType::FailedTurnOver) {
+        if (!Build(9, 9)) return nullptr;
+        DebugManager::isOnlyOneSceneIngame = developerMode;
+        if (StepUntil([&] { return Settled(); }) < 0) return nullptr;
+        manager->ReserveFinishGame(failure);
+        UIManager* views = UIManager::GetInstance();
+        StepUntil([&] { return views->IsTopView(UI_VIEW::PopupIngameMissionItem); });
+        auto* offer = views->GetpnlView<IngameMissionItemPopup>(UI_VIEW::PopupIngameMissionItem);
+        if (offer) StepUntil([&] { return !offer->isPlayAnimation(); });
+        return offer;
+    }
+    // The traced events so far.
+    const std::vector<nlohmann::json>& Events() {
+        for (nlohmann::json& event : engine::Trace::TakeCaptured())
+            events.push_back(std::move(event));
+        return events;
+    }
+    bool Sent(const std::string& request) {
+        for (const nlohmann::json& event : Events())
+            if (event["ev"] == "net.request" && event.value("cmd", "") == request) return true;
+        return false;
+    }
+    static std::string PopupText() {
+        PopupManager* popups = PopupManager::PeekInstance();
+        const PopupData* shown = popups ? popups->nowPopupData() : nullptr;
+        return shown ? shown->message : std::string();
+    }
+
+    bool developerMode = false;
+    std::vector<nlohmann::json> events;
+};
+
+}  // namespace
+
+// The price label shows what is charged; the old price and its badge only during a sale.
+TEST_F(ContinueOfferTest, ThePriceShownIsThePriceCharged) {
+    const struct {
+        int price;
+        int original;
+        const char* period;
+        const char* label;
+        const char* oldPrice;
+    } cases[] = {
+        {1200, 1500, "2000-01-01 00:00:00~2099-01-01 00:00:00", "1,200", "1500"},
+        {1200, 1500, "2000-01-01 00:00:00~2001-01-01 00:00:00", "1,200", ""},
+        {1200, 1500, kNoSale, "1,200", ""},
+        {1200, 0, "2000-01-01 00:00:00~2099-01-01 00:00:00", "1,200", ""},
+    };
+    for (const auto& c : cases) {
+        SetPrice(c.price, c.original, c.period);
+        IngameMissionItemPopup* offer = OpenOffer();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->priceLabel(), c.label) << c.period;
+        EXPECT_EQ(offer->salePriceLabel(), c.oldPrice) << c.period;
+        EXPECT_EQ(offer->saleShown(), std::string(c.oldPrice) != "") << c.period;
+        EXPECT_TRUE(offer->purchaseEnabled());
+        TearDown();
+        SetUp();
+    }
+}
+
+// Without a price row there is nothing to send: the buy button is off, the decline still works.
+TEST_F(ContinueOfferTest, WithoutAPriceRowNothingIsSentAndDecliningStillWorks) {
+    SetPrice(0, 0, kNoSale);
+    IngameMissionItemPopup* offer = OpenOffer();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(offer->purchaseEnabled());
+    EXPECT_EQ(offer->priceLabel(), "");
+    offer->OnClickPurchase();
+    StepUntil([] { return false; }, 3);
+    EXPECT_FALSE(Sent("ToS_BUY_ITEM"));
+    offer->OnClickClose();
+    EXPECT_FALSE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem));
+    EXPECT_GE(manager->GetGameState(), GameState::MissionFailActing);
+}
+
+// One ruby short: no request, the ruby shop in its stand-in, the offer kept underneath.
+TEST_F(ContinueOfferTest, TooFewRubiesOpenTheRubyShopAndSendNothing) {
+    SetPrice(1200, 0, kNoSale);
+    IngameMissionItemPopup* offer = OpenOffer();
+    ASSERT_NE(offer, nullptr);
+    LocalData::playerData->rubyAmount(1199);
+    offer->OnClickPurchase();
+    StepUntil([] { return false; }, 3);
+    EXPECT_FALSE(Sent("ToS_BUY_ITEM"));
+    EXPECT_EQ(PopupText(), LocalizedString::GetString("522"));
+    EXPECT_TRUE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem));
+    EXPECT_FALSE(offer->continued());
+    EXPECT_EQ(manager->continueItemCount(), 0);
+}
+
+// Ads off or none left: the short layout; on: the layout with the ad group.
+TEST_F(ContinueOfferTest, TheAdGroupSetsTheLayout) {
+    for (const bool on : {false, true}) {
+        SetPrice(1200, 0, kNoSale);
+        SetAds(on, 0);
+        IngameMissionItemPopup* offer = OpenOffer();
+        ASSERT_NE(offer, nullptr);
+        engine::GameObject* root = offer->gameObject();
+        EXPECT_EQ(offer->adGroupShown(), on);
+        EXPECT_FLOAT_EQ(root->Find("ItemBuyPopup/btnPurchase")->localPosition().y, on ? -63.9f : -94.0f);
+        EXPECT_FLOAT_EQ(root->Find("ItemBuyPopup/btnShowGameScene")->localPosition().y,
+                        on ? -485.6f : -407.2f);
+        EXPECT_FLOAT_EQ(root->Find("GameView/btnBackMovePopup")->localPosition().y, on ? -485.6f : -407.2f);
+        EXPECT_EQ(
+            root->Find("ItemBuyPopup/Back_Panel/Background")->GetComponent<engine::ui::Sprite>()->height(),
+            on ? 718 : 577);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The waiting time of the next ad, with the buttons off.
+TEST_F(ContinueOfferTest, TheAdWaitingTimeShowsOnBothButtons) {
+    const struct {
+        int64_t seconds;
+        const char* text;
+    } cases[] = {{65, "1:05"}, {605, "10:05"}, {3725, "1:02:05"}};
+    for (const auto& c : cases) {
+        SetPrice(1200, 0, kNoSale);
+        SetAds(true, c.seconds);
+        IngameMissionItemPopup* offer = OpenOffer();
+        ASSERT_NE(offer, nullptr);
+        engine::GameObject* root = offer->gameObject();
+        const auto label = [&](const char* path) {
+            return root->Find(path)->GetComponent<engine::ui::Label>()->text();
+        };
+        const auto sprite = [&](const char* path) {
+            return root->Find(path)->GetComponent<engine::ui::Sprite>()->spriteName;
+        };
+        // The clock may have turned a second since the offer opened.
+        const std::string shown = label("ItemBuyPopup/groupAD/ad1/btnAd/coolTime");
+        EXPECT_TRUE(shown == c.text || shown == Util::GetTimeString(c.seconds - 1)) << shown;
+        EXPECT_EQ(Util::GetTimeString(c.seconds), c.text);
+        EXPECT_EQ(label("ItemBuyPopup/groupAD/ad2/btnAd/coolTime"), shown);
+        EXPECT_EQ(sprite("ItemBuyPopup/groupAD/ad1/btnAd/btnName/icon"), "img_btn_ads_off");
+        EXPECT_EQ(sprite("ItemBuyPopup/groupAD/ad2/btnAd/icon"), "img_btn_ads_offx2");
+        EXPECT_FALSE(
+            root->Find("ItemBuyPopup/groupAD/ad1/btnAd")->GetComponent<engine::ui::Button>()->isEnabled());
+        TearDown();
+        SetUp();
+    }
+}
+
+// No video loaded: the ad button only shows the notice; the offer can still be declined.
+TEST_F(ContinueOfferTest, WithoutAVideoTheAdButtonShowsTheNotice) {
+    SetPrice(1200, 0, kNoSale);
+    SetAds(true, 0);
+    IngameMissionItemPopup* offer = OpenOffer();
+    ASSERT_NE(offer, nullptr);
+    offer->OnClickADShow();
+    StepUntil([] { return false; }, 2);
+    PopupManager* popups = PopupManager::PeekInstance();
+    ASSERT_NE(popups, nullptr);
+    const PopupData* shown = popups->nowPopupData();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->message, LocalizedString::GetString("6508"));
+    EXPECT_EQ(shown->buttonType, "Close");
+    EXPECT_EQ(shown->add_info.at("MOVE_TO"), "HEAD");
+    EXPECT_FALSE(offer->isShowAD);
+    EXPECT_FALSE(Sent("ToS_START_AD"));
+}
+
+// An ad flow on its way keeps the offer: the close button and the back key do nothing.
+TEST_F(ContinueOfferTest, AnAdOnItsWayKeepsTheOffer) {
+    SetPrice(1200, 0, kNoSale);
+    IngameMissionItemPopup* offer = OpenOffer();
+    ASSERT_NE(offer, nullptr);
+    offer->isShowAD = true;
+    offer->OnClickClose();
+    EXPECT_FALSE(offer->CallAndoirdBackKey());
+    EXPECT_TRUE(UIManager::GetInstance()->IsTopView(UI_VIEW::PopupIngameMissionItem));
+    offer->EndADEvent(false);
+    EXPECT_FALSE(offer->isShowAD);
+    offer->OnClickClose();
+    EXPECT_FALSE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem));
+}
+
+// Any other failure kind shows and hides the view in the same step and starts the fail acting.
+TEST_F(ContinueOfferTest, OtherFailuresGetNoOffer) {
+    if (!Build(9, 9)) FAIL();
+    ASSERT_GE(StepUntil([&] { return Settled(); }), 0);
+    manager->ReserveFinishGame(ReservedFinishType::FailedTimeOver);
+    UIManager* views = UIManager::GetInstance();
+    bool everShown = false;
+    const int frames = StepUntil([&] {
+        everShown = everShown || views->IsTopView(UI_VIEW::PopupIngameMissionItem);
+        return manager->GetGameState() >= GameState::MissionFailActing;
+    });
+    EXPECT_GE(frames, 0);
+    EXPECT_FALSE(everShown);
+    EXPECT_FALSE(views->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem));
+    auto* offer = views->GetpnlView<IngameMissionItemPopup>(UI_VIEW::PopupIngameMissionItem);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->savedFinishType(), ReservedFinishType::FailedTimeOver);
+}
+
+// The developer single-stage mode grants the continue without a request; a real build never.
+TEST_F(ContinueOfferTest, TheFreeContinueIsTheDevelopersOnly) {
+    developerMode = true;
+    SetPrice(1200, 0, kNoSale);
+    IngameMissionItemPopup* offer = OpenOffer();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->rubyFree());
+    EXPECT_EQ(offer->priceLabel(), "");
+    offer->OnClickPurchase();
+    EXPECT_TRUE(offer->continued());
+    EXPECT_FALSE(Sent("ToS_BUY_ITEM"));
+    EXPECT_EQ(manager->continueItemCount(), 1);
+    EXPECT_TRUE(LocalData::playerData->IsUsedContinueItem("C_01_MOVE5"));
+    bool traced = false;
+    for (const nlohmann::json& event : Events())
+        traced = traced || (event["ev"] == "stage.continue" && event["item"] == "C_01_MOVE5" &&
+                            event["moves"] == 5 && event["via"] == "free");
+    EXPECT_TRUE(traced);
+}
