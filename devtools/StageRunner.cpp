@@ -670,10 +670,15 @@ void StageRunner::AnswerPopups() {
         // closes it.
         if (!up) {
             // The crown warning after a decline: the player leaves the stage.
-            if (auto* warning = dynamic_cast<IngameLadybugExitPopup*>(views->GetTopViewPanel()))
+            if (auto* warning = dynamic_cast<IngameLadybugExitPopup*>(views->GetTopViewPanel())) {
                 warning->OnClickOK();
-            else
+            } else if (views->IsTopView(UI_VIEW::RubyShopPopup)) {
+                // Too few rubies: the shop is closed unbought and the offer is then declined.
+                entry["bought"] = "no rubies";
+                views->HidePanel(UI_VIEW::RubyShopPopup);
+            } else {
                 DismissPopup();
+            }
             return;
         }
         // The runner's player watches the video to its end.

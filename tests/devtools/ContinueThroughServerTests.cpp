@@ -136,6 +136,7 @@ TEST_F(ContinueThroughServerTest, BoughtContinuesAreChargedByTheServer) {
     const nlohmann::json& second = result["continues"][1];
     EXPECT_EQ(second["rubies"], 0);
     EXPECT_EQ(second["moves"], 0);
+    EXPECT_EQ(second["bought"], "no rubies");
     EXPECT_FALSE(second["continued"].get<bool>());
     EXPECT_EQ(result["turns"], 26);
     EXPECT_EQ(result["report"]["options"]["ContinueCount"], "1");

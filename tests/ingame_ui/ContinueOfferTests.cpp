@@ -79,11 +79,6 @@ protected:
             if (event["ev"] == "net.request" && event.value("cmd", "") == request) return true;
         return false;
     }
-    static std::string PopupText() {
-        PopupManager* popups = PopupManager::PeekInstance();
-        const PopupData* shown = popups ? popups->nowPopupData() : nullptr;
-        return shown ? shown->message : std::string();
-    }
 
     bool developerMode = false;
     std::vector<nlohmann::json> events;
@@ -142,10 +137,16 @@ TEST_F(ContinueOfferTest, TooFewRubiesOpenTheRubyShopAndSendNothing) {
     offer->OnClickPurchase();
     StepUntil([] { return false; }, 3);
     EXPECT_FALSE(Sent("ToS_BUY_ITEM"));
-    EXPECT_EQ(PopupText(), LocalizedString::GetString("522"));
-    EXPECT_TRUE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem));
+    UIManager* views = UIManager::GetInstance();
+    EXPECT_TRUE(views->IsTopView(UI_VIEW::RubyShopPopup));
+    EXPECT_TRUE(views->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem));
     EXPECT_FALSE(offer->continued());
     EXPECT_EQ(manager->continueItemCount(), 0);
+    // Closing the shop comes back to the offer.
+    views->HidePanel(UI_VIEW::RubyShopPopup);
+    StepUntil([&] { return views->IsTopView(UI_VIEW::PopupIngameMissionItem); });
+    EXPECT_TRUE(views->IsTopView(UI_VIEW::PopupIngameMissionItem));
+    EXPECT_FALSE(offer->continued());
 }
 
 // Ads off or none left: the short layout; on: the layout with the ad group.
