@@ -436,6 +436,11 @@ void ConnectScene::TitleIntro() {
     const int pass = _pass;
     engine::Ref<ConnectScene> self(this);
     AppManager::GetInstance()->PluginsInit([self, pass] {
+        // The title interstitial is asked for now, so that it is at hand when the lobby road
+        // comes to step 20.
+        engine::services::Ads& ads = engine::services::Ads::Current();
+        if (!ads.IsLoaded(engine::services::AdSlot::TitleInterstitial))
+            ads.Load(engine::services::AdSlot::TitleInterstitial);
         if (self && self->Live(pass)) self->ChangeConnectStep(Step::StorageAgree);
     });
 }

@@ -1,8 +1,13 @@
 #include "app/DeveloperSceneSwitch.h"
 
 #include <charconv>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppManager.h"
+#include "app/HeadlessRun.h"
 #include "board/StageManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
@@ -12,7 +17,12 @@
 #include "engine/io/CommandLine.h"
 #include "engine/io/Files.h"
 #include "engine/io/Log.h"
+#include "engine/io/Settings.h"
 #include "engine/scene/Trace.h"
+#include "engine/scene/World.h"
+#include "net/GuestLogin.h"
+#include "net/NetworkConnector.h"
+#include "net/Packets.h"
 #include "worldmap/WorldMapSetting.h"
 
 bool DeveloperSceneSwitch::Wants(const engine::io::CommandLine& commandLine) {
@@ -52,7 +62,7 @@ std::optional<DeveloperSceneSwitch::Options> DeveloperSceneSwitch::Parse(
         options.stage = static_cast<int>(*stage);
     }
     const bool lobby = options.target == SceneManager::SceneName::Lobby;
-    for (const char* flag : {"layout", "finish", "next"})
+    for (const char* flag : {"layout", "finish", "next", "login"})
         if (commandLine.Has(flag) && !lobby) {
             error = std::string("--") + flag + " goes with --scene Lobby";
             return std::nullopt;
@@ -68,6 +78,7 @@ std::optional<DeveloperSceneSwitch::Options> DeveloperSceneSwitch::Parse(
         if (!options.finish) return std::nullopt;
     }
     options.next = commandLine.Has("next");
+    options.login = commandLine.Has("login");
     if (options.next && !options.finish) {
         error = "--next goes with --finish";
         return std::nullopt;
@@ -129,6 +140,70 @@ bool LoadStages(const std::string& stageFile, std::string& error) {
     return loaded;
 }
 
+// Frames a login or one request of the lobby's --login may take (one minute of game time).
+constexpr int kRequestFrames = 3000;
+
+// Sends one request and steps the world (paced) until its reply; the reply's name, or "" when
+// none came within the frames.
+std::string Await(const std::function<void(NetworkConnector::Callback)>& send) {
+    auto reply = std::make_shared<std::string>();
+    send([reply](const std::string& name, const std::string&) { *reply = name; });
+    HeadlessRun::StepPaced(engine::World::Current(), kRequestFrames, [reply] { return !reply->empty(); });
+    return *reply;
+}
+
+// The login as `game --login` runs it, in the current world.
+bool LogIn(std::string& error) {
+    // The app service object (which sets the client state up) comes first, so the login's state
+    // stays for the scenes.
+    AppManager::GetInstance();
+    NetworkConnector::LoadServerSettings();
+    GuestLogin steps;
+    HeadlessRun::WatchLogin(steps);
+    steps.Start();
+    HeadlessRun::StepPaced(engine::World::Current(), kRequestFrames,
+                           [&steps] { return steps.complete() || steps.failure().has_value(); });
+    HeadlessRun::UnwatchLogin();
+    if (steps.complete()) return true;
+    error = "--login: " + steps.failure().value_or("the login did not finish");
+    return false;
+}
+
+// Starts and finishes the stages on the server as the stage popup and the stage end do (the
+// finish records the result on the device too).
+bool FinishStagesOnServer(const DeveloperSceneSwitch::Finish& finish, std::string& error) {
+    StageDataManager* stages = StageDataManager::GetInstance();
+    NetworkConnector* connector = NetworkConnector::GetInstance();
+    for (int n = finish.from; n <= finish.to; ++n) {
+        const StageData* stage = stages->GetStageDataByStageNum(n);
+        if (!stage) continue;  // the chapter gaps (116 ... 200)
+        const std::vector<std::string> noItems;
+        const std::string started = Await([&](NetworkConnector::Callback done) {
+            connector->PlayGame("", stage, &noItems, std::move(done));
+        });
+        if (started != ToC_PLAY_GAME::kName) {
+            error = "--finish: the server did not start stage " + std::to_string(n) + " (" +
+                    (started.empty() ? "no reply" : started) + ")";
+            return false;
+        }
+        const std::string finished = Await([&](NetworkConnector::Callback done) {
+            connector->SendFinishGame("", n, 1000 * finish.stars, finish.stars, {}, std::move(done));
+        });
+        if (finished != ToC_FINISH_GAME::kName) {
+            error = "--finish: the server did not take the end of stage " + std::to_string(n) + " (" +
+                    (finished.empty() ? "no reply" : finished) + ")";
+            return false;
+        }
+        engine::Trace::Event("stage.finish",
+                             {{"stage", n},
+                              {"stars", finish.stars},
+                              {"head", LocalData::playerData ? LocalData::playerData->headStage() : 0},
+                              {"event", LocalData::successStageEvent},
+                              {"server", true}});
+    }
+    return true;
+}
+
 }  // namespace
 
 void DeveloperSceneSwitch::FinishStages(const Finish& finish, bool next) {
@@ -162,6 +237,9 @@ int DeveloperSceneSwitch::Prepare(const Options& options, std::string& error) {
                 }
             }
         }
+        if (!options.login) return 0;
+        if (!LogIn(error)) return 1;
+        if (options.finish && !FinishStagesOnServer(*options.finish, error)) return 1;
         return 0;
     }
     if (options.target != SceneManager::SceneName::InGame) return 0;
@@ -188,7 +266,9 @@ void DeveloperSceneSwitch::Begin(const Options& options) {
             const std::string file = options.layout;
             AppManager::worldMapSettingSource = [file] { return WorldMapSetting::LoadFile(file); };
         }
-        if (options.finish) FinishStages(*options.finish, options.next);
+        // Logged in, the server has played them already (Prepare).
+        if (options.finish && !options.login) FinishStages(*options.finish, options.next);
+        if (options.finish && options.login) LocalData::clickedNextStage = options.next;
     }
     engine::Log::Info("developer switch to ", SceneManager::SceneNameText(options.target),
                       " with the effect ", SceneManager::EffectText(options.effect));

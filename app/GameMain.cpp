@@ -25,6 +25,7 @@
 #include "core/ObjPoolManager.h"
 #include "core/Util.h"
 #include "devtools/StageRunner.h"
+#include "devtools/StartupTapScript.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
@@ -179,12 +180,23 @@ std::unique_ptr<engine::ui::PressScript> ReadPresses(const engine::io::CommandLi
     return std::make_unique<engine::ui::PressScript>(std::move(*entries));
 }
 
+// The taps of --taps in the start-up; none without it; `error` set when the list is malformed.
+std::unique_ptr<StartupTapScript> ReadStartupTaps(const engine::io::CommandLine& commandLine,
+                                                  std::string& error) {
+    if (!commandLine.Has("taps")) return nullptr;
+    std::optional<std::vector<StageRunner::Cell>> cells =
+        StartupTapScript::Parse(commandLine.Value("taps").value_or(""), error);
+    if (!cells) return nullptr;
+    return std::make_unique<StartupTapScript>(std::move(*cells));
+}
+
 // Steps the start-up flow's run until it has left the start-up scene for a stage or the lobby
-// (and that switch has ended, and the presses are done); false when that takes more than the
-// limit. While a request or download is on its way, frames are paced to the wall clock, so
-// time-outs mean seconds.
+// (and that switch has ended, the presses are done and, with --taps, the stage has been played
+// and its report answered); false when that takes more than the limit. While a request or
+// download is on its way, frames are paced to the wall clock, so time-outs mean seconds.
 bool RunStartup(engine::World& world, const std::optional<PausePlan>& pause,
-                const engine::ui::PressScript* presses, int frameLimit, bool untilRouted) {
+                const engine::ui::PressScript* presses, const StartupTapScript* taps, int frameLimit,
+                bool untilRouted) {
     const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
     auto next = std::chrono::steady_clock::now();
     for (int frame = 0; frame < frameLimit; ++frame) {
@@ -198,7 +210,8 @@ bool RunStartup(engine::World& world, const std::optional<PausePlan>& pause,
         const SceneManager* scenes = SceneManager::PeekInstance();
         const bool routed =
             scenes && scenes->IsIdle() && scenes->currentScene() != SceneManager::SceneName::Connect;
-        if (routed && (!presses || presses->done())) return true;
+        const bool played = !taps || (taps->done() && engine::net::HttpClient::Global().PendingCount() == 0);
+        if (routed && (!presses || presses->done()) && played) return true;
     }
     return !untilRouted;
 }
@@ -306,6 +319,8 @@ int RunGame(int argc, const char* const* argv) {
     std::unique_ptr<engine::ui::PressScript> presses = ReadPresses(commandLine, pressError);
     std::unique_ptr<engine::ui::TouchScript> touches = ReadTouches(commandLine, pressError);
     if (touches && !devSwitch) pressError = "--touches goes with --scene";
+    std::unique_ptr<StartupTapScript> taps = ReadStartupTaps(commandLine, pressError);
+    if (taps && devSwitch) pressError = "--taps goes with the start-up or --test-stage, not --scene";
     if (!pressError.empty()) {
         engine::Log::Error(pressError);
         GameOptions::PrintUsage();
@@ -361,6 +376,13 @@ int RunGame(int argc, const char* const* argv) {
             return !PendingSwitch() && (!scenes || scenes->IsIdle());
         });
     }
+    if (taps) {
+        StartupTapScript::Clicker clicker;
+        if (!headless) clicker = [&window](engine::Vector2 point) { window.PostClick(point); };
+        taps->Install(world, std::move(clicker));
+        // The stage the flow enters plays on the run's seed, so the taps meet the same board.
+        IngameScene::scriptedPlaySeed = options.seed;
+    }
     if (touches) {
         touches->Install(world);
         // Touches start once the switch has ended and the map (when there is one) is set up.
@@ -402,7 +424,7 @@ int RunGame(int argc, const char* const* argv) {
                               options.seed);
         else
             engine::Log::Info("running ", frames, " frames headless, seed ", options.seed);
-        if (!RunStartup(world, pause, presses.get(), untilRouted ? kStartupFrameLimit : frames,
+        if (!RunStartup(world, pause, presses.get(), taps.get(), untilRouted ? kStartupFrameLimit : frames,
                         untilRouted)) {
             const ConnectScene* connect = ConnectScene::Current();
             std::fprintf(stderr,
@@ -418,6 +440,11 @@ int RunGame(int argc, const char* const* argv) {
                      presses->waitingFor().c_str(), presses->pressed(), presses->entries().size());
         pressesOk = false;
     }
+    if (taps && !taps->done()) {
+        std::fprintf(stderr, "game: --taps: %zu of %zu played; the stage was not reached or did not settle\n",
+                     taps->played(), taps->count());
+        pressesOk = false;
+    }
     if (commandLine.Has("dump-ui")) engine::ui::DumpUi(std::cout, world);
     if (commandLine.Has("dump-pools")) std::cout << ObjPoolManager::DumpPools().dump() << "\n";
     world.Quit();
@@ -426,6 +453,8 @@ int RunGame(int argc, const char* const* argv) {
     engine::Trace::Event("exit", {{"frames", world.frameCount()}});
     engine::Trace::Close();
     PendingSwitch().reset();
+    IngameScene::scriptedPlaySeed.reset();
     presses.reset();
+    taps.reset();
     return screenshotOk && switchOk && pressesOk ? 0 : 1;
 }

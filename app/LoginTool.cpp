@@ -26,7 +26,8 @@ constexpr int kDefaultLoginFrames = 3000;
 }  // namespace
 
 bool LoginTool::Wants(const engine::io::CommandLine& commandLine) {
-    return commandLine.Has("login");
+    // With --scene the lobby switch logs in itself.
+    return commandLine.Has("login") && !commandLine.Has("scene");
 }
 
 int LoginTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out, std::ostream& err) {

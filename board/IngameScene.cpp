@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/AppManager.h"
 #include "app/SceneManager.h"
@@ -153,6 +154,8 @@ void IngameScene::Start() {
         world.random().Seed(static_cast<uint64_t>(world.frameCount()));
         if (TimeData* clock = LocalData::timeData.get())
             world.random().Seed(static_cast<uint64_t>(clock->GetUtcCurrentTime().second));
+        if (const std::optional<uint64_t> seed = std::exchange(scriptedPlaySeed, std::nullopt))
+            world.random().Seed(*seed);
         // 4.
         if (!testScene) {
             _vBackupScreenSize = {static_cast<float>(engine::Screen::width()),

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "board/StageManager.h"
@@ -114,6 +116,10 @@ public:
     // success or failure. Without one (this build has no bundles) they are open at once.
     using BundleOpener = std::function<void(std::function<void(bool)>)>;
     static BundleOpener& bundleOpener();
+
+    // A scripted run (`game --taps` in the start-up) plays the next stage on this seed instead
+    // of the clock's, so that its taps meet the same board each run; taken by the first load.
+    static inline std::optional<uint64_t> scriptedPlaySeed;
 
     // The screen size and UI root scale noted before loading.
     static inline engine::Vector2 _vBackupScreenSize{};

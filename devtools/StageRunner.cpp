@@ -593,12 +593,16 @@ bool StageRunner::IsFinished() const {
 }
 
 bool StageRunner::IsIdle() const {
+    return IsBoardIdle(_options.skipTutorial);
+}
+
+bool StageRunner::IsBoardIdle(bool skipTutorial) {
     StageManager* manager = StageManager::PeekInstance();
     if (!manager) return false;
     // A tutorial step that waits for a tap takes one like a board in play.
     if (manager->GetGameState() == GameState::TutorialStarted) {
         const IngameTutorialPopup* tutorial = IngameTutorialPopup::GetShowing();
-        if (!tutorial || !tutorial->IsWaitingForTap() || _options.skipTutorial) return false;
+        if (!tutorial || !tutorial->IsWaitingForTap() || skipTutorial) return false;
     } else if (manager->GetGameState() != GameState::Started) {
         return false;
     }
@@ -1036,7 +1040,7 @@ nlohmann::json StageRunner::Busy() const {
             {"frames", frames()}};
 }
 
-nlohmann::json StageRunner::Board() const {
+nlohmann::json StageRunner::Board() {
     return DisplayLines([](const Candy* candy) {
         return candy ? static_cast<int>(candy->GetCandyType()) + static_cast<int>(candy->GetColorType()) : 0;
     });

@@ -124,6 +124,9 @@ public:
     bool WaitIdle();
     // Whether the board takes a tap now.
     bool IsIdle() const;
+    // Whether the current stage's board takes a tap now (a tutorial step waiting for a tap counts
+    // unless its tutorial is to be skipped).
+    static bool IsBoardIdle(bool skipTutorial);
     bool IsFinished() const;
     // Plays one tap and waits for the board; the tap's JSON record. Throws nothing; a tap that
     // cannot be placed (outside the grid) is refused like a tap on nothing.
@@ -140,7 +143,7 @@ public:
     nlohmann::json Busy() const;
     // The current phase's board after it settled: one array per display line, top first, each
     // the cell codes of rows 0 upward (kind + colour, 0 for an empty cell).
-    nlohmann::json Board() const;
+    static nlohmann::json Board();
     // The stage and current-phase counters.
     nlohmann::json Counters() const;
     // While a tutorial runs: {"step", "type"} of the step it shows (null otherwise).

@@ -12,6 +12,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tile.h"
 #include "pieces/Candy.h"
+#include "ui/UIDimmedArea.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -141,6 +143,9 @@ void MissionNoticePopup::Finish() {
     _timer = 0;
     gameObject()->SetActive(false);
     engine::Trace::Event("stage.notice", {{"open", false}});
+    // The backdrop the goal panel turned on goes with the notice (it would swallow every tap).
+    if (UIManager* views = UIManager::PeekInstance())
+        if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OffDimmedAreaWithFadeOut();
     if (StageManager* manager = StageManager::PeekInstance()) manager->StartGame();
 }
 

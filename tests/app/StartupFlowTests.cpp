@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +20,15 @@
 #include "engine/io/Settings.h"
 #include "net/NetworkConnector.h"
 #include "tests/support/DevServer.h"
+#include "ui/LocalizedString.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+// Taps that win stage 101 on the packaged settings' seed (the tutorial's cell first).
+constexpr const char* kWinFirstStage = "4,0;1,5;5,5;6,2";
 
 // `game --headless --press ...` (the real start-up) against the development server serving the
 // build's content folder, as a player's device would run it.
@@ -95,7 +100,7 @@ protected:
 };
 
 TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstStage) {
-    const Outcome first = Run({"--press", "btnAccept;btnAgree;btnPlay"});
+    const Outcome first = Run({"--press", "btnAccept;btnAgree;btnPlay", "--taps", kWinFirstStage});
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 15, 16, 17, 18, 11}));
     // The connect request goes out while the step still reads 7, the login chain counts 0 to 3.
@@ -107,9 +112,9 @@ TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstSt
         if (cmd == "ToS_AUTH" || cmd == "ToS_INIT" || cmd == "ToS_EVENT_INFO" || cmd == "ToS_GET_DECO")
             loginSeq.push_back(request.value("pseq", -1));
     }
-    EXPECT_EQ(commands,
-              (std::vector<std::string>{"ToS_GETURL", "ToS_CONNECT", "ToS_REGIST", "ToS_AUTH", "ToS_INIT",
-                                        "ToS_EVENT_INFO", "ToS_GET_DECO", "ToS_PLAY_GAME"}));
+    EXPECT_EQ(commands, (std::vector<std::string>{"ToS_GETURL", "ToS_CONNECT", "ToS_REGIST", "ToS_AUTH",
+                                                  "ToS_INIT", "ToS_EVENT_INFO", "ToS_GET_DECO",
+                                                  "ToS_PLAY_GAME", "ToS_FINISH_GAME"}));
     EXPECT_EQ(loginSeq, (std::vector<int>{0, 1, 2, 3}));
     const std::vector<json> routes = first.Events("connect.route");
     ASSERT_EQ(routes.size(), 1u);
@@ -119,6 +124,15 @@ TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstSt
     for (const json& step : first.Events("scene.step"))
         inGame = inGame || (step["target"] == "InGame" && step["effect"] == "Normal" && step["step"] == 6);
     EXPECT_TRUE(inGame);
+    // Stage 101 plays: the taps win it.
+    const std::vector<json> taps = first.Events("flow.tap");
+    ASSERT_EQ(taps.size(), 4u);
+    for (const json& tap : taps)
+        EXPECT_TRUE(tap["accepted"].get<bool>()) << tap.dump();
+    const std::vector<json> played = first.Events("flow.taps");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0]["state"], "Finished");
+    EXPECT_GE(played[0]["stars"].get<int>(), 1);
 
     const json prefs = Prefs();
     EXPECT_EQ(prefs["SStorageAgree"], 1);
@@ -134,19 +148,77 @@ TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstSt
     for (const json& line : first.trace)
         EXPECT_EQ(line.dump().find("access_token"), std::string::npos);
 
-    // The second start: no consent popup, no terms, no registration, no stage file download;
-    // the content patch (every stage's content was fetched once) asks before it downloads.
+    // The second start, 101 won: no consent popup, no terms, no registration, no stage file
+    // download; the content patch (every stage's content was fetched once) asks before it
+    // downloads; then the lobby.
     const Outcome second = Run({"--press", "btnPlay;CommonPopup/btnOk"});
     ASSERT_EQ(second.code, 0) << second.err;
-    EXPECT_EQ(second.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11}));
-    int storageFrame = 0;
-    int urlFrame = 0;
-    for (const json& step : second.Events("connect.step")) {
-        if (step["step"] == 5) storageFrame = step["f"];
-        if (step["step"] == 7) urlFrame = step["f"];
-    }
-    EXPECT_EQ(urlFrame - storageFrame, 25) << "0.5 s, then on without a popup";
+    EXPECT_EQ(second.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11, 22}));
+    std::map<int, int> stepFrames;
+    for (const json& step : second.Events("connect.step"))
+        stepFrames.emplace(step["step"].get<int>(), step["f"].get<int>());
+    EXPECT_EQ(stepFrames[7] - stepFrames[5], 25) << "0.5 s, then on without a popup";
+    int connectReply = -1;
+    for (const json& reply : second.Events("net.reply"))
+        if (reply["cmd"] == "ToS_CONNECT") connectReply = reply["f"];
+    for (const int step : {9, 10, 6, 12, 16})
+        EXPECT_EQ(stepFrames[step], connectReply) << "step " << step << " in the frame of the connect reply";
+    const std::vector<json> lobbyRoutes = second.Events("connect.route");
+    ASSERT_EQ(lobbyRoutes.size(), 1u);
+    EXPECT_EQ(lobbyRoutes[0]["to"], "Lobby");
+    bool lobby = false;
+    for (const json& step : second.Events("scene.step"))
+        lobby = lobby || (step["target"] == "Lobby" && step["effect"] == "Normal" && step["step"] == 6);
+    EXPECT_TRUE(lobby);
     EXPECT_EQ(Prefs().value("GuestUserID", ""), guest);
+}
+
+// A returning player with the title ad due: START_AD, the placeholder ad (closed by a click
+// here), END_AD, and the lobby half a second after the end's broadcast.
+TEST_F(StartupFlowTest, AReturningPlayerSeesTheTitleAdBeforeTheLobby) {
+    server.reset();
+    server = std::make_unique<testsupport::DevServerProcess>(
+        GAME_CONTENT_DIR, std::vector<std::string>{"--events", GAME_SAMPLE_EVENTS});
+    const Outcome first = Run({"--press", "btnAccept;btnAgree;btnPlay", "--taps", kWinFirstStage});
+    ASSERT_EQ(first.code, 0) << first.err;
+    const Outcome second = Run({"--settings", Settings({{"adSeconds", 0}}), "--press",
+                                "btnPlay;CommonPopup/btnOk;DesktopAdScreen/imgSheet"});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11, 20, 22}));
+    std::vector<std::string> ads;
+    int endReply = -1;
+    for (const json& reply : second.Events("net.reply")) {
+        const std::string cmd = reply.value("cmd", "");
+        if (cmd == "ToS_START_AD" || cmd == "ToS_END_AD") ads.push_back(reply.value("reply", ""));
+        if (cmd == "ToS_END_AD") endReply = reply["f"];
+    }
+    EXPECT_EQ(ads, (std::vector<std::string>{"ToC_START_AD", "ToC_END_AD"}));
+    int lobbyStep = -1;
+    for (const json& step : second.Events("connect.step"))
+        if (step["step"] == 22) lobbyStep = step["f"];
+    EXPECT_EQ(lobbyStep - endReply, 25) << "0.5 s after EndShowAD";
+    EXPECT_EQ(second.Events("connect.route").at(0)["to"], "Lobby");
+}
+
+// The server's notice shows before the version check ("1009"), and its confirm goes on.
+TEST_F(StartupFlowTest, ANoticeShowsFirstAndTheFlowGoesOnAfterIt) {
+    server.reset();
+    const fs::path config = temp.Path() / "notice.json";
+    ASSERT_TRUE(engine::io::WriteFileAtomic(config, json{{"connect", {{"notice", "Back at noon"}}}}.dump()));
+    server = std::make_unique<testsupport::DevServerProcess>(
+        GAME_CONTENT_DIR, std::vector<std::string>{"--events", config.string()});
+    const Outcome run = Run({"--press", "btnAccept;CommonPopup/btnOk;btnAgree;btnPlay"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 15, 16, 17, 18, 11}));
+    const std::vector<json> popups = run.Events("ui.popup");
+    ASSERT_FALSE(popups.empty());
+    EXPECT_EQ(popups[0]["text"], "Back at noon");
+    EXPECT_EQ(popups[0]["title"], LocalizedString::GetString("1009"));
+    int noticeFrame = popups[0]["f"];
+    int settingFrame = -1;
+    for (const json& step : run.Events("connect.step"))
+        if (step["step"] == 9) settingFrame = step["f"];
+    EXPECT_LT(noticeFrame, settingFrame) << "the notice before the version check lets the flow on";
 }
 
 TEST_F(StartupFlowTest, OfflineItStopsInTheFourthStepAndItsButtonRestartsAtTheTitle) {
@@ -255,6 +327,44 @@ TEST_F(StartupFlowTest, AStageFileThatDoesNotDecodeIsNotKept) {
         EXPECT_TRUE(restart) << "the restart popup 339";
         EXPECT_FALSE(Prefs().contains("MapVersion"));
         EXPECT_FALSE(fs::exists(data / "MapFile" / "stage.kwp"));
+    }
+}
+
+// `game --scene Lobby --login --finish N-M:S`: the stages are played on the server, and the
+// lobby returns from the last one; a later lobby start finds the head stage the server kept.
+TEST_F(StartupFlowTest, TheLobbySwitchLogsInAndFinishesTheStagesOnTheServer) {
+    const Outcome run = Run({"--scene", "Lobby", "--login", "--finish", "101-105:3"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::map<std::string, int> sent;
+    for (const json& request : run.Events("net.request"))
+        ++sent[request.value("cmd", "")];
+    EXPECT_EQ(sent["ToS_AUTH"], 1);
+    EXPECT_EQ(sent["ToS_PLAY_GAME"], 5);
+    EXPECT_EQ(sent["ToS_FINISH_GAME"], 5);
+    std::vector<std::string> steps;
+    for (const json& line : run.Events("map.seq"))
+        steps.push_back(line["step"]);
+    EXPECT_EQ(steps, (std::vector<std::string>{"start", "star", "move", "marker", "open", "end"}));
+    const std::vector<json> finishes = run.Events("stage.finish");
+    ASSERT_EQ(finishes.size(), 5u);
+    EXPECT_EQ(finishes.back()["head"], 106);
+
+    // The server kept the progress: the next lobby rests on 106 without a sequence.
+    const Outcome again = Run({"--scene", "Lobby", "--login"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_TRUE(again.Events("map.seq").empty());
+    const std::vector<json> rests = again.Events("map.rest");
+    ASSERT_FALSE(rests.empty());
+    EXPECT_EQ(rests.back()["stage"], 106);
+}
+
+TEST_F(StartupFlowTest, TheLobbySwitchRefusesAnUnknownStageOrStarsBeforeAnythingIsSent) {
+    for (const char* finish : {"101-199:3", "101:4"}) {
+        SCOPED_TRACE(finish);
+        const Outcome run = Run({"--scene", "Lobby", "--login", "--finish", finish});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find("--finish"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.Events("net.request").empty());
     }
 }
 

@@ -194,4 +194,37 @@ TEST_F(ContentRoadTest, ASlowPatchListEndsInTheRestartPopupAfterTenSeconds) {
     EXPECT_FALSE(engine::io::Exists(PatchSystemManager::GetPatchFilePath() / "newPatchFile.data"));
 }
 
+// The stage data file's download: no answer within 15 s of frame time, or an answer other than
+// 2xx, opens the restart popup "338" and hands nothing on. Frames run unpaced, so the 15 s are
+// frame time, long before the delayed answer would come.
+class StageDownloadTest : public ContentRoadTest {
+protected:
+    // The frames until the popup showed; -1 when none did.
+    int64_t Download(int& calls) {
+        const int64_t start = world.frameCount();
+        loader.DownLoadStage(server.baseUrl() + "/content/MapFile/stage.kwp",
+                             [&](const StageArrData&) { ++calls; });
+        if (!StepUntil([&] { return !Shown().empty(); }, 1000)) return -1;
+        return world.frameCount() - start;
+    }
+};
+
+TEST_F(StageDownloadTest, NoAnswerInFifteenSecondsOpensTheRestartPopup) {
+    ASSERT_TRUE(server.SetContentFault("MapFile/stage.kwp", "delay", 0, 30000));
+    int calls = 0;
+    const int64_t frames = Download(calls);
+    EXPECT_EQ(Shown(), LocalizedString::GetString("338"));
+    EXPECT_GE(frames, 750) << "15 s of 20 ms frames";
+    EXPECT_LE(frames, 753);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(StageDownloadTest, AFileThatIsNotFoundOpensTheRestartPopup) {
+    ASSERT_TRUE(server.SetContentFault("MapFile/stage.kwp", "error", 404));
+    int calls = 0;
+    EXPECT_GT(Download(calls), 0);
+    EXPECT_EQ(Shown(), LocalizedString::GetString("338"));
+    EXPECT_EQ(calls, 0);
+}
+
 }  // namespace
