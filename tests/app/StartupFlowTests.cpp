@@ -173,6 +173,30 @@ TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstSt
     EXPECT_EQ(Prefs().value("GuestUserID", ""), guest);
 }
 
+// The title at rest on its start button: the version, the start and Facebook labels and the
+// login reward's badge ("FB:10" from the server).
+TEST_F(StartupFlowTest, TheTitleShowsTheVersionTheButtonsAndTheFacebookReward) {
+    testing::internal::CaptureStdout();
+    const Outcome run = Run({"--press", "btnAccept;btnAgree", "--frames", "900", "--dump-ui"});
+    const std::string dump = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.Steps().back(), 18);
+    std::map<std::string, std::string> texts;
+    for (const json& widget : json::parse(dump, nullptr, false))
+        if (widget.contains("text")) texts[widget.value("path", "")] = widget.value("text", "");
+    const auto text = [&texts](const std::string& ending) {
+        for (const auto& [path, value] : texts)
+            if (path.size() >= ending.size() &&
+                path.compare(path.size() - ending.size(), ending.size(), ending) == 0)
+                return value;
+        return std::string("<none>");
+    };
+    EXPECT_EQ(text("highPanel/LabelVersion"), "v0.1.0");
+    EXPECT_EQ(text("start/btnPlay/LabelName_Top"), LocalizedString::GetString("313"));
+    EXPECT_EQ(text("start/btnFacebookLogin/LabelName_Top"), LocalizedString::GetString("206"));
+    EXPECT_EQ(text("start/btnFacebookLogin/Reward/Count"), "x10");
+}
+
 // A returning player with the title ad due: START_AD, the placeholder ad (closed by a click
 // here), END_AD, and the lobby half a second after the end's broadcast.
 TEST_F(StartupFlowTest, AReturningPlayerSeesTheTitleAdBeforeTheLobby) {
