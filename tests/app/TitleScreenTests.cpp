@@ -5,7 +5,11 @@
 #include "app/ConnectScene.h"
 #include "app/TitleLoading.h"
 #include "app/VideoSizeRefresh.h"
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/services/FakeMoviePlayer.h"
 #include "engine/ui/Input.h"
@@ -112,6 +116,32 @@ TEST_F(TitleScreenTest, TheMovieSurfaceKeepsItsScaleWhenWidthAndHeightDifferEqua
         movie->ScreenSize();
         EXPECT_EQ(movie->_quad->localScale() == before, c.kept);
     }
+}
+
+// Step 21: the intro movie over the title is marked seen; a tap skips it, and a player who is
+// not new to stage 101 with lives goes on to the lobby (22).
+TEST_F(TitleScreenTest, TheMovieStepMarksTheMovieSeenAndItsEndRoutesOn) {
+    Screen(640, 1136);
+    engine::Trace::CaptureForTests(true);
+    auto fake = std::make_unique<engine::services::FakeMoviePlayer>();
+    engine::services::MoviePlayer::SetCurrent(std::move(fake));
+    LocalData::Init();
+    LocalData::playerData->lifeCount(0);
+    ConnectScene* title = Title();
+    ASSERT_NE(title, nullptr);
+    title->ChangeConnectStep(ConnectScene::ConnectStep::PlayVideo);
+    EXPECT_EQ(engine::io::PreferenceStore::GetInt("PlayIntroVideo", 0), 1);
+    world->RunFrames(2);
+    EXPECT_EQ(title->GetCurrConnectStep(), ConnectScene::ConnectStep::PlayVideo);
+    engine::Trace::TakeCaptured();
+    engine::ui::Input::Tap({20.0f, 20.0f});
+    world->RunFrames(2);
+    std::vector<int> steps;
+    for (const nlohmann::json& line : engine::Trace::TakeCaptured())
+        if (line.value("ev", "") == "connect.step") steps.push_back(line["step"]);
+    EXPECT_EQ(steps, (std::vector<int>{22})) << "no lives: the lobby";
+    engine::Trace::CaptureForTests(false);
+    LocalData::Reset();
 }
 
 }  // namespace
