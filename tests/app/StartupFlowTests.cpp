@@ -13,6 +13,7 @@
 #include "app/BuildSetting.h"
 #include "app/GameMain.h"
 #include "app/Messenger.h"
+#include "core/LocalData.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
@@ -195,6 +196,29 @@ TEST_F(StartupFlowTest, TheTitleShowsTheVersionTheButtonsAndTheFacebookReward) {
     EXPECT_EQ(text("start/btnPlay/LabelName_Top"), LocalizedString::GetString("313"));
     EXPECT_EQ(text("start/btnFacebookLogin/LabelName_Top"), LocalizedString::GetString("206"));
     EXPECT_EQ(text("start/btnFacebookLogin/Reward/Count"), "x10");
+}
+
+// A login reward that is not "a:b" with a decimal count leaves the count as it was.
+TEST_F(StartupFlowTest, ALoginRewardOfAnotherShapeLeavesTheCount) {
+    for (const char* reward : {"FB", "a:b:c", "FB:ten"}) {
+        SCOPED_TRACE(reward);
+        server.reset();
+        const fs::path config = temp.Path() / "reward.json";
+        ASSERT_TRUE(engine::io::WriteFileAtomic(config, json{{"connect", {{"reward", reward}}}}.dump()));
+        server = std::make_unique<testsupport::DevServerProcess>(
+            GAME_CONTENT_DIR, std::vector<std::string>{"--events", config.string()});
+        fs::remove_all(data);
+        LocalData::facebookLoginRewardCount = 0;
+        testing::internal::CaptureStdout();
+        const Outcome run = Run({"--press", "btnAccept;btnAgree", "--frames", "900", "--dump-ui"});
+        const std::string dump = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::string count = "<none>";
+        for (const json& widget : json::parse(dump, nullptr, false))
+            if (widget.value("path", "").ends_with("start/btnFacebookLogin/Reward/Count"))
+                count = widget.value("text", "");
+        EXPECT_EQ(count, "x0");
+    }
 }
 
 // A returning player with the title ad due: START_AD, the placeholder ad (closed by a click
