@@ -11,26 +11,10 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "fx/FxPool.h"
+#include "ingame_ui/IngameTutorialPopup.h"
 #include "ui/LocalizedString.h"
 #include "ui/UIManager.h"
 #include "ui/UI_VIEW.h"
-
-namespace {
-
-const char* MoodAnimation(TutoEmotion emotion) {
-    switch (emotion) {
-        case TutoEmotion::TutoEmotion_Normal:
-            return "idle_1";
-        case TutoEmotion::TutoEmotion_Happy:
-            return "idle_2";
-        case TutoEmotion::TutoEmotion_Impatient:
-            return "idle_3";
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
 
 engine::GameObject* IngameTextPopup::Build(engine::GameObject* parent) {
     engine::GameObject* root = engine::GameObject::Create(kTemplateName, parent);
@@ -82,7 +66,10 @@ void IngameTextPopup::DisplayTextPanel(const std::string& textId, TutoEmotion tu
         label->gameObject()->SetActive(true);
         if (!textId.empty()) label->SetText(LocalizedString::GetString(textId));
     }
-    const char* animation = MoodAnimation(tutoEmotion);
+    // The bubble has the three idle moods only.
+    const char* animation = tutoEmotion == TutoEmotion::TutoEmotion_StartOneStage
+                                ? nullptr
+                                : IngameTutorialPopup::EmotionAnimation(tutoEmotion);
     if (!_spineCat && _posChar) {
         engine::GameObject* object =
             FxPool::LoadSpineObject(IngameObjectFileName::cIngamePopupChar, _posChar.get());

@@ -53,21 +53,6 @@ engine::GameObject* MakeCover(engine::GameObject* parent, const char* name, cons
     return cover;
 }
 
-const char* EmotionAnimation(TutoEmotion emotion) {
-    switch (emotion) {
-        case TutoEmotion::TutoEmotion_Normal:
-            return "idle_1";
-        case TutoEmotion::TutoEmotion_Happy:
-            return "idle_2";
-        case TutoEmotion::TutoEmotion_Impatient:
-            return "idle_3";
-        case TutoEmotion::TutoEmotion_StartOneStage:
-            return "start";
-        default:
-            return nullptr;
-    }
-}
-
 PhaseState* LiveBoard() {
     StageManager* manager = StageManager::PeekInstance();
     return manager ? manager->GetCurPhaseState() : nullptr;
@@ -83,6 +68,21 @@ Candy* StepCandy(const TutoMatrix& cell) {
 }
 
 }  // namespace
+
+const char* IngameTutorialPopup::EmotionAnimation(TutoEmotion emotion) {
+    switch (emotion) {
+        case TutoEmotion::TutoEmotion_Normal:
+            return "idle_1";
+        case TutoEmotion::TutoEmotion_Happy:
+            return "idle_2";
+        case TutoEmotion::TutoEmotion_Impatient:
+            return "idle_3";
+        case TutoEmotion::TutoEmotion_StartOneStage:
+            return "start";
+        default:
+            return nullptr;
+    }
+}
 
 IngameTutorialPopup* IngameTutorialPopup::GetShowing() {
     UIManager* views = UIManager::PeekInstance();

@@ -40,6 +40,8 @@ public:
     static constexpr const char* kArrow = "icon_arrow_green";
     static constexpr const char* kHand = "Icon_finger";
 
+    // The character's animation of a mood ("idle_1" to "idle_3", "start" once); null for none.
+    static const char* EmotionAnimation(TutoEmotion emotion);
     // The player while view 35 is shown; null otherwise.
     static IngameTutorialPopup* GetShowing();
     // A placeholder-drawn skeletal object under parent (a tile named after it), hidden.

@@ -16,6 +16,7 @@ namespace {
 struct AnimationEntry {
     float duration = 0.0f;
     std::vector<AnimationEventData> events;
+    std::vector<AnimationCurveData> curves;
 };
 
 struct AssetEntry {
@@ -51,13 +52,13 @@ float ReadFloat(const nlohmann::json& object, const char* key, float def) {
 }
 
 std::optional<AnimationEntry> ReadAnimation(const nlohmann::json& value) {
-    if (auto seconds = ReadSeconds(value)) return AnimationEntry{*seconds, {}};
+    if (auto seconds = ReadSeconds(value)) return AnimationEntry{*seconds, {}, {}};
     if (!value.is_object()) return std::nullopt;
     const auto durationIt = value.find("duration");
     if (durationIt == value.end()) return std::nullopt;
     auto seconds = ReadSeconds(*durationIt);
     if (!seconds) return std::nullopt;
-    AnimationEntry entry{*seconds, {}};
+    AnimationEntry entry{*seconds, {}, {}};
     if (const auto events = value.find("events"); events != value.end() && events->is_array()) {
         for (const auto& e : *events) {
             if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) continue;
@@ -73,6 +74,24 @@ std::optional<AnimationEntry> ReadAnimation(const nlohmann::json& value) {
         }
         std::stable_sort(entry.events.begin(), entry.events.end(),
                          [](const auto& a, const auto& b) { return a.time < b.time; });
+    }
+    if (const auto curves = value.find("curves"); curves != value.end() && curves->is_object()) {
+        for (const auto& [name, keys] : curves->items()) {
+            if (!keys.is_array()) continue;
+            AnimationCurveData curve;
+            curve.name = name;
+            for (const auto& key : keys) {
+                if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number())
+                    continue;
+                const double time = key[0].get<double>();
+                const double v = key[1].get<double>();
+                if (!std::isfinite(time) || !std::isfinite(v)) continue;
+                curve.keys.emplace_back(static_cast<float>(std::max(0.0, time)), static_cast<float>(v));
+            }
+            std::stable_sort(curve.keys.begin(), curve.keys.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            entry.curves.push_back(std::move(curve));
+        }
     }
     return entry;
 }
@@ -154,6 +173,25 @@ std::vector<AnimationEventData> AnimationTable::Events(std::string_view asset, s
     if (!entry) return {};
     const auto it = entry->animations.find(animation);
     return it == entry->animations.end() ? std::vector<AnimationEventData>{} : it->second.events;
+}
+
+std::vector<AnimationCurveData> AnimationTable::Curves(std::string_view asset, std::string_view animation) {
+    const AssetEntry* entry = FindAsset(asset);
+    if (!entry) return {};
+    const auto it = entry->animations.find(animation);
+    return it == entry->animations.end() ? std::vector<AnimationCurveData>{} : it->second.curves;
+}
+
+float AnimationCurveData::Sample(float time) const {
+    if (keys.empty()) return 0.0f;
+    if (time <= keys.front().first) return keys.front().second;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const auto& [t1, v1] = keys[i];
+        if (time > t1) continue;
+        const auto& [t0, v0] = keys[i - 1];
+        return t1 > t0 ? v0 + (v1 - v0) * (time - t0) / (t1 - t0) : v1;
+    }
+    return keys.back().second;
 }
 
 std::vector<BoneData> AnimationTable::Bones(std::string_view asset) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,16 @@ struct AnimationEventData {
     int intValue = 0;
     float floatValue = 0.0f;
     std::string stringValue;
+};
+
+// A keyed value of an animation: (time, value) keys in time order, sampled linearly between
+// keys and held before the first and after the last.
+struct AnimationCurveData {
+    std::string name;
+    std::vector<std::pair<float, float>> keys;
+
+    // The value at a time; 0 for a curve without keys.
+    float Sample(float time) const;
 };
 
 // Placement of a bone in its skeleton's space, as the content lists it.
@@ -37,7 +48,8 @@ struct BoneData {
 //                  "<animation>": 1.25,         seconds, or
 //                  "<animation>": { "duration": 1.5,
 //                                   "events": [ { "name": "hit", "time": 0.5,
-//                                                 "int": 0, "float": 0.0, "string": "" } ] },
+//                                                 "int": 0, "float": 0.0, "string": "" } ],
+//                                   "curves": { "<value>": [ [time, value], ... ] } },
 //                  "bones": { "<bone>": [x, y] or { "x":, "y":, "scaleX":, "scaleY":, "rotation": } },
 //                  "skins": [ "default", ... ] } }
 //
@@ -55,6 +67,8 @@ public:
     static bool HasAsset(std::string_view asset);
     // Events of the animation in time order; empty when none are listed.
     static std::vector<AnimationEventData> Events(std::string_view asset, std::string_view animation);
+    // Keyed values of the animation; empty when none are listed.
+    static std::vector<AnimationCurveData> Curves(std::string_view asset, std::string_view animation);
     static std::vector<BoneData> Bones(std::string_view asset);
     static std::vector<std::string> Skins(std::string_view asset);
 

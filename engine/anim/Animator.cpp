@@ -228,9 +228,30 @@ void Animator::FireEvents(int layer, int state, float from, float to) {
     for (int cycle = firstCycle; cycle <= lastCycle; ++cycle)
         for (const auto& e : events) {
             const float at = e.time + static_cast<float>(cycle) * length;
-            if ((at > from + kTimeEpsilon || (from == 0.0f && at <= kTimeEpsilon)) && at <= to + kTimeEpsilon)
+            if ((at > from + kTimeEpsilon || (from == 0.0f && at <= kTimeEpsilon)) &&
+                at <= to + kTimeEpsilon) {
                 animationEvent.Raise(e.name);
+                animationEventData.Raise(e);
+            }
         }
+}
+
+bool Animator::SampleCurve(std::string_view name, float& value, int layer) const {
+    const AnimatorLayer* l = Layer(layer);
+    if (!l || layer < 0 || layer >= static_cast<int>(layers_.size())) return false;
+    const LayerRun& run = layers_[layer];
+    if (run.current < 0) return false;
+    const AnimatorState& s = l->states[run.current];
+    const auto curves = AnimationTable::Curves(controllerName(), s.motion.empty() ? s.name : s.motion);
+    for (const AnimationCurveData& curve : curves) {
+        if (curve.name != name) continue;
+        const float length = LengthOf(s);
+        float time = run.time;
+        if (s.loop && length > 0.0f) time = std::fmod(time, length);
+        value = curve.Sample(time);
+        return true;
+    }
+    return false;
 }
 
 void Animator::Advance(float seconds) {

@@ -143,8 +143,15 @@ public:
 
     float speed = 1.0f;
 
+    // The value of a keyed value of the layer's current state at its time (a looping state's
+    // time within its cycle); false when the state has no such curve.
+    bool SampleCurve(std::string_view name, float& value, int layer = 0) const;
+
     // Raised with the event's name (the method an animation event calls).
     Event<const std::string&> animationEvent;
+    // Raised with the whole event (its name and its int, float and text arguments) right after
+    // animationEvent.
+    Event<const AnimationEventData&> animationEventData;
     Event<int, const AnimatorStateInfo&> stateEntered;
     Event<int, const AnimatorStateInfo&> stateExited;
 
