@@ -101,6 +101,62 @@ TEST(TutorialRun, SkipEndsItBeforeAnyTurn) {
     engine::Trace::CaptureForTests(false);
 }
 
+// The steps of the chapter-1 sample tutorials, as the trace shows them.
+std::vector<int> StepTypes(const std::vector<nlohmann::json>& events) {
+    std::vector<int> types;
+    for (const nlohmann::json& event : events)
+        if (event["ev"] == "tutorial.step") types.push_back(event["type"].get<int>());
+    return types;
+}
+
+// Stage 105: the character's greeting ends on a tap anywhere, then only the lifted green group
+// takes the tap (a turn), and the settle step ends the tutorial once the board has refilled.
+TEST(TutorialRun, StageOneOhFiveGreetsLiftsAGroupAndWaitsForTheSettle) {
+    engine::Trace::CaptureForTests(true);
+    auto runner = PlayShipped(105);
+    EXPECT_EQ(runner->Tap(0, 0)["turn"], 0) << "the greeting's tap anywhere";
+    const nlohmann::json refused = runner->Tap(0, 0);
+    EXPECT_FALSE(refused["accepted"].get<bool>()) << refused.dump();
+    EXPECT_EQ(refused["tutorial"], (nlohmann::json{{"step", 1}, {"type", 0}}));
+    // The hand comes a second after the step; only then does the group take its tap.
+    ASSERT_TRUE(runner->RunUntilFrame(runner->frames() + 51));
+    const nlohmann::json played = runner->Tap(4, 2);
+    EXPECT_TRUE(played["accepted"].get<bool>()) << played.dump();
+    EXPECT_EQ(played["turn"], 1);
+    EXPECT_EQ(played["state"], "Started") << "the settle step ended it";
+    const std::vector<nlohmann::json> events = Events("");
+    EXPECT_EQ(StepTypes(events), (std::vector<int>{10, 0, 1}));
+    for (const nlohmann::json& event : events)
+        if (event["ev"] == "tutorial.end") {
+            EXPECT_EQ(event["reason"], "done");
+        }
+    engine::Trace::CaptureForTests(false);
+}
+
+// Stage 107: a hole over the moves that a tap anywhere ends after a second, then a circular hole
+// over the goals whose small click area at its centre ends the tutorial.
+TEST(TutorialRun, StageOneOhSevenPointsAtTheMovesAndTheGoals) {
+    engine::Trace::CaptureForTests(true);
+    auto runner = PlayShipped(107);
+    IngameTutorialPopup* popup = IngameTutorialPopup::GetShowing();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsRectCoverShown());
+    ASSERT_TRUE(runner->RunUntilFrame(runner->frames() + 51));
+    runner->Tap(4, 4);
+    ASSERT_EQ(popup->tutorialIndex(), 1);
+    EXPECT_TRUE(popup->IsCircleCoverShown());
+    EXPECT_EQ(popup->clickArea()->GetComponent<engine::ui::BoxCollider>()->size,
+              engine::Vector2(30.0f, 30.0f));
+    EXPECT_FALSE(runner->Tap(4, 4)["accepted"].get<bool>());
+    EXPECT_EQ(popup->tutorialIndex(), 1) << "only the click area ends it";
+    ASSERT_TRUE(runner->RunUntilFrame(runner->frames() + 51));
+    engine::ui::Input::Tap(engine::ui::Input::ScreenPositionOf(popup->clickArea()));
+    ASSERT_TRUE(runner->RunUntilFrame(runner->frames() + 3));
+    EXPECT_EQ(StageManager::GetInstance()->GetGameState(), GameState::Started);
+    EXPECT_EQ(StepTypes(Events("")), (std::vector<int>{0, 0}));
+    engine::Trace::CaptureForTests(false);
+}
+
 // Made-up tutorials on stage 102, opened as the engine's check opens them.
 class TutorialPlayer : public testing::Test {
 protected:
