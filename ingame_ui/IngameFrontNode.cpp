@@ -299,6 +299,13 @@ bool IngameFrontNode::OpenTutorialPopup(const TutorialData* tutorial) {
     return true;
 }
 
+bool IngameFrontNode::IsTutorialShowTextPopup() const {
+    UIManager* views = UIManager::PeekInstance();
+    if (!views || !views->IsContaineViewStack(UI_VIEW::PopupIngameTutorial)) return false;
+    auto* popup = views->GetpnlView<IngameTutorialPopup>(UI_VIEW::PopupIngameTutorial);
+    return popup && popup->IsShowTextPopup();
+}
+
 UseStageItem* IngameFrontNode::OpenTutorialStageItemPopup(StageItemType itemType, int targetRow,
                                                           int targetColumn, std::function<void()> callBack,
                                                           ColorType candyColor) {

@@ -103,7 +103,8 @@ public:
     // popup is not there.
     UseStageItem* OpenTutorialStageItemPopup(StageItemType itemType, int targetRow, int targetColumn,
                                              std::function<void()> callBack, ColorType candyColor);
-    bool IsTutorialShowTextPopup() const { return false; }
+    // True while the tutorial popup (view 35) is open and shows its text bubble.
+    bool IsTutorialShowTextPopup() const;
 
     // ---- Character ----
     void ShowBigCat(bool show);

@@ -230,6 +230,21 @@ TEST_F(TutorialPlayer, OnTheHeadStageOutsideTheTestSceneSkipAndBackAreOff) {
     EXPECT_EQ(_manager->GetGameState(), GameState::TutorialStarted);
 }
 
+TEST_F(TutorialPlayer, TheHudReportsTheTextBubbleOfTheOpenTutorial) {
+    IngameFrontNode* hud = _manager->GetIngameFrontNode();
+    EXPECT_FALSE(hud->IsTutorialShowTextPopup()) << "no tutorial open";
+    TutorialData data;
+    data.AddSequence(Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandTextPos));
+    data.AddSequence(Sleep(1.0f));
+    IngameTutorialPopup* popup = Open(data);
+    ASSERT_EQ(StepUntilIndex(popup, 0), 15);
+    ASSERT_TRUE(popup->IsShowTextPopup());
+    EXPECT_TRUE(hud->IsTutorialShowTextPopup());
+    popup->OnClickActivate();
+    ASSERT_EQ(popup->tutorialIndex(), 1);
+    EXPECT_EQ(hud->IsTutorialShowTextPopup(), popup->IsShowTextPopup()) << "it follows the popup";
+}
+
 TEST_F(TutorialPlayer, EmphasesEndTheirStepAsTheySay) {
     TutorialData data;
     data.AddSequence(Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandTextPos));
