@@ -3,6 +3,7 @@
 #include "board/IngameMidNode.h"
 #include "fx/EffectSound.h"
 #include "fx/SoundManager.h"
+#include "ingame_ui/DirectingGetOrange.h"
 #include "ingame_ui/IngameFrontLimitNode.h"
 #include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameTutorialPopup.h"
@@ -98,6 +99,21 @@ void HideView(UI_VIEW view) {
 
 void ShowView(UI_VIEW view) {
     if (UIManager* views = UIManager::PeekInstance()) views->ShowPanel(view);
+}
+
+bool TryShowView(UI_VIEW view) {
+    UIManager* views = UIManager::PeekInstance();
+    return views && views->ShowPanel(view) != nullptr;
+}
+
+bool StartDirectingGetOrange() {
+    UIManager* views = UIManager::PeekInstance();
+    auto* show =
+        views ? dynamic_cast<DirectingGetOrange*>(views->ShowPanel(UI_VIEW::DirectingGetOrange)) : nullptr;
+    if (!show) return false;
+    show->gameObject()->SetPosition(engine::Vector3::Zero());
+    show->StartDirecting();
+    return true;
 }
 
 engine::Vector3 LimitNodeWorldPos(IngameFrontNode* hud, engine::Vector3 fallback) {

@@ -65,6 +65,10 @@ void HideMidNode(IngameMidNode* container);
 // Hides a view when the view manager runs.
 void HideView(UI_VIEW view);
 void ShowView(UI_VIEW view);
+// Shows the view; false when it cannot be shown.
+bool TryShowView(UI_VIEW view);
+// The oranges-gained show (view 73) at the world origin; false when the view cannot be shown.
+bool StartDirectingGetOrange();
 // The move counter's world position; `fallback` without a HUD.
 engine::Vector3 LimitNodeWorldPos(IngameFrontNode* hud, engine::Vector3 fallback);
 // The move counter's looping count effect of the bonus scoring.

@@ -16,6 +16,7 @@
 #include "core/Util.h"
 #include "engine/scene/Trace.h"
 #include "net/Packets.h"
+#include "shop/PiggyBankData.h"
 #include "shop/ServerLogManager.h"
 
 namespace {
@@ -154,8 +155,14 @@ void StageManager::ResultFinishGameSuccess(const std::string& packetName, const 
         return;
     }
     AppsStateClear();
-    // The oranges-gained and piggy-bank sequences come with their views; the result popup
-    // follows at once.
+    // Oranges gained: their show, which then chooses the piggy bank or the stage popup; else the
+    // piggy bank when this stage filled it; else the stage popup.
+    const PlayerData* player = LocalData::playerData.get();
+    if (player && player->addOrange() > 0 && StageHud::StartDirectingGetOrange()) return;
+    const PiggyBankData* piggy = LocalData::_piggyBankData.get();
+    if (piggy && piggy->IsOpenPiggyEvent() && piggy->enablePiggyStage() &&
+        StageHud::TryShowView(UI_VIEW::IngamePiggyPopup))
+        return;
     OnResultFinishGameToShowPopup();
 }
 

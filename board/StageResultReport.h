@@ -23,6 +23,8 @@ struct StageFinishReport {
 // What the stage popup is to show at the end of a game.
 struct StageResultShow {
     bool success = false;
+    // The stage popup in start mode for stageNumber (a retry), not a result.
+    bool startMode = false;
     int stageNumber = 0;
     bool championsMode = false;
     // The stage goal's kind, shown as the unmet goal of a failure.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <optional>
@@ -186,6 +187,48 @@ json Fixture(const Context& c, const char* key, json fallback) {
     if (!config.is_object()) return fallback;
     const auto it = config.find(key);
     return it != config.end() ? *it : fallback;
+}
+
+int FixtureInt(const Context& c, const char* key, int fallback) {
+    const json value = Fixture(c, key, fallback);
+    return value.is_number_integer() ? value.get<int>() : fallback;
+}
+
+// "YYYY-MM-DD hh:mm:ss" in UTC as Unix seconds; none for other text.
+std::optional<std::int64_t> UtcSeconds(const std::string& text) {
+    std::tm parts{};
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &rest) != 6)
+        return std::nullopt;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    return static_cast<std::int64_t>(timegm(&parts));
+}
+
+// The piggy-bank event of the configuration while its period ("PREIOD" "start~end") runs: its
+// maximum (MAX_STACK_COIN); none when there is no such event or it is not running.
+std::optional<int> RunningPiggyMaximum(const Context& c) {
+    for (const auto& event : Events(c)) {
+        if (!event.is_object() || event.value("event_code", "") != "PIGGY_BANK") continue;
+        const json info = event.value("add_info", json::object());
+        if (!info.is_object()) continue;
+        const std::string period = info.value("PREIOD", "");
+        const size_t tilde = period.find('~');
+        if (tilde == std::string::npos) continue;
+        const auto start = UtcSeconds(period.substr(0, tilde));
+        const auto end = UtcSeconds(period.substr(tilde + 1));
+        if (!start || !end || c.now < *start || c.now > *end) continue;
+        const std::string maximum = info.value("MAX_STACK_COIN", "0");
+        const bool digits = !maximum.empty() && maximum.size() < 10 &&
+                            maximum.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? std::stoi(maximum) : 0;
+    }
+    return std::nullopt;
+}
+
+int ReportedPiggyCoin(Context& c) {
+    return RunningPiggyMaximum(c) ? c.storage.PiggyCoin(c.user.userId) : 0;
 }
 
 void AddPrices(const Context& c, json& body) {
@@ -406,7 +449,7 @@ Reply OnEventInfo(Context& c) {
                  {"ad_next_time", nextTimes},
                  {"deco_tuto", c.storage.Decorations(c.user.userId).empty() ? 1 : 0},
                  {"init_options", Fixture(c, "init_options", json::object())},
-                 {"piggy_coin", 0},
+                 {"piggy_coin", ReportedPiggyCoin(c)},
                  {"star_box_num", c.user.starBox},
                  {"three_support", 0},
                  {"tournament_grade", Fixture(c, "tournament_grade", 0)},
@@ -474,6 +517,18 @@ Reply OnFinishGame(Context& c) {
     const std::string key = StagePrefix(c.session.playMode) + std::to_string(stage);
     StageRow best = c.storage.FindStage(c.user.userId, key).value_or(StageRow{key, 0, 0});
     const int newStars = std::max(0, star - best.star);
+    // A stage's first clear earns oranges; at or past the head stage it also fills the piggy
+    // bank while its event runs (a league stage always does).
+    const bool firstClear = star > 0 && best.star == 0;
+    if (firstClear) c.user.orange += std::max(0, FixtureInt(c, "clear_oranges", kClearOranges));
+    const bool fillsPiggy =
+        star > 0 &&
+        (c.session.playMode == "L" || (c.session.playMode != "E" && firstClear && stage >= c.user.headStage));
+    if (const auto maximum = RunningPiggyMaximum(c); maximum && fillsPiggy) {
+        const int coin = c.storage.PiggyCoin(c.user.userId);
+        const int add = std::max(0, FixtureInt(c, "piggy_per_clear", kPiggyPerClear));
+        c.storage.SetPiggyCoin(c.user.userId, std::max(coin, std::min(*maximum, coin + add)));
+    }
     best.score = std::max(best.score, score);
     best.star = std::max(best.star, star);
     c.storage.SaveStage(c.user.userId, best);
@@ -491,7 +546,7 @@ Reply OnFinishGame(Context& c) {
                  {"league_grade", Fixture(c, "league_grade", 0)},
                  {"league_stage_num", 1},
                  {"options", json::object()},
-                 {"piggy_coin", 0},
+                 {"piggy_coin", ReportedPiggyCoin(c)},
                  {"score", best.score},
                  {"star", best.star},
                  {"star_num", c.user.starBox},

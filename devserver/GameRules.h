@@ -10,13 +10,16 @@
 //    stars fill the star box, which opens at 20 stars (5, 10, 15 free rubies in turn); with a
 //    "STAR_REWARDS" event it opens at its "REQ_STAR" once the head stage has reached its
 //    "START_STAGE", picks one of its boxes by weight ("PROB_ON_n") and grants that box's
-//    "REWARD_ON_n" ("CODE:amount,...");
+//    "REWARD_ON_n" ("CODE:amount,..."); a first clear earns oranges, and while a "PIGGY_BANK"
+//    event runs a first clear at or past the head stage (any league clear) adds to the piggy bank
+//    up to its MAX_STACK_COIN;
 //  - an unlimited-lives period ("LIFE_FREE_n" grants n minutes, or lengthens the running one) is
 //    sent as life -1 with its seconds left; a stage started during it takes no life;
 //  - items are priced from the table below (RUBY spends free rubies first, ORANGE spends oranges),
 //    under the client's codes ("S_01_LADYBUG"... "START", "B_01_HAMMER"... "BOOSTER", "LIFE_01_FULL");
 //  - a watched heart-popup ad ("heart") gives a life, the clear and title interstitials
-//    ("stage_clear", "game_start") nothing, any other ad a ruby;
+//    ("stage_clear", "game_start") and the continue ad nothing (its reward is the continue), any
+//    other ad a ruby; a continue ("C_01_MOVE5" under "CONTINUE") is charged and adds nothing;
 //  - a store receipt is good when its signed data starts with "test-ok", once;
 //  - rankings and leagues come from the fixtures of the configuration file when it has them.
 
@@ -35,6 +38,10 @@ inline constexpr std::int64_t kSessionSeconds = 86400;
 inline constexpr std::int64_t kHeartRequestCoolSeconds = 86400;
 inline constexpr std::int64_t kAdCoolSeconds = 300;
 inline constexpr int kStarBoxStars = 20;
+// Oranges of a stage's first clear, and piggy-bank rubies of a clear that fills the bank, unless
+// the configuration's "clear_oranges" and "piggy_per_clear" say otherwise.
+inline constexpr int kClearOranges = 10;
+inline constexpr int kPiggyPerClear = 5;
 // The store versions (MIN, MAX) the connect reply carries unless the configuration sets them: the
 // packaged build's, so a fresh build is neither forced nor asked to update.
 inline constexpr const char* kDefaultStoreVersion = "0.1.0";

@@ -143,6 +143,7 @@ Storage::Storage(const std::filesystem::path& file) {
         "CREATE TABLE IF NOT EXISTS ads (user_id TEXT NOT NULL, ad_type TEXT NOT NULL, count INTEGER "
         "NOT NULL, next_time INTEGER NOT NULL, session_key TEXT NOT NULL, PRIMARY KEY (user_id, "
         "ad_type));"
+        "CREATE TABLE IF NOT EXISTS piggy (user_id TEXT PRIMARY KEY, coin INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS settings (user_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT "
         "NOT NULL, PRIMARY KEY (user_id, key));"
         "CREATE TABLE IF NOT EXISTS payments (receipt_digest TEXT PRIMARY KEY, user_id TEXT NOT "
@@ -215,6 +216,20 @@ std::vector<UserRow> Storage::TopUsers(int limit) {
     while (stmt.Step())
         users.push_back(ReadUser(stmt));
     return users;
+}
+
+int Storage::PiggyCoin(const std::string& userId) {
+    Statement stmt(db_, "SELECT coin FROM piggy WHERE user_id = ?1");
+    stmt.Bind(1, userId);
+    return stmt.Step() ? stmt.Int(0) : 0;
+}
+
+void Storage::SetPiggyCoin(const std::string& userId, int coin) {
+    Statement(
+        db_, "INSERT INTO piggy (user_id, coin) VALUES (?1, ?2) ON CONFLICT(user_id) DO UPDATE SET coin = ?2")
+        .Bind(1, userId)
+        .Bind(2, coin)
+        .Run();
 }
 
 std::optional<UserRow> Storage::LastSeenUser() {

@@ -126,6 +126,10 @@ public:
     void Equip(const std::string& userId, int group, const std::string& decoId);
 
     // Ad counters per placement.
+    // The rubies in the player's piggy bank (0 without a row).
+    int PiggyCoin(const std::string& userId);
+    void SetPiggyCoin(const std::string& userId, int coin);
+
     std::map<std::string, AdRow> Ads(const std::string& userId);
     void SaveAd(const std::string& userId, const std::string& adType, const AdRow& ad);
 

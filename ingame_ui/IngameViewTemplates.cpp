@@ -4,10 +4,13 @@
 #include <utility>
 
 #include "engine/ui/Panel.h"
+#include "ingame_ui/DirectingGetOrange.h"
 #include "ingame_ui/IngameExitPopup.h"
 #include "ingame_ui/IngameLadybugExitPopup.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "ingame_ui/IngameNotSlidTouchPopup.h"
+#include "ingame_ui/IngameOptionPopup.h"
+#include "ingame_ui/IngamePiggyPopup.h"
 #include "ingame_ui/IngameScoringPopup.h"
 #include "ingame_ui/IngameSkipNode.h"
 #include "ingame_ui/IngameTextPopup.h"
@@ -37,6 +40,9 @@ void RegisterIngameViewTemplates() {
     RegisterView<IngameMissionItemPopup>("PopupIngameMissionItem");
     RegisterView<IngameExitPopup>("IngameExitPopup");
     RegisterView<IngameLadybugExitPopup>("IngameLadybugExitPopup");
+    RegisterView<IngameOptionPopup>("IngameOptionPopup");
+    RegisterView<DirectingGetOrange>("DirectingGetOrange");
+    RegisterView<IngamePiggyPopup>("IngamePiggyPopup");
     RegisterView<UseStageItem>("PopupUseStageItem");
     RegisterView<IngameTutorialPopup>("PopupIngameTutorial");
     RegisterView<IngamePaintPopup>("IngamePaintPopup");
@@ -57,6 +63,9 @@ void PlaceIngameViews(engine::GameObject* camera) {
                  {"PopupIngameMissionItem", UI_VIEW::PopupIngameMissionItem},
                  {"IngameExitPopup", UI_VIEW::IngameExitPopup},
                  {"IngameLadybugExitPopup", UI_VIEW::IngameLadybugExitPopup},
+                 {"IngameOptionPopup", UI_VIEW::IngameOptionPopup},
+                 {"DirectingGetOrange", UI_VIEW::DirectingGetOrange},
+                 {"IngamePiggyPopup", UI_VIEW::IngamePiggyPopup},
                  {"PopupUseStageItem", UI_VIEW::PopupUseStageItem},
                  {"PopupIngameTutorial", UI_VIEW::PopupIngameTutorial},
                  {"IngamePaintPopup", UI_VIEW::IngamePaintPopup},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/cSingletonNative.h"
+#include "shop/GameLogData.h"
 
 // The play log of the stage being played, reported with its finish: the use count of each
 // booster and start item by item code, the automatic shuffles, the specials made from groups
@@ -45,7 +46,11 @@ public:
     int GetLightningballMakeCount() const { return _lightningballMakeCount; }
     int GetSqueezerMakeCount() const { return _squeezerMakeCount; }
 
+    // The game record the manager keeps; nothing fills it yet.
+    const GameLogData& gameLogData() const { return _gameLogData; }
+
 private:
+    GameLogData _gameLogData;
     std::map<std::string, int> _dicGameItemCount;
     int _totalMoveCount = 0;
     int _temainMoveCount = 0;

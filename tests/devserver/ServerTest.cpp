@@ -621,6 +621,63 @@ TEST(DevServerConfig, EventsAndFixturesComeFromTheConfigurationFile) {
     EXPECT_THROW(DevServerProcess({}, {"--events", (root / "broken.json").string()}), std::runtime_error);
 }
 
+// A first clear earns oranges; while the piggy-bank event runs, a first clear at the head stage
+// adds to the bank up to its maximum, and the replies carry the bank's rubies.
+TEST(DevServerStages, FirstClearsEarnOrangesAndFillThePiggyBank) {
+    testsupport::TempFolder root("devserver-piggy");
+    const json config = {{"events",
+                          {{{"event_code", "PIGGY_BANK"},
+                            {"add_info",
+                             {{"PREIOD", "2000-01-01 00:00:00~2099-01-01 00:00:00"},
+                              {"MAX_STACK_COIN", "12"},
+                              {"BUY_STACK_COIN", "6"}}}}}},
+                         {"piggy_per_clear", 5}};
+    std::ofstream(root / "events.json") << config.dump();
+    DevServerProcess server({}, {"--events", (root / "events.json").string()});
+    const Player player = NewGuest(server);
+    const auto finish = [&](int stage, int star) {
+        const auto answer =
+            Game(server, player, "ToS_FINISH_GAME",
+                 {{"play_session", Play(server, player, stage)}, {"score", 100}, {"star", star}});
+        EXPECT_EQ(answer.name, "ToC_FINISH_GAME") << answer.body.dump();
+        return answer.body;
+    };
+    const int oranges = Game(server, player, "ToS_EVENT_INFO").body["orange"];
+    const struct {
+        int stage;
+        int star;
+        int oranges;
+        int piggy;
+    } steps[] = {
+        {101, 0, 0, 0},    // a failure earns nothing
+        {101, 2, 10, 5},   // the first clear
+        {101, 3, 10, 5},   // a replay: nothing more
+        {102, 1, 20, 10},  // the next head stage
+        {103, 1, 30, 12},  // up to the maximum
+    };
+    for (const auto& step : steps) {
+        const json body = finish(step.stage, step.star);
+        EXPECT_EQ(body["orange"].get<int>() - oranges, step.oranges) << step.stage << " " << step.star;
+        EXPECT_EQ(body["piggy_coin"], step.piggy) << step.stage << " " << step.star;
+    }
+    EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["piggy_coin"], 12);
+
+    // Outside its period the bank is neither filled nor reported.
+    const json over = {
+        {"events",
+         {{{"event_code", "PIGGY_BANK"},
+           {"add_info", {{"PREIOD", "2000-01-01 00:00:00~2001-01-01 00:00:00"}, {"MAX_STACK_COIN", "12"}}}}}},
+        {"clear_oranges", 3}};
+    std::ofstream(root / "over.json") << over.dump();
+    DevServerProcess closed({}, {"--events", (root / "over.json").string()});
+    const Player other = NewGuest(closed);
+    const int before = Game(closed, other, "ToS_EVENT_INFO").body["orange"];
+    const auto answer = Game(closed, other, "ToS_FINISH_GAME",
+                             {{"play_session", Play(closed, other, 101)}, {"score", 100}, {"star", 1}});
+    EXPECT_EQ(answer.body["piggy_coin"], 0);
+    EXPECT_EQ(answer.body["orange"].get<int>() - before, 3);
+}
+
 // The sample configuration: chests on stages 108 and 112, a star box of three weighted boxes,
 // the title interstitial.
 TEST(DevServerConfig, TheSampleEventsPutChestsOn108And112AndFillTheStarBox) {
