@@ -3,28 +3,30 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/PreferenceStore.h"
 #include "engine/scene/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameOptionPopup.h"
 #include "tests/ingame_ui/SceneFixture.h"
+#include "tests/support/TempFolder.h"
 #include "ui/LocalizedString.h"
 
 namespace {
 
-// The pause popup over a settled stage.
+// The pause popup over a settled stage; the mute settings go to a preferences file of its own.
 class PausePopupTest : public SceneTest {
 protected:
     void SetUp() override {
+        engine::io::PreferenceStore::ResetForTests(folder / "prefs.json");
         SceneTest::SetUp();
         engine::Trace::CaptureForTests(true);
     }
     void TearDown() override {
-        SoundManager::SetMuteBgm(false);
-        SoundManager::SetMuteSound(false);
         engine::Trace::CaptureForTests(false);
         SceneTest::TearDown();
+        engine::io::PreferenceStore::ResetForTests();
         reporter.shows.clear();
         reporter.reports.clear();
     }
@@ -49,6 +51,8 @@ protected:
         UIPnlView* view = UIManager::GetInstance()->GetpnlView(UI_VIEW::IngameExitPopup);
         return view->gameObject()->Find(path)->GetComponent<engine::ui::Label>()->text();
     }
+
+    testsupport::TempFolder folder{"pause_popup"};
 };
 
 }  // namespace
