@@ -297,21 +297,6 @@ void AppManager::OnFinishFacebookInit() {
     initedFacebook = true;
 }
 
-void AppManager::InitPayment() {
-    engine::Ref<AppManager> self(this);
-    engine::services::StoreHelper::Current().Start(
-        "AppManager", "GooglePaymentResultCallBack",
-        [self](const std::string&, const std::string&, bool ok, const std::string& message) {
-            if (self) self->GooglePaymentResultCallBack(ok, message);
-        });
-}
-
-void AppManager::GooglePaymentResultCallBack(bool success, const std::string& message) {
-    initedPayment = true;
-    successPaymentPlugins = success;
-    if (!success) engine::Log::Warning("store: not available (", message, ")");
-}
-
 void AppManager::OnTokenReceived(const std::string& token) {
     // The token identifies the device to the push service: only its start and length are logged.
     engine::Log::Debug("Received Registration Token: ", token.substr(0, 6), "... (", token.size(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,8 @@
 #include "core/cSingletonObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
+#include "shop/PaymentData.h"
+#include "shop/SkuData.h"
 
 class WorldMapSetting;
 
@@ -108,14 +111,62 @@ public:
     engine::Routine _CompleteNextStepCheck(std::function<void()> done);
     void InitFacebook(const std::string& progressText);
     void OnFinishFacebookInit();
-    // Starts the store helper; its result message reaches GooglePaymentResultCallBack.
+    // Starts the store helper; its result message reaches GooglePaymentResultCallBack. A start
+    // that raises counts as an "init" "err" answer, so the plug-in start does not wait for it.
     void InitPayment();
-    void GooglePaymentResultCallBack(bool success, const std::string& message);
     void OnTokenReceived(const std::string& token);
     void OnMessageReceived(const std::string& sender);
     // Once per process: the achievements manager and its game-services start.
     void InitAchievementManager();
     bool pluginsStarting() const { return _pluginsStarting; }
+
+    // ---- Store purchases (AppManagerPayment.cpp) ----
+    // A purchase goes version check, store screen, ToS_PAYMENT, consumption. The store's owned
+    // list is the durable record: what it still holds is sent again at every inventory refresh
+    // (each event-information reply) and consumed only after a ToC_PAYMENT verdict. One purchase
+    // is in flight at a time, from Purchase (or a recovery send) until its consumption answers or
+    // its round ends; meanwhile Purchase is ignored and the recovery queue waits. Trace
+    // "purchase.step" {step, storeId, productCode} and "store.result" {req, code, errorCode}; the
+    // purchase text and its signature never reach the log or the trace.
+    // The full product list (ruby packs, packages, the open piggy bank), then UpdateInventory.
+    void SetAllSkuList();
+    // The piggy bank's product alone (an empty list when its event is closed), then UpdateInventory.
+    void SetSkuPiggyBank();
+    void SetSkuList(const std::vector<std::string>& storeIds);
+    void UpdateInventory();
+    std::vector<SkuData> GetAllSkuDetails();
+    void GetAllPurchases();
+    // Queues the owned purchases of the helper's list (not those queued or in flight), then sends
+    // the next one.
+    void OnGoogleMissingPurchase(const std::string& purchasesJson);
+    void OnMissingPurchase(const std::string& purchasesJson);
+    // A purchase record from an owned-purchase object {"signature", "purchaseJson"}.
+    static PaymentData GetGooglePurchaseData(const std::string& purchaseObjectJson);
+    static PaymentData GetPurchaseData(const std::string& purchaseObjectJson) {
+        return GetGooglePurchaseData(purchaseObjectJson);
+    }
+    void NextMissingPurchase();
+    // Starts a purchase of a store product id; ignored (logged) while one is in flight.
+    void Purchase(const std::string& storeId);
+    void CheckVersion(const std::string& packetName, const std::string& result);
+    void Consume(const std::string& storeId);
+    // The payment reply's road that settles nothing (ToC_ERROR or an unknown reply): the purchase
+    // stays owned for the next refresh; the round ends, the queue and currPaymentData cleared.
+    void EndPaymentWithoutVerdict();
+    void SetLogPurchaseComplete(const std::string& price, const std::string& currencyCode,
+                                const std::string& storeId);
+    void GooglePaymentResultCallBack(const std::string& message);
+    void PaymentErrorCallback(const std::string& req, int errorCode, const std::string& errorMessage);
+    void FailPaymentByNotReachableNetwork(
+        std::function<void(const std::string&, const std::string&)> callback);
+    void CheckPromotingInAppPurchases();
+    void CheckStartLobbyScenePromotingInAppPurchases() { CheckPromotingInAppPurchases(); }
+    std::string GetPromotingInAppPurchases() const { return {}; }
+    void ResetPromotingInAppPurchases() {}
+    bool paymentInFlight() const { return _paymentInFlight; }
+    const std::deque<PaymentData>& missingPurchaseList() const { return _missingPurchaseList; }
+    // The store product id of the purchase being started.
+    std::string buyId;
 
     // ---- Content addresses and the map version ----
     const std::string& GetAssetBundleUrl() const { return projectUrl; }
@@ -168,6 +219,20 @@ private:
     void ShowInitLog(const std::string& text);
     // Waits until the flag holds, or `kPluginWaitLimit` real seconds have passed (false).
     engine::Routine WaitForPlugin(const bool& flag, bool& timedOut);
+
+    engine::Routine PromotingInAppPurchasesRoutine();
+    engine::Routine FailPaymentResend(std::function<void(const std::string&, const std::string&)> callback);
+    void StartPaymentRequest(const char* step);
+    void EndPaymentRound(const char* reason);
+    void OnPurchaseResult(const std::string& data);
+
+    // The recovery queue: owned purchases waiting to be sent, first next.
+    std::deque<PaymentData> _missingPurchaseList;
+    std::optional<PaymentData> _failPaymentDataByNotReachableNetwork;
+    engine::RoutineHandle _promotingInAppPurchases;
+    // A purchase or a recovery send is on its way (from Purchase or NextMissingPurchase until its
+    // consumption answers or its round ends).
+    bool _paymentInFlight = false;
 
     int _cancelAllAlarmsCount = 0;
     bool _pluginsStarting = false;

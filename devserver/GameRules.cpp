@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "devserver/StoreCatalogue.h"
 #include "engine/io/Log.h"
 
 namespace devserver {
@@ -48,16 +49,6 @@ const json& DefaultPrices() {
       }
     })");
     return prices;
-}
-
-// Ruby-shop products: key to product; `p_code` is the store product code.
-const json& RubyProducts() {
-    static const json products = json::parse(R"({
-      "RUBY_10": {"p_code": "ruby_10", "price": "$0.99", "amount": 10, "original_amount": 10, "icon_type": "1", "ribbon_color": "", "ribbon_text": ""},
-      "RUBY_55": {"p_code": "ruby_55", "price": "$4.99", "amount": 55, "original_amount": 50, "icon_type": "2", "ribbon_color": "red", "ribbon_text": "+10%"},
-      "RUBY_120": {"p_code": "ruby_120", "price": "$9.99", "amount": 120, "original_amount": 100, "icon_type": "3", "ribbon_color": "gold", "ribbon_text": "+20%"}
-    })");
-    return products;
 }
 
 std::string RandomHex(std::size_t bytes) {
@@ -233,8 +224,8 @@ int ReportedPiggyCoin(Context& c) {
 
 void AddPrices(const Context& c, json& body) {
     body["price_data"] = c.prices;
-    body["ruby_price_data"] = RubyProducts();
-    body["pkg_price_data"] = Fixture(c, "pkg_price_data", json::object());
+    body["ruby_price_data"] = RubyPacks();
+    body["pkg_price_data"] = PlayerPackages(c.config.config, c.storage.OrderedProducts(c.user.userId));
     body["price_time"] = Fixture(c, "price_time", json::object());
 }
 
@@ -630,24 +621,55 @@ Reply OnBuyItem(Context& c) {
     return {"ToC_BUY_ITEM", body};
 }
 
+// Grants a store product from the server's own catalogue (never the client's price); false when
+// it cannot be sold to this player now (a package bought before, sold out or out of its period).
+bool GrantStoreProduct(Context& c, const std::string& product) {
+    const json& packs = RubyPacks();
+    if (const auto pack = packs.find(product); pack != packs.end()) {
+        c.user.ruby += pack->value("amount", 0);
+        return true;
+    }
+    const json packages = PlayerPackages(c.config.config, c.storage.OrderedProducts(c.user.userId));
+    const auto package = packages.find(product);
+    if (package == packages.end() || !package->is_object()) return false;
+    if (package->value("available", "") != "1" || !InPeriod(package->value("period", ""), c.now))
+        return false;
+    if (const auto rewards = package->find("rewards"); rewards != package->end() && rewards->is_object())
+        for (const auto& [item, amount] : rewards->items())
+            if (amount.is_number_integer()) Grant(c, item, amount.get<int>());
+    return true;
+}
+
 Reply OnPayment(Context& c) {
+    const json configured = Fixture(c, "store_secret", json(""));
+    const std::string secret = configured.is_string() ? configured.get<std::string>() : std::string();
+    if (secret.empty()) return Error(c, code::kRequestErr, "no store secret configured");
     const std::string product = Text(c.packet, "product_code");
-    const json* found = nullptr;
-    for (const auto& [key, entry] : RubyProducts().items()) {
-        if (key == product || entry.value("p_code", "") == product) found = &entry;
-    }
-    if (!found) return Error(c, code::kProductCodeError, "unknown product");
-    const std::string receipt = Text(c.packet, "signed_data");
+    const std::string storeId = StoreIdOf(c.config.config, product);
+    if (storeId.empty()) return Error(c, code::kProductCodeError, "unknown product");
+    const Receipt receipt = CheckReceipt(secret, Text(c.packet, "signed_data"), Text(c.packet, "signature"));
     std::string result = "FAIL";
-    if (receipt.rfind(kTestReceiptPrefix, 0) == 0 &&
-        c.storage.RecordPayment(receipt, c.user.userId, product, c.now)) {
-        c.user.ruby += found->value("amount", 0);
-        result = "SUCCESS";
+    std::string paymentId;
+    if (receipt.valid && receipt.productId == storeId) {
+        if (const std::optional<OrderRow> order = c.storage.FindOrder(receipt.orderId)) {
+            // The same order again (a lost reply, a restart): settled before, nothing granted.
+            if (order->userId == c.user.userId && order->productCode == product) {
+                result = "SUCCESS";
+                paymentId = order->paymentId;
+            }
+        } else if (GrantStoreProduct(c, product)) {
+            paymentId = "p" + RandomHex(6);
+            c.storage.AddOrder({receipt.orderId, c.user.userId, product, paymentId, c.now});
+            result = "SUCCESS";
+        }
     }
+    engine::Log::Info("devserver: payment of ", product, " -> ", result);
     json body = {{"options", json::object()},
-                 {"payment_id", result == "SUCCESS" ? "p" + RandomHex(6) : ""},
+                 {"payment_id", paymentId},
                  {"product_code", product},
                  {"result", result}};
+    if (product != "PIGGY_BANK" && !RubyPacks().contains(product))
+        body["pkg_price_data"] = PlayerPackages(c.config.config, c.storage.OrderedProducts(c.user.userId));
     AddWallet(c, body);
     return {"ToC_PAYMENT", body};
 }

@@ -20,7 +20,11 @@
 //  - a watched heart-popup ad ("heart") gives a life, the clear and title interstitials
 //    ("stage_clear", "game_start") and the continue ad nothing (its reward is the continue), any
 //    other ad a ruby; a continue ("C_01_MOVE5" under "CONTINUE") is charged and adds nothing;
-//  - a store receipt is good when its signed data starts with "test-ok", once;
+//  - a store receipt is good when its signature is the Base64 HMAC-SHA256 of its signed data under
+//    the configuration's "store_secret" and its "productId" pays for the product code; each order
+//    id grants once, from the server's catalogue (ruby packs "RUBY01"..., the configuration's
+//    packages, each sold once per player); the same player's order again answers "SUCCESS" with
+//    its payment id and grants nothing;
 //  - rankings and leagues come from the fixtures of the configuration file when it has them.
 
 #include <cstdint>
@@ -62,8 +66,6 @@ inline constexpr int kStartLifeError = 200016;
 
 // The Facebook access token the server accepts for a Facebook id.
 std::string FacebookTestToken(const std::string& facebookId);
-// Store receipts whose signed data starts with this are granted.
-inline constexpr std::string_view kTestReceiptPrefix = "test-ok";
 
 struct Reply {
     std::string name;  // "ToC_..."
@@ -79,7 +81,8 @@ struct RulesConfig {
     // "reward", or ToC_CONNECT fields},
     // "init_options": {...}, "rank_info": {"F"|"G"|"H": [P_RankInfo...]}, "tournament_info":
     // [...], "tournament_grade": n, "league_info": [...], "league_grade": n, "league_result": n,
-    // "prices": {category: {item: [P_Price...]}}}. A bare array is taken as the event list.
+    // "prices": {category: {item: [P_Price...]}}, "pkg_price_data": {key: P_PackageInfo...},
+    // "store_secret": the test store's receipt key}. A bare array is taken as the event list.
     nlohmann::json config = nlohmann::json::object();
 };
 

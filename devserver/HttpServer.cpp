@@ -319,6 +319,14 @@ void HttpServer::OnPacket(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(gameMutex_);
         reply = rules_->Handle(req.path, cmd, packet, Now());
     }
+    if (fault && fault->action == "drop_after") {
+        // Handled and stored, then the connection closes before the reply is written.
+        engine::Log::Info("devserver: ", req.path, " ", LogName(cmd), " -> ", LogName(reply.name),
+                          ", then dropped");
+        if (req.ssl) ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+        res.status = 500;
+        return;
+    }
     if (fault && fault->action == "rename") reply.name = fault->code;
     engine::Log::Info("devserver: ", req.path, " ", LogName(cmd), " -> ", LogName(reply.name));
     SendEnvelope(res, reply);
@@ -372,7 +380,8 @@ void HttpServer::OnFault(const httplib::Request& req, httplib::Response& res) {
     }
     const auto body = json::parse(req.body, nullptr, false);
     // A request name ("cmd") or a content file ("path", relative to the content folder).
-    static const std::set<std::string> kActions = {"error", "delay", "drop", "malformed", "rename"};
+    static const std::set<std::string> kActions = {"error",      "delay",     "drop",
+                                                   "drop_after", "malformed", "rename"};
     static const std::set<std::string> kContentActions = {"error", "delay", "drop", "corrupt", "truncate"};
     const bool forContent = body.is_object() && body.contains("path") && body["path"].is_string() &&
                             !body["path"].get<std::string>().empty();
@@ -383,7 +392,8 @@ void HttpServer::OnFault(const httplib::Request& req, httplib::Response& res) {
     if ((!forContent && !forRequest) || !knownAction) {
         res.status = 400;
         res.set_content(
-            "expected {\"cmd\", \"action\": error|delay|drop|malformed|rename, \"code\", \"delayMs\", "
+            "expected {\"cmd\", \"action\": error|delay|drop|drop_after|malformed|rename, \"code\", "
+            "\"delayMs\", "
             "\"times\"} or {\"path\", \"action\": error|delay|drop|corrupt|truncate, ...}",
             "text/plain");
         return;

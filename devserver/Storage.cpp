@@ -146,8 +146,8 @@ Storage::Storage(const std::filesystem::path& file) {
         "CREATE TABLE IF NOT EXISTS piggy (user_id TEXT PRIMARY KEY, coin INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS settings (user_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT "
         "NOT NULL, PRIMARY KEY (user_id, key));"
-        "CREATE TABLE IF NOT EXISTS payments (receipt_digest TEXT PRIMARY KEY, user_id TEXT NOT "
-        "NULL, product_code TEXT NOT NULL, time INTEGER NOT NULL);");
+        "CREATE TABLE IF NOT EXISTS store_orders (order_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
+        "product_code TEXT NOT NULL, payment_id TEXT NOT NULL, time INTEGER NOT NULL);");
     Exec("CREATE TABLE IF NOT EXISTS life_free (user_id TEXT PRIMARY KEY, until INTEGER NOT NULL);");
 }
 
@@ -257,7 +257,7 @@ void Storage::RenameUser(const std::string& from, const std::string& to, const s
         "UPDATE equipped SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE ads SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE settings SET user_id = ?2 WHERE user_id = ?1",
-        "UPDATE payments SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE store_orders SET user_id = ?2 WHERE user_id = ?1",
     };
     for (const char* sql : kMoves)
         Statement(db_, sql).Bind(1, from).Bind(2, to).Run();
@@ -513,17 +513,34 @@ void Storage::SetSetting(const std::string& userId, const std::string& key, cons
         .Run();
 }
 
-bool Storage::RecordPayment(const std::string& receipt, const std::string& userId,
-                            const std::string& productCode, std::int64_t now) {
+std::optional<OrderRow> Storage::FindOrder(const std::string& orderId) {
+    Statement stmt(db_,
+                   "SELECT user_id, product_code, payment_id, time FROM store_orders WHERE order_id = ?1");
+    stmt.Bind(1, orderId);
+    if (!stmt.Step()) return std::nullopt;
+    return OrderRow{orderId, stmt.Text(0), stmt.Text(1), stmt.Text(2), stmt.Int64(3)};
+}
+
+void Storage::AddOrder(const OrderRow& order) {
     Statement(db_,
-              "INSERT OR IGNORE INTO payments (receipt_digest, user_id, product_code, time) VALUES "
-              "(?1, ?2, ?3, ?4)")
-        .Bind(1, Sha256Hex(receipt))
-        .Bind(2, userId)
-        .Bind(3, productCode)
-        .Bind(4, now)
+              "INSERT INTO store_orders (order_id, user_id, product_code, payment_id, time) VALUES "
+              "(?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, order.orderId)
+        .Bind(2, order.userId)
+        .Bind(3, order.productCode)
+        .Bind(4, order.paymentId)
+        .Bind(5, order.time)
         .Run();
-    return sqlite3_changes(db_) == 1;
+}
+
+std::vector<std::string> Storage::OrderedProducts(const std::string& userId) {
+    Statement stmt(db_,
+                   "SELECT DISTINCT product_code FROM store_orders WHERE user_id = ?1 ORDER BY product_code");
+    stmt.Bind(1, userId);
+    std::vector<std::string> codes;
+    while (stmt.Step())
+        codes.push_back(stmt.Text(0));
+    return codes;
 }
 
 }  // namespace devserver

@@ -69,6 +69,16 @@ struct AdRow {
     std::string sessionKey;
 };
 
+// One store order granted: the store's order id, the player it was granted to, the product code and
+// the payment id of the grant.
+struct OrderRow {
+    std::string orderId;
+    std::string userId;
+    std::string productCode;
+    std::string paymentId;
+    std::int64_t time = 0;
+};
+
 // Lower-case hex SHA-256 of `text`.
 std::string Sha256Hex(const std::string& text);
 
@@ -141,9 +151,11 @@ public:
     std::map<std::string, std::string> Settings(const std::string& userId);
     void SetSetting(const std::string& userId, const std::string& key, const std::string& value);
 
-    // Store receipts: false when this receipt was already used.
-    bool RecordPayment(const std::string& receipt, const std::string& userId, const std::string& productCode,
-                       std::int64_t now);
+    // Store orders granted, by the store's order id.
+    std::optional<OrderRow> FindOrder(const std::string& orderId);
+    void AddOrder(const OrderRow& order);
+    // The product codes the player was granted through the store.
+    std::vector<std::string> OrderedProducts(const std::string& userId);
 
 private:
     class Statement;

@@ -19,13 +19,13 @@
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
 #include "engine/services/DeviceInfo.h"
-#include "engine/services/StoreHelper.h"
 #include "net/LoadingProgress.h"
 #include "net/ServerErrorCode.h"
 #include "popups/MailProcessData.h"
 #include "shop/ADData.h"
 #include "shop/PackagePriceData.h"
 #include "shop/PiggyBankData.h"
+#include "shop/RubyshopPopup.h"
 #include "shop/SkuData.h"
 #include "social/ChampionsLeagueData.h"
 #include "social/ChampionsLeagueRankData.h"
@@ -35,6 +35,7 @@
 #include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "ui/UIManager.h"
 
 std::string NetworkConnector::_alphaConnURL;
 std::string NetworkConnector::_betaConnURL;
@@ -392,6 +393,8 @@ void NetworkConnector::EventInfoCallback(const std::string& packetName, const st
     if (packetName != ToC_EVENT_INFO::kName) return;
     LocalData::ApplyReplyParser(packetName, result);
     LoadingProgress::HideSyncProgress();
+    // Every event-information reply refreshes the store's products and its owned purchases.
+    if (AppManager* app = AppManager::PeekInstance()) app->SetAllSkuList();
     SendGetDecorationInfo(1, nullptr);
 }
 
@@ -557,21 +560,31 @@ void NetworkConnector::SendPayment(Callback callback) {
 }
 
 void NetworkConnector::PaymentCallback(const std::string& packetName, const std::string& result) {
+    LoadingProgress::HideLoadingProgress();
+    // The purchase flow lives on the app service object; without one nothing is settled here.
+    AppManager* app = AppManager::PeekInstance();
+    if (!app) return;
     // Only a verdict of the server settles a purchase: after an error reply (a lock, a transport
-    // failure, a server fault) it stays with the store, and the recovery of unfinished purchases
-    // sends it again.
-    if (packetName != ToC_PAYMENT::kName) return;
+    // failure, a server fault) it stays with the store, and the next inventory refresh sends it
+    // again.
+    if (packetName != ToC_PAYMENT::kName) {
+        app->EndPaymentWithoutVerdict();
+        return;
+    }
     const ToC_PAYMENT reply = Read<ToC_PAYMENT>(result);
+    UIManager* views = UIManager::PeekInstance();
     if (reply.result == "SUCCESS") {
         PackagePriceData* packages = LocalData::packagePriceData.get();
         PiggyBankData* piggy = LocalData::_piggyBankData.get();
         if (packages && packages->IsPackagePriceData(reply.product_code)) {
+            if (views) views->HidePanel(UI_VIEW::RubyShopPopup);
             std::string name = packages->GetPackageName(reply.product_code);
             if (!name.empty()) name = LocalizedString::GetString(name);
             PopupManager::GetInstance()->OpenPopup("COMMON", LocalizedString::GetString("1103"),
                                                    LocalizedString::GetString("517", {name, ""}), "NONE",
-                                                   nullptr, nullptr);
+                                                   nullptr, [](const std::string&) { OnPaymentCallBack(); });
         } else if (reply.product_code == "PIGGY_BANK" && piggy) {
+            if (views) views->HidePanel(UI_VIEW::PiggyBankPopup);
             piggy->piggyPurchase(true);
             Messenger::Broadcast(MessengerEvent::RefreshLobbyMain);
             std::map<std::string, std::string> addInfo{
@@ -587,11 +600,24 @@ void NetworkConnector::PaymentCallback(const std::string& packetName, const std:
                 addInfo["spine_ani_name"] = piggy->GetAddReward() ? "03_finish" : "04_finish";
             }
             PopupManager::OpenCommonPopup("6712", "6713", std::move(addInfo), "CONFIRM", nullptr);
+        } else {
+            RubyshopPopup::OpenRevItemPopup();
         }
+        if (const std::optional<PaymentData>& payment = LocalData::currPaymentData)
+            if (const SkuData* sku = SkuData::Find(payment->store_id))
+                app->SetLogPurchaseComplete(sku->comsumePrice(), sku->price_currency_code, payment->store_id);
     }
-    // A definitive answer ("SUCCESS", or "FAIL" for a refused receipt): the purchase is settled.
+    // A verdict ("SUCCESS", or "FAIL" for a refused receipt): the purchase is settled.
     if (LocalData::currPaymentData && !LocalData::currPaymentData->store_id.empty())
-        engine::services::StoreHelper::Current().Consume(LocalData::currPaymentData->store_id);
+        app->Consume(LocalData::currPaymentData->store_id);
+}
+
+void NetworkConnector::OnPaymentCallBack() {
+    // A bought package's popup closed: in the lobby the ruby shop opens again.
+    const SceneManager* scenes = SceneManager::PeekInstance();
+    UIManager* views = UIManager::PeekInstance();
+    if (scenes && views && scenes->currentScene() == SceneManager::SceneName::Lobby)
+        views->ShowPanel(UI_VIEW::RubyShopPopup);
 }
 
 void NetworkConnector::RubbyShopPriceRefresh(Callback callback) {

@@ -143,6 +143,8 @@ public:
     void SendBuyItem(const std::string& price, const std::string& priceType, const std::string& productCode,
                      int amount, Callback callback);
     void SendPayment(Callback callback);
+    // The closing of a bought package's popup: reopens the ruby shop in the lobby.
+    static void OnPaymentCallBack();
     void RubbyShopPriceRefresh(Callback callback);
     void SendLifeTick(Callback callback);
 

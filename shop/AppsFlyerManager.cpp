@@ -1,6 +1,11 @@
 #include "shop/AppsFlyerManager.h"
 
+#include <cstdio>
+
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
 #include "engine/io/Log.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Object.h"
 #include "engine/services/Attribution.h"
@@ -30,4 +35,22 @@ std::string AppsFlyerManager::GetAppsflyerId() const {
 
 void AppsFlyerManager::SetUninstallToken(const std::string& token) {
     if (_success) engine::services::Attribution::Current().SetUninstallToken(token);
+}
+
+std::string AppsFlyerManager::GetFID() const {
+    const PlayerData* player = LocalData::playerData.get();
+    if (player && !player->userId().empty()) return player->userId();
+    return engine::io::PreferenceStore::GetString("UserID");
+}
+
+void AppsFlyerManager::TrekkingPurchase(double price, const std::string& productId,
+                                        const std::string& currencyCode) {
+    if (!_success || (price > 110000.0 && currencyCode.empty())) return;
+    char revenue[48];
+    std::snprintf(revenue, sizeof revenue, "%g", price);
+    engine::services::Attribution::Current().TrackEvent("af_purchase", {{"FID", GetFID()},
+                                                                        {"af_revenue", revenue},
+                                                                        {"af_content_type", "category_a"},
+                                                                        {"af_content_id", productId},
+                                                                        {"af_currency", currencyCode}});
 }

@@ -19,6 +19,12 @@ public:
     std::string GetAppsflyerId() const;
     // The push token, for uninstall tracking.
     void SetUninstallToken(const std::string& token);
+    // The player's user id, else the preference "UserID".
+    std::string GetFID() const;
+    // "af_purchase" after a confirmed store purchase: "FID", "af_revenue", "af_content_type"
+    // "category_a", "af_content_id", "af_currency"; not sent for a price above 110000 without a
+    // currency code. Nothing is sent before the conversion data arrived.
+    void TrekkingPurchase(double price, const std::string& productId, const std::string& currencyCode);
 
 private:
     bool _init = false;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/Base64.h"
+#include "engine/codec/Hmac.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
@@ -114,28 +117,53 @@ bool DesktopStoreHelper::WritePurchases(const std::vector<StorePurchase>& purcha
     return false;
 }
 
+std::string DesktopStoreHelper::SignReceipt(const std::string& secret, const std::string& signedData) {
+    return codec::Base64Encode(codec::HmacSha256(secret, signedData));
+}
+
 void DesktopStoreHelper::Purchase(const std::string& storeId, const std::string& payload,
                                   PurchaseCallback done) {
     StorePurchaseResult result;
     const std::vector<StoreProduct> found = Pick(Catalogue(), {storeId});
+    const io::Settings& settings = io::Settings::Global();
+    const std::string scripted = settings.GetString("storeTest.purchase", "ok");
     if (!started_) {
         result.errorCode = kErrorUnavailable;
+    } else if (scripted != "ok") {
+        // A scripted store error: the code as the store would send it (invalid text: an error).
+        char* end = nullptr;
+        const long code = std::strtol(scripted.c_str(), &end, 10);
+        result.errorCode = end != scripted.c_str() && *end == '\0' ? static_cast<int>(code) : 6;
     } else if (found.empty()) {
         result.errorCode = kErrorUnknownProduct;
     } else {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        const std::string orderId =
-            "desktop-" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) +
-            "-" + std::to_string(++orders_);
-        const nlohmann::ordered_json record = {
-            {"orderId", orderId}, {"productId", storeId}, {"developerPayload", payload}};
-        result.purchase = {storeId, "test-ok" + record.dump(), "desktop-signature"};
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        const std::string orderId = "test-ok." + std::to_string(now) + std::to_string(++orders_ % 10);
+        const nlohmann::ordered_json record = {{"orderId", orderId},
+                                               {"productId", storeId},
+                                               {"purchaseTime", now},
+                                               {"developerPayload", payload}};
+        const std::string signedData = record.dump();
+        result.purchase = {storeId, signedData,
+                           SignReceipt(settings.GetString("storeTest.receiptSecret"), signedData)};
         std::vector<StorePurchase> pending = PendingPurchases();
         pending.push_back(result.purchase);
         result.ok = WritePurchases(pending);
         if (!result.ok) result.errorCode = kErrorUnavailable;
     }
     if (done) CallNextFrame([result = std::move(result), done = std::move(done)] { done(result); });
+}
+
+void DesktopStoreHelper::RequestConsume(const std::string& storeId, ConsumeCallback done) {
+    const std::string mode = io::Settings::Global().GetString("storeTest.consume", "ok");
+    if (mode == "never") {
+        Log::Info("store: the test store does not answer consumptions (storeTest.consume \"never\")");
+        return;
+    }
+    const bool ok = mode != "err" && Consume(storeId);
+    if (done) CallNextFrame([ok, done = std::move(done)] { done(ok, ok ? 0 : kErrorNotOwned); });
 }
 
 bool DesktopStoreHelper::Consume(const std::string& storeId) {

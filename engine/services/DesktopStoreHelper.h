@@ -12,9 +12,15 @@ namespace engine::services {
 // The desktop stand-in: a test store selling the catalogue of the setting "storeCatalogue"
 // ([{"id", "title", "price", "currency"}], price a number). The setting "storeStart" makes its
 // start "ok" (the default), "fail" or "silent" (never answers). A purchase of a catalogue product
-// completes with a "test-ok" receipt, which only the development server accepts, and is held in
-// "purchases.json" in the persistent data folder until it is consumed; any other id fails with
-// kErrorUnknownProduct, and nothing can be bought before a successful start.
+// completes with a test receipt: the purchase record {"orderId" ("test-ok." + number),
+// "productId", "purchaseTime" (ms), "developerPayload"} as JSON text, signed with the Base64
+// HMAC-SHA256 of that text under the secret setting "storeTest.receiptSecret" (the development
+// server holds the same key). It is held in "purchases.json" in the persistent data folder, the
+// durable record, until it is consumed; any other id fails with kErrorUnknownProduct, and nothing
+// can be bought before a successful start. The setting "storeTest.purchase" ("ok" by default, or
+// a store error code) fails every purchase with that code; "storeTest.consume" answers
+// consumptions "ok" (the default), "err" (kErrorNotOwned, the purchase kept) or "never" (no
+// answer, the purchase kept).
 class DesktopStoreHelper : public StoreHelper {
 public:
     void Start(const std::string& receiver, const std::string& method, StartCallback done) override;
@@ -24,6 +30,10 @@ public:
     std::vector<StorePurchase> PendingPurchases() const override;
     void Purchase(const std::string& storeId, const std::string& payload, PurchaseCallback done) override;
     bool Consume(const std::string& storeId) override;
+    void RequestConsume(const std::string& storeId, ConsumeCallback done) override;
+
+    // The test receipt's signature of a purchase record under `secret`.
+    static std::string SignReceipt(const std::string& secret, const std::string& signedData);
 
     static std::filesystem::path FilePath();
     // The file under the kept-file rule: a damaged one is kept aside and its last good copy

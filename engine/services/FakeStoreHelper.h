@@ -13,7 +13,8 @@ namespace engine::services {
 
 // The scripted store of tests. Every call is recorded. `Start` answers on the next frame with
 // its script (a failure: not usable; silence: never). Product queries answer `products` filtered
-// by the ids asked for. A purchase completes with a "test-ok" receipt unless scripted to fail
+// by the ids asked for. A purchase completes with a receipt {"orderId": "test-ok.N", "productId"}
+// signed "sig" unless scripted to fail
 // (the text is the error code; empty: cancelled) or to stay silent. Purchases are also added by
 // the test; consumption removes them and is recorded.
 class FakeStoreHelper : public StoreHelper {
@@ -45,7 +46,9 @@ public:
             result.errorCode = reply.text.empty() ? kErrorCancelled : std::stoi(reply.text);
         } else {
             result.ok = true;
-            result.purchase = {storeId, "test-ok{\"productId\":\"" + storeId + "\"}", "sig"};
+            const std::string order = "test-ok." + std::to_string(++orders_);
+            result.purchase = {storeId, "{\"orderId\":\"" + order + "\",\"productId\":\"" + storeId + "\"}",
+                               "sig"};
             pending_.push_back(result.purchase);
         }
         if (done) CallNextFrame([result = std::move(result), done = std::move(done)] { done(result); });
@@ -81,6 +84,7 @@ private:
 
     std::vector<StorePurchase> pending_;
     std::vector<std::string> consumed_;
+    int orders_ = 0;
 };
 
 }  // namespace engine::services

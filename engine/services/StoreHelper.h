@@ -46,10 +46,13 @@ public:
                                              const std::string& message)>;
     using ProductsCallback = std::function<void(bool ok, const std::vector<StoreProduct>& products)>;
     using PurchaseCallback = std::function<void(const StorePurchaseResult& result)>;
+    // A consumption's answer: done, or the store's error code.
+    using ConsumeCallback = std::function<void(bool ok, int errorCode)>;
 
     static constexpr int kErrorCancelled = 1;
     static constexpr int kErrorUnavailable = 3;
     static constexpr int kErrorUnknownProduct = 4;
+    static constexpr int kErrorNotOwned = 8;
 
     virtual ~StoreHelper() = default;
 
@@ -65,6 +68,9 @@ public:
     virtual void Purchase(const std::string& storeId, const std::string& payload, PurchaseCallback done) = 0;
     // Consumes a pending purchase; false when no purchase of that id is pending.
     virtual bool Consume(const std::string& storeId) = 0;
+    // Consumes a pending purchase and answers on a later frame: this store consumes at once
+    // (Consume) and answers kErrorNotOwned when no purchase of that id was pending.
+    virtual void RequestConsume(const std::string& storeId, ConsumeCallback done);
 
     static StoreHelper& Current();
     // Installs a store (tests); null restores the desktop stand-in.

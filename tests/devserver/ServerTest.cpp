@@ -11,6 +11,7 @@
 
 #include "devserver/HttpServer.h"
 #include "engine/codec/Base64.h"
+#include "engine/codec/Hmac.h"
 #include "engine/codec/Md5.h"
 #include "tests/support/DevServer.h"
 
@@ -442,37 +443,134 @@ TEST(DevServerStorage, QuotesInNamesAndIdsStayData) {
     EXPECT_TRUE(found) << rank.body.dump();
 }
 
-TEST(DevServerShop, TestReceiptsGrantOnceAndPricesAreTheServers) {
+constexpr const char* kStoreSecret = "unit-store-secret";
+
+// A server whose configuration holds the store secret and a store package and a ruby package.
+json StoreConfig() {
+    return {{"store_secret", kStoreSecret},
+            {"pkg_price_data",
+             {{"PACKAGE01",
+               {{"pcode", "package_starter"},
+                {"name", "7001"},
+                {"order", 1},
+                {"available", "1"},
+                {"period", "2000-01-01 00:00:00~2100-01-01 00:00:00"},
+                {"price", "2.99"},
+                {"price_type", "PAYMENT"},
+                {"rewards", {{"RUBY", 30}, {"B_01_HAMMER", 2}}}}},
+              {"PACKAGE02",
+               {{"pcode", ""},
+                {"name", "7002"},
+                {"order", 2},
+                {"available", "1"},
+                {"period", "2000-01-01 00:00:00~2100-01-01 00:00:00"},
+                {"price", "50"},
+                {"price_type", "RUBY"},
+                {"rewards", {{"B_05_SHUFFLE", 1}}}}}}}};
+}
+
+// A test-store receipt of `productId` with that order id, signed under `secret`.
+json Receipt(const std::string& orderId, const std::string& productId,
+             const std::string& secret = kStoreSecret) {
+    const std::string signedData = json{
+        {"orderId", orderId},
+        {"productId", productId},
+        {"purchaseTime", 1},
+        {"developerPayload",
+         "USERID:x"}}.dump();
+    return {{"signed_data", signedData},
+            {"signature", engine::codec::Base64Encode(engine::codec::HmacSha256(secret, signedData))}};
+}
+
+Answer Pay(const DevServerProcess& server, const Player& player, const std::string& productCode,
+           json receipt) {
+    receipt["product_code"] = productCode;
+    receipt["price"] = "0";  // never taken: the server grants from its own catalogue
+    receipt["currency"] = "USD";
+    receipt["transaction_data"] = "";
+    return Game(server, player, "ToS_PAYMENT", std::move(receipt));
+}
+
+TEST(DevServerShop, ReceiptsAreCheckedAndEachOrderGrantsOnceFromTheServersCatalogue) {
+    testsupport::TempFolder root("devserver-store");
+    std::ofstream(root / "config.json") << StoreConfig().dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
+    const Player player = NewGuest(server);
+    const Player other = NewGuest(server);
+
+    const auto packs = Game(server, player, "ToS_GET_PRICE").body["ruby_price_data"];
+    ASSERT_EQ(packs["RUBY01"]["p_code"], "ruby_pack_01");
+    ASSERT_EQ(packs["RUBY01"]["amount"], 10);
+
+    // Refused receipts: forged signature, another key, a cheaper product's receipt, no order id.
+    json forged = Receipt("test-ok.1", "ruby_pack_02");
+    forged["signature"] = engine::codec::Base64Encode("forged");
+    EXPECT_EQ(Pay(server, player, "RUBY02", forged).body["result"], "FAIL");
+    EXPECT_EQ(Pay(server, player, "RUBY02", Receipt("test-ok.1", "ruby_pack_02", "other")).body["result"],
+              "FAIL");
+    EXPECT_EQ(Pay(server, player, "RUBY02", Receipt("test-ok.1", "ruby_pack_01")).body["result"], "FAIL");
+    EXPECT_EQ(Pay(server, player, "RUBY02", Receipt("", "ruby_pack_02")).body["result"], "FAIL");
+    EXPECT_EQ(ErrorCode(Pay(server, player, "RUBY99", Receipt("test-ok.2", "ruby_pack_02"))), "200003");
+
+    const auto paid = Pay(server, player, "RUBY02", Receipt("test-ok.1", "ruby_pack_02"));
+    ASSERT_EQ(paid.body["result"], "SUCCESS") << paid.body.dump();
+    EXPECT_EQ(paid.body["ruby"]["ruby"], 55) << "the pack's amount, not the client's price";
+    const std::string paymentId = paid.body["payment_id"];
+    EXPECT_FALSE(paymentId.empty());
+    // The same order again: settled before, the same payment id, nothing more granted.
+    const auto again = Pay(server, player, "RUBY02", Receipt("test-ok.1", "ruby_pack_02"));
+    EXPECT_EQ(again.body["result"], "SUCCESS");
+    EXPECT_EQ(again.body["payment_id"], paymentId);
+    EXPECT_EQ(again.body["ruby"]["ruby"], 55);
+    // Another player's order id.
+    const auto stolen = Pay(server, other, "RUBY02", Receipt("test-ok.1", "ruby_pack_02"));
+    EXPECT_EQ(stolen.body["result"], "FAIL");
+    EXPECT_EQ(stolen.body["ruby"]["ruby"], 0);
+
+    // A store package sells once per player, then shows sold out to that player only.
+    const auto package = Pay(server, player, "PACKAGE01", Receipt("test-ok.3", "package_starter"));
+    ASSERT_EQ(package.body["result"], "SUCCESS");
+    EXPECT_EQ(package.body["ruby"]["free"], 30);
+    EXPECT_EQ(package.body["item_data"]["B_01_HAMMER"], 2);
+    EXPECT_EQ(package.body["pkg_price_data"]["PACKAGE01"]["available"], "0");
+    EXPECT_EQ(Pay(server, player, "PACKAGE01", Receipt("test-ok.4", "package_starter")).body["result"],
+              "FAIL");
+    EXPECT_EQ(Game(server, other, "ToS_GET_PRICE").body["pkg_price_data"]["PACKAGE01"]["available"], "1");
+    EXPECT_EQ(ErrorCode(Pay(server, player, "PACKAGE02", Receipt("test-ok.5", "package_starter"))), "200003")
+        << "a ruby package is not sold through the store";
+}
+
+TEST(DevServerShop, WithoutAStoreSecretPaymentsAreRefusedAsErrors) {
     DevServerProcess server;
     const Player player = NewGuest(server);
-    const auto pay = [&](const std::string& receipt) {
-        return Game(server, player, "ToS_PAYMENT",
-                    {{"product_code", "ruby_10"}, {"signed_data", receipt}, {"signature", "x"}});
-    };
-    const auto buy = [&](const std::string& price) {
-        return Game(
-            server, player, "ToS_BUY_ITEM",
-            {{"product_code", "B_01_HAMMER"}, {"amount", 3}, {"price", price}, {"price_type", "RUBY"}});
-    };
+    EXPECT_NE(ErrorCode(Pay(server, player, "RUBY01", Receipt("test-ok.1", "ruby_pack_01"))), "");
+}
 
-    EXPECT_EQ(buy("0").body["buy_flag"], 2);  // no rubies; the client's price is not taken
-    EXPECT_EQ(pay("forged").body["result"], "FAIL");
-    const auto paid = pay("test-ok-1");
-    EXPECT_EQ(paid.body["result"], "SUCCESS");
-    EXPECT_EQ(paid.body["ruby"]["ruby"], 10);
-    EXPECT_EQ(pay("test-ok-1").body["result"], "FAIL");  // a receipt is used once
-    EXPECT_EQ(ErrorCode(Game(server, player, "ToS_PAYMENT",
-                             {{"product_code", "nothing"}, {"signed_data", "test-ok-2"}})),
-              "200003");
+TEST(DevServerShop, ADropAfterThePaymentKeepsTheGrantAndTheRetryGrantsNothing) {
+    testsupport::TempFolder root("devserver-drop");
+    std::ofstream(root / "config.json") << StoreConfig().dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
+    const Player player = NewGuest(server);
+    ASSERT_TRUE(server.SetFault("ToS_PAYMENT", "drop_after"));
+    EXPECT_EQ(Pay(server, player, "RUBY01", Receipt("test-ok.9", "ruby_pack_01")).name, "<transport error>");
+    const auto retry = Pay(server, player, "RUBY01", Receipt("test-ok.9", "ruby_pack_01"));
+    EXPECT_EQ(retry.body["result"], "SUCCESS");
+    EXPECT_EQ(retry.body["ruby"]["ruby"], 10) << "granted once";
+}
 
-    const auto bought = buy("0");
-    EXPECT_EQ(bought.body["buy_flag"], 1);
-    EXPECT_EQ(bought.body["ruby"]["ruby"], 0);
-    EXPECT_EQ(bought.body["item_data"]["B_01_HAMMER"], 3);
+TEST(DevServerShop, TheBuyPriceIsTheServers) {
+    DevServerProcess server;
+    const Player player = NewGuest(server);
+    const auto buy =
+        Game(server, player, "ToS_BUY_ITEM",
+             {{"product_code", "B_01_HAMMER"}, {"amount", 3}, {"price", "0"}, {"price_type", "RUBY"}});
+    EXPECT_EQ(buy.body["buy_flag"], 2);  // no rubies; the client's price is not taken
 }
 
 TEST(DevServerShop, TheClientsCodesArePricedAndStartItemsGoWithThePlay) {
-    DevServerProcess server;
+    testsupport::TempFolder root("devserver-codes");
+    std::ofstream(root / "config.json") << StoreConfig().dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
     const Player player = NewGuest(server);
     const auto prices = Game(server, player, "ToS_GET_PRICE").body["price_data"];
     for (const char* code : {"S_01_LADYBUG", "S_02_RANDOM_FORK", "S_03_LIGHTNINGBALL", "S_04_SQUEEZER"})
@@ -482,7 +580,8 @@ TEST(DevServerShop, TheClientsCodesArePricedAndStartItemsGoWithThePlay) {
         EXPECT_TRUE(prices["BOOSTER"].contains(code)) << code;
     EXPECT_TRUE(prices["LIFE"].contains("LIFE_01_FULL"));
 
-    Game(server, player, "ToS_PAYMENT", {{"product_code", "ruby_10"}, {"signed_data", "test-ok-fork"}});
+    ASSERT_EQ(Pay(server, player, "RUBY01", Receipt("test-ok.fork", "ruby_pack_01")).body["result"],
+              "SUCCESS");
     const json& fork = prices["START"]["S_02_RANDOM_FORK"][0];
     const auto bought = Game(server, player, "ToS_BUY_ITEM",
                              {{"product_code", "S_02_RANDOM_FORK"},

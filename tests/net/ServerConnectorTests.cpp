@@ -466,6 +466,8 @@ TEST_F(ServerConnectorTest, PurchaseConsumedOnlyAfterPaymentVerdict) {
         {"game-action fault", "ToC_ERROR", {{"code", "200003"}}, false},
         {"queue locked", "", {}, false},
     };
+    // The store is up: the payment reply consumes through the app service object.
+    AppManager::GetInstance()->successPaymentPlugins = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto store = std::make_unique<engine::services::FakeStoreHelper>();

@@ -87,7 +87,8 @@ public:
 
     // Makes the next `times` requests of `cmd` (a packet name such as "ToS_AUTH") misbehave.
     // action: "error" (answer ToC_ERROR with `code`), "delay" (wait `delayMs`, then answer),
-    // "drop" (close the connection without a reply), "malformed" (a body that is no
+    // "drop" (close the connection without a reply), "drop_after" (handle it, then close the
+    // connection without the reply), "malformed" (a body that is no
     // envelope), "rename" (answer the reply under the name in `code`, e.g. "ToC_FOO").
     // times < 0 keeps the fault until Reset. Returns whether the server took it.
     bool SetFault(const std::string& cmd, const std::string& action, const std::string& code = {},

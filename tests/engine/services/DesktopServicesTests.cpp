@@ -115,6 +115,7 @@ TEST_F(DesktopServicesTest, ADamagedPurchaseFileKeepsThePaidPurchaseFromItsLastG
 }
 
 TEST_F(DesktopServicesTest, TheTestStoreSellsItsCatalogueWithReceiptsHeldUntilConsumed) {
+    Set("storeTest", {{"receiptSecret", "unit-secret"}});
     Set("storeCatalogue",
         nlohmann::json::array(
             {{{"id", "ruby_1"}, {"title", "Rubies"}, {"price", 0.99}, {"currency", "USD"}}}));
@@ -150,7 +151,16 @@ TEST_F(DesktopServicesTest, TheTestStoreSellsItsCatalogueWithReceiptsHeldUntilCo
     Frames();
     ASSERT_EQ(results.size(), 3u);
     ASSERT_TRUE(results[1].ok);
-    EXPECT_EQ(results[1].purchase.signedData.rfind("test-ok", 0), 0u);
+    // The receipt: the purchase record, signed under the secret setting.
+    const nlohmann::json record = nlohmann::json::parse(results[1].purchase.signedData, nullptr, false);
+    EXPECT_EQ(record.value("orderId", "").rfind("test-ok.", 0), 0u);
+    EXPECT_EQ(record.value("productId", ""), "ruby_1");
+    EXPECT_EQ(record.value("developerPayload", ""), "payload");
+    EXPECT_TRUE(record.contains("purchaseTime"));
+    EXPECT_EQ(results[1].purchase.signature, engine::services::DesktopStoreHelper::SignReceipt(
+                                                 "unit-secret", results[1].purchase.signedData));
+    EXPECT_NE(results[1].purchase.signature,
+              engine::services::DesktopStoreHelper::SignReceipt("other", results[1].purchase.signedData));
     EXPECT_EQ(results[2].errorCode, engine::services::StoreHelper::kErrorUnknownProduct);
 
     // Owned purchases survive the process until consumed.
@@ -160,6 +170,38 @@ TEST_F(DesktopServicesTest, TheTestStoreSellsItsCatalogueWithReceiptsHeldUntilCo
     EXPECT_TRUE(later.Consume("ruby_1"));
     EXPECT_FALSE(later.Consume("ruby_1"));
     EXPECT_TRUE(later.PendingPurchases().empty());
+}
+
+TEST_F(DesktopServicesTest, TheTestStoreScriptsPurchaseErrorsAndConsumptionAnswers) {
+    Set("storeCatalogue", nlohmann::json::array({{{"id", "ruby_1"}, {"price", 0.99}}}));
+    engine::services::DesktopStoreHelper store;
+    store.Start("", "", nullptr);
+    std::vector<engine::services::StorePurchaseResult> results;
+    Set("storeTest", {{"purchase", "1"}});
+    store.Purchase("ruby_1", "", [&](const auto& r) { results.push_back(r); });
+    Set("storeTest", {{"purchase", "ok"}});
+    store.Purchase("ruby_1", "", [&](const auto& r) { results.push_back(r); });
+    Frames();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].errorCode, 1) << "the scripted code";
+    ASSERT_TRUE(results[1].ok);
+
+    std::vector<std::pair<bool, int>> answers;
+    const auto record = [&](bool ok, int code) { answers.emplace_back(ok, code); };
+    for (const char* mode : {"never", "err"}) {
+        Set("storeTest", {{"consume", mode}});
+        store.RequestConsume("ruby_1", record);
+    }
+    Set("storeTest", {{"consume", "ok"}});
+    store.RequestConsume("ruby_1", record);
+    store.RequestConsume("ruby_1", record);
+    Frames();
+    const std::vector<std::pair<bool, int>> expected = {
+        {false, engine::services::StoreHelper::kErrorNotOwned},
+        {true, 0},
+        {false, engine::services::StoreHelper::kErrorNotOwned}};
+    EXPECT_EQ(answers, expected) << "never: no answer; err: kept; ok: consumed, then none left";
+    EXPECT_TRUE(store.PendingPurchases().empty());
 }
 
 TEST_F(DesktopServicesTest, TheTestStoreStartCanFailOrNeverAnswer) {

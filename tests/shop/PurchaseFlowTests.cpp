@@ -1,0 +1,365 @@
+// The store purchase flow: the version check, the store's purchase, the payment request and its
+// verdict, consumption, store errors, and recovery of owned purchases after the client was killed
+// at each point of the road (the data folder with purchases.json and the server database kept).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppManager.h"
+#include "app/Messenger.h"
+#include "app/MessengerEvent.h"
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
+#include "engine/io/CredentialStore.h"
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Trace.h"
+#include "engine/scene/World.h"
+#include "engine/services/DesktopStoreHelper.h"
+#include "engine/services/FakeStoreHelper.h"
+#include "net/GuestLogin.h"
+#include "net/LoadingProgress.h"
+#include "net/NetworkConnector.h"
+#include "net/ServerConnector.h"
+#include "shop/GooglePaymentHelperBridge.h"
+#include "tests/net/NetHarness.h"
+#include "tests/support/DevServer.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TraceRecord.h"
+#include "ui/LocalizedString.h"
+#include "ui/PopupManager.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSecret = "purchase-flow-secret";
+
+void ResetProcess() {
+    Messenger::ResetForTests();
+    LoadingProgress::ResetForTests();
+    NetworkConnector::ResetForTests();
+    GooglePaymentHelperBridge::ResetForTests();
+    engine::services::StoreHelper::SetCurrent(nullptr);
+    ServerConnector::SetObserver(nullptr);
+    engine::io::PreferenceStore::ResetForTests();
+    engine::io::CredentialStore::ResetForTests();
+}
+
+void StoreSettings() {
+    engine::io::Settings& settings = engine::io::Settings::Global();
+    settings.Set("storeTest", {{"receiptSecret", kSecret}, {"purchase", "ok"}, {"consume", "ok"}});
+    settings.Set("storeCatalogue",
+                 json::array({{{"id", "ruby_pack_01"}, {"price", 0.99}, {"currency", "USD"}},
+                              {{"id", "ruby_pack_02"}, {"price", 4.99}, {"currency", "USD"}}}));
+}
+
+// One run of the game process: a world, the client state in `dataFolder`, the transport, the app
+// service object with the desktop store. Destroying it is the kill: nothing is saved.
+class ClientRun {
+public:
+    ClientRun(const std::filesystem::path& dataFolder, const std::string& serverUrl) {
+        engine::io::Folders::SetPersistent(dataFolder);
+        ResetProcess();
+        engine::WorldOptions options;
+        options.fixedStep = true;
+        world_ = std::make_unique<engine::World>(options);
+        http_.SetCaFile(nettest::CertFile());
+        world_->AddFrameHook(engine::FramePhase::PreUpdate, [this] { http_.Poll(); });
+        ServerConnector::instance()->SetHttpClient(&http_);
+        NetworkConnector::_alphaConnURL = serverUrl;
+        app = AppManager::GetInstance();
+        Messenger::AddListener<>(MessengerEvent::ConnectInitComplete, [this] {
+            ++initComplete;
+            login_.Complete();
+        });
+    }
+    ~ClientRun() {
+        world_.reset();
+        LocalData::Reset();
+        ResetProcess();
+    }
+
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 4000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            world_->Step();
+            if (http_.PendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // Starts the store and logs in to the end of the chain (whose event information refreshes
+    // the inventory).
+    bool StartAndLogIn() {
+        app->InitPayment();
+        if (!StepUntil([&] { return app->initedPayment; })) return false;
+        login_.Start();
+        const bool ok = StepUntil([&] { return initComplete > 0 || login_.failure(); });
+        engine::io::PreferenceStore::Save();
+        return ok && !login_.failure();
+    }
+    bool Idle() {
+        const ServerConnector* connector = ServerConnector::instance();
+        return connector->queueCount() == 0 && connector->currentRequest() == nullptr;
+    }
+
+    AppManager* app = nullptr;
+    int initComplete = 0;
+
+private:
+    engine::net::HttpClient http_;
+    std::unique_ptr<engine::World> world_;
+    GuestLogin login_;
+};
+
+class PurchaseRecoveryTest : public ::testing::Test {
+public:
+    PurchaseRecoveryTest() : root_("purchase-recovery") {
+        std::ofstream(root_ / "config.json") << json{{"store_secret", kSecret}}.dump();
+        server = std::make_unique<testsupport::DevServerProcess>(
+            std::filesystem::path{}, std::vector<std::string>{"--events", (root_ / "config.json").string()});
+        engine::io::Settings::ResetForTests();
+        StoreSettings();
+        engine::Trace::CaptureForTests(true);
+    }
+    ~PurchaseRecoveryTest() override {
+        run.reset();
+        engine::Trace::CaptureForTests(false);
+        engine::io::Settings::ResetForTests();
+        engine::io::Folders::SetPersistent({});
+    }
+
+    void Start() {
+        run = std::make_unique<ClientRun>(root_ / "data", server->baseUrl());
+        ASSERT_TRUE(run->StartAndLogIn());
+    }
+    void Kill() { run.reset(); }
+    bool Stepped(const std::string& step) {
+        for (const json& event : trace.Events("purchase.step"))
+            if (event.value("step", "") == step) return true;
+        return false;
+    }
+    std::size_t Owned() { return engine::services::DesktopStoreHelper().PendingPurchases().size(); }
+    int PaidRubies() { return LocalData::playerData ? LocalData::playerData->rubyAmount() : -1; }
+
+    testsupport::TempFolder root_;
+    std::unique_ptr<testsupport::DevServerProcess> server;
+    std::unique_ptr<ClientRun> run;
+    testsupport::TraceRecord trace;
+};
+
+TEST_F(PurchaseRecoveryTest, AKilledClientEndsConsumedAndGrantedOnceAfterItsRestart) {
+    struct Case {
+        const char* name;
+        std::function<void(PurchaseRecoveryTest&)> arrange;
+        std::function<bool(PurchaseRecoveryTest&)> killWhen;
+    };
+    const std::vector<Case> cases = {
+        {"after the store's ok", [](auto&) {},
+         [](auto& t) {
+             for (const json& e : t.trace.Events("store.result"))
+                 if (e.value("req", "") == "purchase" && e.value("code", "") == "ok") return true;
+             return false;
+         }},
+        {"after ToS_PAYMENT left", [](auto& t) { t.server->SetFault("ToS_PAYMENT", "delay", "", 300); },
+         [](auto& t) { return t.Stepped("payment"); }},
+        {"after the grant (drop_after)", [](auto& t) { t.server->SetFault("ToS_PAYMENT", "drop_after"); },
+         [](auto& t) { return t.server->logText().find("then dropped") != std::string::npos; }},
+        {"before the consume answered",
+         [](auto&) { engine::io::Settings::Global().Set("storeTest.consume", "never"); },
+         [](auto& t) { return t.Stepped("consume"); }},
+        {"on a ToC_ERROR", [](auto& t) { t.server->SetFault("ToS_PAYMENT", "error", 100017); },
+         [](auto& t) { return t.Stepped("unsettled"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root_ / "data");
+        ASSERT_TRUE(server->Reset());
+        StoreSettings();
+        trace.Forget();
+        Start();
+        ASSERT_EQ(PaidRubies(), 0);
+        c.arrange(*this);
+        run->app->Purchase("ruby_pack_01");
+        ASSERT_TRUE(run->StepUntil([&] { return c.killWhen(*this); }));
+        Kill();
+        EXPECT_EQ(Owned(), 1u) << "the store still holds the purchase";
+
+        ASSERT_TRUE(server->Reset());
+        StoreSettings();
+        trace.Forget();
+        Start();
+        ASSERT_TRUE(
+            run->StepUntil([&] { return Owned() == 0 && !run->app->paymentInFlight() && run->Idle(); }));
+        EXPECT_EQ(PaidRubies(), 10) << "granted once";
+        Kill();
+    }
+}
+
+TEST_F(PurchaseRecoveryTest, AnOwnedPurchaseIsQueuedOnceAcrossRefreshesAndOnePurchaseRunsAtATime) {
+    Start();
+    engine::io::Settings::Global().Set("storeTest.consume", "never");
+    run->app->Purchase("ruby_pack_01");
+    ASSERT_TRUE(run->StepUntil([&] { return Stepped("consume"); }));
+    // A second purchase while the first waits for its consumption is ignored.
+    run->app->Purchase("ruby_pack_02");
+    EXPECT_TRUE(Stepped("ignored"));
+    // Refreshes meanwhile do not queue the purchase in flight again.
+    run->app->GetAllPurchases();
+    run->app->GetAllPurchases();
+    EXPECT_TRUE(run->app->missingPurchaseList().empty());
+    EXPECT_EQ(Owned(), 1u);
+    Kill();
+}
+
+// ---- The road of one purchase against a scripted server and store ----
+
+class PurchaseRoadTest : public ::testing::Test {
+protected:
+    PurchaseRoadTest() {
+        auto store = std::make_unique<engine::services::FakeStoreHelper>();
+        fake = store.get();
+        fake->products = {{"ruby_pack_01", "10 rubies", "$0.99", "0.99", "USD"}};
+        engine::services::StoreHelper::SetCurrent(std::move(store));
+        NetworkConnector::SetGameServerUrl(server.url());
+        h.connector()->UnLockRequest();
+        // The app service object starts the client state afresh: it comes first.
+        app = AppManager::GetInstance();
+        LocalData::playerData->userId("u-77");
+        h.network()->sessionToken("session-77");
+        P_Ruby_Price pack;
+        pack.p_code = "ruby_pack_01";
+        pack.amount = 10;
+        LocalData::SetRubyPriceData({{"RUBY01", pack}});
+        app->InitPayment();
+        h.StepUntil([&] { return app->initedPayment; });
+        engine::Trace::CaptureForTests(true);
+    }
+    ~PurchaseRoadTest() override {
+        engine::Trace::CaptureForTests(false);
+        GooglePaymentHelperBridge::ResetForTests();
+        engine::services::StoreHelper::SetCurrent(nullptr);
+    }
+    std::vector<PopupData> Popups() { return PopupManager::GetInstance()->GetQueue(); }
+
+    // The server outlives the client, whose connections close first.
+    nettest::CannedServer server;
+    nettest::Harness h;
+    engine::services::FakeStoreHelper* fake = nullptr;
+    AppManager* app = nullptr;
+};
+
+TEST_F(PurchaseRoadTest, APurchaseGoesVersionCheckStorePaymentRewardAndConsumption) {
+    server.SetScript([](const nettest::CannedServer::Received& in) {
+        if (in.cmd == "ToS_PAYMENT")
+            return nettest::CannedServer::Answer{
+                200, nettest::Envelope("ToC_PAYMENT", {{"result", "SUCCESS"}, {"product_code", "RUBY01"}}),
+                false};
+        return nettest::CannedServer::Default(in);
+    });
+    ASSERT_TRUE(app->successPaymentPlugins);
+    app->Purchase("ruby_pack_01");
+    ASSERT_TRUE(h.StepUntil([&] { return !fake->consumed().empty(); }));
+    EXPECT_EQ(server.commands(), (std::vector<std::string>{"ToS_CHECK_VER", "ToS_PAYMENT"}));
+    ASSERT_EQ(fake->script.Count("Purchase"), 1);
+    EXPECT_EQ(fake->script.LastArgs("Purchase"), (std::vector<std::string>{"ruby_pack_01", "USERID:u-77"}));
+    const json packet = server.received()[1].packet;
+    EXPECT_EQ(packet.value("product_code", ""), "RUBY01");
+    EXPECT_EQ(packet.value("signed_data", ""), R"({"orderId":"test-ok.1","productId":"ruby_pack_01"})");
+    EXPECT_EQ(packet.value("signature", ""), "sig");
+    EXPECT_EQ(packet.value("transaction_data", "x"), "");
+    const std::vector<PopupData> popups = Popups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].type, "CLIENT_REV_ITEM");
+    EXPECT_EQ(popups[0].title, LocalizedString::GetString("502"));
+    EXPECT_EQ(popups[0].message, LocalizedString::GetString("504", {"10"}));
+    EXPECT_EQ(fake->consumed(), std::vector<std::string>{"ruby_pack_01"});
+    ASSERT_TRUE(h.StepUntil([&] { return !app->paymentInFlight(); }));
+    EXPECT_FALSE(LocalData::currPaymentData);
+}
+
+TEST_F(PurchaseRoadTest, StoreErrorsOpenTheirPopupAndAlreadyOwnedResendsAHeldRecord) {
+    const std::vector<std::pair<int, const char*>> codes = {{1, "508"}, {2, "509"},       {3, "510"},
+                                                            {4, "511"}, {5, "512"},       {6, "513"},
+                                                            {8, "515"}, {-1005, "100008"}};
+    for (const auto& [code, text] : codes) {
+        SCOPED_TRACE(code);
+        PopupManager::GetInstance()->ClearQueue();
+        app->GooglePaymentResultCallBack(
+            json{{"req", "Purchase"}, {"code", "err"}, {"data", json{{"errorCode", code}}.dump()}}.dump());
+        const std::vector<PopupData> popups = Popups();
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].title, LocalizedString::GetString("322"));
+        EXPECT_EQ(popups[0].message, LocalizedString::GetString(text));
+    }
+    PopupManager::GetInstance()->ClearQueue();
+    // 7 with nothing held sends nothing; malformed messages are ignored.
+    for (const std::string& message :
+         {json{{"req", "purchase"}, {"code", "err"}, {"data", R"({"errorCode":"7"})"}}.dump(),
+          std::string("{"), std::string("[1]"), json{{"req", "purchase"}, {"code", "OK"}}.dump(),
+          json{{"req", "purchase"}, {"code", "ok"}, {"data", "{"}}.dump()})
+        app->GooglePaymentResultCallBack(message);
+    h.StepUntilIdle();
+    EXPECT_TRUE(server.commands().empty());
+    EXPECT_TRUE(Popups().empty());
+}
+
+TEST_F(PurchaseRoadTest, AnErrorReplyLeavesThePurchaseOwnedAndEndsTheRound) {
+    server.SetScript([](const nettest::CannedServer::Received& in) {
+        if (in.cmd == "ToS_PAYMENT")
+            return nettest::CannedServer::Answer{200, nettest::Envelope("ToC_ERROR", {{"code", "100017"}}),
+                                                 false};
+        return nettest::CannedServer::Default(in);
+    });
+    app->Purchase("ruby_pack_01");
+    ASSERT_TRUE(h.StepUntil([&] { return server.commands().size() == 2 && !app->paymentInFlight(); }));
+    EXPECT_TRUE(fake->consumed().empty());
+    EXPECT_EQ(fake->PendingPurchases().size(), 1u);
+    EXPECT_FALSE(LocalData::currPaymentData);
+    EXPECT_TRUE(app->missingPurchaseList().empty());
+}
+
+TEST_F(PurchaseRoadTest, APurchaseNamingNoServerProductStaysOwnedAndIsNotSent) {
+    LocalData::SetRubyPriceData({});
+    fake->AddPurchase({"mystery", R"({"productId":"mystery","orderId":"o1"})", "sig"});
+    app->GetAllPurchases();
+    h.StepUntilIdle();
+    EXPECT_TRUE(server.commands().empty());
+    EXPECT_TRUE(fake->consumed().empty());
+    EXPECT_EQ(fake->PendingPurchases().size(), 1u);
+}
+
+// A store whose start raises.
+class RaisingStore : public engine::services::FakeStoreHelper {
+public:
+    void Start(const std::string&, const std::string&, StartCallback) override {
+        throw std::runtime_error("no store service");
+    }
+};
+
+TEST(PurchaseStartTest, AStoreStartThatRaisesCountsAsARefusedStart) {
+    nettest::Harness h;
+    engine::services::StoreHelper::SetCurrent(std::make_unique<RaisingStore>());
+    AppManager* app = AppManager::GetInstance();
+    app->InitPayment();
+    EXPECT_TRUE(app->initedPayment) << "the plug-in start does not wait for it";
+    EXPECT_FALSE(app->successPaymentPlugins);
+    GooglePaymentHelperBridge::ResetForTests();
+    engine::services::StoreHelper::SetCurrent(nullptr);
+}
+
+}  // namespace
