@@ -585,8 +585,38 @@ Reply OnUseItem(Context& c) {
     return {"ToC_USE_ITEM", body};
 }
 
+// A package sold for rubies: its own price from the configuration, once per player, while on sale
+// and in its period; buy_flag 2 otherwise (also for a store package or too few rubies).
+Reply BuyRubyPackage(Context& c, const std::string& product, const json& package) {
+    int flag = 2;
+    const int price = std::atoi(package.value("price", "0").c_str());
+    const bool onSale = package.value("available", "") == "1" && package.value("price_type", "") == "RUBY" &&
+                        InPeriod(package.value("period", ""), c.now);
+    if (onSale && price >= 0 && c.user.freeRuby + c.user.ruby >= price) {
+        const int fromFree = std::min(price, c.user.freeRuby);
+        c.user.freeRuby -= fromFree;
+        c.user.ruby -= price - fromFree;
+        if (const auto rewards = package.find("rewards"); rewards != package.end() && rewards->is_object())
+            for (const auto& [item, amount] : rewards->items())
+                if (amount.is_number_integer()) Grant(c, item, amount.get<int>());
+        c.storage.AddOrder({"RUBY:" + c.user.userId + ":" + product, c.user.userId, product, "", c.now});
+        flag = 1;
+    }
+    json body = {
+        {"buy_flag", flag},
+        {"options", json::object()},
+        {"pkg_price_data", PlayerPackages(c.config.config, c.storage.OrderedProducts(c.user.userId))}};
+    AddWallet(c, body);
+    return {"ToC_BUY_ITEM", body};
+}
+
 Reply OnBuyItem(Context& c) {
     const std::string product = Text(c.packet, "product_code");
+    if (Text(c.packet, "price_type") == "RUBY") {
+        const json packages = PlayerPackages(c.config.config, c.storage.OrderedProducts(c.user.userId));
+        if (const auto package = packages.find(product); package != packages.end() && package->is_object())
+            return BuyRubyPackage(c, product, *package);
+    }
     const int amount = static_cast<int>(std::max<std::int64_t>(1, Number(c.packet, "amount")));
     const json* step = nullptr;
     std::string stepCategory;

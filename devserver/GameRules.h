@@ -25,6 +25,8 @@
 //    id grants once, from the server's catalogue (ruby packs "RUBY01"..., the configuration's
 //    packages, each sold once per player); the same player's order again answers "SUCCESS" with
 //    its payment id and grants nothing;
+//  - a "RUBY" package of the configuration sells for its own price in rubies, once per player,
+//    while on sale and in its period (else buy_flag 2);
 //  - rankings and leagues come from the fixtures of the configuration file when it has them.
 
 #include <cstdint>

@@ -1,11 +1,184 @@
 #include "shop/RubyshopPopup.h"
 
 #include <string>
+#include <utility>
 
+#include "app/MessengerEvent.h"
 #include "core/LocalData.h"
+#include "core/PlayerData.h"
+#include "core/Util.h"
+#include "engine/ui/BoxCollider.h"
+#include "fx/SoundManager.h"
+#include "net/NetworkConnector.h"
+#include "shop/PackagePriceData.h"
 #include "shop/RubyPrice.h"
+#include "shop/UIRubyItem.h"
+#include "shop/UISpecialShopItem.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupViewTemplates.h"
+#include "ui/UIManager.h"
+
+namespace eui = engine::ui;
+
+namespace {
+
+constexpr float kFirstRowWait = 0.1f;
+constexpr int kDesignHalfHeight = 600;
+
+template <class T>
+engine::Ref<T> PartOf(engine::GameObject* root, const char* path) {
+    engine::GameObject* object = root->Find(path);
+    return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
+}
+
+}  // namespace
+
+void RubyshopPopup::AutoSetting() {
+    UIPnlView::AutoSetting();
+    viewType = UI_VIEW::RubyShopPopup;
+    engine::GameObject* root = gameObject();
+    _tweLblTitle = PartOf<eui::Label>(root, "Title");
+    btnClose = PartOf<eui::Button>(root, "btnClose");
+    trCoin = engine::Ref<engine::GameObject>(root->Find("coin"));
+    lblCoin = PartOf<eui::Label>(root, "coin/Label");
+    scrollView = PartOf<eui::ScrollView>(root, "scrollView");
+    _panelScrollView = PartOf<eui::Panel>(root, "scrollView");
+    uiTable = PartOf<eui::Table>(root, "scrollView/Table");
+    textureLoading = engine::Ref<engine::GameObject>(root->Find("textureLoading"));
+    const engine::Ref<RubyshopPopup> self(this);
+    if (eui::Button* close = btnClose.get()) {
+        close->onClick.clear();
+        close->AddOnClick([self] {
+            if (RubyshopPopup* view = self.get()) view->OnClickClose();
+        });
+    }
+}
+
+void RubyshopPopup::updateAnchor() {
+    if (isAnchor) return;
+    isAnchor = true;
+    UIManager* views = UIManager::PeekInstance();
+    const int half = views ? views->GetFullHeight() / 2 : 0;
+    if (half <= kDesignHalfHeight) return;
+    const float h = static_cast<float>(half);
+    if (eui::Button* close = btnClose.get()) {
+        engine::GameObject* object = close->gameObject();
+        engine::Vector3 at = object->localPosition();
+        at.y = h - 32.0f;
+        object->SetLocalPosition(at);
+    }
+    if (engine::GameObject* coin = trCoin.get()) {
+        engine::Vector3 at = coin->localPosition();
+        at.y = h - (Util::IsIPhoneX() ? 64.0f : 29.0f);
+        coin->SetLocalPosition(at);
+    }
+    if (eui::Label* title = _tweLblTitle.get()) {
+        engine::Vector3 at = title->gameObject()->localPosition();
+        at.y = h - 250.0f * (h / kDesignHalfHeight);
+        title->gameObject()->SetLocalPosition(at);
+    }
+    if (engine::GameObject* list = _panelScrollView ? _panelScrollView->gameObject() : nullptr) {
+        engine::Vector3 at = list->localPosition();
+        at.y *= h / kDesignHalfHeight;
+        list->SetLocalPosition(at);
+    }
+}
+
+void RubyshopPopup::RemoveRows() {
+    if (_rowsRoutine) StopCoroutine(_rowsRoutine);
+    _specialShopListInit = false;
+    if (eui::Table* table = uiTable.get()) {
+        std::vector<engine::GameObject*> rows;
+        for (const auto& child : table->gameObject()->children())
+            rows.push_back(child.get());
+        for (engine::GameObject* row : rows)
+            engine::Destroy(row);
+    }
+}
+
+void RubyshopPopup::Show(const VIEW_OPTIONS& showOptions) {
+    UIPnlView::Show(showOptions);
+    updateAnchor();
+    RemoveRows();
+    if (eui::Table* table = uiTable.get()) table->gameObject()->SetActive(false);
+    if (engine::GameObject* loading = textureLoading.get()) loading->SetActive(true);
+    // Fresh prices for the next showing; only with a session (no request before the login).
+    NetworkConnector* network = NetworkConnector::GetInstance();
+    if (!network->sessionToken().empty()) network->RubbyShopPriceRefresh(nullptr);
+    SetRubyAmount();
+    if (eui::Label* title = _tweLblTitle.get()) title->SetText(LocalizedString::GetString("501"));
+}
+
+void RubyshopPopup::OnCompleteShowAction() {
+    UIPnlView::OnCompleteShowAction();
+    LoadItemlist();
+}
+
+void RubyshopPopup::LoadItemlist() {
+    if (!gameObject()->activeInHierarchy()) return;
+    if (_rowsRoutine) StopCoroutine(_rowsRoutine);
+    _rowsRoutine = StartCoroutine(BuildRows());
+}
+
+engine::Routine RubyshopPopup::BuildRows() {
+    PackagePriceData* packages = LocalData::packagePriceData.get();
+    if (packages) packages->PackageSort();
+    if (engine::GameObject* loading = textureLoading.get()) loading->SetActive(false);
+    co_await engine::WaitSeconds(kFirstRowWait);
+    eui::Table* table = uiTable.get();
+    if (!table) co_return;
+    table->gameObject()->SetActive(true);
+    _lstEventInfo.clear();
+    int index = 0;
+    const int sortingOrder = _panelScrollView ? _panelScrollView->sortingOrder : 0;
+    if (packages) {
+        const PackagePriceData::PackageList list = packages->GetPackageInfo();
+        for (const auto& [key, package] : list) {
+            _lstEventInfo.push_back(key);
+            UISpecialShopItem* row =
+                UISpecialShopItem::BuildRow(table->gameObject(), std::to_string(index++));
+            row->SetSpecialData(key, package, sortingOrder);
+            table->repositionNow = true;
+        }
+    }
+    for (int i = 0; i < LocalData::GetRubyPriceCount(); ++i) {
+        UIRubyItem* row = UIRubyItem::BuildRow(table->gameObject(), std::to_string(i));
+        row->SetData(LocalData::GetRubyPriceData(UIRubyItem::ProductCode(i)), i);
+        table->repositionNow = true;
+    }
+    co_await engine::WaitFrame();
+    if (eui::ScrollView* scroll = scrollView.get()) scroll->ResetPosition();
+    _specialShopListInit = true;
+}
+
+void RubyshopPopup::Hide() {
+    UIPnlView::Hide();
+    if (callBack) std::exchange(callBack, nullptr)();
+}
+
+void RubyshopPopup::OnEnable() {
+    _rubyListener = Messenger::AddListener<>(MessengerEvent::RefreshRubyAmount,
+                                             [self = engine::Ref<RubyshopPopup>(this)] {
+                                                 if (RubyshopPopup* view = self.get()) view->SetRubyAmount();
+                                             });
+}
+
+void RubyshopPopup::OnDisable() {
+    Messenger::RemoveListener(MessengerEvent::RefreshRubyAmount, _rubyListener);
+    _rubyListener = 0;
+}
+
+void RubyshopPopup::SetRubyAmount() {
+    const PlayerData* player = LocalData::playerData.get();
+    if (eui::Label* coin = lblCoin.get())
+        coin->SetText(Util::GetCommaNumber(player ? player->rubyAmount() : 0));
+}
+
+void RubyshopPopup::OnClickClose() {
+    SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
+    if (UIManager* views = UIManager::PeekInstance()) views->HidePanel(viewType);
+}
 
 void RubyshopPopup::OpenRevItemPopup() {
     if (!LocalData::currPaymentData) return;
@@ -16,4 +189,28 @@ void RubyshopPopup::OpenRevItemPopup() {
     PopupManager::GetInstance()->OpenPopup("CLIENT_REV_ITEM", LocalizedString::GetString("502"),
                                            LocalizedString::GetString("504", {std::to_string(pack->amount)}),
                                            "NONE", &addInfo, nullptr);
+}
+
+engine::GameObject* RubyshopPopup::Build(engine::GameObject* parent) {
+    using popup_template::AddButton;
+    using popup_template::AddLabel;
+    using popup_template::AddSprite;
+    engine::GameObject* root = popup_template::MakeRoot("RubyShopPopup", parent);
+    root->AddComponent<RubyshopPopup>();
+    popup_template::AddFrame(root, 680, 1100);
+    AddLabel(root, "Title", {0.0f, 350.0f, 0.0f}, 480, 60, 40);
+    AddButton(root, "btnClose", {300.0f, 520.0f, 0.0f}, 64, 64, nullptr);
+    engine::GameObject* coin = AddSprite(root, "coin", {-200.0f, 520.0f, 0.0f}, 200, 50, 3)->gameObject();
+    AddLabel(coin, "Label", {20.0f, 0.0f, 0.0f}, 140, 44, 26);
+    engine::GameObject* list = engine::GameObject::Create("scrollView", root);
+    list->SetLocalPosition({0.0f, -60.0f, 0.0f});
+    auto* panel = list->AddComponent<eui::Panel>();
+    panel->depth = 1;
+    list->AddComponent<eui::ScrollView>();
+    engine::GameObject* table = engine::GameObject::Create("Table", list);
+    table->SetLocalPosition({-300.0f, 300.0f, 0.0f});
+    table->AddComponent<eui::Table>()->columns = 1;
+    AddSprite(root, "textureLoading", engine::Vector3::Zero(), 80, 80, 5);
+    popup_template::AddShowHideTweens(root);
+    return root;
 }

@@ -11,6 +11,7 @@
 #include "popups/MediumNoticePopup.h"
 #include "popups/RewardPopup.h"
 #include "popups/StandInView.h"
+#include "shop/RubyshopPopup.h"
 #include "ui/CommonPopup.h"
 #include "ui/QuitPopup.h"
 #include "ui/WebviewPopup.h"
@@ -25,7 +26,8 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("QuitPopup", &QuitPopup::Build);
     add("RewardPopup", &RewardPopup::Build);
     // Views of later subsystems, opened by name until they are built.
-    for (const char* name : {"FriendContentsPopup", "IngameDecoUnlockPopup", "RubyShopPopup"})
+    add("RubyShopPopup", &RubyshopPopup::Build);
+    for (const char* name : {"FriendContentsPopup", "IngameDecoUnlockPopup"})
         add(name, [name](engine::GameObject* parent) { return StandInView::Build(name, parent); });
     add("WebViewPopup", &WebviewPopup::Build);
 }

@@ -540,6 +540,27 @@ TEST(DevServerShop, ReceiptsAreCheckedAndEachOrderGrantsOnceFromTheServersCatalo
         << "a ruby package is not sold through the store";
 }
 
+TEST(DevServerShop, ARubyPackageIsSoldOnceAtItsOwnPrice) {
+    testsupport::TempFolder root("devserver-rubypkg");
+    std::ofstream(root / "config.json") << StoreConfig().dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
+    const Player player = NewGuest(server);
+    const auto buy = [&](const char* code, const char* type) {
+        return Game(server, player, "ToS_BUY_ITEM",
+                    {{"product_code", code}, {"amount", 1}, {"price", "1"}, {"price_type", type}});
+    };
+    EXPECT_EQ(buy("PACKAGE02", "RUBY").body["buy_flag"], 2)
+        << "too few rubies; the client's price is not taken";
+    ASSERT_EQ(Pay(server, player, "RUBY02", Receipt("test-ok.7", "ruby_pack_02")).body["result"], "SUCCESS");
+    EXPECT_EQ(buy("PACKAGE01", "RUBY").body["buy_flag"], 2) << "a store package is not sold for rubies";
+    const auto bought = buy("PACKAGE02", "RUBY");
+    ASSERT_EQ(bought.body["buy_flag"], 1);
+    EXPECT_EQ(bought.body["ruby"]["ruby"], 5);
+    EXPECT_EQ(bought.body["item_data"]["B_05_SHUFFLE"], 1);
+    EXPECT_EQ(bought.body["pkg_price_data"]["PACKAGE02"]["available"], "0");
+    EXPECT_EQ(buy("PACKAGE02", "RUBY").body["buy_flag"], 2) << "sold once";
+}
+
 TEST(DevServerShop, WithoutAStoreSecretPaymentsAreRefusedAsErrors) {
     DevServerProcess server;
     const Player player = NewGuest(server);

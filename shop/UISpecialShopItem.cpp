@@ -1,0 +1,360 @@
+#include "shop/UISpecialShopItem.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "app/AppManager.h"
+#include "app/MessengerEvent.h"
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
+#include "core/Util.h"
+#include "engine/scene/World.h"
+#include "fx/SoundManager.h"
+#include "net/NetworkConnector.h"
+#include "net/Packets.h"
+#include "shop/ADData.h"
+#include "shop/ADManager.h"
+#include "shop/PackagePriceData.h"
+#include "shop/SkuData.h"
+#include "ui/LanguageManager.h"
+#include "ui/LocalizedString.h"
+#include "ui/PopupManager.h"
+#include "ui/PopupViewTemplates.h"
+#include "ui/UIManager.h"
+
+namespace eui = engine::ui;
+
+namespace {
+
+template <class T>
+engine::Ref<T> PartOf(engine::GameObject* root, const char* path) {
+    engine::GameObject* object = root->Find(path);
+    return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
+}
+
+void SetText(const engine::Ref<eui::Label>& label, const std::string& text) {
+    if (eui::Label* l = label.get()) l->SetText(text);
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.get()) o->SetActive(active);
+}
+
+template <class T>
+void SetWidgetActive(const engine::Ref<T>& widget, bool active) {
+    if (T* w = widget.get()) w->gameObject()->SetActive(active);
+}
+
+template <class T>
+void Tint(const engine::Ref<T>& widget, engine::Color color) {
+    if (T* w = widget.get()) w->SetColor(color);
+}
+
+void SetButtonEnabled(const engine::Ref<eui::Button>& button, bool enabled) {
+    if (eui::Button* b = button.get()) b->SetIsEnabled(enabled);
+}
+
+UIManager& Views() {
+    return *UIManager::GetInstance();
+}
+
+}  // namespace
+
+bool UISpecialShopItem::IsADRow() const {
+    return _key == PackagePriceData::pakageADKey;
+}
+
+void UISpecialShopItem::AutoSetting() {
+    engine::GameObject* root = gameObject();
+    _tip = engine::Ref<engine::GameObject>(root->Find("object/Tip"));
+    _spriteTip = PartOf<eui::Sprite>(root, "object/Tip/Sprite");
+    _tipLbl = PartOf<eui::Label>(root, "object/Tip/Label");
+    _titleLbl = PartOf<eui::Label>(root, "object/title");
+    group_ad = engine::Ref<engine::GameObject>(root->Find("object/groupAD"));
+    _btnAd = PartOf<eui::Button>(root, "object/groupAD/btnAd");
+    _lblBtnAd = PartOf<eui::Label>(root, "object/groupAD/btnAd/lblbtn");
+    _lblBtnAd_Disable = PartOf<eui::Label>(root, "object/groupAD/btnAd/lblbtn_disable");
+    _lblADTitle = PartOf<eui::Label>(root, "object/groupAD/title");
+    _lblADDesc = PartOf<eui::Label>(root, "object/groupAD/desc");
+    _photo = PartOf<eui::Sprite>(root, "object/photoDownLoader");
+    _btnBuy = PartOf<eui::Button>(root, "object/btnBuy");
+    _lblPrice = PartOf<eui::Label>(root, "object/btnBuy/lblPrice");
+    _lblCurrencyType = PartOf<eui::Label>(root, "object/btnBuy/lblCurrencyType");
+    _spCoin = PartOf<eui::Sprite>(root, "object/btnBuy/coin");
+    _soldOut = engine::Ref<engine::GameObject>(root->Find("object/soldOut"));
+    _time = engine::Ref<engine::GameObject>(root->Find("object/time"));
+    _lblTime = PartOf<eui::Label>(root, "object/time/expiredTime");
+    _spriteTime = PartOf<eui::Sprite>(root, "object/time/spinePos/TimeBackGround");
+    _spriteTimeSecond = PartOf<eui::Sprite>(root, "object/time/spinePos/secondHand/Sprite (1)");
+    _loading = engine::Ref<engine::GameObject>(root->Find("object/textureLoading"));
+    const engine::Ref<UISpecialShopItem> self(this);
+    if (eui::Button* buy = _btnBuy.get()) {
+        buy->onClick.clear();
+        buy->AddOnClick([self] {
+            if (UISpecialShopItem* row = self.get()) row->OnClickBuy();
+        });
+    }
+    if (eui::Button* ad = _btnAd.get()) {
+        ad->onClick.clear();
+        ad->AddOnClick([self] {
+            if (UISpecialShopItem* row = self.get()) row->OnClickAd();
+        });
+    }
+    LanguageManager::SetListItemLocallize(root);
+}
+
+void UISpecialShopItem::OnEnable() {
+    _startListener = Messenger::AddListener<bool>(
+        MessengerEvent::StartShowAD, [self = engine::Ref<UISpecialShopItem>(this)](bool started) {
+            if (UISpecialShopItem* row = self.get()) row->StartADEvent(started);
+        });
+    _endListener = Messenger::AddListener<bool>(MessengerEvent::EndShowAD,
+                                                [self = engine::Ref<UISpecialShopItem>(this)](bool ended) {
+                                                    if (UISpecialShopItem* row = self.get())
+                                                        row->EndADEvent(ended);
+                                                });
+}
+
+void UISpecialShopItem::OnDisable() {
+    Messenger::RemoveListener(MessengerEvent::StartShowAD, _startListener);
+    Messenger::RemoveListener(MessengerEvent::EndShowAD, _endListener);
+    _startListener = _endListener = 0;
+}
+
+int64_t UISpecialShopItem::GetLeftTime() const {
+    if (!_endTime.IsValid()) return 0;
+    return std::max<int64_t>(0, _endTime.ToUnixSeconds() - Util::GetCurrentUTCTime());
+}
+
+std::string UISpecialShopItem::LeftTimeText(int64_t seconds) {
+    const int64_t days = seconds / 86400;
+    if (days == 0) return Util::GetTimeString(seconds);
+    return std::to_string(days) + LocalizedString::GetString("2504");
+}
+
+void UISpecialShopItem::SetSpecialData(const std::string& key, const P_PackageInfo& package, int) {
+    _key = key;
+    _packageData = package;
+    SetWidgetActive(_titleLbl, false);
+    SetActive(_tip, false);
+    SetActive(_loading, true);
+    SetActive(_soldOut, true);
+    SetActive(_time, true);
+    SetWidgetActive(_btnBuy, true);
+    SetWidgetActive(_photo, true);
+    SetActive(group_ad, false);
+    if (IsADRow()) {
+        SetSpecialAD();
+        return;
+    }
+    std::map<std::string, std::string> period{{"PREIOD", package.period}};
+    if (!Util::GetEventTimeParsing(period, _startTime, _endTime))
+        _startTime = _endTime = UtcDateTime{0, 0, 0, 0, 0, 0};
+    if (const int64_t left = GetLeftTime(); left > 0) SetText(_lblTime, LeftTimeText(left));
+    const bool available = package.available == "1";
+    SetActive(_soldOut, !available);
+    const engine::Color look = available ? engine::Color::White() : kSoldOutTint;
+    Tint(_photo, look);
+    Tint(_spriteTime, look);
+    Tint(_spriteTimeSecond, look);
+    SetButtonEnabled(_btnBuy, available);
+    SetPrice();
+    SetActive(_loading, true);
+    _readyDownloadPicture = true;
+    _nextUpdateTime = engine::Time::realtimeSinceStartup();
+}
+
+void UISpecialShopItem::SetSpecialAD() {
+    SetActive(_loading, false);
+    SetActive(_soldOut, false);
+    SetActive(_time, false);
+    SetWidgetActive(_btnBuy, false);
+    SetWidgetActive(_photo, false);
+    SetActive(group_ad, true);
+    SetButtonEnabled(_btnAd, true);
+    SetWidgetActive(_lblBtnAd_Disable, false);
+    SetWidgetActive(_lblBtnAd, true);
+    SetText(_lblBtnAd, LocalizedString::GetString("6502"));
+    SetText(_lblADTitle, LocalizedString::GetString("6623"));
+    SetText(_lblADDesc, LocalizedString::GetString("6624"));
+    _nextUpdateTime = engine::Time::realtimeSinceStartup();
+}
+
+std::string UISpecialShopItem::GetDisplayPrice() const {
+    if (const SkuData* sku = SkuData::Find(_packageData.pcode); sku && !_packageData.pcode.empty())
+        return sku->displayPrice();
+    return "$" + _packageData.price;
+}
+
+void UISpecialShopItem::SetPrice() {
+    if (_packageData.price_type == "PAYMENT") {
+        SetWidgetActive(_spCoin, false);
+    } else {
+        SetWidgetActive(_lblCurrencyType, false);
+        SetWidgetActive(_spCoin, _packageData.price_type == "RUBY");
+    }
+    SetText(_lblPrice, GetDisplayPrice());
+}
+
+void UISpecialShopItem::Update() {
+    const float now = engine::Time::realtimeSinceStartup();
+    if (now < _nextUpdateTime) return;
+    if (IsADRow()) RefreshAdWait();
+    if (const int64_t left = GetLeftTime(); left > 0 && !IsADRow()) SetText(_lblTime, LeftTimeText(left));
+    _nextUpdateTime = now + kUpdateInterval;
+}
+
+void UISpecialShopItem::RefreshAdWait() {
+    const int64_t wait = LocalData::adData ? LocalData::adData->GetADLeftTime(ADType::SHOP_AD_REWARD) : 0;
+    if (wait > 0) {
+        isAdCoolTime = true;
+        SetButtonEnabled(_btnAd, false);
+        SetWidgetActive(_lblBtnAd, false);
+        SetWidgetActive(_lblBtnAd_Disable, true);
+        SetText(_lblBtnAd_Disable, Util::GetTimeString(wait));
+    } else if (isAdCoolTime) {
+        isAdCoolTime = false;
+        SetButtonEnabled(_btnAd, true);
+        SetWidgetActive(_lblBtnAd, true);
+        SetText(_lblBtnAd, LocalizedString::GetString("6502"));
+        SetWidgetActive(_lblBtnAd_Disable, false);
+    }
+}
+
+// ---- Buying ----
+
+void UISpecialShopItem::OnClickBuy() {
+    SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
+    if (_packageData.price_type == "PAYMENT") {
+        AppManager::GetInstance()->Purchase(_packageData.pcode);
+        return;
+    }
+    const PlayerData* player = LocalData::playerData.get();
+    const int price = static_cast<int>(Util::StringToInt(_packageData.price));
+    if (!player || player->rubyAmount() < price) {
+        SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
+        Views().ShowPanel(UI_VIEW::RubyShopPopup);
+        return;
+    }
+    const engine::Ref<UISpecialShopItem> self(this);
+    const std::string key = _key;
+    const P_PackageInfo package = _packageData;
+    PopupManager::OpenCommonPopup("", "522", {{"MOVE_TO", "HEAD"}}, "BUY",
+                                  [self, key, package](const std::string& result) {
+                                      if (result != "OK") return;
+                                      NetworkConnector::GetInstance()->SendBuyItem(
+                                          package.price, package.price_type, key, 1,
+                                          [self](const std::string& name, const std::string& reply) {
+                                              if (UISpecialShopItem* row = self.get())
+                                                  row->CallbackBuyItem(name, reply);
+                                          });
+                                  });
+}
+
+void UISpecialShopItem::CallbackBuyItem(const std::string& packetName, const std::string& result) {
+    ToC_BUY_ITEM reply;
+    if (packetName != "ToC_ERROR" && ParseReply(result, reply) && reply.buy_flag == 1) {
+        UIManager& views = Views();
+        views.HidePanel(UI_VIEW::RubyShopPopup);
+        std::vector<std::pair<std::string, std::string>> items;
+        for (const auto& [code, amount] : _packageData.rewards)
+            items.emplace_back(code, std::to_string(amount));
+        PopupManager::AddInfo rewards = PopupManager::GetRewardAddInfoFromServerItems(items);
+        // The reward box (view 42) shows what the package gave; closing it opens the ruby shop.
+        PopupManager::GetInstance()->OpenPopup(
+            "CLIENT_REV_ITEM", "1103", "", "NONE", &rewards,
+            [](const std::string&) { Views().ShowPanel(UI_VIEW::RubyShopPopup); });
+    }
+    LocalData::currBuyData.reset();
+}
+
+// ---- The ad offer ----
+
+void UISpecialShopItem::OnClickAd() {
+    if (isShowAD || isAdCoolTime) return;
+    if (!ADManager::IsRewardADLoad()) return;
+    isShowAD = true;
+    NetworkConnector::GetInstance()->StartAD(ADType::SHOP_AD_REWARD, ADMaxCount::SHOP_COUNT,
+                                             ADUse::SHOP_AD_USE, nullptr);
+}
+
+void UISpecialShopItem::StartADEvent(bool started) {
+    // The notification names no placement: only the row that asked for the ad acts.
+    if (!IsADRow() || !isShowAD) return;
+    if (started) {
+        Messenger::Broadcast(MessengerEvent::SpecialShopEffectSoundOff);
+        const engine::Ref<UISpecialShopItem> self(this);
+        ADManager::RewardADShow([self](bool isReward, const std::string& network) {
+            if (UISpecialShopItem* row = self.get()) row->ADRewardCallback(isReward, network);
+        });
+        return;
+    }
+    isShowAD = false;
+    PopupManager::OpenCommonPopup("", "6508", {{"MOVE_TO", "HEAD"}}, "Close", nullptr);
+    Messenger::Broadcast(MessengerEvent::RefreshSpecialShopPopup);
+}
+
+void UISpecialShopItem::ADRewardCallback(bool isReward, const std::string& adNetworkName) {
+    Messenger::Broadcast(MessengerEvent::SpecialShopEffectSoundOn);
+    ADManager::RewardLoad();
+    if (isReward)
+        NetworkConnector::GetInstance()->EndAD(ADType::SHOP_AD_REWARD, adNetworkName, nullptr);
+    else
+        isShowAD = false;
+}
+
+void UISpecialShopItem::EndADEvent(bool ended) {
+    const bool mine = isShowAD && IsADRow();
+    isShowAD = false;
+    if (!ended || !mine) return;
+    std::vector<std::pair<std::string, std::string>> items;
+    if (LocalData::ad_reward)
+        for (const auto& [code, amount] : LocalData::ad_reward->rewards)
+            items.emplace_back(code, amount);
+    LocalData::ad_reward.reset();
+    // An accepted end without reward shows no reward popup.
+    if (!items.empty()) {
+        PopupManager::AddInfo rewards = PopupManager::GetRewardAddInfoFromServerItems(items);
+        PopupManager::GetInstance()->OpenPopup("CLIENT_REV_ITEM", "6504", "", "NONE", &rewards, nullptr);
+    }
+    const ADData* ads = LocalData::adData.get();
+    if (!ads || !ads->isUseAdCheck("SHOP_AD_USE") || !ads->isEnableAdCheck(ADMaxCount::SHOP_COUNT))
+        Messenger::Broadcast(MessengerEvent::RefreshSpecialShopPopup);
+}
+
+UISpecialShopItem* UISpecialShopItem::BuildRow(engine::GameObject* parent, const std::string& name) {
+    using popup_template::AddButton;
+    using popup_template::AddLabel;
+    using popup_template::AddSprite;
+    engine::GameObject* row = engine::GameObject::Create(name, parent);
+    engine::GameObject* object = engine::GameObject::Create("object", row);
+    AddSprite(object, "photoDownLoader", engine::Vector3::Zero(), 600, 220, 1);
+    AddSprite(object, "textureLoading", engine::Vector3::Zero(), 60, 60, 2);
+    AddLabel(object, "title", {-120.0f, 80.0f, 0.0f}, 320, 50, 30);
+    engine::GameObject* tip = engine::GameObject::Create("Tip", object);
+    tip->SetLocalPosition({230.0f, 80.0f, 0.0f});
+    AddSprite(tip, "Sprite", engine::Vector3::Zero(), 110, 50, 3);
+    AddLabel(tip, "Label", engine::Vector3::Zero(), 100, 40, 22);
+    engine::GameObject* soldOut =
+        AddSprite(object, "soldOut", engine::Vector3::Zero(), 300, 120, 6)->gameObject();
+    (void)soldOut;
+    engine::GameObject* time = engine::GameObject::Create("time", object);
+    time->SetLocalPosition({-200.0f, -80.0f, 0.0f});
+    AddLabel(time, "expiredTime", {60.0f, 0.0f, 0.0f}, 160, 40, 24);
+    engine::GameObject* spinePos = engine::GameObject::Create("spinePos", time);
+    AddSprite(spinePos, "TimeBackGround", engine::Vector3::Zero(), 40, 40, 3);
+    engine::GameObject* hand = engine::GameObject::Create("secondHand", spinePos);
+    AddSprite(hand, "Sprite (1)", engine::Vector3::Zero(), 6, 18, 4);
+    eui::Button* buy = AddButton(object, "btnBuy", {190.0f, -80.0f, 0.0f}, 180, 70, "lblPrice");
+    AddLabel(buy->gameObject(), "lblCurrencyType", {-60.0f, 0.0f, 0.0f}, 40, 40, 22);
+    AddSprite(buy->gameObject(), "coin", {-60.0f, 0.0f, 0.0f}, 36, 36, 5);
+    engine::GameObject* ad = engine::GameObject::Create("groupAD", object);
+    AddLabel(ad, "title", {0.0f, 60.0f, 0.0f}, 480, 50, 30);
+    AddLabel(ad, "desc", {0.0f, 10.0f, 0.0f}, 480, 50, 22);
+    eui::Button* adButton = AddButton(ad, "btnAd", {0.0f, -70.0f, 0.0f}, 240, 70, "lblbtn");
+    AddLabel(adButton->gameObject(), "lblbtn_disable", engine::Vector3::Zero(), 220, 60, 26);
+    auto* item = row->AddComponent<UISpecialShopItem>();
+    item->AutoSetting();
+    return item;
+}

@@ -1,0 +1,137 @@
+// The rows of the ruby shop and the package shop: ruby packs (badge, ribbon, bonus, price) and
+// packages (countdown, sold-out look, price).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ShopTestSupport.h"
+#include "core/LocalData.h"
+#include "shop/UIRubyItem.h"
+#include "shop/UISpecialShopItem.h"
+#include "ui/LocalizedString.h"
+
+namespace {
+
+using shop_test::ShopTest;
+
+class ShopRowTest : public ShopTest {
+protected:
+    ShopRowTest() { LocalData::Init(); }
+    ~ShopRowTest() override { LocalData::Reset(); }
+
+    engine::GameObject* Root() {
+        if (!root_) root_ = engine::GameObject::Create("rows", nullptr);
+        return root_;
+    }
+
+    engine::GameObject* root_ = nullptr;
+};
+
+TEST_F(ShopRowTest, ARubyRowShowsItsBadgeRibbonBonusAndPrice) {
+    struct Case {
+        const char* iconType;
+        const char* ribbon;
+        bool badge;
+        const char* badgeText;
+        engine::Color outline;
+        const char* ribbonSprite;
+        const char* background;
+    };
+    const engine::Color unchanged = engine::Color::Black();
+    const Case cases[] = {
+        {"NEW",
+         "PINK",
+         true,
+         "526",
+         {118 / 255.0f, 53 / 255.0f, 0, 1},
+         "img_sale_purple",
+         "img_jamnumber_bg_03"},
+        {"HOT", "None", true, "525", {131 / 255.0f, 37 / 255.0f, 0, 1}, "", "img_jamnumber_bg04"},
+        {"EVENT", "", true, "524", unchanged, "", "img_jamnumber_bg04"},
+        {"SOMETHING", "GREEN", true, "524", unchanged, "img_sale_blue", "img_jamnumber_bg_03"},
+        {"NONE", "ORANGE", false, "", unchanged, "img_sale_red", "img_jamnumber_bg_03"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iconType);
+        RubyPrice pack;
+        pack.amount = 55;
+        pack.p_code = "ruby_pack_02";
+        pack._price = "4.99";
+        pack.icon_type = c.iconType;
+        pack.ribbon_color = c.ribbon;
+        pack.ribbon_text = "BONUS\\n+10%";
+        UIRubyItem* row = UIRubyItem::BuildRow(Root(), std::to_string(index));
+        row->SetData(&pack, 1);
+        EXPECT_EQ(row->_productCode, "RUBY02");
+        EXPECT_EQ(row->imgIcon->spriteName, "img_jam2");
+        EXPECT_EQ(row->lblAmount->text(), "55");
+        EXPECT_EQ(row->lblEvent->gameObject()->activeSelf(), c.badge);
+        if (c.badge) {
+            EXPECT_EQ(row->lblEvent->text(), LocalizedString::GetString(c.badgeText));
+            EXPECT_EQ(row->lblEvent->outlineColor, c.outline);
+        }
+        EXPECT_EQ(row->imgEventRibon->gameObject()->activeSelf(), std::string(c.ribbonSprite) != "");
+        if (*c.ribbonSprite) {
+            EXPECT_EQ(row->imgEventRibon->spriteName, c.ribbonSprite);
+        }
+        EXPECT_EQ(row->imgBg->spriteName, c.background);
+        EXPECT_EQ(row->lblBounsText->text(), "BONUS\n+10%");
+        EXPECT_EQ(row->lblPrice->text(), "$4.99")
+            << "an id the store does not list shows $ and the raw price";
+        ++index;
+    }
+    // A gap in the server's numbering gives a row without texts, whose button does nothing.
+    UIRubyItem* empty = UIRubyItem::BuildRow(Root(), "gap");
+    empty->SetData(nullptr, 2);
+    EXPECT_EQ(empty->_productCode, "RUBY03");
+    EXPECT_EQ(empty->lblAmount->text(), "");
+    EXPECT_EQ(empty->lblPrice->text(), "");
+    EXPECT_FALSE(empty->bonus->activeSelf());
+}
+
+TEST_F(ShopRowTest, APackageRowCountsDownAndShowsSoldOutPackagesTintedAndDisabled) {
+    EXPECT_EQ(UISpecialShopItem::LeftTimeText(3 * 86400 + 5 * 3600),
+              "3" + LocalizedString::GetString("2504"));
+    EXPECT_EQ(UISpecialShopItem::LeftTimeText(5 * 3600 + 3 * 60 + 9), "5:03:09");
+    EXPECT_EQ(UISpecialShopItem::LeftTimeText(42), "0:42");
+
+    P_PackageInfo package;
+    package.pcode = "package_starter";
+    package.price = "2.99";
+    package.price_type = "PAYMENT";
+    package.available = "1";
+    // kNow is 2019-03-10 12:00:00; the sale ends 3 days and 5 hours later.
+    package.period = "2019-03-01 00:00:00~2019-03-13 17:00:00";
+    UISpecialShopItem* row = UISpecialShopItem::BuildRow(Root(), "0");
+    row->SetSpecialData("PACKAGE01", package, 0);
+    EXPECT_EQ(row->GetLeftTime(), 3 * 86400 + 5 * 3600);
+    EXPECT_EQ(row->_lblTime->text(), "3" + LocalizedString::GetString("2504"));
+    EXPECT_FALSE(row->_soldOut->activeSelf());
+    EXPECT_TRUE(row->_btnBuy->isEnabled());
+    EXPECT_EQ(row->_photo->color(), engine::Color::White());
+    EXPECT_EQ(row->_lblPrice->text(), "$2.99");
+    EXPECT_FALSE(row->_spCoin->gameObject()->activeSelf());
+
+    package.available = "0";
+    package.price_type = "RUBY";
+    package.price = "50";
+    row->SetSpecialData("PACKAGE02", package, 0);
+    EXPECT_TRUE(row->_soldOut->activeSelf());
+    EXPECT_FALSE(row->_btnBuy->isEnabled());
+    EXPECT_EQ(row->_photo->color(), UISpecialShopItem::kSoldOutTint);
+    EXPECT_EQ(row->_spriteTime->color(), UISpecialShopItem::kSoldOutTint);
+    EXPECT_EQ(row->_spriteTimeSecond->color(), UISpecialShopItem::kSoldOutTint);
+    EXPECT_TRUE(row->_spCoin->gameObject()->activeSelf());
+    EXPECT_FALSE(row->_lblCurrencyType->gameObject()->activeSelf());
+
+    // The ad row offers the video instead.
+    row->SetSpecialData("PACKAGEAD", P_PackageInfo{}, 0);
+    EXPECT_TRUE(row->group_ad->activeSelf());
+    EXPECT_FALSE(row->_btnBuy->gameObject()->activeSelf());
+    EXPECT_EQ(row->_lblBtnAd->text(), LocalizedString::GetString("6502"));
+    EXPECT_EQ(row->_lblADTitle->text(), LocalizedString::GetString("6623"));
+}
+
+}  // namespace
