@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/AppManager.h"
 #include "app/HeadlessRun.h"
 #include "app/Messenger.h"
 #include "app/SceneManager.h"
@@ -161,8 +162,15 @@ bool Login(engine::World& world, int frames, std::string& error) {
     GuestLogin steps;
     HeadlessRun::WatchLogin(steps);
     steps.Start();
-    HeadlessRun::StepPaced(world, frames,
-                           [&steps] { return steps.complete() || steps.failure().has_value(); });
+    // Outside the Connect scene the chain's end broadcasts nothing: it is complete once the game
+    // is initialised and the chain's last reply has come.
+    HeadlessRun::StepPaced(world, frames, [&steps] {
+        const ServerConnector* connector = ServerConnector::instance();
+        if (!steps.complete() && NetworkConnector::GetInstance()->gameInited() &&
+            connector->queueCount() == 0 && connector->currentRequest() == nullptr)
+            steps.Complete();
+        return steps.complete() || steps.failure().has_value();
+    });
     HeadlessRun::UnwatchLogin();
     if (steps.complete()) return true;
     error = "login failed: " + steps.failure().value_or("the login did not finish");
@@ -329,6 +337,13 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
         world.LoadScene("PopupScene");
         world.Step();
         LocalData::Init();
+        if (commandLine.Has("login")) {
+            // The app service object (it starts the client state afresh) and the store, whose
+            // purchases the shops make.
+            AppManager* app = AppManager::GetInstance();
+            app->InitPayment();
+            HeadlessRun::StepPaced(world, kFrameLimit, [app] { return app->initedPayment; });
+        }
         NetworkConnector::LoadServerSettings();
         StageDataManager* stages = StageDataManager::GetInstance();
         stages->LoadStageDataFromLocal([stages](const StageArrData& stageData) {
