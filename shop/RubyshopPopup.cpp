@@ -11,6 +11,7 @@
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "shop/PackagePriceData.h"
+#include "shop/RowWidgets.h"
 #include "shop/RubyPrice.h"
 #include "shop/UIRubyItem.h"
 #include "shop/UISpecialShopItem.h"
@@ -20,17 +21,12 @@
 #include "ui/UIManager.h"
 
 namespace eui = engine::ui;
+using shop_widgets::PartOf;
 
 namespace {
 
 constexpr float kFirstRowWait = 0.1f;
 constexpr int kDesignHalfHeight = 600;
-
-template <class T>
-engine::Ref<T> PartOf(engine::GameObject* root, const char* path) {
-    engine::GameObject* object = root->Find(path);
-    return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
-}
 
 }  // namespace
 

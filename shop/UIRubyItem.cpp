@@ -5,32 +5,19 @@
 #include "app/AppManager.h"
 #include "fx/SoundManager.h"
 #include "shop/PriceTags.h"
+#include "shop/RowWidgets.h"
 #include "ui/ImageNameData.h"
 #include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupViewTemplates.h"
 
 namespace eui = engine::ui;
+using shop_widgets::PartOf;
+using shop_widgets::SetActive;
+using shop_widgets::SetText;
+using shop_widgets::SetWidgetActive;
 
 namespace {
-
-template <class T>
-engine::Ref<T> PartOf(engine::GameObject* root, const char* path) {
-    engine::GameObject* object = root->Find(path);
-    return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
-}
-
-void SetText(const engine::Ref<eui::Label>& label, const std::string& text) {
-    if (eui::Label* l = label.get()) l->SetText(text);
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-
-void SetWidgetActive(const engine::Component* widget, bool active) {
-    if (widget) widget->gameObject()->SetActive(active);
-}
 
 // "\n" written as the two characters backslash and n becomes a line break.
 std::string WithLineBreaks(std::string text) {

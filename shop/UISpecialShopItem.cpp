@@ -16,6 +16,7 @@
 #include "shop/ADData.h"
 #include "shop/ADManager.h"
 #include "shop/PackagePriceData.h"
+#include "shop/RowWidgets.h"
 #include "shop/SkuData.h"
 #include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
@@ -24,22 +25,11 @@
 #include "ui/UIManager.h"
 
 namespace eui = engine::ui;
+using shop_widgets::PartOf;
+using shop_widgets::SetActive;
+using shop_widgets::SetText;
 
 namespace {
-
-template <class T>
-engine::Ref<T> PartOf(engine::GameObject* root, const char* path) {
-    engine::GameObject* object = root->Find(path);
-    return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
-}
-
-void SetText(const engine::Ref<eui::Label>& label, const std::string& text) {
-    if (eui::Label* l = label.get()) l->SetText(text);
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
 
 template <class T>
 void SetWidgetActive(const engine::Ref<T>& widget, bool active) {
