@@ -162,7 +162,9 @@ void AddWallet(Context& c, json& body) {
     body["ruby"] = {{"ruby", c.user.ruby}, {"free", c.user.freeRuby}};
     body["orange"] = c.user.orange;
     body["item_data"] = c.storage.Items(c.user.userId);
-    const auto mails = c.storage.Mailbox(c.user.userId).size();
+    std::size_t mails = 0;
+    for (const auto& mail : c.storage.Mailbox(c.user.userId))
+        mails += mail.endTime == 0 || mail.endTime > c.now;
     if (mails > 0) body["new_mail_count"] = mails;
 }
 
@@ -232,14 +234,81 @@ void AddPrices(const Context& c, json& body) {
 json MailJson(const MailRow& mail) {
     return {{"mail_id", "m" + std::to_string(mail.id)},
             {"mail_type", mail.type},
-            {"sub_type", ""},
+            {"sub_type", mail.subType},
             {"title", mail.title},
             {"message", mail.message},
             {"sender_id", mail.fromUser},
             {"mail_time", mail.time},
-            {"end_time", 0},
+            {"end_time", mail.endTime},
             {"rewards", mail.rewards},
-            {"options", json::object()}};
+            {"options", mail.options}};
+}
+
+// The player's mails after the expired ones are dropped.
+json LiveMailList(Context& c) {
+    c.storage.DropExpiredMails(c.user.userId, c.now);
+    json mails = json::array();
+    for (const auto& mail : c.storage.Mailbox(c.user.userId))
+        mails.push_back(MailJson(mail));
+    return mails;
+}
+
+// A mail of the configuration ("mails") or of "/dev/mail": {"mail_type" (LIFE, REQ_LIFE, ITEM,
+// MESSAGE or AD), "sub_type", "title", "message", "sender_id", "rewards" {code: amount},
+// "options" {key: text}, "end_time" (server seconds) or "expires_in" (seconds from now)}.
+// Nothing, with the reason, for a record that does not fit.
+std::optional<MailRow> MailFromRecord(const json& record, const std::string& toUser, std::int64_t now,
+                                      std::string& error) {
+    static const std::set<std::string> kKinds = {"LIFE", "REQ_LIFE", "ITEM", "MESSAGE", "AD"};
+    if (!record.is_object()) {
+        error = "a mail must be an object";
+        return std::nullopt;
+    }
+    MailRow mail;
+    mail.toUser = toUser;
+    mail.type = Text(record, "mail_type");
+    if (!kKinds.contains(mail.type)) {
+        error = "unknown mail_type \"" + mail.type + "\"";
+        return std::nullopt;
+    }
+    mail.subType = Text(record, "sub_type");
+    mail.title = Text(record, "title");
+    mail.message = Text(record, "message");
+    mail.fromUser = Text(record, "sender_id");
+    mail.time = now;
+    if (const auto it = record.find("rewards"); it != record.end() && it->is_object()) {
+        for (const auto& [code, amount] : it->items()) {
+            if (!amount.is_number_integer() || amount.get<std::int64_t>() <= 0 ||
+                amount.get<std::int64_t>() > 1000000) {
+                error = "reward \"" + code + "\" needs a whole amount from 1 to 1000000";
+                return std::nullopt;
+            }
+            mail.rewards[code] = amount.get<int>();
+        }
+    }
+    mail.options = TextMap(record, "options");
+    const std::int64_t endTime = Number(record, "end_time");
+    const std::int64_t expiresIn = Number(record, "expires_in");
+    if (endTime < 0 || expiresIn < 0) {
+        error = "end_time and expires_in cannot be negative";
+        return std::nullopt;
+    }
+    mail.endTime = expiresIn > 0 ? now + expiresIn : endTime;
+    return mail;
+}
+
+// The configuration's "mails" for a new player; records that do not fit are logged and skipped.
+void GiveStarterMails(Context& c, const std::string& userId) {
+    const json mails = Fixture(c, "mails", json::array());
+    if (!mails.is_array()) return;
+    for (const auto& record : mails) {
+        std::string error;
+        if (const auto mail = MailFromRecord(record, userId, c.now, error)) {
+            c.storage.AddMail(*mail);
+        } else {
+            engine::Log::Warning("devserver: configuration mail skipped: ", error);
+        }
+    }
 }
 
 json FriendJson(Context& c, const UserRow& other) {
@@ -323,6 +392,7 @@ Reply OnRegist(Context& c) {
     user.lastSeen = c.now;
     const std::string accessToken = RandomHex(24);
     c.storage.CreateUser(user, accessToken);
+    GiveStarterMails(c, user.userId);
     engine::Log::Info("devserver: registered guest ", user.userId);
     return {"ToC_REGIST", {{"access_token", accessToken}, {"user_id", user.userId}, {"server_time", c.now}}};
 }
@@ -344,6 +414,7 @@ Reply OnAuth(Context& c) {
         fresh.nickname = Text(c.packet, "nickname");
         fresh.lastSeen = c.now;
         c.storage.CreateUser(fresh, RandomHex(24));
+        GiveStarterMails(c, fresh.userId);
         user = fresh;
     }
     if (user->kind == "facebook") {
@@ -388,6 +459,81 @@ Reply OnTransfer(Context& c) {
 
 // ----- game requests (session checked) -----
 
+// The configuration's "popups": server popup records (P_PopupInfo) sent with every login.
+json ConfiguredPopups(const Context& c) {
+    json popups = json::array();
+    const json configured = Fixture(c, "popups", json::array());
+    if (!configured.is_array()) return popups;
+    for (const auto& record : configured) {
+        if (record.is_object() && record.contains("type") && record["type"].is_string()) {
+            popups.push_back(record);
+        } else {
+            engine::Log::Warning("devserver: configuration popup without a type skipped");
+        }
+    }
+    return popups;
+}
+
+// "yyyy-mm-dd 00:00:00" of a server day (UTC days since 1970).
+std::string DayText(std::int64_t day) {
+    // Civil date from days since 1970 (proleptic Gregorian calendar).
+    std::int64_t z = day + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld 00:00:00", static_cast<long long>(y),
+                  static_cast<long long>(m), static_cast<long long>(d));
+    return text;
+}
+
+// The first login of each server day moves the player's seven-day run on (a new run after day 7),
+// grants the day's rewards of the configuration's "attendance" table (entries "D<day>:<code>:<n>")
+// and answers the "ATTENDANCE" popup record; nothing without a table or on a later login that day.
+std::optional<json> CountAttendance(Context& c) {
+    const json table = Fixture(c, "attendance", json::array());
+    if (!table.is_array() || table.empty()) return std::nullopt;
+    const std::int64_t today = c.now >= 0 ? c.now / 86400 : (c.now - 86399) / 86400;
+    AttendanceRow row = c.storage.Attendance(c.user.userId);
+    if (row.lastDay == today) return std::nullopt;
+    if (row.day <= 0 || row.day >= 7) {
+        row.day = 1;
+        row.startDay = today;
+    } else {
+        ++row.day;
+    }
+    row.lastDay = today;
+    c.storage.SaveAttendance(c.user.userId, row);
+    std::string itemList;
+    for (const auto& entry : table) {
+        if (!entry.is_string()) continue;
+        const std::string text = entry.get<std::string>();
+        const auto first = text.find(':');
+        const auto second = first == std::string::npos ? first : text.find(':', first + 1);
+        if (first == std::string::npos || second == std::string::npos || first < 2) {
+            engine::Log::Warning("devserver: attendance entry \"", text, "\" skipped");
+            continue;
+        }
+        if (!itemList.empty()) itemList += ",";
+        itemList += text;
+        const int day = std::atoi(text.substr(1, first - 1).c_str());
+        const int amount = std::atoi(text.substr(second + 1).c_str());
+        if (day == row.day && amount > 0) Grant(c, text.substr(first + 1, second - first - 1), amount);
+    }
+    return json{{"type", "ATTENDANCE"},
+                {"title", ""},
+                {"message", ""},
+                {"add_info",
+                 {{"START_DATE", DayText(row.startDay)},
+                  {"ITEM_LIST", itemList},
+                  {"DAY_COUNT", std::to_string(row.day)}}}};
+}
+
 Reply OnInit(Context& c) {
     json friends = json::object();
     for (const auto& id : TextList(c.packet, "friend_id_list")) {
@@ -398,9 +544,7 @@ Reply OnInit(Context& c) {
     for (const auto& stage : c.storage.Stages(c.user.userId)) {
         stages[stage.key] = {{"score", stage.score}, {"star", stage.star}};
     }
-    json mails = json::array();
-    for (const auto& mail : c.storage.Mailbox(c.user.userId))
-        mails.push_back(MailJson(mail));
+    const json mails = LiveMailList(c);
     std::map<std::string, std::string> settings = {
         {"server_push", "1"}, {"night_push", "0"}, {"hide_info", "0"}};
     for (const auto& [key, value] : c.storage.Settings(c.user.userId))
@@ -417,7 +561,9 @@ Reply OnInit(Context& c) {
                  {"settings", settings},
                  {"stage_info", stages},
                  {"user_status", 0},
-                 {"event_info", Events(c)}};
+                 {"event_info", Events(c)},
+                 {"popups", ConfiguredPopups(c)}};
+    if (auto attendance = CountAttendance(c)) body["popups"].push_back(std::move(*attendance));
     AddPrices(c, body);
     AddWallet(c, body);
     return {"ToC_INIT", body};
@@ -732,7 +878,7 @@ Reply OnSendMail(Context& c) {
     }
     json infos = json::object();
     for (const auto& other : friends) {
-        c.storage.AddMail({0, other.userId, c.user.userId, type, "", "", {}, c.now});
+        c.storage.AddMail({0, other.userId, c.user.userId, type, "", "", {}, c.now, "", 0, {}});
         infos[other.userId] = FriendJson(c, other);
     }
     json body = {{"friends_info", infos}, {"options", json::object()}};
@@ -741,10 +887,7 @@ Reply OnSendMail(Context& c) {
 }
 
 Reply OnLoadMail(Context& c) {
-    json mails = json::array();
-    for (const auto& mail : c.storage.Mailbox(c.user.userId))
-        mails.push_back(MailJson(mail));
-    json body = {{"mail_list", mails}};
+    json body = {{"mail_list", LiveMailList(c)}};
     AddWallet(c, body);
     return {"ToC_LOAD_MAIL", body};
 }
@@ -756,18 +899,26 @@ Reply OnAcceptMail(Context& c) {
         id.size() < 19) {
         mail = c.storage.FindMail(std::stoll(id.substr(1)));
     }
+    // 1: granted and removed; 2: no such mail of this player, or expired (then dropped); 0: an ad
+    // mail without the ad network that showed its video (kept).
     int result = 2;
     if (mail && mail->toUser == c.user.userId) {
-        if (mail->type == "LIFE") {
-            GiveLives(c.user, 1, c.now);
-        } else if (mail->type == "REQ_LIFE") {
-            // Answering a request sends the friend a life.
-            c.storage.AddMail({0, mail->fromUser, c.user.userId, "LIFE", "", "", {}, c.now});
+        if (mail->endTime != 0 && mail->endTime <= c.now) {
+            c.storage.RemoveMail(mail->id);
+        } else if (mail->type == "AD" && Text(c.packet, "ad_network").empty()) {
+            result = 0;
+        } else {
+            if (mail->type == "LIFE" && !mail->rewards.contains("LIFE")) {
+                GiveLives(c.user, 1, c.now);
+            } else if (mail->type == "REQ_LIFE") {
+                // Answering a request sends the friend a life.
+                c.storage.AddMail({0, mail->fromUser, c.user.userId, "LIFE", "", "", {}, c.now, "", 0, {}});
+            }
+            for (const auto& [item, amount] : mail->rewards)
+                Grant(c, item, amount);
+            c.storage.RemoveMail(mail->id);
+            result = 1;
         }
-        for (const auto& [item, amount] : mail->rewards)
-            Grant(c, item, amount);
-        c.storage.RemoveMail(mail->id);
-        result = 1;
     }
     json body = {{"result", result}};
     AddWallet(c, body);
@@ -1141,6 +1292,37 @@ PlayerEdit GameRules::EditPlayer(const json& body) {
         storage_.Rollback();
         return {"", std::string("storage failure: ") + e.what()};
     }
+}
+
+std::optional<int> GameRules::AddTestMail(const json& record, std::int64_t now, std::string& error) {
+    std::vector<std::string> players;
+    if (record.is_object() && record.contains("user_id")) {
+        const std::string userId = Text(record, "user_id");
+        if (!storage_.FindUser(userId)) {
+            error = "no player \"" + userId + "\"";
+            return std::nullopt;
+        }
+        players.push_back(userId);
+    } else {
+        players = storage_.UserIds();
+    }
+    std::vector<MailRow> mails;
+    for (const auto& userId : players) {
+        auto mail = MailFromRecord(record, userId, now, error);
+        if (!mail) return std::nullopt;
+        mails.push_back(std::move(*mail));
+    }
+    storage_.Begin();
+    try {
+        for (const auto& mail : mails)
+            storage_.AddMail(mail);
+        storage_.Commit();
+    } catch (const StorageError& e) {
+        storage_.Rollback();
+        error = e.what();
+        return std::nullopt;
+    }
+    return static_cast<int>(mails.size());
 }
 
 Reply GameRules::Handle(const std::string& path, const std::string& cmd, const json& packet,

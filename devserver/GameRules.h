@@ -30,6 +30,7 @@
 //  - rankings and leagues come from the fixtures of the configuration file when it has them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -80,7 +81,9 @@ Reply ErrorReply(const std::string& cmd, int errorCode, const std::string& messa
 struct RulesConfig {
     std::string baseUrl;  // "https://127.0.0.1:PORT", the game and content server
     // The configuration file: {"events": [P_EventInfo...], "connect": {"MIN", "MAX", "notice",
-    // "reward", or ToC_CONNECT fields},
+    // "reward", or ToC_CONNECT fields}, "mails": [mail records for each new player, as
+    // AddTestMail takes them], "popups": [P_PopupInfo sent with each login], "attendance":
+    // ["D<day>:<item code>:<amount>", ...] (the seven-day run's rewards),
     // "init_options": {...}, "rank_info": {"F"|"G"|"H": [P_RankInfo...]}, "tournament_info":
     // [...], "tournament_grade": n, "league_info": [...], "league_grade": n, "league_result": n,
     // "prices": {category: {item: [P_Price...]}}, "pkg_price_data": {key: P_PackageInfo...},
@@ -111,6 +114,12 @@ public:
     PlayerEdit EditPlayer(const nlohmann::json& body);
 
     void SetBaseUrl(std::string baseUrl) { config_.baseUrl = std::move(baseUrl); }
+
+    // The test control "/dev/mail": adds one mail ({"user_id", "mail_type", "sub_type", "title",
+    // "message", "sender_id", "rewards", "options", "end_time" | "expires_in"}) to the player
+    // named, or to every player without "user_id". The number of mails added, or nothing with
+    // the reason (an unknown player, a record that does not fit).
+    std::optional<int> AddTestMail(const nlohmann::json& record, std::int64_t now, std::string& error);
 
     // The price table in force (category to item code to price steps).
     const nlohmann::json& Prices() const { return prices_; }

@@ -247,6 +247,8 @@ void HttpServer::Routes() {
                       [this](const httplib::Request& req, httplib::Response& res) { OnReset(req, res); });
         server_->Post("/dev/player",
                       [this](const httplib::Request& req, httplib::Response& res) { OnPlayer(req, res); });
+        server_->Post("/dev/mail",
+                      [this](const httplib::Request& req, httplib::Response& res) { OnMail(req, res); });
     }
     server_->set_exception_handler(
         [](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
@@ -425,6 +427,28 @@ void HttpServer::OnFault(const httplib::Request& req, httplib::Response& res) {
     }
     engine::Log::Info("devserver: fault ", fault.action, " set for ", LogName(cmd));
     res.set_content("{}", "application/json");
+}
+
+void HttpServer::OnMail(const httplib::Request& req, httplib::Response& res) {
+    if (!IsLoopback(req.remote_addr)) {
+        res.status = 403;
+        return;
+    }
+    const auto body = json::parse(req.body, nullptr, false);
+    std::string error;
+    std::optional<int> added;
+    if (body.is_object()) {
+        std::lock_guard lock(gameMutex_);
+        added = rules_->AddTestMail(body, Now(), error);
+    } else {
+        error = "the body must be a JSON object";
+    }
+    if (!added) {
+        res.status = 400;
+        res.set_content(error, "text/plain");
+        return;
+    }
+    res.set_content(json{{"added", *added}}.dump(), "application/json");
 }
 
 void HttpServer::OnClock(const httplib::Request& req, httplib::Response& res) {

@@ -103,6 +103,7 @@ private:
     void OnClock(const httplib::Request& req, httplib::Response& res);
     void OnReset(const httplib::Request& req, httplib::Response& res);
     void OnPlayer(const httplib::Request& req, httplib::Response& res);
+    void OnMail(const httplib::Request& req, httplib::Response& res);
     std::optional<Fault> TakeFault(const std::string& cmd);
 
     ServerOptions options_;

@@ -149,6 +149,21 @@ Storage::Storage(const std::filesystem::path& file) {
         "CREATE TABLE IF NOT EXISTS store_orders (order_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
         "product_code TEXT NOT NULL, payment_id TEXT NOT NULL, time INTEGER NOT NULL);");
     Exec("CREATE TABLE IF NOT EXISTS life_free (user_id TEXT PRIMARY KEY, until INTEGER NOT NULL);");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS attendance (user_id TEXT PRIMARY KEY, day INTEGER NOT NULL, "
+        "start_day INTEGER NOT NULL, last_day INTEGER NOT NULL);");
+    AddColumnIfMissing("mails", "sub_type", "TEXT NOT NULL DEFAULT ''");
+    AddColumnIfMissing("mails", "end_time", "INTEGER NOT NULL DEFAULT 0");
+    AddColumnIfMissing("mails", "options", "TEXT NOT NULL DEFAULT '{}'");
+}
+
+void Storage::AddColumnIfMissing(const char* table, const char* column, const char* definition) {
+    {
+        Statement stmt(db_, (std::string("PRAGMA table_info(") + table + ")").c_str());
+        while (stmt.Step())
+            if (stmt.Text(1) == column) return;
+    }
+    Exec((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + definition).c_str());
 }
 
 Storage::~Storage() {
@@ -258,6 +273,7 @@ void Storage::RenameUser(const std::string& from, const std::string& to, const s
         "UPDATE ads SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE settings SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE store_orders SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE attendance SET user_id = ?2 WHERE user_id = ?1",
     };
     for (const char* sql : kMoves)
         Statement(db_, sql).Bind(1, from).Bind(2, to).Run();
@@ -330,8 +346,8 @@ void Storage::SaveStage(const std::string& userId, const StageRow& stage) {
 
 std::int64_t Storage::AddMail(const MailRow& mail) {
     Statement(db_,
-              "INSERT INTO mails (to_user, from_user, type, title, message, rewards, time) VALUES (?1, "
-              "?2, ?3, ?4, ?5, ?6, ?7)")
+              "INSERT INTO mails (to_user, from_user, type, title, message, rewards, time, sub_type, "
+              "end_time, options) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
         .Bind(1, mail.toUser)
         .Bind(2, mail.fromUser)
         .Bind(3, mail.type)
@@ -339,6 +355,9 @@ std::int64_t Storage::AddMail(const MailRow& mail) {
         .Bind(5, mail.message)
         .Bind(6, nlohmann::json(mail.rewards).dump())
         .Bind(7, mail.time)
+        .Bind(8, mail.subType)
+        .Bind(9, mail.endTime)
+        .Bind(10, nlohmann::json(mail.options).dump())
         .Run();
     Statement(db_,
               "INSERT INTO mail_log (from_user, to_user, type, time) VALUES (?1, ?2, ?3, ?4) "
@@ -353,7 +372,8 @@ std::int64_t Storage::AddMail(const MailRow& mail) {
 
 namespace {
 
-constexpr const char* kMailColumns = "mail_id, to_user, from_user, type, title, message, rewards, time";
+constexpr const char* kMailColumns =
+    "mail_id, to_user, from_user, type, title, message, rewards, time, sub_type, end_time, options";
 
 MailRow ReadMail(const auto& stmt) {
     MailRow mail;
@@ -370,6 +390,14 @@ MailRow ReadMail(const auto& stmt) {
         }
     }
     mail.time = stmt.Int64(7);
+    mail.subType = stmt.Text(8);
+    mail.endTime = stmt.Int64(9);
+    const auto options = nlohmann::json::parse(stmt.Text(10), nullptr, false);
+    if (options.is_object()) {
+        for (const auto& [key, value] : options.items()) {
+            if (value.is_string()) mail.options[key] = value.template get<std::string>();
+        }
+    }
     return mail;
 }
 
@@ -395,6 +423,45 @@ std::optional<MailRow> Storage::FindMail(std::int64_t id) {
 
 void Storage::RemoveMail(std::int64_t id) {
     Statement(db_, "DELETE FROM mails WHERE mail_id = ?1").Bind(1, id).Run();
+}
+
+void Storage::DropExpiredMails(const std::string& userId, std::int64_t now) {
+    Statement(db_, "DELETE FROM mails WHERE to_user = ?1 AND end_time != 0 AND end_time <= ?2")
+        .Bind(1, userId)
+        .Bind(2, now)
+        .Run();
+}
+
+std::vector<std::string> Storage::UserIds() {
+    Statement stmt(db_, "SELECT user_id FROM users ORDER BY user_id");
+    std::vector<std::string> ids;
+    while (stmt.Step())
+        ids.push_back(stmt.Text(0));
+    return ids;
+}
+
+AttendanceRow Storage::Attendance(const std::string& userId) {
+    Statement stmt(db_, "SELECT day, start_day, last_day FROM attendance WHERE user_id = ?1");
+    stmt.Bind(1, userId);
+    AttendanceRow row;
+    if (stmt.Step()) {
+        row.day = stmt.Int(0);
+        row.startDay = stmt.Int64(1);
+        row.lastDay = stmt.Int64(2);
+    }
+    return row;
+}
+
+void Storage::SaveAttendance(const std::string& userId, const AttendanceRow& row) {
+    Statement(db_,
+              "INSERT INTO attendance (user_id, day, start_day, last_day) VALUES (?1, ?2, ?3, ?4) "
+              "ON CONFLICT (user_id) DO UPDATE SET day = excluded.day, start_day = excluded.start_day, "
+              "last_day = excluded.last_day")
+        .Bind(1, userId)
+        .Bind(2, row.day)
+        .Bind(3, row.startDay)
+        .Bind(4, row.lastDay)
+        .Run();
 }
 
 std::int64_t Storage::LastMailTime(const std::string& from, const std::string& to, const std::string& type) {

@@ -61,6 +61,18 @@ struct MailRow {
     std::string message;
     std::map<std::string, int> rewards;
     std::int64_t time = 0;
+    std::string subType;
+    // When the mail expires, server seconds; 0 for never.
+    std::int64_t endTime = 0;
+    std::map<std::string, std::string> options;
+};
+
+// A player's seven-day attendance run: the day of the run reached (1 to 7, 0 before the first),
+// the server day (UTC days since 1970) it began on and the last server day counted.
+struct AttendanceRow {
+    int day = 0;
+    std::int64_t startDay = 0;
+    std::int64_t lastDay = -1;
 };
 
 struct AdRow {
@@ -122,6 +134,10 @@ public:
     std::vector<MailRow> Mailbox(const std::string& userId);
     std::optional<MailRow> FindMail(std::int64_t id);
     void RemoveMail(std::int64_t id);
+    // Removes the player's mails whose end time is set and not after `now`.
+    void DropExpiredMails(const std::string& userId, std::int64_t now);
+    // Every player's id.
+    std::vector<std::string> UserIds();
     // Time of the last mail of `type` from `from` to `to`, or 0.
     std::int64_t LastMailTime(const std::string& from, const std::string& to, const std::string& type);
 
@@ -147,6 +163,10 @@ public:
     std::int64_t LifeFreeUntil(const std::string& userId);
     void SetLifeFreeUntil(const std::string& userId, std::int64_t until);
 
+    // The attendance run (a fresh row when none is stored).
+    AttendanceRow Attendance(const std::string& userId);
+    void SaveAttendance(const std::string& userId, const AttendanceRow& row);
+
     // User settings.
     std::map<std::string, std::string> Settings(const std::string& userId);
     void SetSetting(const std::string& userId, const std::string& key, const std::string& value);
@@ -160,6 +180,8 @@ public:
 private:
     class Statement;
     void Exec(const char* sql);
+    // Adds a column to a table made by an older server, unless it is there.
+    void AddColumnIfMissing(const char* table, const char* column, const char* definition);
 
     sqlite3* db_ = nullptr;
 };

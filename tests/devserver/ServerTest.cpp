@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -877,3 +878,105 @@ TEST(DevServerOptions, CommandLine) {
 }
 
 }  // namespace
+
+TEST(DevServerMail, KindsExpiryAndAcceptResults) {
+    testsupport::TempFolder root("devserver-mail");
+    const json config = {{"mails",
+                          {{{"mail_type", "ITEM"},
+                            {"title", "613"},
+                            {"rewards", {{"RUBY", 100}}},
+                            {"options", {{"ETC", "1"}}}},
+                           {{"mail_type", "LIFE"}, {"sender_id", "friend"}},
+                           {{"mail_type", "AD"}, {"rewards", {{"B_01_HAMMER", 1}}}, {"expires_in", 600}},
+                           {{"mail_type", "BOGUS"}}}}};
+    std::ofstream(root / "config.json") << config.dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
+    ASSERT_TRUE(server.SetClock(1700000000));
+    const Player player = NewGuest(server);
+    EXPECT_NE(server.logText().find("configuration mail skipped"), std::string::npos);
+
+    const auto box = Game(server, player, "ToS_LOAD_MAIL");
+    ASSERT_EQ(box.body["mail_list"].size(), 3u) << box.body.dump();
+    EXPECT_EQ(box.body["new_mail_count"], 3);
+    std::map<std::string, json> byKind;
+    for (const auto& mail : box.body["mail_list"])
+        byKind[mail["mail_type"]] = mail;
+    EXPECT_EQ(byKind["ITEM"]["options"]["ETC"], "1");
+    EXPECT_EQ(byKind["AD"]["end_time"], 1700000600);
+    EXPECT_EQ(byKind["LIFE"]["end_time"], 0);
+    const auto accept = [&](const json& mail, const std::string& network = {}) {
+        return Game(server, player, "ToS_ACCEPT_MAIL",
+                    {{"mail_id", mail["mail_id"]}, {"ad_network", network}});
+    };
+
+    // An ad mail needs the network that showed its video; it stays until then.
+    EXPECT_EQ(accept(byKind["AD"]).body["result"], 0);
+    const auto item = accept(byKind["ITEM"]);
+    EXPECT_EQ(item.body["result"], 1);
+    EXPECT_EQ(item.body["ruby"]["free"], 100);
+    EXPECT_EQ(accept(byKind["ITEM"]).body["result"], 2) << "gone";
+
+    Play(server, player, 101);
+    const auto life = accept(byKind["LIFE"]);
+    EXPECT_EQ(life.body["result"], 1);
+    EXPECT_EQ(life.body["life"]["life"], 5) << "a life mail without a LIFE reward gives one life";
+
+    // Test-control mails, and expiry: an expired mail is dropped from the list and answers 2.
+    EXPECT_TRUE(server.AddMail({{"user_id", player.userId}, {"mail_type", "MESSAGE"}, {"expires_in", 60}}));
+    EXPECT_FALSE(server.AddMail({{"user_id", "nobody"}, {"mail_type", "MESSAGE"}}));
+    EXPECT_FALSE(server.AddMail({{"mail_type", "ITEM"}, {"rewards", {{"RUBY", "lots"}}}}));
+    const auto withMessage = Game(server, player, "ToS_LOAD_MAIL");
+    ASSERT_EQ(withMessage.body["mail_list"].size(), 2u);
+    ASSERT_TRUE(server.AdvanceClock(600));
+    EXPECT_EQ(accept(byKind["AD"], "test-network").body["result"], 2) << "expired";
+    const auto later = Game(server, player, "ToS_LOAD_MAIL");
+    EXPECT_TRUE(later.body["mail_list"].empty()) << later.body.dump();
+    EXPECT_FALSE(later.body.contains("new_mail_count"));
+}
+
+TEST(DevServerAttendance, OneStepPerServerDayAndTheDaysReward) {
+    testsupport::TempFolder root("devserver-attendance");
+    const json config = json::parse(R"({
+      "attendance": ["D1:RUBY:5", "D2:B_01_HAMMER:2", "D3:RUBY:7", "D4:RUBY:1", "D5:RUBY:1", "D6:RUBY:1",
+                     "D7:LIFE_FREE_60:1", "broken"],
+      "popups": [{"type": "REVIEW", "add_info": {"URL": "https://example.com/"}}, {"title": "no type"}]
+    })");
+    std::ofstream(root / "config.json") << config.dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
+    // 2023-02-27 12:00 UTC.
+    ASSERT_TRUE(server.SetClock(1677499200));
+    const auto regist = Call(server, "ToS_REGIST", {{"options", nullptr}});
+    // Each day is a new login.
+    const auto login = [&] { return LogIn(server, regist.body["user_id"], regist.body["access_token"]); };
+    Player player = login();
+    const auto attendance = [](const Answer& init) {
+        for (const auto& popup : init.body["popups"])
+            if (popup["type"] == "ATTENDANCE") return popup["add_info"];
+        return json::object();
+    };
+
+    const auto first = Game(server, player, "ToS_INIT");
+    ASSERT_EQ(first.name, "ToC_INIT") << server.logText();
+    EXPECT_EQ(first.body["popups"][0]["type"], "REVIEW");
+    EXPECT_EQ(first.body["popups"].size(), 2u) << "the configured popup and the attendance";
+    EXPECT_EQ(attendance(first)["DAY_COUNT"], "1");
+    EXPECT_EQ(attendance(first)["START_DATE"], "2023-02-27 00:00:00");
+    EXPECT_EQ(first.body["ruby"]["free"], 5);
+    EXPECT_TRUE(attendance(Game(server, player, "ToS_INIT")).empty()) << "once a day";
+
+    ASSERT_TRUE(server.AdvanceClock(86400));
+    player = login();
+    const auto second = Game(server, player, "ToS_INIT");
+    EXPECT_EQ(attendance(second)["DAY_COUNT"], "2");
+    EXPECT_EQ(second.body["item_data"]["B_01_HAMMER"], 2);
+    EXPECT_EQ(attendance(second)["ITEM_LIST"],
+              "D1:RUBY:5,D2:B_01_HAMMER:2,D3:RUBY:7,D4:RUBY:1,D5:RUBY:1,D6:RUBY:1,D7:LIFE_FREE_60:1");
+    // A new run after day 7.
+    std::string day;
+    for (int i = 3; i <= 8; ++i) {
+        ASSERT_TRUE(server.AdvanceClock(86400));
+        player = login();
+        day = attendance(Game(server, player, "ToS_INIT")).value("DAY_COUNT", "");
+    }
+    EXPECT_EQ(day, "1");
+}

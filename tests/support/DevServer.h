@@ -132,6 +132,10 @@ public:
         return PostControl("/dev/clock", {{"now", unixSeconds}});
     }
 
+    // Adds a mail through the test control "/dev/mail" (to the record's "user_id", or to every
+    // player). Returns whether the server took it.
+    bool AddMail(const nlohmann::json& record) const { return PostControl("/dev/mail", record); }
+
     // An HTTPS client for this server with certificate verification on.
     std::unique_ptr<httplib::SSLClient> Client() const {
         auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", port_);
