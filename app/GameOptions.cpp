@@ -99,6 +99,7 @@ void PrintUsage() {
         "name,\n"
         "            after its preparing call with the data) or queues a popup type with the data file's\n"
         "            record {\"type\", \"title\", \"message\", \"buttonType\", \"add_info\", \"url\", ...};\n"
+        "            view data: BuyItemPopup {\"startItem\"|\"booster\"}, MailItemPopup {\"mailId\"};\n"
         "            [--press \"PATH;...;back\"]  each entry waits until nothing animates and no request is\n"
         "            in flight, then touches that widget (\"back\": the back key); exit 1 naming a missing "
         "one;\n"

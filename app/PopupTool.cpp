@@ -10,6 +10,7 @@
 
 #include "app/AppManager.h"
 #include "app/HeadlessRun.h"
+#include "app/LobbyPopupPreparers.h"
 #include "app/Messenger.h"
 #include "app/SceneManager.h"
 #include "app/StateTool.h"
@@ -220,6 +221,8 @@ std::optional<PopupData> PopupTool::RecordFromJson(const json& data, std::string
 }
 
 int PopupTool::Open(const std::string& name, const json& data, std::string& error) {
+    static const bool lobbyPreparers = (RegisterLobbyPopupPreparers(), true);
+    (void)lobbyPreparers;
     UIManager* ui = UIManager::GetInstance();
     PopupManager* popups = PopupManager::GetInstance();
     const std::optional<UI_VIEW> view = UiViewFromName(name);
@@ -259,7 +262,7 @@ bool PopupTool::Busy() {
         if (connector->queueCount() > 0) return true;
     const UIManager* ui = UIManager::PeekInstance();
     if (!ui) return false;
-    if (ui->GetWaitShowCount() > 0) return true;
+    if (ui->GetWaitShowCount() > 0 || ui->IsLoadingProgress()) return true;
     if (engine::GameObject* camera = ui->cameraObject())
         for (const UIPnlView* view : camera->GetComponentsInChildren<UIPnlView>(false))
             if (view->isPlayAnimation()) return true;
@@ -351,9 +354,15 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
         });
 
         if (!replies.empty() && !StateTool::ApplyFolder(replies, err)) result = 2;
-        if (result == 0 && commandLine.Has("login") && !Login(world, kFrameLimit, error)) {
-            err << "game: " << error << "\n";
-            result = 1;
+        if (result == 0 && commandLine.Has("login")) {
+            // The login chain completes in the Connect scene, as at start-up; the popup then
+            // shows over the lobby.
+            SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Connect);
+            if (!Login(world, kFrameLimit, error)) {
+                err << "game: " << error << "\n";
+                result = 1;
+            }
+            SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Lobby);
         }
         if (result == 0) {
             result = Open(name, data, error);
@@ -373,7 +382,8 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
             int quiet = 0;
             // At least one frame, so a queued popup shows before the run can count as idle.
             do {
-                world.Step();
+                // Paced to the wall clock while a request is pending, so time-outs mean seconds.
+                HeadlessRun::StepPaced(world, 1, [] { return false; });
                 ++ran;
                 const bool busy = Busy();
                 idleWaiting = !busy && !pressesDone() ? idleWaiting + 1 : 0;

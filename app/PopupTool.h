@@ -42,6 +42,7 @@ public:
     // Opens NAME as the tool does, in the current world (the view manager and the popup queue
     // made on demand). 0 when it opened, 2 with the reason for a bad name or data.
     static int Open(const std::string& name, const nlohmann::json& data, std::string& error);
-    // True while a view animates, a show waits or a request is in flight.
+    // True while a view animates, a show waits, the loading indicator shows or a request is in
+    // flight.
     static bool Busy();
 };

@@ -27,7 +27,12 @@
 //    its payment id and grants nothing;
 //  - a "RUBY" package of the configuration sells for its own price in rubies, once per player,
 //    while on sale and in its period (else buy_flag 2);
-//  - rankings and leagues come from the fixtures of the configuration file when it has them.
+//  - rankings and leagues come from the fixtures of the configuration file when it has them;
+//  - mails keep their kind, sub kind, end time, rewards and options; the configuration's "mails"
+//    go to each new player; expired mails leave the list; accepting answers 1 (granted, removed),
+//    2 (gone or expired) or 0 (an ad mail without its ad network: kept);
+//  - attendance: the first login of each server UTC day moves the player's seven-day run on one
+//    day (a new run after day 7), grants that day's reward and sends the "ATTENDANCE" popup.
 
 #include <cstdint>
 #include <optional>

@@ -104,6 +104,10 @@ void NetworkConnector::Awake() {
     platform = PLATFORM::Google;
     targetServer = BuildSetting::instance().targetServer;
     if (_alphaConnURL.empty() && _betaConnURL.empty() && _realConnURL.empty()) LoadServerSettings();
+    // A deleted mail asks for the list again.
+    MailProcessData::SetRequestLoadMail([] {
+        if (NetworkConnector* network = NetworkConnector::PeekInstance()) network->LoadMail(nullptr);
+    });
     // A game restart lifts the queue lock and drops the session.
     PopupManager::RestartHooks& hooks = PopupManager::restartHooks();
     hooks.unlockRequest = [] {

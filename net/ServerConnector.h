@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -98,6 +99,13 @@ public:
     const std::string& md5UserId() const { return _md5UserId; }
     const std::map<std::string, std::string>& packetHeaders() const { return _packetHeaders; }
     std::size_t queueCount() const { return requestList.size(); }
+    // The packet names of the queued requests, the current one first.
+    std::vector<std::string> queuedPacketNames() const {
+        std::vector<std::string> names;
+        for (const auto& info : requestList)
+            names.push_back(info->packetName);
+        return names;
+    }
     // The request in flight or awaiting its retry; null when idle.
     const RequestInfo* currentRequest() const { return currentRequestInfo.get(); }
 

@@ -46,8 +46,20 @@ void MailProcessData::SetHooks(Hooks hooks) {
     GetHooks() = std::move(hooks);
 }
 
+namespace {
+std::function<void()>& RequestLayerLoadMail() {
+    static std::function<void()> request;
+    return request;
+}
+}  // namespace
+
+void MailProcessData::SetRequestLoadMail(std::function<void()> request) {
+    RequestLayerLoadMail() = std::move(request);
+}
+
 void MailProcessData::ResetForTests() {
     GetHooks() = Hooks{};
+    RequestLayerLoadMail() = {};
 }
 
 void MailProcessData::newMailCount(int32_t value) {
@@ -169,6 +181,8 @@ void MailProcessData::DeleteMail(const std::string& mailId) {
     Remove(mailId);
     if (const std::function<void()>& requestLoadMail = GetHooks().requestLoadMail)
         requestLoadMail();
+    else if (const std::function<void()>& request = RequestLayerLoadMail())
+        request();
     else
         engine::Log::Debug("mail ", mailId, " removed; no mail-list request is plugged in");
 }

@@ -26,6 +26,9 @@ public:
         std::function<void()> requestLoadMail;
     };
     static void SetHooks(Hooks hooks);
+    // The request layer's mail-list request, used when the hooks bring none (the request layer
+    // plugs it when it starts, whatever the client state plugs later).
+    static void SetRequestLoadMail(std::function<void()> request);
     static void ResetForTests();
 
     int32_t newMailCount() const { return _newMailCount; }

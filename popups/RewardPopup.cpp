@@ -1,14 +1,12 @@
 #include "popups/RewardPopup.h"
 
-#include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
 #include "core/Util.h"
 #include "core/VariableManager.h"
 #include "deco/DecorationData.h"
-#include "engine/anim/SkeletonAnimation.h"
-#include "engine/io/AssetKey.h"
 #include "engine/io/Log.h"
 #include "fx/SoundManager.h"
+#include "popups/DecorationSpine.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupTypes.h"
 #include "ui/PopupViewTemplates.h"
@@ -149,31 +147,7 @@ void RewardPopup::SetDecoAnchor() {
 }
 
 void RewardPopup::SetDecoPackageSpine(const DecorationTableData& row) {
-    engine::GameObject* spinePos = trSpinePos.get();
-    if (!spinePos) return;
-    spinePos->SetLocalScale(engine::Vector3(row.uiScale, row.uiScale, 0.0f));
-    spinePos->SetLocalPosition(engine::Vector3(row.uiPosX, row.uiPosY, 0.0f));
-    if (engine::GameObject* old = _packageSpine.get()) engine::DestroyImmediate(old);
-    _packageSpine = {};
-    if (!engine::io::IsAssetKey(row.fileName)) return;
-    engine::GameObject* object =
-        ResourceLoaderManager::GetInstance()->LoadDecorationObject(row.fileName, spinePos);
-    if (!object) {
-        engine::Log::Warning("reward popup: no decoration animation \"", row.fileName, "\"");
-        return;
-    }
-    _packageSpine = engine::Ref<engine::GameObject>(object);
-    object->SetLocalPosition(engine::Vector3(1.0f, 1.0f, 1.0f));
-    object->SetLocalScale(engine::Vector3::One());
-    if (row.flipX) object->SetLocalEulerAngles(engine::Vector3(0.0f, 180.0f, 0.0f));
-    RenderQueueModifier::SetSortingOrder(object, GetHighSortingOrder() + 5);
-    if (auto* animation = object->GetComponent<engine::anim::SkeletonAnimation>()) {
-        if (row.layer == 0) {
-            animation->state().SetAnimation(0, "on", false);
-        } else {
-            if (const auto entry = animation->state().SetAnimation(0, "idle", false)) entry->timeScale = 0.0f;
-        }
-    }
+    PlaceDecorationSpine(trSpinePos.get(), row, GetHighSortingOrder() + 5, _packageSpine, "reward popup");
 }
 
 void RewardPopup::SetTitleDesc(const PopupData& record) {

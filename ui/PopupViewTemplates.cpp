@@ -8,6 +8,8 @@
 #include "engine/ui/TweenScale.h"
 #include "popups/AnotherCommonPopup.h"
 #include "popups/BuyItemPopup.h"
+#include "popups/MailItemPopup.h"
+#include "popups/MailPopup.h"
 #include "popups/MediumNoticePopup.h"
 #include "popups/RewardPopup.h"
 #include "popups/StandInView.h"
@@ -22,6 +24,8 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("AnotherCommonPopup", &AnotherCommonPopup::Build);
     add("BuyItemPopup", &BuyItemPopup::Build);
     add("CommonPopup", &CommonPopup::Build);
+    add("MailItemPopup", &MailItemPopup::Build);
+    add("MailPopup", &MailPopup::Build);
     add("MediumNoticePopup", &MediumNoticePopup::Build);
     add("QuitPopup", &QuitPopup::Build);
     add("RewardPopup", &RewardPopup::Build);

@@ -481,6 +481,7 @@ void UIManager::OpenSliderHead() {
 }
 
 void UIManager::OpenSliderPopup(const std::string& message, bool isOpenNow, float duration) {
+    engine::Trace::Event("ui.slider", {{"text", message}});
     SliderPopupData data{false, message, duration};
     if (isOpenNow)
         _sliderDataList.insert(_sliderDataList.begin(), std::move(data));

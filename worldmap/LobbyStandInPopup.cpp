@@ -17,7 +17,6 @@ namespace {
 constexpr UI_VIEW kStandIns[] = {
     UI_VIEW::StartPopup,
     UI_VIEW::HeartPopup,
-    UI_VIEW::MailPopup,
     UI_VIEW::RubyShopPopup,
     UI_VIEW::SelectMapPopup,
     UI_VIEW::FriendContentsPopup,

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/GameRunSupport.h"
+#include "tests/support/DevServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// `game --headless --login --popup MailPopup` against the development server, whose configured
+// mails every new player gets.
+class MailboxRunTest : public GameRunTest {
+protected:
+    MailboxRunTest() : GameRunTest("mailbox-run") {}
+
+    void StartServer(const Json& config) {
+        std::ofstream(dir / "config.json") << config.dump();
+        server = std::make_unique<testsupport::DevServerProcess>(
+            fs::path{}, std::vector<std::string>{"--events", (dir / "config.json").string()});
+    }
+    Result RunMailbox(const std::string& presses, const std::string& dump) {
+        std::vector<std::string> args = {"--headless",
+                                         "--login",
+                                         "--server",
+                                         server->baseUrl(),
+                                         "--ca-file",
+                                         server->caFile(),
+                                         "--popup",
+                                         "MailPopup",
+                                         dump,
+                                         "--trace",
+                                         (dir / "trace.jsonl").string()};
+        if (!presses.empty()) args.insert(args.end(), {"--press", presses});
+        return Run(args);
+    }
+    std::vector<Json> Trace(const std::string& name) const {
+        std::vector<Json> events;
+        std::ifstream file(dir / "trace.jsonl");
+        for (std::string line; std::getline(file, line);) {
+            Json event = Json::parse(line, nullptr, false);
+            if (!event.is_discarded() && event.value("ev", "") == name) events.push_back(event);
+        }
+        return events;
+    }
+
+    std::unique_ptr<testsupport::DevServerProcess> server;
+};
+
+TEST_F(MailboxRunTest, AnItemMailOfRubiesIsGrantedByTheServerAndLeavesTheList) {
+    StartServer({{"mails",
+                  {{{"mail_type", "ITEM"},
+                    {"title", "Gift"},
+                    {"rewards", {{"RUBY", 100}}},
+                    {"options", {{"ETC", "1"}}}},
+                   {{"mail_type", "MESSAGE"}, {"title", "Hello"}, {"message", "Hi"}}}}});
+    // The message (no "ETC") comes first; the item mail is the second row.
+    const Result run = RunMailbox("grid/1/btnAction;MailItemPopup/anchorBtn/btnReceive", "--dump-state");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("\"rubyFreeAmount\": 100"), std::string::npos) << run.out;
+    std::vector<std::string> replies;
+    for (const Json& event : Trace("net.reply"))
+        replies.push_back(event.value("reply", ""));
+    const auto accepted = std::find(replies.begin(), replies.end(), "ToC_ACCEPT_MAIL");
+    ASSERT_NE(accepted, replies.end());
+    EXPECT_NE(std::find(accepted, replies.end(), "ToC_LOAD_MAIL"), replies.end())
+        << "the list is asked again";
+    ASSERT_FALSE(Trace("ui.popup").empty());
+    EXPECT_EQ(Trace("ui.popup").back().value("type", ""), "CLIENT_REV_ITEM");
+
+    // The next list holds the message alone.
+    const Result again = RunMailbox("", "--dump-ui");
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.out.find("MailPopup/scrollView/grid/0/lblText"), std::string::npos) << again.out;
+    EXPECT_EQ(again.out.find("MailPopup/scrollView/grid/1/"), std::string::npos);
+}
+
+}  // namespace
