@@ -46,8 +46,9 @@ using json = nlohmann::json;
 
 // Frames a run may take to settle when no --frames are given (one minute of game time).
 constexpr int kFrameLimit = 3000;
-// Idle frames a press waits for its widget before the run gives up on it.
-constexpr int kPressPatienceFrames = 50;
+// Idle frames a press waits for its widget before the run gives up on it: longer than a popup
+// holds its buttons (the attendance popup's stamp and reward, 3 s).
+constexpr int kPressPatienceFrames = 200;
 // Idle frames after the last press before the run ends, so that what a press set off (a back
 // key's hide, a popup's delayed close) has happened.
 constexpr int kQuietFrames = 30;

@@ -67,6 +67,7 @@ public:
     void Show(const VIEW_OPTIONS& showOptions) override;
     void Hide() override;
 
+    using PopupView::SetData;
     void SetData(MailData* mail, std::function<void()> receive);
     // "RUBY" first, then the first code holding "LIFE", then the rest in their order.
     static RewardList SertItem(const std::map<std::string, int32_t>& rewards);

@@ -1,7 +1,6 @@
 #include "popups/UIMailItem.h"
 
 #include <ctime>
-#include <type_traits>
 
 #include "app/MessengerEvent.h"
 #include "core/LocalData.h"
@@ -24,6 +23,7 @@
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
+#include "ui/PopupViewTemplates.h"
 #include "ui/UIManager.h"
 
 namespace eui = engine::ui;
@@ -34,16 +34,6 @@ template <class T>
 engine::Ref<T> PartOf(engine::GameObject* root, const char* path) {
     engine::GameObject* object = root->Find(path);
     return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
-}
-
-template <class T>
-void SetActive(const engine::Ref<T>& part, bool active) {
-    if (T* p = part.get()) {
-        if constexpr (std::is_same_v<T, engine::GameObject>)
-            p->SetActive(active);
-        else
-            p->gameObject()->SetActive(active);
-    }
 }
 
 void SetLabel(const engine::Ref<eui::Label>& label, const std::string& text) {
@@ -115,10 +105,10 @@ void UIMailItem::SetData(MailData* mail, std::function<void()> callback) {
 void UIMailItem::SetText() {
     if (!_mailData) return;
     MailData& mail = *_mailData;
-    SetActive(imgFrame, true);
-    SetActive(photo, true);
-    SetActive(imgAdFrame, false);
-    SetActive(adPicture, false);
+    popup_template::SetPartActive(imgFrame, true);
+    popup_template::SetPartActive(photo, true);
+    popup_template::SetPartActive(imgAdFrame, false);
+    popup_template::SetPartActive(adPicture, false);
     if (mail.mail_type == "LIFE" || mail.mail_type == "REQ_LIFE") {
         const std::string stranger = LocalizedString::GetString("612");
         if (const auto at = mail.text.find(stranger); !stranger.empty() && at != std::string::npos) {
@@ -139,10 +129,10 @@ void UIMailItem::SetText() {
             mail.message = FormatFirst(mail.message, gradeText);
         }
     } else if (mail.mail_type == "AD") {
-        SetActive(imgFrame, false);
-        SetActive(photo, false);
-        SetActive(imgAdFrame, true);
-        SetActive(adPicture, true);
+        popup_template::SetPartActive(imgFrame, false);
+        popup_template::SetPartActive(photo, false);
+        popup_template::SetPartActive(imgAdFrame, true);
+        popup_template::SetPartActive(adPicture, true);
         mail.text = LocalizedString::GetString("6506");
     }
     SetLabel(lblText, mail.text);
@@ -150,10 +140,10 @@ void UIMailItem::SetText() {
 
 void UIMailItem::SetExpireTime() {
     if (!_mailData) return;
-    SetActive(expire, false);
+    popup_template::SetPartActive(expire, false);
     if (eui::Button* action = btnAction.get()) action->gameObject()->SetLocalPosition(btnOffset);
     if (_mailData->end_time == 0) return;
-    SetActive(expire, true);
+    popup_template::SetPartActive(expire, true);
     if (eui::Button* action = btnAction.get()) action->gameObject()->SetLocalPosition(btnOffsetWithTime);
     if (MailProcessData::CheckTimeOutMail(*_mailData)) {
         if (MailPopup* popup = owner.get()) popup->RequestExpiredDelete(_mailData->mail_id);
@@ -167,8 +157,8 @@ void UIMailItem::SetPhoto() {
     _photoAddress.clear();
     const FriendInfo* info = Friend(_mailData->sender_id);
     const auto showDefault = [this](const std::string& sprite) {
-        SetActive(texPhoto, false);
-        SetActive(imgDefault, true);
+        popup_template::SetPartActive(texPhoto, false);
+        popup_template::SetPartActive(imgDefault, true);
         if (eui::Sprite* s = imgDefault.get()) s->SetSpriteName(sprite);
     };
     if (info) {
@@ -176,8 +166,8 @@ void UIMailItem::SetPhoto() {
         if (info->pictureUrl.empty() || !engine::services::IsHttpsAddressWithHost(info->pictureUrl)) {
             showDefault(Util::GetGuestPicture(info->imgIndex));
         } else {
-            SetActive(imgDefault, false);
-            SetActive(texPhoto, true);
+            popup_template::SetPartActive(imgDefault, false);
+            popup_template::SetPartActive(texPhoto, true);
             _photoAddress = info->pictureUrl;
         }
         return;
@@ -188,10 +178,10 @@ void UIMailItem::SetPhoto() {
 
 void UIMailItem::SetButtonState() {
     if (!_mailData) return;
-    SetActive(imgIcon, true);
-    SetActive(btnAction, true);
-    SetActive(imgAdReward, false);
-    SetActive(btnAd, false);
+    popup_template::SetPartActive(imgIcon, true);
+    popup_template::SetPartActive(btnAction, true);
+    popup_template::SetPartActive(imgAdReward, false);
+    popup_template::SetPartActive(btnAd, false);
     const std::string& kind = _mailData->mail_type;
     const auto set = [this](const char* icon, const char* label, void (UIMailItem::*handler)()) {
         if (eui::Sprite* sprite = imgIcon.get()) sprite->SetSpriteName(icon);
@@ -212,15 +202,15 @@ void UIMailItem::SetButtonState() {
     } else if (kind == "MESSAGE") {
         set("mail_box", "616", &UIMailItem::OnClickMessageView);
     } else if (kind == "AD") {
-        SetActive(imgIcon, false);
-        SetActive(btnAction, false);
-        SetActive(imgAdReward, true);
-        SetActive(btnAd, true);
+        popup_template::SetPartActive(imgIcon, false);
+        popup_template::SetPartActive(btnAction, false);
+        popup_template::SetPartActive(imgAdReward, true);
+        popup_template::SetPartActive(btnAd, true);
         if (eui::Sprite* reward = imgAdReward.get(); reward && !_mailData->rewards.empty())
             reward->SetSpriteName(ImageNameData::GetIconName(_mailData->rewards.rbegin()->first));
         SetLabel(lblAd, LocalizedString::GetString("6502"));
     } else {
-        SetActive(btnAction, false);
+        popup_template::SetPartActive(btnAction, false);
     }
 }
 

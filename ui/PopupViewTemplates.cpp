@@ -7,11 +7,13 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/TweenScale.h"
 #include "popups/AnotherCommonPopup.h"
+#include "popups/AttendancePopup.h"
 #include "popups/BuyItemPopup.h"
 #include "popups/MailItemPopup.h"
 #include "popups/MailPopup.h"
 #include "popups/MediumNoticePopup.h"
 #include "popups/RewardPopup.h"
+#include "popups/SpecialRewardPopup.h"
 #include "popups/StandInView.h"
 #include "shop/RubyshopPopup.h"
 #include "ui/CommonPopup.h"
@@ -22,6 +24,7 @@ namespace eui = engine::ui;
 
 void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("AnotherCommonPopup", &AnotherCommonPopup::Build);
+    add("AttandancePopup", &AttendancePopup::Build);
     add("BuyItemPopup", &BuyItemPopup::Build);
     add("CommonPopup", &CommonPopup::Build);
     add("MailItemPopup", &MailItemPopup::Build);
@@ -29,6 +32,7 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("MediumNoticePopup", &MediumNoticePopup::Build);
     add("QuitPopup", &QuitPopup::Build);
     add("RewardPopup", &RewardPopup::Build);
+    add("SpecialRewardPopup", &SpecialRewardPopup::Build);
     // Views of later subsystems, opened by name until they are built.
     add("RubyShopPopup", &RubyshopPopup::Build);
     for (const char* name : {"FriendContentsPopup", "IngameDecoUnlockPopup"})

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -28,6 +29,17 @@ engine::ui::Button* AddButton(engine::GameObject* parent, const char* name, engi
                               int width, int height, const char* labelName);
 // Show and hide scale tweens on the root.
 void AddShowHideTweens(engine::GameObject* root);
+// Shows or hides a part found by the view (an object, or the object of a component); nothing when
+// the part is missing.
+template <class T>
+void SetPartActive(const engine::Ref<T>& part, bool active) {
+    if (T* p = part.get()) {
+        if constexpr (std::is_same_v<T, engine::GameObject>)
+            p->SetActive(active);
+        else
+            p->gameObject()->SetActive(active);
+    }
+}
 // A decimal number with a point as separator ("0.9", "-70"); nullopt for any other text.
 std::optional<float> ParseDecimal(std::string_view text);
 }  // namespace popup_template
