@@ -55,6 +55,18 @@ protected:
             << nlohmann::json{{"cmd", cmd}, {"data", engine::codec::Base64Encode(reply.dump())}}.dump();
     }
 
+    // The events of one name in a trace file (JSON lines), in order.
+    static std::vector<nlohmann::json> TraceFileEvents(const std::filesystem::path& file,
+                                                       const std::string& name) {
+        std::vector<nlohmann::json> events;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+            if (!event.is_discarded() && event.value("ev", "") == name) events.push_back(event);
+        }
+        return events;
+    }
+
     struct Result {
         int code = 0;
         std::string out;

@@ -47,13 +47,7 @@ protected:
         return Run(args);
     }
     std::vector<Json> Trace(const std::string& name) const {
-        std::vector<Json> events;
-        std::ifstream file(dir / "trace.jsonl");
-        for (std::string line; std::getline(file, line);) {
-            Json event = Json::parse(line, nullptr, false);
-            if (!event.is_discarded() && event.value("ev", "") == name) events.push_back(event);
-        }
-        return events;
+        return TraceFileEvents(dir / "trace.jsonl", name);
     }
 
     std::unique_ptr<testsupport::DevServerProcess> server;

@@ -27,13 +27,7 @@ protected:
         return file;
     }
     std::vector<Json> TraceEvents(const std::string& name) const {
-        std::vector<Json> events;
-        std::ifstream file(dir / "trace.jsonl");
-        for (std::string line; std::getline(file, line);) {
-            Json event = Json::parse(line, nullptr, false);
-            if (!event.is_discarded() && event.value("ev", "") == name) events.push_back(event);
-        }
-        return events;
+        return TraceFileEvents(dir / "trace.jsonl", name);
     }
     // The dumped widgets' texts by path.
     static std::string TextAt(const std::string& dump, const std::string& path) {
