@@ -1,5 +1,6 @@
-// The board engine headless: the CPU time of one simulated frame while a full 9 x 9 board
-// settles after a tap (plain pieces, and the blocker and chapter-5 stages against them), and how many simulated seconds a
+// The board engine headless, beside the machine's floor (a fixed integer workload and a memory
+// copy): the CPU time of one simulated frame while a full 9 x 9 board settles after a tap (plain
+// pieces, and the blocker and chapter-5 stages against them), and how many simulated seconds a
 // whole stage run takes per CPU second (a scripted player taps the largest group each time the board is
 // idle), a whole boss stage likewise; the CPU time of one frame while 81 goal copies fly against a
 // plain settle frame; and the CPU time of one frame while the HUD counts the score up (its ring,
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +35,31 @@ double ThreadCpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// The machine's floor, run beside the board figures so that a reading taken on a loaded machine
+// can be told from a slower board: a fixed integer workload (a linear congruential chain, which
+// no compiler folds) and a 4 MiB copy.
+void BM_FloorIntegerChain(benchmark::State& state) {
+    for (auto _ : state) {
+        uint64_t x = 1;
+        for (int i = 0; i < 1000000; ++i)
+            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        benchmark::DoNotOptimize(x);
+    }
+}
+BENCHMARK(BM_FloorIntegerChain)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorMemcpy(benchmark::State& state) {
+    const size_t bytes = size_t{4} << 20;
+    std::vector<char> from(bytes, 1);
+    std::vector<char> to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_FloorMemcpy)->Unit(benchmark::kMicrosecond);
 
 // The cell of the largest same-colour group of plain candies on the runner's board dump.
 std::optional<StageRunner::Cell> LargestGroup(const nlohmann::json& lines) {

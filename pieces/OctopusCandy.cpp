@@ -37,6 +37,13 @@ OctopusCandy::OctopusCandy() : BlockerCandy(CandyType::CandyType_Octopus) {
 
 void OctopusCandy::Awake() {
     BlockerCandy::Awake();
+    // The skeleton is a child of its own, so that turning it (an inverted octopus) leaves the
+    // piece's tile, collider and effects as they are.
+    if (!GetSkeletonAnimation()) {
+        const std::string asset = GetSkeletonName();
+        engine::GameObject* spine = engine::GameObject::Create(asset, gameObject());
+        spine->AddComponent<engine::anim::SkeletonAnimation>(asset);
+    }
     LoadSpineCandy();
     SetCandyDepth(CandyDepth::Normal, -1.0f);
     if (engine::anim::SkeletonAnimation* skeleton = GetSkeletonAnimation()) {
@@ -53,6 +60,14 @@ engine::Vector3 OctopusCandy::MouthPoint(float z) const {
     const engine::anim::Bone* bone = skeleton ? skeleton->skeleton().FindBone(kBoneName) : nullptr;
     if (!bone) return {0.0f, 0.0f, z};
     return {_invert ? -bone->x : bone->x, bone->y, z};
+}
+
+void OctopusCandy::Play(const std::string& animation, bool loop, const std::string& next) {
+    PlayAnimation(animation, loop, next);
+    engine::anim::SkeletonAnimation* skeleton = GetSkeletonAnimation();
+    if (!skeleton) return;
+    skeleton->state().SetAnimation(0, animation, loop);
+    if (!next.empty()) skeleton->state().AddAnimation(0, next, true, 0.0f);
 }
 
 void OctopusCandy::ShowPowGather() {
@@ -118,7 +133,12 @@ void OctopusCandy::SetCandyData(const GenerateCandyData& data) {
 
 void OctopusCandy::DisplaySprite() {
     BlockerCandy::DisplaySprite();
-    PlayAnimation(_sleeping ? "sleep" : "idle", true);
+    Play(_sleeping ? "sleep" : "idle", true);
+    // An inverted octopus faces the other way: its skeleton is turned half a turn about the
+    // vertical axis (and back for a pooled one that is not).
+    if (engine::anim::SkeletonAnimation* skeleton = GetSkeletonAnimation())
+        skeleton->gameObject()->SetLocalRotation(_invert ? engine::Quaternion::Euler(0.0f, 180.0f, 0.0f)
+                                                         : engine::Quaternion::Identity());
 }
 
 std::string OctopusCandy::GetStateWord() const {
@@ -128,7 +148,7 @@ std::string OctopusCandy::GetStateWord() const {
 void OctopusCandy::ActivateCandy(ccFinishAnimation /*callback*/) {
     ++_waitingActivateCount;
     if (_sleeping) return;
-    PlayAnimation("damage01", false, "damage02");
+    Play("damage01", false, "damage02");
     ShowPowGather();
     if (!_damage) {
         if (StageManager* manager = StageManager::PeekInstance()) manager->AddOctopusShotCount(1);
@@ -249,15 +269,15 @@ engine::Routine OctopusCandy::OnActivate(float delay, std::vector<engine::Ref<Ca
     SetCandyDepth(CandyDepth::Animation, -1.0f);
     if (targets.empty()) {
         if (_sleeping && !_sleepingAnim) {
-            PlayAnimation("sleep01", false, "sleep");
+            Play("sleep01", false, "sleep");
             _sleepingAnim = true;
         } else if (!_sleeping) {
-            PlayAnimation("idle", true);
+            Play("idle", true);
         }
     } else {
         SoundManager::PlayEffectSound(EffectSound::sound_block_octocannon_shot);
         const bool fallAsleep = _sleeping && !_sleepingAnim;
-        PlayAnimation("shot", false, fallAsleep ? "sleep01" : "idle");
+        Play("shot", false, fallAsleep ? "sleep01" : "idle");
         if (fallAsleep) _sleepingAnim = true;
     }
     co_await engine::WaitSeconds(delay);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "pieces/BlockerCandy.h"
@@ -58,6 +59,9 @@ private:
     // The mouth bone's place within the skeleton (x negated when inverted) at depth z; the
     // octopus's own origin without the bone.
     engine::Vector3 MouthPoint(float z) const;
+    // Plays `animation` on the skeleton (once or looping, then `next` looping when given) and
+    // records it as the piece's look.
+    void Play(const std::string& animation, bool loop, const std::string& next = "");
     void ShowPowGather();
     void HidePowGather();
     engine::Routine OnShotOctopusList(std::vector<engine::Ref<Candy>> list);

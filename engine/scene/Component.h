@@ -95,6 +95,8 @@ private:
     static constexpr uint8_t kUpdate = 1, kLateUpdate = 2, kEndOfFrame = 4, kAllFrameCallbacks = 7;
     int routineCount_ = 0;
     int64_t registryIndex_ = -1;
+    // Its place in the world's registration order (the order of the frame passes).
+    uint64_t registrationOrder_ = 0;
     // Where the component stands in the world's lists of Update, LateUpdate and OnEndOfFrame
     // callers (-1: not in that list).
     int64_t frameListIndex_[3] = {-1, -1, -1};

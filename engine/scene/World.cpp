@@ -173,29 +173,30 @@ void World::RunStarts() {
     }
 }
 
-void World::RunUpdates(bool late) {
-    const std::vector<Component*>& list = frameLists_[late ? 1 : 0];
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
+template <class F>
+void World::RunFrameList(int list, const char* what, F&& call) {
+    const std::vector<FrameEntry>& entries = frameLists_[list];
+    // The size is read at every step: callers enabled during the pass after its place still run
+    // in it (those registered during it have not started yet).
+    int64_t& at = frameCursor_[list];
+    for (at = 0; at < static_cast<int64_t>(entries.size()); ++at) {
+        Component* c = entries[static_cast<size_t>(at)].component;
         if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_)
             continue;
-        if (late)
-            Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
-        else
-            Guard(c, "Update", [c] { c->Update(); });
+        Guard(c, what, [&call, c] { call(c); });
     }
+    at = -1;
+}
+
+void World::RunUpdates(bool late) {
+    if (late)
+        RunFrameList(1, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    else
+        RunFrameList(0, "Update", [](Component* c) { c->Update(); });
 }
 
 void World::RunEndOfFrameCallbacks() {
-    const std::vector<Component*>& list = frameLists_[2];
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_)
-            continue;
-        Guard(c, "OnEndOfFrame", [c] { c->OnEndOfFrame(); });
-    }
+    RunFrameList(2, "OnEndOfFrame", [](Component* c) { c->OnEndOfFrame(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -294,13 +295,8 @@ size_t World::routineCount() const {
 
 void World::Register(Component* c) {
     c->registryIndex_ = static_cast<int64_t>(components_.size());
+    c->registrationOrder_ = ++lastRegistration_;
     components_.push_back(c);
-    constexpr uint8_t kListBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kEndOfFrame};
-    for (int k = 0; k < 3; ++k) {
-        if (!(c->frameCallbacks_ & kListBits[k])) continue;
-        c->frameListIndex_[k] = static_cast<int64_t>(frameLists_[k].size());
-        frameLists_[k].push_back(c);
-    }
 }
 
 void World::Unregister(Component* c) {
@@ -308,9 +304,43 @@ void World::Unregister(Component* c) {
     components_[static_cast<size_t>(c->registryIndex_)] = nullptr;
     c->registryIndex_ = -1;
     ++componentHoles_;
+    LeaveFrameLists(c);
+}
+
+void World::JoinFrameLists(Component* c) {
+    if (c->registryIndex_ < 0) return;
+    constexpr uint8_t kListBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kEndOfFrame};
+    const uint64_t order = c->registrationOrder_;
+    for (int k = 0; k < 3; ++k) {
+        if (!(c->frameCallbacks_ & kListBits[k]) || c->frameListIndex_[k] >= 0) continue;
+        std::vector<FrameEntry>& list = frameLists_[k];
+        if (list.empty() || list.back().order < order) {
+            // New components come last in the order (the common case).
+            c->frameListIndex_[k] = static_cast<int64_t>(list.size());
+            list.push_back({order, c});
+            continue;
+        }
+        const auto at = std::lower_bound(list.begin(), list.end(), order,
+                                         [](const FrameEntry& e, uint64_t o) { return e.order < o; });
+        const auto index = static_cast<size_t>(at - list.begin());
+        c->frameListIndex_[k] = static_cast<int64_t>(index);
+        if (at != list.end() && at->order == order) {
+            // Its own hole, left earlier in the frame.
+            at->component = c;
+            --frameListHoles_[k];
+            continue;
+        }
+        list.insert(at, {order, c});
+        for (size_t i = index + 1; i < list.size(); ++i)
+            if (Component* moved = list[i].component) moved->frameListIndex_[k] = static_cast<int64_t>(i);
+        if (frameCursor_[k] >= static_cast<int64_t>(index)) ++frameCursor_[k];
+    }
+}
+
+void World::LeaveFrameLists(Component* c) {
     for (int k = 0; k < 3; ++k) {
         if (c->frameListIndex_[k] < 0) continue;
-        frameLists_[k][static_cast<size_t>(c->frameListIndex_[k])] = nullptr;
+        frameLists_[k][static_cast<size_t>(c->frameListIndex_[k])].component = nullptr;
         c->frameListIndex_[k] = -1;
         ++frameListHoles_[k];
     }
@@ -324,6 +354,7 @@ void World::AwakeAndEnable(Component* c) {
     if (c->destroyed_ || !c->gameObject_ || !c->gameObject_->activeInHierarchy_) return;
     if (c->enabled_ && !c->onEnableCalled_) {
         c->onEnableCalled_ = true;
+        JoinFrameLists(c);
         Guard(c, "OnEnable", [c] { c->OnEnable(); });
         QueueStart(c);
     }
@@ -332,6 +363,7 @@ void World::AwakeAndEnable(Component* c) {
 void World::Disable(Component* c) {
     if (!c->onEnableCalled_) return;
     c->onEnableCalled_ = false;
+    LeaveFrameLists(c);
     Guard(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
@@ -438,12 +470,12 @@ void World::Compact() {
     }
     for (int k = 0; k < 3; ++k) {
         if (frameListHoles_[k] == 0) continue;
-        std::vector<Component*>& list = frameLists_[k];
+        std::vector<FrameEntry>& list = frameLists_[k];
         size_t out = 0;
-        for (Component* c : list)
-            if (c) {
-                c->frameListIndex_[k] = static_cast<int64_t>(out);
-                list[out++] = c;
+        for (const FrameEntry& entry : list)
+            if (entry.component) {
+                entry.component->frameListIndex_[k] = static_cast<int64_t>(out);
+                list[out++] = entry;
             }
         list.resize(out);
         frameListHoles_[k] = 0;
@@ -537,11 +569,14 @@ void World::StopRoutinesOf(Component* owner) {
 void World::RunRoutines(bool endOfFrame) {
     const size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineState> state = routines_[i];
+        // Read through the plain pointer (the list keeps the state alive to the end of the
+        // frame); a handle is copied only for a routine that stops or resumes, since that may
+        // start routines and grow the list.
+        RoutineState* state = routines_[i].get();
         if (state->finished || state->running || !state->handle) continue;
         Component* owner = state->owner.get();
         if (!owner || !owner->gameObject_ || !owner->gameObject_->activeInHierarchy_) {
-            StopRoutine(state);
+            StopRoutine(std::shared_ptr<RoutineState>(routines_[i]));
             continue;
         }
         auto& promise = state->handle.promise();
@@ -567,7 +602,7 @@ void World::RunRoutines(bool endOfFrame) {
                     break;
             }
         }
-        if (due) ResumeRoutine(state);
+        if (due) ResumeRoutine(std::shared_ptr<RoutineState>(routines_[i]));
     }
 }
 

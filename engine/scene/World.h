@@ -117,6 +117,8 @@ public:
 
     // Counts, for tests and benchmarks.
     size_t liveComponentCount() const { return components_.size() - componentHoles_; }
+    // The components the Update pass walks (enabled, on active objects, overriding Update).
+    size_t updateCallerCount() const { return frameLists_[0].size() - frameListHoles_[0]; }
     size_t routineCount() const;
 
 private:
@@ -160,6 +162,9 @@ private:
     void RunStarts();
     void RunUpdates(bool late);
     void RunEndOfFrameCallbacks();
+    // One pass over a frame list: calls `call` on each started, live component in it.
+    template <class F>
+    void RunFrameList(int list, const char* what, F&& call);
     void RunRoutines(bool endOfFrame);
     void RunDelayedCalls();
     void ProcessDestroys();
@@ -168,6 +173,9 @@ private:
     // Object model plumbing.
     void Register(Component* c);
     void Unregister(Component* c);
+    // Joins or leaves the frame lists of the callbacks the component overrides.
+    void JoinFrameLists(Component* c);
+    void LeaveFrameLists(Component* c);
     void Activate(GameObject* root);    // subtree became active in hierarchy
     void Deactivate(GameObject* root);  // subtree became inactive in hierarchy
     void AwakeAndEnable(Component* c);
@@ -203,10 +211,21 @@ private:
 
     std::vector<Component*> components_;
     size_t componentHoles_ = 0;
-    // The components that override Update, LateUpdate and OnEndOfFrame, in registration order,
-    // so each pass walks only its own callers.
-    std::vector<Component*> frameLists_[3];
+    uint64_t lastRegistration_ = 0;
+    // The enabled components on active objects that override Update, LateUpdate and
+    // OnEndOfFrame, in registration order, so each pass walks only its own live callers: pooled
+    // objects waiting inactive cost a pass nothing. A component joins its lists when OnEnable
+    // runs and leaves them when OnDisable runs; a leaving one leaves a hole (keeping its place in
+    // the order) until the end of the frame.
+    struct FrameEntry {
+        uint64_t order;
+        Component* component;
+    };
+    std::vector<FrameEntry> frameLists_[3];
     size_t frameListHoles_[3] = {0, 0, 0};
+    // The index a pass is at in each list (-1 outside the pass), so that a caller enabled during
+    // the pass before that index does not move the pass back onto one it has already run.
+    int64_t frameCursor_[3] = {-1, -1, -1};
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
 

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "board/EndTurnActionManager.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/scene/World.h"
+#include "fx/EffectControl.h"
 #include "missions/RemoveFinishInfo.h"
 #include "pieces/OctopusCandy.h"
+#include "pieces/OctopusFakeCandy.h"
 #include "tests/pieces/BlockerBoardTest.h"
 
 namespace {
@@ -86,6 +92,57 @@ TEST_F(OctopusTest, TwoOctopusesShareTheAllowanceAndBothSleep) {
     EXPECT_EQ(first->GetWaitingActivateCount(), 1);
     EXPECT_FALSE(manager->IsOctopusShot());
     EXPECT_FALSE(manager->IsOctopusShotPending()) << "taps go through again";
+}
+
+// An octopus drawn with "1" faces the other way: its skeleton is turned half a turn about the
+// vertical axis, its charge shows at the mirrored mouth, and its shots swing out through the
+// cell `pow` rows past it on the far side instead of the near one.
+TEST_F(OctopusTest, AnInvertedOctopusFacesAndShootsTheOtherWay) {
+    ASSERT_NE(Draw({"o....", ".....", "i...."}, mechanics::ScoreGoal(1000000)), nullptr);
+    OctopusCandy* inverted = Octopus(0, 0);
+    OctopusCandy* normal = Octopus(0, 2);
+    ASSERT_NE(inverted, nullptr);
+    ASSERT_NE(normal, nullptr);
+    ASSERT_TRUE(inverted->IsInvert());
+    ASSERT_FALSE(normal->IsInvert());
+    ASSERT_NE(normal->GetSkeletonAnimation(), nullptr);
+    ASSERT_NE(inverted->GetSkeletonAnimation(), nullptr);
+    const engine::Quaternion turned = inverted->GetSkeletonAnimation()->gameObject()->localRotation();
+    const engine::Quaternion half = engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
+    EXPECT_NEAR(std::abs(turned.x * half.x + turned.y * half.y + turned.z * half.z + turned.w * half.w), 1.0f,
+                1e-5f);
+    EXPECT_NEAR(normal->GetSkeletonAnimation()->gameObject()->localRotation().w, 1.0f, 1e-6f);
+
+    const auto x = [this](int row) { return board()->CandyWorldPosition(row, 0).x; };
+    ASSERT_GT(x(1), x(0));
+    for (OctopusCandy* octopus : {normal, inverted}) {
+        SCOPED_TRACE(octopus->IsInvert() ? "inverted" : "normal");
+        octopus->ActivateCandy(nullptr);
+        const EffectControl* charge = octopus->GetPowGatherEffect();
+        ASSERT_NE(charge, nullptr);
+        const engine::anim::Bone* mouth =
+            octopus->GetSkeletonAnimation()->skeleton().FindBone(OctopusCandy::kBoneName);
+        ASSERT_NE(mouth, nullptr);
+        EXPECT_FLOAT_EQ(charge->gameObject()->localPosition().x, octopus->IsInvert() ? -mouth->x : mouth->x);
+        // The one shot's flight, its leftmost point noted each frame.
+        EndTurnActionManager::GetInstance()->FinishBoosterItemAndOctopusCandyActionCandy();
+        float leftmost = x(0);
+        bool flew = false;
+        for (int frame = 0; frame < 300 && (manager->IsOctopusShotPending() || manager->IsFakeCandy());
+             ++frame) {
+            Frame();
+            if (const auto* shot = engine::World::Current().FindObjectOfType<OctopusFakeCandy>()) {
+                leftmost = std::min(leftmost, shot->gameObject()->position().x);
+                flew = true;
+            }
+        }
+        Settle();
+        ASSERT_TRUE(flew);
+        if (octopus->IsInvert())
+            EXPECT_GT(leftmost, x(-1)) << "it swings out on the far side";
+        else
+            EXPECT_LT(leftmost, x(-2)) << "it swings out through row - 5";
+    }
 }
 
 TEST_F(OctopusTest, TheChoiceOfTargetsFollowsItsSeed) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,74 @@ TEST_F(SceneTest, InactiveObjectsWaitForActivationAndDisablingIsReported) {
     EXPECT_EQ(Calls(), expected);
     EXPECT_TRUE(child->activeSelf());
     EXPECT_FALSE(child->activeInHierarchy());
+}
+
+// A component that runs a hook in its Update (to change others during the pass).
+class Hooked : public Component {
+public:
+    void Update() override {
+        Calls().push_back(name() + ".Update");
+        if (hook) hook();
+    }
+    std::function<void()> hook;
+};
+
+// The Update pass walks only the live callers, in registration order whatever order they were
+// enabled in; one enabled during the pass runs in it when it comes later, never twice.
+TEST_F(SceneTest, UpdatesFollowRegistrationOrderAndSkipInactiveCallers) {
+    std::vector<Hooked*> parts;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        Hooked* part = GameObject::Create(name)->AddComponent<Hooked>();
+        part->SetName(name);
+        parts.push_back(part);
+    }
+    // Pooled objects waiting inactive are not walked.
+    for (int i = 0; i < 100; ++i) {
+        GameObject* pooled = GameObject::Create("pooled");
+        pooled->AddComponent<Hooked>();
+        pooled->SetActive(false);
+    }
+    EXPECT_EQ(world.updateCallerCount(), 4u);
+    world.Step();
+    Calls().clear();
+
+    parts[1]->gameObject()->SetActive(false);
+    parts[2]->SetEnabled(false);
+    world.Step();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Update", "d.Update"}));
+    Calls().clear();
+
+    parts[2]->SetEnabled(true);
+    parts[1]->gameObject()->SetActive(true);
+    world.Step();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update"}));
+    Calls().clear();
+
+    // During one pass: a turns c off and on again (c still runs once), b turns a off and on (a
+    // does not run again), d turns itself off and on.
+    parts[0]->hook = [&] {
+        parts[2]->SetEnabled(false);
+        parts[2]->SetEnabled(true);
+    };
+    parts[1]->hook = [&] {
+        parts[0]->gameObject()->SetActive(false);
+        parts[0]->gameObject()->SetActive(true);
+    };
+    parts[3]->hook = [&] {
+        parts[3]->SetEnabled(false);
+        parts[3]->SetEnabled(true);
+    };
+    world.Step();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update"}));
+    Calls().clear();
+
+    // One turned off earlier in the pass and on again by a later one runs in the next frame.
+    parts[0]->hook = [&] { parts[2]->SetEnabled(false); };
+    parts[1]->hook = nullptr;
+    parts[3]->hook = [&] { parts[2]->SetEnabled(true); };
+    world.Step();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Update", "b.Update", "d.Update"}));
+    EXPECT_EQ(world.updateCallerCount(), 4u);
 }
 
 TEST_F(SceneTest, PauseAndQuitReachActiveComponents) {
