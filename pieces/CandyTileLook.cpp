@@ -171,6 +171,7 @@ std::string CandyTileLook::MarkOf(CandyType kind, int iceCount, int prezelCount,
 
 void CandyTileLook::Awake() {
     _candy = gameObject()->GetComponent<Candy>();
+    _plain = dynamic_cast<ColorCandy*>(_candy.get());
     _tile = gameObject()->GetComponent<engine::ui::Tile>();
 }
 
@@ -192,7 +193,7 @@ void CandyTileLook::Refresh() {
     tile->depth = candy->GetSortingOrder();
     std::string state = candy->GetStateWord();
     if (state.empty() && candy->GetStateLevel() >= 0) state = std::to_string(candy->GetStateLevel());
-    const auto* plain = dynamic_cast<const ColorCandy*>(candy);
+    const ColorCandy* plain = _plain.get();
     const int group = plain ? static_cast<int>(plain->GetSumCandyType()) : -1;
     if (static_cast<int>(kind) != _markKind || candy->GetIceCount() != _markIce ||
         candy->GetPrezelCount() != _markPrezel || state != _markState || group != _markGroup) {

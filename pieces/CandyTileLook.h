@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 
 class Candy;
+class ColorCandy;
 enum class ColorType : int;
 enum class CandyType : int;
 namespace engine::ui {
@@ -40,6 +41,8 @@ public:
 
 private:
     engine::Ref<Candy> _candy;
+    // The same piece when it is a plain candy (its group mark), found once.
+    engine::Ref<ColorCandy> _plain;
     engine::Ref<engine::ui::Tile> _tile;
     // What the mark was last made from (kind, ice, pretzel); -1 before the first.
     int _markKind = -1;

@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/io/Log.h"
 #include "engine/scene/Scene.h"
@@ -192,8 +193,48 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     return raw;
 }
 
+namespace {
+
+// Where an object stands in the scene: the world position of its origin, its world rotation and
+// its lossy scale. TransformPoint(l) = position + rotation * (scale . l).
+struct WorldFrame {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+// The frame of an object, composed from the root down in one walk (the same products, in the
+// same order, as composing each parent's frame in turn, so the figures do not change).
+WorldFrame FrameOf(const GameObject& object) {
+    constexpr size_t kInline = 32;
+    const GameObject* inlineChain[kInline];
+    std::vector<const GameObject*> longChain;
+    size_t depth = 0;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (depth < kInline) {
+            inlineChain[depth] = o;
+        } else {
+            if (longChain.empty()) longChain.assign(inlineChain, inlineChain + kInline);
+            longChain.push_back(o);
+        }
+        ++depth;
+    }
+    const GameObject* const* chain = longChain.empty() ? inlineChain : longChain.data();
+    const GameObject* root = chain[depth - 1];
+    WorldFrame frame{root->localPosition(), root->localRotation(), root->localScale()};
+    for (size_t i = depth - 1; i-- > 0;) {
+        const GameObject* o = chain[i];
+        frame.position = frame.position + frame.rotation * Vector3::Scale(frame.scale, o->localPosition());
+        frame.rotation = frame.rotation * o->localRotation();
+        frame.scale = Vector3::Scale(frame.scale, o->localScale());
+    }
+    return frame;
+}
+
+}  // namespace
+
 Vector3 GameObject::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return parent_ ? FrameOf(*this).position : localPosition_;
 }
 
 void GameObject::SetPosition(Vector3 world) {
@@ -201,7 +242,7 @@ void GameObject::SetPosition(Vector3 world) {
 }
 
 Quaternion GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    return parent_ ? FrameOf(*this).rotation : localRotation_;
 }
 
 void GameObject::SetRotation(Quaternion world) {
@@ -209,17 +250,18 @@ void GameObject::SetRotation(Quaternion world) {
 }
 
 Vector3 GameObject::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    return parent_ ? FrameOf(*this).scale : localScale_;
 }
 
 Vector3 GameObject::TransformPoint(Vector3 local) const {
-    const Vector3 p = rotation() * Vector3::Scale(lossyScale(), local);
-    return position() + p;
+    const WorldFrame frame = FrameOf(*this);
+    return frame.position + frame.rotation * Vector3::Scale(frame.scale, local);
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
-    const Vector3 rel = rotation().Inverse() * (world - position());
-    const Vector3 s = lossyScale();
+    const WorldFrame frame = FrameOf(*this);
+    const Vector3 rel = frame.rotation.Inverse() * (world - frame.position);
+    const Vector3 s = frame.scale;
     auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     return {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
 }
