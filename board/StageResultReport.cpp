@@ -2,6 +2,7 @@
 
 #include "engine/scene/Trace.h"
 #include "net/NetworkConnector.h"
+#include "popups/StartPopup.h"
 #include "ui/UIManager.h"
 
 StageResultReporter& StageResultReporter::Default() {
@@ -28,8 +29,9 @@ void NetworkStageResultReporter::SendFirstClear(const StageClearEvent& event) {
                                                   {"boostersOwned", event.boostersOwned}});
 }
 
-void NetworkStageResultReporter::ShowResult(const StageResultShow&) {
-    if (UIManager* views = UIManager::PeekInstance()) views->ShowPanel(UI_VIEW::StartPopup);
+void NetworkStageResultReporter::ShowResult(const StageResultShow& show) {
+    if (!UIManager::PeekInstance()) return;
+    StartPopup::ShowStageResult(show.success, show.stageNumber, show.championsMode, show.failedGoal);
 }
 
 bool RecordingStageResultReporter::SendFinishGame(const StageFinishReport& report, ReplyCallback reply) {

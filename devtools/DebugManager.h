@@ -11,6 +11,8 @@ struct DebugManager {
     static inline bool isNextPlay = false;
     // The ease of the coconut's flight to its mission icon (0: linear).
     static inline int testLeanEaseType = 0;
+    // The stars a single-stage test clear shows in the stage popup.
+    static inline int clearStart = 3;
     // A developer value the goal notice reads for its character.
     static inline float testTime1 = 30.0f;
 
@@ -26,5 +28,6 @@ struct DebugManager {
         isNextPlay = false;
         testLeanEaseType = 0;
         testTime1 = 30.0f;
+        clearStart = 3;
     }
 };

@@ -21,6 +21,7 @@
 #include "core/ObjPoolManager.h"
 #include "core/PlayerData.h"
 #include "core/StageArrData.h"
+#include "core/StageData.h"
 #include "core/StageDataManager.h"
 #include "core/TutorialData.h"
 #include "devtools/DebugManager.h"
@@ -62,12 +63,28 @@
 #include "pieces/ColorCandy.h"
 #include "pieces/OctopusCandy.h"
 #include "popups/BuyItemPopup.h"
+#include "popups/StartPopup.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupData.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
 namespace {
+
+// The single-stage runs' reporter: records what the controller sends and shows the result's
+// stage popup as the game does.
+class StagePopupReporter : public RecordingStageResultReporter {
+public:
+    void ShowResult(const StageResultShow& show) override {
+        RecordingStageResultReporter::ShowResult(show);
+        // A run through the server shows it through the reporter it forwards to.
+        if (!forwardTo || scriptedReply)
+            StartPopup::ShowStageResult(show.success, show.stageNumber, show.championsMode, show.failedGoal);
+    }
+};
+
+// Frames the result's stage popup may take to show.
+constexpr int kPopupShowFrames = 500;
 
 using GameState = StageManager::GameState;
 
@@ -427,9 +444,9 @@ bool StageRunner::Start() {
         return false;
     }
 
-    // The stage, with a recording reporter: nothing is sent, unless the run logs in, when the
-    // reports also go to the server.
-    _reporter = std::make_unique<RecordingStageResultReporter>();
+    // The stage, with a recording reporter that shows the result's stage popup: nothing is sent,
+    // unless the run logs in, when the reports also go to the server.
+    _reporter = std::make_unique<StagePopupReporter>();
     if (_options.login) {
         if (!LogInAndStartStage(sequence)) return false;
         _network = std::make_unique<NetworkStageResultReporter>();
@@ -998,6 +1015,7 @@ nlohmann::json StageRunner::Result() {
                        {"paidMoves", bonus.paidMoves},
                        {"points", bonus.startScore < 0 ? 0 : state.GetScore() - bonus.startScore},
                        {"skipped", bonus.skipped}};
+    if (IsFinished()) result["popup"] = StagePopup();
     if (_reporter && !_reporter->reports.empty()) {
         const StageFinishReport& report = _reporter->reports.back();
         result["report"] = {{"success", report.success},
@@ -1009,6 +1027,21 @@ nlohmann::json StageRunner::Result() {
     }
     result["continues"] = _continues;
     return result;
+}
+
+nlohmann::json StageRunner::StagePopup() {
+    // The result's stage popup shows once the game has finished; its show runs to its end.
+    UIManager* views = UIManager::PeekInstance();
+    const auto* popup = views ? dynamic_cast<StartPopup*>(views->GetpnlView(UI_VIEW::StartPopup)) : nullptr;
+    for (int frame = 0; popup && frame < kPopupShowFrames; ++frame) {
+        if (views->GetWaitShowCount() == 0 && !popup->isPlayAnimation()) break;
+        if (!Step()) break;
+    }
+    if (!popup || !views->IsTopView(UI_VIEW::StartPopup)) return nullptr;
+    static constexpr const char* kModes[] = {"start", "success", "fail", "end"};
+    return {{"view", "StartPopup"},
+            {"mode", kModes[static_cast<int>(popup->subType())]},
+            {"stage", popup->_stageData ? popup->_stageData->stageNum : 0}};
 }
 
 nlohmann::json StageRunner::Busy() const {

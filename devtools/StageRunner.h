@@ -141,6 +141,9 @@ public:
     nlohmann::json Result();
     // What still keeps the board busy.
     nlohmann::json Busy() const;
+    // The stage popup the finished game shows ({"view", "mode", "stage"}), once its show has
+    // run; null when it is not on top.
+    nlohmann::json StagePopup();
     // The current phase's board after it settled: one array per display line, top first, each
     // the cell codes of rows 0 upward (kind + colour, 0 for an empty cell).
     static nlohmann::json Board();

@@ -1,6 +1,7 @@
 #include "shop/ADManager.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/services/Ads.h"
 #include "fx/SoundManager.h"
@@ -10,6 +11,18 @@ namespace {
 
 using engine::services::Ads;
 using engine::services::AdSlot;
+
+// The interstitial slot of an ad kind, if it has one.
+std::optional<AdSlot> InterstitialSlot(ADType type) {
+    switch (type) {
+        case ADType::START_AD_TITLE:
+            return AdSlot::TitleInterstitial;
+        case ADType::CLEAR_AD_INGAME:
+            return AdSlot::IngameInterstitial;
+        default:
+            return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -47,4 +60,36 @@ void ADManager::RewardADShow(RewardCallback callback) {
 
 void ADManager::RewardLoad() {
     Ads::Current().Load(AdSlot::Rewarded);
+}
+
+bool ADManager::IsInterADLoad(ADType type) {
+    const std::optional<AdSlot> slot = InterstitialSlot(type);
+    return slot && Ads::Current().IsLoaded(*slot);
+}
+
+void ADManager::InterstitialADLoad(ADType type) {
+    if (const std::optional<AdSlot> slot = InterstitialSlot(type)) Ads::Current().Load(*slot);
+}
+
+void ADManager::InterstitialADShow(ADType type, InterstitialCallback callback) {
+    const std::optional<AdSlot> slot = InterstitialSlot(type);
+    auto pending = std::make_shared<InterstitialCallback>(std::move(callback));
+    const auto finish = [pending](const std::string& network) {
+        if (!*pending) return;
+        InterstitialCallback done = std::move(*pending);
+        *pending = nullptr;
+        done(network);
+    };
+    if (!slot) {
+        finish("");
+        return;
+    }
+    SoundManager::StopBGM_immediate();
+    engine::services::AdListener listener;
+    listener.closed = [finish, shown = *slot](AdSlot closed, const std::string& network) {
+        if (closed == shown) finish(network);
+    };
+    Ads& ads = Ads::Current();
+    ads.SetListener(std::move(listener));
+    if (!ads.Show(*slot)) finish("");
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "shop/ADTypes.h"
+
 // The rewarded video of the ad service (engine::services::Ads, slot Rewarded): whether one is
 // loaded, showing it, and loading the next. The game's ad placements (the continue offer, the
 // heart and shop rewards) go through it.
@@ -20,4 +22,16 @@ public:
     static void RewardADShow(RewardCallback callback);
     // Asks the service for the next video.
     static void RewardLoad();
+    // The same as RewardLoad: asks for the next video (the service ignores the ask while one is
+    // loaded or loading).
+    static void RewardADLoad() { RewardLoad(); }
+
+    // The interstitials: the title ad (START_AD_TITLE) and the in-game clear ad (CLEAR_AD_INGAME);
+    // other kinds have none (not loaded, nothing asked or shown).
+    using InterstitialCallback = std::function<void(const std::string& adNetworkName)>;
+    static bool IsInterADLoad(ADType type);
+    static void InterstitialADLoad(ADType type);
+    // Shows the loaded interstitial; the callback comes once when it closes (at once with the
+    // empty network name when nothing could be shown).
+    static void InterstitialADShow(ADType type, InterstitialCallback callback);
 };

@@ -15,6 +15,9 @@
 #include "popups/RewardPopup.h"
 #include "popups/SpecialRewardPopup.h"
 #include "popups/StandInView.h"
+#include "popups/StartItemHelpPopup.h"
+#include "popups/StartItemOpenAlarmPopup.h"
+#include "popups/StartPopup.h"
 #include "shop/RubyshopPopup.h"
 #include "ui/CommonPopup.h"
 #include "ui/QuitPopup.h"
@@ -32,9 +35,12 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("MediumNoticePopup", &MediumNoticePopup::Build);
     add("QuitPopup", &QuitPopup::Build);
     add("RewardPopup", &RewardPopup::Build);
-    add("SpecialRewardPopup", &SpecialRewardPopup::Build);
-    // Views of later subsystems, opened by name until they are built.
     add("RubyShopPopup", &RubyshopPopup::Build);
+    add("SpecialRewardPopup", &SpecialRewardPopup::Build);
+    add("StartItemHelpPopup", &StartItemHelpPopup::Build);
+    add("StartItemOpenAlarmPopup", &StartItemOpenAlarmPopup::Build);
+    add("StartPopup", &StartPopup::Build);
+    // Views of later subsystems, opened by name until they are built.
     for (const char* name : {"FriendContentsPopup", "IngameDecoUnlockPopup"})
         add(name, [name](engine::GameObject* parent) { return StandInView::Build(name, parent); });
     add("WebViewPopup", &WebviewPopup::Build);

@@ -24,6 +24,7 @@
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
 #include "popups/MailProcessData.h"
+#include "popups/StartPopup.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupViewTemplates.h"
@@ -511,10 +512,12 @@ void LobbyScene::OpenView(UI_VIEW view) {
 }
 
 void LobbyScene::OpenStartPopup(int stageNum, bool league) {
-    (void)league;
     gLastStartPopupStage = stageNum;
     engine::Trace::Event("lobby.startPopup", {{"stage", stageNum}});
-    UIManager::GetInstance()->ShowPanel(UI_VIEW::StartPopup);
+    UIManager* views = UIManager::GetInstance();
+    if (auto* popup = views->GetpnlView<StartPopup>(UI_VIEW::StartPopup))
+        popup->SetDatas(StartPopup::SubType::Start, stageNum, league);
+    views->ShowPanel(UI_VIEW::StartPopup);
 }
 
 int LobbyScene::lastStartPopupStage() {

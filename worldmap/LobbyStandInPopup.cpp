@@ -15,7 +15,6 @@ using engine::GameObject;
 namespace {
 
 constexpr UI_VIEW kStandIns[] = {
-    UI_VIEW::StartPopup,
     UI_VIEW::HeartPopup,
     UI_VIEW::RubyShopPopup,
     UI_VIEW::SelectMapPopup,
@@ -46,6 +45,8 @@ GameObject* Build(std::string_view name, GameObject* parent) {
 }  // namespace
 
 void LobbyStandInPopup::EnsureTemplates() {
+    // The popup layer's own views come first, so that no stand-in takes a built view's place.
+    EnsurePopupViewTemplates();
     std::vector<UISetting::Item> rows;
     for (const auto& [view, asset] : UISetting::items())
         rows.push_back({asset, view});

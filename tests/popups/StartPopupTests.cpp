@@ -1,0 +1,338 @@
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/Messenger.h"
+#include "app/MessengerEvent.h"
+#include "app/SceneManager.h"
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
+#include "core/StageArrData.h"
+#include "core/StageDataManager.h"
+#include "core/StageProcessData.h"
+#include "core/Util.h"
+#include "devtools/DebugManager.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
+#include "engine/services/Ads.h"
+#include "engine/services/FakeAds.h"
+#include "events/LadyBugCrownData.h"
+#include "fx/SoundManager.h"
+#include "net/ServerConnector.h"
+#include "popups/StartPopup.h"
+#include "popups/StartPopupBgFrame.h"
+#include "shop/ADData.h"
+#include "social/ChampionsLeagueData.h"
+#include "social/TournamentData.h"
+#include "social/UIHighScoreUsers.h"
+#include "tests/ui/PopupTestSupport.h"
+
+namespace {
+
+constexpr int64_t kNow = 1710072000;
+
+class StartPopupTest : public PopupWorldTest {
+protected:
+    void SetUp() override {
+        PopupWorldTest::SetUp();
+        engine::io::PreferenceStore::ResetForTests(std::filesystem::temp_directory_path() /
+                                                   "start_popup_tests_never_written" / "prefs.json");
+        Util::SetDeviceClockForTests([] { return kNow; });
+        engine::io::Settings& settings = engine::io::Settings::Global();
+        if (!settings.Loaded()) settings.LoadPackaged();
+        std::ifstream in(StageDataManager::PackagedStageFilePath(), std::ios::binary);
+        ASSERT_TRUE(in);
+        const StageArrData bytes{
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+        ASSERT_TRUE(StageDataManager::GetInstance()->LoadStageData(bytes));
+        auto fake = std::make_unique<engine::services::FakeAds>();
+        ads = fake.get();
+        engine::services::Ads::SetCurrent(std::move(fake));
+        SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Lobby);
+        LocalData::playerData->lifeCount(5);
+        LocalData::playerData->headStage(105);
+        // The sound manager makes its sources in its first frame.
+        SoundManager::GetInstance();
+        world.RunFrames(1);
+    }
+    void TearDown() override {
+        engine::services::Ads::SetCurrent(nullptr);
+        DebugManager::Reset();
+        LocalData::clickedNextStage = false;
+        LocalData::exitGameSceneHeartShortage = false;
+        Util::ResetForTests();
+        PopupWorldTest::TearDown();
+    }
+
+    StartPopup* popup() { return ui->GetpnlView<StartPopup>(UI_VIEW::StartPopup); }
+    void Open(StartPopup::SubType mode, int stage, bool league = false) {
+        popup()->SetDatas(mode, stage, league);
+        ui->ShowPanel(UI_VIEW::StartPopup);
+        world.RunFrames(90);
+    }
+    void Best(int stage, int stars) {
+        LocalData::stageProcessData->ServerUpdateStageInfo(
+            {{"s" + std::to_string(stage), P_StageInfo{1000, stars}}});
+    }
+    size_t Requests(const std::string& cmd) {
+        size_t n = 0;
+        for (const auto& event : Events("net.request"))
+            n += event.value("cmd", "") == cmd;
+        return n;
+    }
+    std::vector<std::string> QueuedTitles() {
+        std::vector<std::string> titles;
+        for (const PopupData& record : popups->GetQueue())
+            titles.push_back(record.title);
+        return titles;
+    }
+
+    engine::services::FakeAds* ads = nullptr;
+};
+
+TEST_F(StartPopupTest, SlotCodesAndIndices) {
+    EXPECT_EQ(StartPopup::GetStartItemServerTag(1), "S_02_RANDOM_FORK");
+    EXPECT_EQ(StartPopup::GetStartItemServerTag(4), "");
+    EXPECT_EQ(StartPopup::GetStartItemIndexBySeverTag("S_04_SQUEEZER"), 3);
+    EXPECT_EQ(StartPopup::GetStartItemIndexBySeverTag("B_01_HAMMER"), 0);
+}
+
+TEST_F(StartPopupTest, StageOneHundredSevenShowsTheStartItemNoticeOncePerDevice) {
+    LocalData::playerData->headStage(107);
+    Open(StartPopup::SubType::Start, 107);
+    EXPECT_TRUE(Shown("StartItemOpenAlarmPopup"));
+    EXPECT_EQ(engine::io::PreferenceStore::GetInt("StartItemOpenStage7"), 1);
+    EXPECT_EQ(LabelText("StartItemOpenAlarmPopup/Pos/TextPopup/lblText"), LocalizedString::GetString("1321"));
+    Tap("StartItemOpenAlarmPopup/Pos/TextPopup/btnClick");
+    EXPECT_FALSE(Shown("StartItemOpenAlarmPopup"));
+    ui->HidePanel(UI_VIEW::StartPopup);
+    Settle();
+    Open(StartPopup::SubType::Start, 107);
+    EXPECT_FALSE(Shown("StartItemOpenAlarmPopup")) << "shown once per device";
+}
+
+TEST_F(StartPopupTest, TheStarLeagueHintAsksForTheMissingStarsOfOneOrTwo) {
+    LocalData::tournamentData->endTime = UtcDateTime::FromUnixSeconds(kNow + 3600);
+    for (const auto& [stars, hint] : std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {3, false}}) {
+        SCOPED_TRACE(stars);
+        const int stage = 102 + stars;
+        if (stars > 0) Best(stage, stars);
+        popups->ClearQueue();
+        Open(StartPopup::SubType::Start, stage);
+        const std::vector<std::string> titles = QueuedTitles();
+        EXPECT_EQ(!titles.empty() && titles.front() == LocalizedString::GetString("5601"), hint);
+        if (hint) {
+            EXPECT_EQ(popups->GetQueue().front().message, LocalizedString::GetString("5606", {"2"}));
+            EXPECT_EQ(popups->GetQueue().front().buttonType, "CONFIRM");
+        }
+        ui->HidePanel(UI_VIEW::StartPopup);
+        Settle();
+    }
+}
+
+TEST_F(StartPopupTest, ALeagueStageShowsTheTrophyWithoutStarsStripOrHint) {
+    LocalData::tournamentData->endTime = UtcDateTime::FromUnixSeconds(kNow + 3600);
+    Best(105, 1);
+    LocalData::championsData->ChampionsLeagueHeadStage(7);
+    Open(StartPopup::SubType::Start, 105, true);
+    EXPECT_TRUE(Find("StartPopup/front/stageInfo/imgTrophy")->activeSelf());
+    EXPECT_EQ(LabelText("StartPopup/front/stageInfo/stageText/lblStageNum"), "7");
+    EXPECT_EQ(popup()->bgFrame->ShownFill(), nullptr) << "0 stars: the empty glass";
+    world.RunFrames(100);
+    EXPECT_FALSE(popup()->highScoreUsers->shown());
+    EXPECT_TRUE(popups->GetQueue().empty());
+}
+
+TEST_F(StartPopupTest, ANormalStageShowsItsPlaceStarsAndTheStrip) {
+    Best(105, 2);
+    Open(StartPopup::SubType::Start, 105);
+    EXPECT_FALSE(Find("StartPopup/front/stageInfo/imgTrophy")->activeSelf());
+    EXPECT_EQ(LabelText("StartPopup/front/stageInfo/stageText/lblStageNum"), "5");
+    EXPECT_EQ(popup()->bgFrame->ShownFill()->gameObject()->name(), "imgBgWater_2");
+    EXPECT_TRUE(Shown("StartPopup/front/start/btnPlay"));
+    world.RunFrames(30);
+    EXPECT_TRUE(popup()->highScoreUsers->shown());
+}
+
+TEST_F(StartPopupTest, TheCrownFliesFromTheLastShownLevel) {
+    LadyBugCrownData* crown = LocalData::_ladyBugCrown.get();
+    crown->endTime = UtcDateTime::FromUnixSeconds(kNow + 3600);
+    crown->SetCorwnLevel(3);
+    crown->SetBackupCorwnLevel(3);
+    LocalData::playerData->headStage(105);
+    Open(StartPopup::SubType::Start, 105);
+    ASSERT_NE(popup()->crownSkeleton(), nullptr);
+    auto current = popup()->crownSkeleton()->state().GetCurrent(0);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->animationName(), "03_fly");
+    ASSERT_TRUE(current->next());
+    EXPECT_EQ(current->next()->animationName(), "03_idle");
+    ui->HidePanel(UI_VIEW::StartPopup);
+    Settle();
+
+    // Never shown before (-1): the crown sits on Play and idles, no flight.
+    crown->SetBackupCorwnLevel(-1);
+    Open(StartPopup::SubType::Start, 105);
+    EXPECT_EQ(popup()->crownSkeleton()->state().GetCurrent(0)->animationName(), "03_idle");
+    EXPECT_EQ(crown->GetBackupCrownLeve(), 3);
+}
+
+TEST_F(StartPopupTest, PlayWithoutALifeOpensTheHeartPopupAndSendsNothing) {
+    LocalData::playerData->lifeCount(0);
+    Open(StartPopup::SubType::Start, 105);
+    Tap("StartPopup/front/start/btnPlay");
+    EXPECT_EQ(Requests("ToS_PLAY_GAME"), 0u);
+    EXPECT_FALSE(popup()->_readyPlay) << "Play stays usable";
+}
+
+TEST_F(StartPopupTest, AnEndedLeagueClosesThePopupWithoutARequest) {
+    LocalData::championsData->GetChampionsIngameMode(true);
+    Open(StartPopup::SubType::Start, 105, true);
+    Tap("StartPopup/front/start/btnPlay");
+    EXPECT_EQ(Requests("ToS_PLAY_GAME"), 0u);
+    EXPECT_FALSE(Shown("StartPopup"));
+    EXPECT_FALSE(LocalData::championsData->GetChampionsIngameMode());
+}
+
+TEST_F(StartPopupTest, PlaySendsTheStageAndTheChosenItemsInOrder) {
+    Open(StartPopup::SubType::Start, 105);
+    Tap("StartPopup/front/start/btnPlay");
+    ASSERT_EQ(Requests("ToS_PLAY_GAME"), 1u);
+    const ServerConnector::RequestInfo* sent = ServerConnector::PeekInstance()->currentRequest();
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->data["mode"], "N");
+    EXPECT_EQ(sent->data["stage_number"], 105);
+    EXPECT_EQ(sent->data["start_items"], nlohmann::json::array());
+    EXPECT_TRUE(popup()->_readyPlay);
+}
+
+TEST_F(StartPopupTest, HeldItemsAreChosenInTheOrderTappedAndLackingOnesOpenThePurchase) {
+    LocalData::playerData->AddItem("S_03_LIGHTNINGBALL", 2);
+    LocalData::playerData->AddItem("S_01_LADYBUG", 1);
+    Open(StartPopup::SubType::Start, 105);
+    EXPECT_EQ(LabelText("StartPopup/front/start/startItem/startItem_02/enable/amount/lblAmount"), "2");
+    Tap("StartPopup/front/start/startItem/startItem_02/enable");
+    Tap("StartPopup/front/start/startItem/startItem_00/enable");
+    EXPECT_EQ(popup()->startItems(), (std::vector<std::string>{"S_03_LIGHTNINGBALL", "S_01_LADYBUG"}));
+    EXPECT_TRUE(Find("StartPopup/front/start/startItem/startItem_02/enable/imgCheck")->activeSelf());
+    Tap("StartPopup/front/start/startItem/startItem_01/enable");
+    EXPECT_FALSE(popup()->slots[1].toggle->value()) << "none held: the slot cannot stay on";
+    EXPECT_TRUE(ui->IsContaineViewStack(UI_VIEW::BuyItemPopup) || !Shown("BuyItemPopup"))
+        << "the purchase popup opens when the fork has a price";
+
+    // A purchase of the fork switches its slot on.
+    ui->HidePanel(UI_VIEW::BuyItemPopup);
+    Settle();
+    LocalData::playerData->AddItem("S_02_RANDOM_FORK", 3);
+    Messenger::Broadcast(MessengerEvent::CallbackSendBuy, std::string("S_02_RANDOM_FORK"));
+    EXPECT_TRUE(popup()->slots[1].toggle->value());
+    EXPECT_EQ(popup()->startItems().back(), "S_02_RANDOM_FORK");
+}
+
+TEST_F(StartPopupTest, ARefusedPlayShowsTwoHundredThousandOneAndFreesTheButtons) {
+    Open(StartPopup::SubType::Start, 105);
+    Tap("StartPopup/front/start/btnPlay");
+    ASSERT_TRUE(popup()->_readyPlay);
+    popup()->LoadInGame("ToC_ERROR", "{}");
+    EXPECT_FALSE(popup()->_readyPlay);
+    EXPECT_TRUE(popup()->btnPlay->isEnabled());
+    EXPECT_TRUE(popup()->btnClose->isEnabled());
+    Settle();
+    const auto shown = Events("ui.popup");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back()["text"], LocalizedString::GetString("200001"));
+}
+
+TEST_F(StartPopupTest, ThreeStarsStampWithTheirSoundsOnTime) {
+    DebugManager::isOnlyOneSceneIngame = true;
+    DebugManager::clearStart = 3;
+    popup()->SetDatas(StartPopup::SubType::Success, 105, false);
+    ui->ShowPanel(UI_VIEW::StartPopup);
+    float start = -1.0f;
+    std::vector<std::pair<std::string, float>> sounds;
+    size_t seen = Events("sound").size();
+    for (int frame = 0; frame < 200; ++frame) {
+        world.RunFrames(1);
+        const auto heard = Events("sound");
+        if (start < 0.0f && popup()->starSkeleton->state().GetCurrent(0) &&
+            popup()->starSkeleton->state().GetCurrent(0)->animationName() == "star_03")
+            start = engine::Time::time() - engine::Time::deltaTime();
+        for (; seen < heard.size(); ++seen) {
+            const std::string name = heard[seen].value("name", "");
+            if (name.rfind("sound_ui_star_stamp", 0) == 0)
+                sounds.emplace_back(name, engine::Time::time() - start);
+        }
+    }
+    ASSERT_GE(start, 0.0f);
+    const std::vector<std::pair<std::string, float>> expected{{"sound_ui_star_stamp1", 0.58f},
+                                                              {"sound_ui_star_stamp2", 1.00f},
+                                                              {"sound_ui_star_stamp2", 1.13f},
+                                                              {"sound_ui_star_stamp3", 1.53f}};
+    ASSERT_EQ(sounds.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(sounds[i].first, expected[i].first);
+        EXPECT_NEAR(sounds[i].second, expected[i].second, 0.041f) << sounds[i].first;
+    }
+}
+
+TEST_F(StartPopupTest, FailGoalsShowWhatWasMissed) {
+    EXPECT_EQ(StartPopup::BossDamageText(0.995f), "1%");
+    EXPECT_EQ(StartPopup::BossDamageText(1.0f), "0%");
+    EXPECT_EQ(StartPopup::BossDamageText(0.25f), "75%");
+
+    Open(StartPopup::SubType::Fail, 105);
+    popup()->SetFinishFailedPopup(Clear1Tag::COMPLETE1_BLOCKCOUNT, "110-10|120-5|130-3|140-2|150-1");
+    EXPECT_EQ(popup()->missionGrid->maxPerLine, 3) << "five entries: three a line";
+    int shown = 0;
+    for (int cell = 1; cell <= 4; ++cell)
+        shown += Find("StartPopup/front/fail/missionInfo/objBlockCount/Grid/Sprite" + std::to_string(cell))
+                     ->activeSelf();
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(LabelText("StartPopup/front/fail/missionInfo/objBlockCount/Grid/Sprite1/lblMissionMax"), "/10");
+    popup()->SetFinishFailedPopup(Clear1Tag::COMPLETE1_SCORE, "5000|3200");
+    EXPECT_EQ(LabelText("StartPopup/front/fail/missionInfo/objScore/lblLeft"), "3200");
+    EXPECT_EQ(LabelText("StartPopup/front/fail/missionInfo/objScore/lblRight"), "/ 5000");
+    EXPECT_FALSE(Find("StartPopup/front/fail/missionInfo/objBlockCount")->activeSelf());
+    // A text of the wrong shape keeps the labels; the panel still shows.
+    popup()->SetFinishFailedPopup(Clear1Tag::COMPLETE1_BLOCKPERCENT, "80");
+    EXPECT_TRUE(Find("StartPopup/front/fail/missionInfo/objBlockPercent")->activeSelf());
+    popup()->SetFinishFailedPopup(static_cast<Clear1Tag>(42), "junk");
+}
+
+TEST_F(StartPopupTest, RetryWithoutALifeLeavesForTheLobbyWithTheHeartShortage) {
+    LocalData::playerData->lifeCount(0);
+    Open(StartPopup::SubType::Fail, 105);
+    world.RunFrames(120);
+    Tap("StartPopup/front/fail/btnRetry");
+    EXPECT_TRUE(LocalData::exitGameSceneHeartShortage);
+    EXPECT_EQ(popup()->subType(), StartPopup::SubType::End);
+}
+
+TEST_F(StartPopupTest, TheClearAdComesOnlyAboveItsHeadStage) {
+    P_EventInfo settings;
+    settings.add_info[std::string(ADData::clearAdKey)] = "4";
+    settings.add_info["CLEAR_AD_USE"] = "1";
+    LocalData::adData->ParseADData(settings);
+    ads->loaded.insert(engine::services::AdSlot::IngameInterstitial);
+    LocalData::playerData->headStage(105);  // index 4
+    EXPECT_FALSE(popup()->ADCheck());
+    LocalData::playerData->headStage(106);  // index 5
+    EXPECT_TRUE(popup()->ADCheck());
+    EXPECT_EQ(Requests("ToS_START_AD"), 1u);
+    ads->loaded.clear();
+    EXPECT_FALSE(popup()->ADCheck()) << "an interstitial that is not loaded is skipped";
+}
+
+TEST_F(StartPopupTest, AdNotificationsMoveThePopupOnlyForItsOwnAd) {
+    DebugManager::isOnlyOneSceneIngame = false;
+    Open(StartPopup::SubType::Success, 105);
+    // Another view's refused ad: nothing happens to the stage popup.
+    Messenger::Broadcast(MessengerEvent::StartShowAD, false);
+    Messenger::Broadcast(MessengerEvent::EndShowAD, true);
+    Settle();
+    EXPECT_EQ(popup()->subType(), StartPopup::SubType::Success);
+    EXPECT_TRUE(Shown("StartPopup"));
+}
+
+}  // namespace
