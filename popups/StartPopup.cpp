@@ -20,6 +20,7 @@
 #include "fx/EffectManager.h"
 #include "fx/SoundManager.h"
 #include "popups/StartPopupBgFrame.h"
+#include "popups/ViewParts.h"
 #include "social/ChampionsLeagueData.h"
 #include "social/TournamentData.h"
 #include "social/UIHighScoreUsers.h"
@@ -31,6 +32,8 @@
 #include "worldmap/LobbyScene.h"
 
 namespace eui = engine::ui;
+using view_parts::SetActive;
+using view_parts::SetText;
 
 namespace {
 
@@ -39,19 +42,6 @@ constexpr int kStartItemNoticeStage = 107;
 
 UIManager& Views() {
     return *UIManager::GetInstance();
-}
-
-void SetText(const engine::Ref<eui::Label>& label, const std::string& text) {
-    if (eui::Label* l = label.get()) l->SetText(text);
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-
-template <class T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (T* c = component.get()) c->gameObject()->SetActive(active);
 }
 
 void SetX(eui::Label* label, float x) {

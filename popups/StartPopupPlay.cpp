@@ -20,6 +20,7 @@
 #include "net/Packets.h"
 #include "popups/BuyItemPopup.h"
 #include "popups/StartPopup.h"
+#include "popups/ViewParts.h"
 #include "shop/ADManager.h"
 #include "social/ChampionsLeagueData.h"
 #include "ui/PopupManager.h"
@@ -28,6 +29,8 @@
 #include "ui/UIManager.h"
 
 namespace eui = engine::ui;
+using view_parts::SetActive;
+using view_parts::SetText;
 
 namespace {
 
@@ -36,10 +39,6 @@ constexpr float kCrownFlyEffectDelay = 0.5f;
 
 UIManager& Views() {
     return *UIManager::GetInstance();
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
 }
 
 // "{0:D2}" of a level.

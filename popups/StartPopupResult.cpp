@@ -25,6 +25,7 @@
 #include "pieces/Candy.h"
 #include "popups/StartPopup.h"
 #include "popups/StartPopupBgFrame.h"
+#include "popups/ViewParts.h"
 #include "shop/ADData.h"
 #include "shop/ADManager.h"
 #include "social/ChampionsLeagueData.h"
@@ -34,24 +35,13 @@
 #include "ui/UIManager.h"
 
 namespace eui = engine::ui;
+using view_parts::SetActive;
+using view_parts::SetText;
 
 namespace {
 
 UIManager& Views() {
     return *UIManager::GetInstance();
-}
-
-void SetText(const engine::Ref<eui::Label>& label, const std::string& text) {
-    if (eui::Label* l = label.get()) l->SetText(text);
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-
-template <class T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (T* c = component.get()) c->gameObject()->SetActive(active);
 }
 
 eui::Label* LabelAt(engine::GameObject* root, const char* path) {
