@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/scene/World.h"
 #include "engine/services/Ads.h"
 #include "fx/SoundManager.h"
 #include "ui/PopupManager.h"
@@ -11,6 +12,8 @@ namespace {
 
 using engine::services::Ads;
 using engine::services::AdSlot;
+
+constexpr float kRewardReloadDelay = 0.5f;
 
 // The interstitial slot of an ad kind, if it has one.
 std::optional<AdSlot> InterstitialSlot(ADType type) {
@@ -60,6 +63,11 @@ void ADManager::RewardADShow(RewardCallback callback) {
 
 void ADManager::RewardLoad() {
     Ads::Current().Load(AdSlot::Rewarded);
+}
+
+void ADManager::DelayRewardLoad() {
+    if (engine::World* world = engine::World::CurrentOrNull())
+        world->Delay(kRewardReloadDelay, [] { RewardLoad(); });
 }
 
 bool ADManager::IsInterADLoad(ADType type) {

@@ -25,6 +25,8 @@ public:
     // The same as RewardLoad: asks for the next video (the service ignores the ask while one is
     // loaded or loading).
     static void RewardADLoad() { RewardLoad(); }
+    // Asks for the next video half a second later (after a video has closed).
+    static void DelayRewardLoad();
 
     // The interstitials: the title ad (START_AD_TITLE) and the in-game clear ad (CLEAR_AD_INGAME);
     // other kinds have none (not loaded, nothing asked or shown).

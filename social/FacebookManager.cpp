@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "app/Messenger.h"
+#include "app/MessengerEvent.h"
+#include "engine/io/Log.h"
 #include "engine/services/SocialAccount.h"
 
 void FacebookManager::Init(std::function<void()> done) {
@@ -14,4 +17,10 @@ bool FacebookManager::IsInitialized() const {
 
 void FacebookManager::ActivateApp() {
     engine::services::SocialAccount::Current().ActivateApp();
+}
+
+void FacebookManager::LoginProcess(bool connectSceneLogin) {
+    engine::Log::Info("facebook: log-in asked (", connectSceneLogin ? "start-up" : "in game",
+                      "); not available in this build");
+    Messenger::Broadcast(MessengerEvent::FacebookLoginFail);
 }

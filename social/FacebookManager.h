@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/cSingletonObject.h"
 
@@ -14,4 +15,16 @@ public:
     void Init(std::function<void()> done);
     bool IsInitialized() const;
     void ActivateApp();
+
+    // The player's Facebook record; empty while nobody is logged in.
+    struct Player {
+        std::string id;
+        std::string name;
+        std::string pictureUrl;
+    };
+    Player player;
+    // The log-in comes with the friends subsystem: until then nobody is logged in.
+    bool IsLoggedIn() const { return !player.id.empty(); }
+    // Answers "not logged in": logs the ask and broadcasts "FacebookLoginFail".
+    void LoginProcess(bool connectSceneLogin);
 };

@@ -9,6 +9,7 @@
 #include "popups/AnotherCommonPopup.h"
 #include "popups/AttendancePopup.h"
 #include "popups/BuyItemPopup.h"
+#include "popups/HeartPopup.h"
 #include "popups/MailItemPopup.h"
 #include "popups/MailPopup.h"
 #include "popups/MediumNoticePopup.h"
@@ -30,6 +31,7 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("AttandancePopup", &AttendancePopup::Build);
     add("BuyItemPopup", &BuyItemPopup::Build);
     add("CommonPopup", &CommonPopup::Build);
+    add("HeartPopup", &HeartPopup::Build);
     add("MailItemPopup", &MailItemPopup::Build);
     add("MailPopup", &MailPopup::Build);
     add("MediumNoticePopup", &MediumNoticePopup::Build);

@@ -15,7 +15,6 @@ using engine::GameObject;
 namespace {
 
 constexpr UI_VIEW kStandIns[] = {
-    UI_VIEW::HeartPopup,
     UI_VIEW::RubyShopPopup,
     UI_VIEW::SelectMapPopup,
     UI_VIEW::FriendContentsPopup,

@@ -184,6 +184,8 @@ TEST_F(StartPopupTest, PlayWithoutALifeOpensTheHeartPopupAndSendsNothing) {
     Tap("StartPopup/front/start/btnPlay");
     EXPECT_EQ(Requests("ToS_PLAY_GAME"), 0u);
     EXPECT_FALSE(popup()->_readyPlay) << "Play stays usable";
+    EXPECT_TRUE(Shown("HeartPopup"));
+    EXPECT_TRUE(Shown("StartPopup")) << "the stage popup stays under it";
 }
 
 TEST_F(StartPopupTest, AnEndedLeagueClosesThePopupWithoutARequest) {
