@@ -14,6 +14,7 @@
 #include "app/Messenger.h"
 #include "app/SceneManager.h"
 #include "app/StateTool.h"
+#include "board/StageManager.h"
 #include "core/LocalData.h"
 #include "core/StageDataManager.h"
 #include "engine/io/CommandLine.h"
@@ -34,6 +35,7 @@
 #include "net/NetworkConnector.h"
 #include "net/ServerConnector.h"
 #include "popups/BuyItemPopup.h"
+#include "popups/StartPopup.h"
 #include "ui/PopupData.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
@@ -88,8 +90,50 @@ bool PrepareBuyItem(const json& data, std::string& error) {
     return true;
 }
 
+// View 5: {"mode": "start"|"success"|"fail", "stage", "league", "goal", "score", "stars"}; a
+// finished game's result (score, or the stars' grade score) is played into the stage state first.
+bool PrepareStartPopup(const json& data, std::string& error) {
+    const std::string mode = data.value("mode", std::string("start"));
+    const std::optional<int> stage = IntField(data, "stage", 101, 99999, error);
+    const std::optional<int> goal = IntField(data, "goal", 0, 7, error);
+    const std::optional<int> score = IntField(data, "score", 0, 100000000, error);
+    const std::optional<int> stars = IntField(data, "stars", 0, 3, error);
+    if (!error.empty()) return false;
+    if (!stage || (mode != "start" && mode != "success" && mode != "fail")) {
+        error = "the stage popup needs {\"mode\": \"start\"|\"success\"|\"fail\", \"stage\": N}";
+        return false;
+    }
+    const bool league = data.value("league", false);
+    auto* popup = UIManager::GetInstance()->GetpnlView<StartPopup>(UI_VIEW::StartPopup);
+    const StageDataManager* stages = StageDataManager::PeekInstance();
+    if (!popup || !stages || !stages->GetStageDataByStageNum(*stage)) {
+        error = "stage " + std::to_string(*stage) + " is not in the stage data file";
+        return false;
+    }
+    if (mode == "start") {
+        popup->SetDatas(StartPopup::SubType::Start, *stage, league);
+        UIManager::GetInstance()->ShowPanel(UI_VIEW::StartPopup);
+        return true;
+    }
+    StageManager* manager = StageManager::GetInstance();
+    manager->SaveStageNum(*stage, stages->GetStageIndexBySequenceNum(*stage));
+    manager->AfterSendStartGame(true, {}, 0, 0);
+    int points = score.value_or(0);
+    if (!score && stars && *stars > 0) {
+        const std::vector<int>& grades = manager->GetStageInfo().GetGradeScoreVec();
+        const size_t grade = static_cast<size_t>(3 - *stars);
+        if (grade < grades.size()) points = grades[grade];
+    }
+    if (points > 0) manager->GetStageState().AddScore(points);
+    StartPopup::ShowStageResult(
+        mode == "success", *stage, league,
+        static_cast<Clear1Tag>(goal.value_or(static_cast<int>(Clear1Tag::COMPLETE1_NONE))));
+    return true;
+}
+
 std::map<UI_VIEW, PopupTool::Preparer>& Preparers() {
-    static std::map<UI_VIEW, PopupTool::Preparer> preparers{{UI_VIEW::BuyItemPopup, &PrepareBuyItem}};
+    static std::map<UI_VIEW, PopupTool::Preparer> preparers{{UI_VIEW::BuyItemPopup, &PrepareBuyItem},
+                                                            {UI_VIEW::StartPopup, &PrepareStartPopup}};
     return preparers;
 }
 

@@ -29,6 +29,14 @@ public:
     bool IsVisible() const override { return visible; }
     bool GoBack() override { return ++backCount, canGoBack; }
     bool GoForward() override { return ++forwardCount, canGoForward; }
+    bool CanGoBack() const override { return canGoBack; }
+    bool CanGoForward() const override { return canGoForward; }
+    // The page followed a link to the address: there is now a page behind and none ahead.
+    void SimulateNavigate(const std::string& address) {
+        opened.push_back(address);
+        canGoBack = true;
+        canGoForward = false;
+    }
 
     std::vector<std::string> opened;
     WebViewMargins margins;

@@ -33,6 +33,9 @@ public:
     // Moves through the pages of the open view; false when there is no page that way.
     virtual bool GoBack() = 0;
     virtual bool GoForward() = 0;
+    // Whether the open view has a page behind or ahead of the current one.
+    virtual bool CanGoBack() const = 0;
+    virtual bool CanGoForward() const = 0;
 
     static WebView& Current();
     // Installs a web view (tests); null restores the desktop stand-in.
@@ -62,6 +65,8 @@ public:
     bool IsVisible() const override { return !open_.empty() && visible_; }
     bool GoBack() override;
     bool GoForward() override;
+    bool CanGoBack() const override { return !open_.empty() && page_ > 0; }
+    bool CanGoForward() const override { return !open_.empty() && page_ + 1 < pages_.size(); }
 
     const std::string& openAddress() const { return open_; }
     const std::string& lastExternalAddress() const { return external_; }

@@ -247,7 +247,7 @@ TEST_F(PopupQueueTest, ServerAddressesOpenOnlyWhenHttpsWithAHost) {
         const bool web = std::string(c.linkType) == "Web";
         if (web && c.opens) {
             ASSERT_TRUE(Shown("WebViewPopup"));
-            Tap("WebViewPopup/BtnClose");
+            Tap("WebViewPopup/btnClose");
             EXPECT_EQ(webView->closeCount > 0, true);
         }
         EXPECT_EQ((web ? webView->opened : webView->external).size(), c.opens ? 1u : 0u);
