@@ -205,8 +205,9 @@ void BM_SettleFrameBlockers(benchmark::State& state) {
 BENCHMARK(BM_SettleFrameBlockers)->Unit(benchmark::kMicrosecond);
 
 // The same settle on the chapter-5 boards (snowman monsters and their ice shots, bursting
-// snowmen, eaters, jacks, slimes, dice, rescue pieces and keys), packed on their own from the
-// source; ratio_to_plain as above (the goal: at most 2).
+// snowmen, eaters, jacks, slimes, dice, rescue pieces and keys, the 2x2 pieces, and the last
+// stage's four 2x2 pieces among snowman monsters), packed on their own from the source;
+// ratio_to_plain as above (the goal: at most 2).
 void BM_SettleFrameChapterFive(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "board_bench_chapter5";
     const std::string file = StageTool::PackChapterAlone(STAGE_SOURCE_DIR, "chapter5.json", folder);
@@ -214,7 +215,7 @@ void BM_SettleFrameChapterFive(benchmark::State& state) {
         state.SkipWithError("chapter5.json does not pack");
         return;
     }
-    SettleAgainstPlain(state, 101, 108, file);
+    SettleAgainstPlain(state, 101, 113, file);
     std::error_code error;
     std::filesystem::remove_all(folder, error);
 }

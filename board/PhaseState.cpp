@@ -15,8 +15,13 @@
 #include "core/TutorialData.h"
 #include "engine/scene/World.h"
 #include "fx/EffectManager.h"
+#include "pieces/BigCandy2x2.h"
+#include "pieces/BigMonsterNode.h"
+#include "pieces/CanBoxNode.h"
 #include "pieces/Candy.h"
+#include "pieces/CoconutCandyNode.h"
 #include "pieces/ColorCandy.h"
+#include "pieces/FiveColorNewCandy.h"
 #include "pieces/MissionKey.h"
 #include "pieces/PieceFactory.h"
 #include "pieces/SubImage.h"
@@ -69,6 +74,7 @@ void PhaseState::Init() {
     _candyArr.clear();
     _lstSnowManCandy.clear();
     _lstOctopusCandy.clear();
+    ClearBigNodes();
     _phaseCandyCount = 0;
     _tempUsingCandyCountMap.clear();
     _usingStageItemCount = 0;
@@ -90,8 +96,123 @@ void PhaseState::ForEachCandy(int firstColumn, int endColumn, F&& f) const {
     }
 }
 
-Candy* PhaseState::GetCanBoxNode(int /*row*/, int /*column*/) const {
+// ---- The 2x2 pieces ----
+
+template <class T>
+T* PhaseState::FindNode(const std::vector<engine::Ref<T>>& list, int row, int column) {
+    for (const engine::Ref<T>& ref : list)
+        if (T* node = ref.get(); node && node->IsContainPos(row, column)) return node;
     return nullptr;
+}
+
+FiveColorNewCandy* PhaseState::GetFiveColorNode(int row, int column) const {
+    return FindNode(_fiveColorNodeVec, row, column);
+}
+
+BigMonsterNode* PhaseState::GetBigMonsterNode(int row, int column) const {
+    return FindNode(_bigMonsterNodeVec, row, column);
+}
+
+CanBoxNode* PhaseState::GetCanBoxNode(int row, int column) const {
+    return FindNode(_lstCanBoxNode, row, column);
+}
+
+CoconutCandyNode* PhaseState::GetCoconutNode(int row, int column) const {
+    return FindNode(_lstCoconutCandy, row, column);
+}
+
+BigCandy2x2* PhaseState::GetBigNodeCandy(int row, int column) const {
+    if (BigCandy2x2* node = GetFiveColorNode(row, column)) return node;
+    if (BigCandy2x2* node = GetBigMonsterNode(row, column)) return node;
+    if (BigCandy2x2* node = GetCanBoxNode(row, column)) return node;
+    return GetCoconutNode(row, column);
+}
+
+std::vector<BigCandy2x2*> PhaseState::GetBigNodeCandys() const {
+    std::vector<BigCandy2x2*> nodes;
+    const auto add = [&nodes](const auto& list) {
+        for (const auto& ref : list)
+            if (BigCandy2x2* node = ref.get()) nodes.push_back(node);
+    };
+    add(_fiveColorNodeVec);
+    add(_bigMonsterNodeVec);
+    add(_lstCanBoxNode);
+    add(_lstCoconutCandy);
+    return nodes;
+}
+
+bool PhaseState::IsNeedWaitBigNodeFinish() const {
+    for (const BigCandy2x2* node : GetBigNodeCandys())
+        if (node->IsNeedWaitFinish()) return true;
+    return false;
+}
+
+void PhaseState::MakeBigNodes(const PhaseInfo& info) {
+    IngameMidNode* mid = GetIngameMidNode();
+    StageManager* manager = StageManager::GetInstance();
+    if (!mid || !manager) return;
+    const auto build = [&](const std::vector<CandyMatrix>& cells, CandyType kind, CandyType zType,
+                           auto& list) {
+        using Node = std::remove_pointer_t<decltype(list.front().get())>;
+        const CandyType cellKind = BigCandy2x2::CellKindOf(kind);
+        for (const CandyMatrix& cell : cells) {
+            // Stage data is outside input: a block that leaves the grid, or overlaps another
+            // block, is skipped; a piece the fill put in its cells makes way.
+            bool free = true;
+            for (const CandyMatrix& part : BigCandy2x2::CellsOf(cell.row, cell.column)) {
+                const Candy* there = GetCandy(part.row, part.column);
+                free = free && IsInCandyTile(part.row, part.column) && !(there && there->IsLinkBigCandy2x2());
+            }
+            if (!free) continue;
+            for (const CandyMatrix& part : BigCandy2x2::CellsOf(cell.row, cell.column)) {
+                if (Candy* there = GetCandy(part.row, part.column)) {
+                    ReleaseCandyPos(part.row, part.column, -1);
+                    PieceFactory::ReturnCandy(there);
+                }
+            }
+            auto* node = static_cast<Node*>(BigCandy2x2::Create(kind, mid->gameObject()));
+            if (!node) continue;
+            node->gameObject()->SetLocalPosition(
+                {static_cast<float>(cell.row) * kCellWidth + kCellWidth,
+                 static_cast<float>(cell.column) * kCellHeight + kCellHeight,
+                 CandyConstData::GetCandyPosZ(cell.row, cell.column, zType)});
+            node->SetBigCandyNode(cell);
+            list.emplace_back(node);
+            const bool shared = kind != CandyType::CandyType_BigMonster;
+            const int index = shared ? manager->GetAddCandyIndex() : -1;
+            for (const CandyMatrix& part : BigCandy2x2::CellsOf(cell.row, cell.column)) {
+                GenerateCandyData data;
+                data.SetData(cellKind, ColorType::ColorType_None, part.column, part.row);
+                Candy* piece = manager->AppearCandy(_index, part.row, part.column, data, false);
+                if (piece && shared) piece->SetIndex(index);
+            }
+        }
+    };
+    build(info.GetBigMonsterMatrixVec(), CandyType::CandyType_BigMonster, CandyType::CandyType_BigMonsterEgg,
+          _bigMonsterNodeVec);
+    build(info.GetCanBoxMatrixVec(), CandyType::CandyType_CanBox, CandyType::CandyType_CanBox,
+          _lstCanBoxNode);
+    build(info.GetCoconutMatrixVec(), CandyType::CandyType_Coconut, CandyType::CandyType_BigMonsterEgg,
+          _lstCoconutCandy);
+    build(info.GetFiveColorMatrixVec(), CandyType::CandyType_BigFiveColor, CandyType::CandyType_BigMonsterEgg,
+          _fiveColorNodeVec);
+}
+
+void PhaseState::ClearBigNodes() {
+    const auto clear = [](auto& list) {
+        for (const auto& ref : list) {
+            BigCandy2x2* node = ref.get();
+            if (!node) continue;
+            // The lemons are pooled pieces: they go back before the box goes.
+            if (auto* box = dynamic_cast<CanBoxNode*>(node)) box->ReleaseLemons();
+            engine::Destroy(node->gameObject());
+        }
+        list.clear();
+    };
+    clear(_fiveColorNodeVec);
+    clear(_bigMonsterNodeVec);
+    clear(_lstCanBoxNode);
+    clear(_lstCoconutCandy);
 }
 
 // ---- Building and life cycle ----
@@ -156,6 +277,7 @@ void PhaseState::InitPhaseState(int index, IngameMidNode* pParentMid) {
     InitObjPool(0, pretzelCount, _phaseCandyCount, iceLevel);
     CreateTileMap();
     MakeRescueNests(*info);
+    MakeBigNodes(*info);
 }
 
 // ---- The floor ----
@@ -327,6 +449,7 @@ void PhaseState::InitObjPool(int /*ovenCount*/, int pretzelCount, int phaseCandy
 
 void PhaseState::Clear() {
     ClearTileMap();
+    ClearBigNodes();
     for (const engine::Ref<SubImage>& nest : _pSubImageVec)
         if (SubImage* image = nest.get()) engine::Destroy(image->gameObject());
     _pSubImageVec.clear();
@@ -630,6 +753,13 @@ void PhaseState::LinkEffectUpdate(bool all) {
 }
 
 bool PhaseState::IsPlayingPhaseAnimation() const {
+    const auto anyPlaying = [](const auto& list) {
+        for (const auto& ref : list)
+            if (ref && ref->IsPlayingAnimation()) return true;
+        return false;
+    };
+    if (anyPlaying(_bigMonsterNodeVec) || anyPlaying(_fiveColorNodeVec) || anyPlaying(_lstCoconutCandy))
+        return true;
     bool playing = false;
     ForEachCandy(_enableColumnCount, _enableMaxColumnCount, [&](Candy& candy) {
         if (candy.IsPlayingAnimation()) playing = true;

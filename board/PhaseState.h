@@ -13,7 +13,12 @@
 #include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
 
+class BigCandy2x2;
+class BigMonsterNode;
 class Candy;
+class CanBoxNode;
+class CoconutCandyNode;
+class FiveColorNewCandy;
 class IngameMidNode;
 class PhaseInfo;
 class SubImage;
@@ -141,9 +146,21 @@ public:
     CandyQueue GetNearbyCandyQueue(int row, int column) const;
     void GetNearbyCandyQueue(int row, int column, CandyQueue& nearbyCandyQueue) const;
 
-    // The can box (a 2x2 piece) covering the cell; null when none does. No 2x2 pieces are
-    // built yet, so no cell has one.
-    Candy* GetCanBoxNode(int row, int column) const;
+    // ---- The 2x2 pieces ----
+
+    // The node of that kind whose block holds the cell (BigCandy2x2::IsContainPos), the first in
+    // build order; null when none does (a removed node holds no cell).
+    FiveColorNewCandy* GetFiveColorNode(int row, int column) const;
+    BigMonsterNode* GetBigMonsterNode(int row, int column) const;
+    CanBoxNode* GetCanBoxNode(int row, int column) const;
+    CoconutCandyNode* GetCoconutNode(int row, int column) const;
+    // Any node holding the cell: dishes, nests, can boxes, then coconuts.
+    BigCandy2x2* GetBigNodeCandy(int row, int column) const;
+    // Every node of the phase in that order, each kind in build order (removed ones too).
+    std::vector<BigCandy2x2*> GetBigNodeCandys() const;
+    const std::vector<engine::Ref<BigMonsterNode>>& BigMonsterNodeVec() const { return _bigMonsterNodeVec; }
+    // Some node must be waited for before a reserved result is applied.
+    bool IsNeedWaitBigNodeFinish() const;
 
     // ---- Piece lists (new lists) ----
 
@@ -212,7 +229,7 @@ public:
     void StopExpandAnimation();
     // all: every plain candy of the grid (asked with false); else every piece of the window.
     void LinkEffectUpdate(bool all);
-    // A piece of the window plays its animation.
+    // A nest, a dish or a coconut plays an animation, or a piece of the window does.
     bool IsPlayingPhaseAnimation() const;
     // A piece of that row inside the window plays its push-back animation.
     bool IsCandySubAnimation(int row) const;
@@ -237,6 +254,12 @@ public:
 private:
     // Step of the set-up: a bread image on each rescue cell.
     void MakeRescueNests(const PhaseInfo& info);
+    // Step of the set-up: the 2x2 nodes and their placeholders.
+    void MakeBigNodes(const PhaseInfo& info);
+    // Destroys the nodes (their lemons back to the pool) and empties the lists.
+    void ClearBigNodes();
+    template <class T>
+    static T* FindNode(const std::vector<engine::Ref<T>>& list, int row, int column);
     int CellIndex(int row, int column) const { return row * _candyColumnCount + column; }
     ST_TileData* TileAt(int indexRow, int indexColumn);
     // Returns the tile objects to their pool and drops the tile grid.
@@ -254,6 +277,11 @@ private:
     std::vector<engine::Ref<Candy>> _candyArr;
     CandyList _lstSnowManCandy;
     CandyList _lstOctopusCandy;
+    // The 2x2 nodes by kind, in build order.
+    std::vector<engine::Ref<FiveColorNewCandy>> _fiveColorNodeVec;
+    std::vector<engine::Ref<BigMonsterNode>> _bigMonsterNodeVec;
+    std::vector<engine::Ref<CanBoxNode>> _lstCanBoxNode;
+    std::vector<engine::Ref<CoconutCandyNode>> _lstCoconutCandy;
     // The rescue cells' bread images, for as long as the phase lives.
     std::vector<engine::Ref<SubImage>> _pSubImageVec;
     // The floor: tile objects taken, the tile grid (row-major, (rows + 2) x (columns + 2)).

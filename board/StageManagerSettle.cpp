@@ -245,6 +245,8 @@ bool StageManager::CheckReserveFinishStage(bool isForced) {
     PhaseInfo* phaseInfo = GetCurPhaseInfo();
     if (!isForced) {
         if (_stageInfo.IsNeedWaitFinish()) return true;
+        // A stage ends no sooner than a second after the last nest, can box or coconut went.
+        if (_currPhaseState && _currPhaseState->IsNeedWaitBigNodeFinish()) return true;
         if (_stageInfo.GetGameMode() == GameMode::GAMEMODE_KILLGUARDIAN &&
             (IsBossWaittingCandy() || StageHud::IsBossBasketBusy(GetIngameFrontNode()) ||
              StageHud::IsBossAttacking(GetIngameFrontNode())))

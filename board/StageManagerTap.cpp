@@ -18,6 +18,7 @@
 #include "fx/GainScoreLabel.h"
 #include "fx/SoundManager.h"
 #include "missions/LimitInfo.h"
+#include "pieces/BigCandyCell.h"
 #include "pieces/Candy.h"
 #include "pieces/JackCandy.h"
 #include "pieces/MissionKey.h"
@@ -191,7 +192,11 @@ bool StageManager::ActivateCandy(Candy* pTargetCandy, bool /*isChain*/, int root
         case CandyType::CandyType_ColorMonster_Jack:
             ActivateDamagedJack(pTargetCandy);
             break;
-        // The 2x2 placeholders (69, 76) pass the hit on through their own activation.
+        // The can box's and the coconut's cells pass the hit on with its root index.
+        case CandyType::CandyType_CanBoxNull:
+        case CandyType::CandyType_CoconutNull:
+            if (auto* cell = dynamic_cast<BigCandyCell*>(pTargetCandy)) cell->ActivateCandy(rootCandyIndex);
+            break;
         default:
             pTargetCandy->ActivateCandy({});
             break;

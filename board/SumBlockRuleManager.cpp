@@ -21,6 +21,7 @@
 #include "pieces/BalloonCandy.h"
 #include "pieces/ButterflyCandy.h"
 #include "pieces/ButterflyControl.h"
+#include "pieces/CanBoxNode.h"
 #include "pieces/Candy.h"
 #include "pieces/CandySweep.h"
 #include "pieces/ColorCandy.h"
@@ -582,13 +583,13 @@ void SumBlockRuleManager::ActivateBigBomb(int row, int column) {
     const int end = board->GetEnableColumnMaxCount();
     const int link = stage->GetAddCandyIndex();
     const int boxLink = stage->GetAddCandyIndex();
-    std::vector<const Candy*> boxesMet;
+    std::vector<const BigCandy2x2*> boxesMet;
     for (const BigBombMatrix& entry : IngameConstData::cBigBombList) {
         const int r = row + entry._row;
         const int c = column + entry._column;
         if (c < first || c >= end) continue;
         // A can box is hit once by the blast, first at the first of its cells.
-        if (const Candy* box = board->GetCanBoxNode(r, c);
+        if (const BigCandy2x2* box = board->GetCanBoxNode(r, c);
             box && std::find(boxesMet.begin(), boxesMet.end(), box) == boxesMet.end()) {
             stage->AddDelayRemoveVec(boxLink, r, c, board->GetCandy(r, c), entry._delayTime, false, true);
             boxesMet.push_back(box);

@@ -59,8 +59,12 @@
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
 #include "net/ServerConnector.h"
+#include "pieces/BigMonsterNode.h"
+#include "pieces/CanBoxNode.h"
 #include "pieces/Candy.h"
+#include "pieces/CoconutCandyNode.h"
 #include "pieces/ColorCandy.h"
+#include "pieces/FiveColorNewCandy.h"
 #include "pieces/OctopusCandy.h"
 #include "popups/BuyItemPopup.h"
 #include "popups/StartPopup.h"
@@ -802,6 +806,7 @@ void StageRunner::AddBoardState(nlohmann::json& record) {
     record["board"] = Board();
     AddGoalDisplay(record);
     record["cells"] = Cells();
+    record["nodes"] = Nodes();
     record["boosters"] = Boosters();
     record["marks"] = Marks();
     if (nlohmann::json tutorial = Tutorial(); !tutorial.is_null()) record["tutorial"] = std::move(tutorial);
@@ -1104,6 +1109,40 @@ nlohmann::json StageRunner::Cells() const {
         }
     }
     return cells;
+}
+
+nlohmann::json StageRunner::Nodes() const {
+    nlohmann::json nodes = nlohmann::json::array();
+    StageManager* manager = StageManager::PeekInstance();
+    const PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (!phase) return nodes;
+    for (const BigCandy2x2* node : phase->GetBigNodeCandys()) {
+        const int row = node->GetMainRow();
+        const int column = node->GetMainColumn();
+        // A removed node (main cell -10) is no longer live.
+        if (row < 0 || column < 0) continue;
+        nlohmann::json entry = {
+            {"code", static_cast<int>(node->GetCandyType())}, {"row", row}, {"column", column}};
+        if (const auto* nest = dynamic_cast<const BigMonsterNode*>(node)) {
+            nlohmann::json eggs = nlohmann::json::array();
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i)
+                    eggs.push_back(nest->GetEggState(i, j));
+            entry["eggs"] = std::move(eggs);
+        } else if (const auto* box = dynamic_cast<const CanBoxNode*>(node)) {
+            entry["lemons"] = box->GetLemonCount();
+        } else if (const auto* coconut = dynamic_cast<const CoconutCandyNode*>(node)) {
+            entry["life"] = coconut->GetLife();
+        } else if (const auto* dish = dynamic_cast<const FiveColorNewCandy*>(node)) {
+            if (dish->IsGone()) continue;
+            nlohmann::json jellies = nlohmann::json::array();
+            for (const ColorType color : dish->GetShownColors())
+                jellies.push_back(static_cast<int>(color));
+            entry["jellies"] = std::move(jellies);
+        }
+        nodes.push_back(std::move(entry));
+    }
+    return nodes;
 }
 
 nlohmann::json StageRunner::Marks() const {

@@ -166,6 +166,9 @@ public:
     // Every cell of the current phase whose piece has layers or a state: row, column, code and
     // whichever of ice, pretzel, life, level and asleep apply.
     nlohmann::json Cells() const;
+    // Every live 2x2 node of the current phase: code, main cell and its state ("eggs" in cell
+    // order, "lemons", the coconut's "life", the dish's "jellies" as the colours shown).
+    nlohmann::json Nodes() const;
     // Draws the scene off-screen (the window's picture) into a PNG file; false when it cannot be
     // written.
     bool SaveScreenshot(const std::filesystem::path& file, float scale = 0.6f);

@@ -5,6 +5,7 @@
 
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
+#include "pieces/CanBoxNode.h"
 
 // Runs of timed hits along a line of cells, queued as delayed removals under one link index:
 // the first cell is hit after `first` seconds and every further cell `step` seconds after the
@@ -17,11 +18,11 @@ namespace CandySweep {
 
 struct CanBoxHits {
     int link = -1;
-    std::vector<const Candy*> met;
+    std::vector<const BigCandy2x2*> met;
 
     void At(StageManager& manager, int row, int column, float delay) {
         const PhaseState* board = manager.GetCurPhaseState();
-        const Candy* box = board ? board->GetCanBoxNode(row, column) : nullptr;
+        const BigCandy2x2* box = board ? board->GetCanBoxNode(row, column) : nullptr;
         if (!box || std::find(met.begin(), met.end(), box) != met.end()) return;
         manager.AddDelayRemoveVec(link, row, column, nullptr, delay, false, true);
         met.push_back(box);

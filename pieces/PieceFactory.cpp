@@ -14,9 +14,11 @@
 #include "pieces/BalloonCandy.h"
 #include "pieces/BamBooCandy.h"
 #include "pieces/BeachVolleyballCandy.h"
+#include "pieces/BigCandyCell.h"
 #include "pieces/BombCandy.h"
 #include "pieces/BoxCandy.h"
 #include "pieces/ButterflyCandy.h"
+#include "pieces/CanBoxMission.h"
 #include "pieces/CandyHoney.h"
 #include "pieces/CandyJewel.h"
 #include "pieces/CarrotCandy.h"
@@ -63,6 +65,14 @@ bool IsKeyOnly(CandyType type) {
         case CandyType::CandyType_CoconutMission:
         case CandyType::CandyType_Fusion:
         case CandyType::CandyType_Monster_Eater:
+        // The cat and its goal have no object template; the 2x2 nodes are built from the
+        // phase's node lists, not as pieces.
+        case CandyType::CandyType_Cat:
+        case CandyType::CandyType_CatGoal:
+        case CandyType::CandyType_BigMonster:
+        case CandyType::CandyType_BigFiveColor:
+        case CandyType::CandyType_CanBox:
+        case CandyType::CandyType_Coconut:
             return true;
         default:
             break;
@@ -152,54 +162,60 @@ bool IsKnownKind(CandyType type) {
 }
 
 // The kinds with a class of their own (every other placeable kind gets a StandInCandy).
-#define OWN_CANDY_CLASSES(X)                           \
-    X(CandyType_Color, ColorCandy)                     \
-    X(CandyType_StandColor, StandColorCandy)           \
-    X(CandyType_GlassCup, GlassCupCandy)               \
-    X(CandyType_Twice, TwiceCandy)                     \
-    X(CandyType_ColorBox, ColorBoxCandy)               \
-    X(CandyType_FixedCandy, FixedCandy)                \
-    X(CandyType_NonVisible, NonVisibleCandy)           \
-    X(CandyType_Box, BoxCandy)                         \
-    X(CandyType_Rock, RockCandy)                       \
-    X(CandyType_Honey, CandyHoney)                     \
-    X(CandyType_Jewel, CandyJewel)                     \
-    X(CandyType_Carrot, CarrotCandy)                   \
-    X(CandyType_Bamboo, BamBooCandy)                   \
-    X(CandyType_BeachVolleyball, BeachVolleyballCandy) \
-    X(CandyType_Corn, CornCandy)                       \
-    X(CandyType_Flower, FlowerCandy)                   \
-    X(CandyType_Pumpkin, PumpkinCandy)                 \
-    X(CandyType_Windmill, WindmillCandy)               \
-    X(CandyType_Cheese, CheeseCandy)                   \
-    X(CandyType_Clam, ClamCandy)                       \
-    X(CandyType_Oven, OvenCandy)                       \
-    X(CandyType_Pierrot, PierrotCandy)                 \
-    X(CandyType_HotAirBalloon, HotAirBalloonCandy)     \
-    X(CandyType_BadBlock, BadBlockCandy)               \
-    X(CandyType_PopcornBox, PopcornBoxCandy)           \
-    X(CandyType_Popcorn, PopcornCandy)                 \
-    X(CandyType_Octopus, OctopusCandy)                 \
-    X(CandyType_Monster_SnowMan, SnowManCandy)         \
-    X(CandyType_NewSnowman, NewSnowmanCandy)           \
-    X(CandyType_NewBigSnowman, NewBigSnowmanCandy)     \
-    X(CandyType_RescueCandy, RescueCandy)              \
-    X(CandyType_RescueCandyInCage, RescueCandy)        \
-    X(CandyType_RescueKey, RescueKeyCandy)             \
-    X(CandyType_ColorMonster_Jack, JackCandy)          \
-    X(CandyType_ColorMonster_Eater, EaterCandy)        \
-    X(CandyType_Slime, SlimeCandy)                     \
-    X(CandyType_Dice, DiceCandy)                       \
-    X(CandyType_DarkDice, DarkDiceCandy)               \
-    X(CandyType_Bomb, BombCandy)                       \
-    X(CandyType_WidthDestroyer, WidthDestroyerCandy)   \
-    X(CandyType_HeightDestroyer, HeightDestroyerCandy) \
-    X(CandyType_TopDestroyer, TopDestroyerCandy)       \
-    X(CandyType_RightDestroyer, RightDestroyerCandy)   \
-    X(CandyType_BottomDestroyer, BottomDestroyerCandy) \
-    X(CandyType_LeftDestroyer, LeftDestroyerCandy)     \
-    X(CandyType_3LineDestroyer, Item3LineCandy)        \
-    X(CandyType_Balloon, BalloonCandy)
+#define OWN_CANDY_CLASSES(X)                             \
+    X(CandyType_Color, ColorCandy)                       \
+    X(CandyType_StandColor, StandColorCandy)             \
+    X(CandyType_GlassCup, GlassCupCandy)                 \
+    X(CandyType_Twice, TwiceCandy)                       \
+    X(CandyType_ColorBox, ColorBoxCandy)                 \
+    X(CandyType_FixedCandy, FixedCandy)                  \
+    X(CandyType_NonVisible, NonVisibleCandy)             \
+    X(CandyType_Box, BoxCandy)                           \
+    X(CandyType_Rock, RockCandy)                         \
+    X(CandyType_Honey, CandyHoney)                       \
+    X(CandyType_Jewel, CandyJewel)                       \
+    X(CandyType_Carrot, CarrotCandy)                     \
+    X(CandyType_Bamboo, BamBooCandy)                     \
+    X(CandyType_BeachVolleyball, BeachVolleyballCandy)   \
+    X(CandyType_Corn, CornCandy)                         \
+    X(CandyType_Flower, FlowerCandy)                     \
+    X(CandyType_Pumpkin, PumpkinCandy)                   \
+    X(CandyType_Windmill, WindmillCandy)                 \
+    X(CandyType_Cheese, CheeseCandy)                     \
+    X(CandyType_Clam, ClamCandy)                         \
+    X(CandyType_Oven, OvenCandy)                         \
+    X(CandyType_Pierrot, PierrotCandy)                   \
+    X(CandyType_HotAirBalloon, HotAirBalloonCandy)       \
+    X(CandyType_BadBlock, BadBlockCandy)                 \
+    X(CandyType_PopcornBox, PopcornBoxCandy)             \
+    X(CandyType_Popcorn, PopcornCandy)                   \
+    X(CandyType_Octopus, OctopusCandy)                   \
+    X(CandyType_Monster_SnowMan, SnowManCandy)           \
+    X(CandyType_NewSnowman, NewSnowmanCandy)             \
+    X(CandyType_NewBigSnowman, NewBigSnowmanCandy)       \
+    X(CandyType_RescueCandy, RescueCandy)                \
+    X(CandyType_RescueCandyInCage, RescueCandy)          \
+    X(CandyType_RescueKey, RescueKeyCandy)               \
+    X(CandyType_ColorMonster_Jack, JackCandy)            \
+    X(CandyType_ColorMonster_Eater, EaterCandy)          \
+    X(CandyType_Slime, SlimeCandy)                       \
+    X(CandyType_Dice, DiceCandy)                         \
+    X(CandyType_DarkDice, DarkDiceCandy)                 \
+    X(CandyType_Bomb, BombCandy)                         \
+    X(CandyType_WidthDestroyer, WidthDestroyerCandy)     \
+    X(CandyType_HeightDestroyer, HeightDestroyerCandy)   \
+    X(CandyType_TopDestroyer, TopDestroyerCandy)         \
+    X(CandyType_RightDestroyer, RightDestroyerCandy)     \
+    X(CandyType_BottomDestroyer, BottomDestroyerCandy)   \
+    X(CandyType_LeftDestroyer, LeftDestroyerCandy)       \
+    X(CandyType_3LineDestroyer, Item3LineCandy)          \
+    X(CandyType_Balloon, BalloonCandy)                   \
+    X(CandyType_BigMonsterEgg, BigMonsterEgg)            \
+    X(CandyType_BigMonsterEggNull, BigMonsterEggNull)    \
+    X(CandyType_CanBoxNull, CanBoxNull)                  \
+    X(CandyType_CoconutNull, CoconutNull)                \
+    X(CandyType_BigFiveColorPassable, FiveColorPassable) \
+    X(CandyType_CanBoxMission, CanBoxMission)
 
 // The kind's class, added by its own type so the frame loop calls only what it overrides.
 Candy* AddCandyComponent(engine::GameObject* object, CandyType type) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,7 @@ protected:
         generator->SetParentPhaseIndex(0);
         phase._pCandyGenerator = std::move(generator);
         phase.Reset(info);
+        if (shapePhase) shapePhase(phase);
         std::vector<PhaseInfo> phases;
         phases.push_back(std::move(phase));
         manager->SetStage(std::move(info), std::move(phases));
@@ -136,6 +138,8 @@ protected:
     }
 
     SumBlockRuleManager* rules = nullptr;
+    // Runs on the phase definition before the stage is set (node lists, rescue cells).
+    std::function<void(PhaseInfo&)> shapePhase;
 };
 
 }  // namespace mechanics

@@ -1,4 +1,5 @@
-// The chapter-5 sample stages (snowmen, monsters and dice, rescue pieces), packed on their own
+// The chapter-5 sample stages (snowmen, monsters and dice, rescue pieces, the 2x2 pieces), packed
+// on their own
 // until the shipped file holds them: every stage loads with its pieces, random taps with random
 // seeds never crash, never leave the board busy beyond the runner's bound, and keep the counters
 // consistent with the board; stage data that puts a rescue cell outside the grid loads without it.
@@ -24,7 +25,9 @@
 namespace {
 
 const std::filesystem::path kSource = STAGE_SOURCE_DIR;
+// The first eight stages, then the five of the 2x2 pieces (packed alone: 101 on).
 constexpr int kStages = 8;
+constexpr int kNodeStages = 5;
 
 int KeyCount(const nlohmann::json& counters, const char* scope, int key) {
     const nlohmann::json& removed = counters[scope]["removedByKey"];
@@ -69,8 +72,10 @@ std::string ChapterFiveRun::_file;
 TEST_F(ChapterFiveRun, EveryStageLoadsWithItsPieces) {
     ASSERT_FALSE(_file.empty()) << "chapter5.json does not pack";
     // The piece each stage is about, by its board code (packed alone, the stages are 101 on).
-    const std::vector<std::pair<int, int>> pieces = {{101, 2002}, {102, 82}, {103, 1023}, {104, 1013},
-                                                     {105, 173},  {106, 20}, {107, 22},   {108, 22}};
+    static_assert(kStages + kNodeStages == 13);
+    const std::vector<std::pair<int, int>> pieces = {
+        {101, 2002}, {102, 82}, {103, 1023}, {104, 1013}, {105, 173}, {106, 20},  {107, 22},
+        {108, 22},   {109, 29}, {110, 69},   {111, 76},   {112, 32},  {113, 2002}};
     for (const auto& [stage, code] : pieces) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         StageRunner runner(Stage(stage, 7));
@@ -88,17 +93,22 @@ TEST_F(ChapterFiveRun, EveryStageLoadsWithItsPieces) {
     EXPECT_TRUE(found) << eaters.Cells().dump();
 }
 
-TEST_F(ChapterFiveRun, RandomTapsKeepTheBoardConsistent) {
-    ASSERT_FALSE(_file.empty());
-    std::mt19937 random(20261228);
+// Random taps with random seeds on stages first to first + count - 1, runs in turn; the taps.
+int PlayRandomTaps(const std::string& file, int first, int count, int runs, uint32_t sequence) {
+    std::mt19937 random(sequence);
     int taps = 0;
-    for (int run = 0; run < 48; ++run) {
-        const int stage = 101 + run % kStages;
+    for (int run = 0; run < runs; ++run) {
+        const int stage = first + run % count;
         const uint64_t seed = random() % 100000;
         SCOPED_TRACE("stage " + std::to_string(stage) + " seed " + std::to_string(seed));
-        StageRunner runner(Stage(stage, seed));
-        ASSERT_TRUE(runner.Start()) << runner.error();
-        ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+        StageRunner::Options options;
+        options.stage = stage;
+        options.stageFile = file;
+        options.seed = seed;
+        StageRunner runner(options);
+        EXPECT_TRUE(runner.Start()) << runner.error();
+        EXPECT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+        if (testing::Test::HasFailure()) return taps;
         nlohmann::json last = {{"counters", runner.Counters()}, {"turn", 0}};
         int score = 0;
         for (int tap = 0; tap < 30 && !runner.IsFinished(); ++tap) {
@@ -110,7 +120,8 @@ TEST_F(ChapterFiveRun, RandomTapsKeepTheBoardConsistent) {
             const int column = first - 1 + static_cast<int>(random() % 11);
             const nlohmann::json record = runner.Tap(row, column);
             ++taps;
-            ASSERT_FALSE(runner.timedOut()) << record.dump();
+            EXPECT_FALSE(runner.timedOut()) << record.dump();
+            if (runner.timedOut()) return taps;
             if (!record["accepted"].get<bool>()) {
                 EXPECT_EQ(record["counters"], last["counters"]) << record.dump();
                 EXPECT_EQ(record["turn"], last["turn"]) << record.dump();
@@ -128,21 +139,56 @@ TEST_F(ChapterFiveRun, RandomTapsKeepTheBoardConsistent) {
         }
         runner.Result();
         EXPECT_FALSE(runner.timedOut()) << runner.Busy().dump();
-        if (HasFatalFailure()) return;
+        if (testing::Test::HasFailure()) return taps;
     }
-    EXPECT_GE(taps, 600);
+    return taps;
 }
 
-TEST_F(ChapterFiveRun, ARescueCellOutsideTheGridIsSkipped) {
+TEST_F(ChapterFiveRun, RandomTapsKeepTheBoardConsistent) {
+    ASSERT_FALSE(_file.empty());
+    EXPECT_GE(PlayRandomTaps(_file, 101, kStages, 48, 20261228), 600);
+}
+
+TEST_F(ChapterFiveRun, RandomTapsOnTheStagesOfTheTwoByTwoPiecesKeepTheBoardConsistent) {
+    ASSERT_FALSE(_file.empty());
+    EXPECT_GE(PlayRandomTaps(_file, 101 + kStages, kNodeStages, 24, 20261229), 300);
+}
+
+TEST_F(ChapterFiveRun, TapRecordsListTheLiveNodes) {
+    const std::vector<std::pair<int, const char*>> stages = {
+        {109, "eggs"}, {110, "lemons"}, {111, "life"}, {112, "jellies"}};
+    for (const auto& [stage, field] : stages) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        StageRunner runner(Stage(stage, 11));
+        ASSERT_TRUE(runner.Start()) << runner.error();
+        ASSERT_TRUE(runner.WaitIdle());
+        const nlohmann::json record = runner.Tap(4, 0);
+        ASSERT_TRUE(record.contains("nodes")) << record.dump();
+        ASSERT_EQ(record["nodes"].size(), 2u) << record.dump();
+        EXPECT_TRUE(record["nodes"][0].contains(field)) << record.dump();
+    }
+    StageRunner dishes(Stage(112, 11));
+    ASSERT_TRUE(dishes.Start());
+    ASSERT_TRUE(dishes.WaitIdle());
+    const nlohmann::json record = dishes.Tap(4, 0);
+    EXPECT_EQ(record["nodes"][0]["jellies"], (nlohmann::json{1, 2, 3, 6}))
+        << "the preset \"1\" dish has no yellow";
+}
+
+TEST_F(ChapterFiveRun, ARescueCellOrANodeOutsideTheGridIsSkipped) {
     std::ifstream in(kSource / "chapters" / "chapter5.json");
     nlohmann::json chapter = nlohmann::json::parse(in);
     nlohmann::json rescueStage;
     for (const nlohmann::json& stage : chapter["stages"])
         if (stage["stageNum"] == 506) rescueStage = stage;
     ASSERT_FALSE(rescueStage.is_null());
-    nlohmann::json& cells = rescueStage["subStages"][0]["phases"][0]["_rescueMatrixVec"];
+    nlohmann::json& phase = rescueStage["subStages"][0]["phases"][0];
+    nlohmann::json& cells = phase["_rescueMatrixVec"];
     cells.push_back({{"row", 40}, {"column", 2}});
     cells.push_back({{"row", 3}, {"column", -1}});
+    // Nests whose block leaves the grid, by the top row and by the last column.
+    phase["_bigMonsterMatrixVec"] = {{{"row", 8}, {"column", 2}, {"presetIndex", 0}},
+                                     {{"row", 2}, {"column", 8}, {"presetIndex", 0}}};
     testsupport::TempFolder folder("chapter_five_outside");
     std::filesystem::create_directories(folder / "chapters");
     std::filesystem::copy_file(kSource / "tuning.json", folder / "tuning.json");
@@ -154,6 +200,7 @@ TEST_F(ChapterFiveRun, ARescueCellOutsideTheGridIsSkipped) {
     ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
     EXPECT_EQ(StageManager::GetInstance()->GetCurPhaseState()->GetSubImageVec().size(), 3u)
         << "one nest per rescue cell inside the grid";
+    EXPECT_TRUE(StageManager::GetInstance()->GetCurPhaseState()->GetBigNodeCandys().empty());
     std::mt19937 random(5);
     for (int tap = 0; tap < 20 && !runner.IsFinished(); ++tap) {
         runner.Tap(static_cast<int>(random() % 9), static_cast<int>(random() % 9));

@@ -106,15 +106,22 @@ TEST_F(PieceFactoryTest, APieceCarriesItsClassACellColliderAndAFreshIndex) {
               nullptr);
 }
 
-TEST_F(PieceFactoryTest, KindsWithoutTheirClassGetTheKindTableFlags) {
-    Candy* goal = PieceFactory::TakeCandy(CandyType::CandyType_CatGoal);
-    ASSERT_NE(goal, nullptr);
-    EXPECT_FALSE(PieceFactory::HasOwnClass(CandyType::CandyType_CatGoal));
-    EXPECT_TRUE(goal->IsFixed());
-    EXPECT_TRUE(goal->IsPassable());
-    EXPECT_FALSE(goal->IsDestroyable());
-    EXPECT_FALSE(goal->IsButterflyFind());
-    EXPECT_FALSE(goal->IsActivateChain());
+TEST_F(PieceFactoryTest, PlaceholdersGetTheKindTableFlagsAndNodeKindsMakeNoPiece) {
+    // A can box's cell: the kind table's flags, always a chain.
+    Candy* cell = PieceFactory::TakeCandy(CandyType::CandyType_CanBoxNull);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->IsFixed());
+    EXPECT_TRUE(cell->IsPassable());
+    EXPECT_FALSE(cell->IsVisible());
+    EXPECT_FALSE(cell->IsCanUsingIce());
+    EXPECT_TRUE(cell->GetMultyImpact());
+    EXPECT_TRUE(cell->IsLinkBigCandy2x2());
+    EXPECT_TRUE(cell->IsActivateChain());
+    // The cat pieces have no template; the 2x2 nodes come from the phase's node lists.
+    for (CandyType kind :
+         {CandyType::CandyType_Cat, CandyType::CandyType_CatGoal, CandyType::CandyType_BigMonster,
+          CandyType::CandyType_CanBox, CandyType::CandyType_Coconut, CandyType::CandyType_BigFiveColor})
+        EXPECT_EQ(PieceFactory::TakeCandy(kind), nullptr) << static_cast<int>(kind);
 
     Candy* bomb = PieceFactory::TakeCandy(CandyType::CandyType_Bomb);
     ASSERT_NE(bomb, nullptr);
