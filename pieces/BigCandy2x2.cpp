@@ -116,6 +116,10 @@ void BigCandy2x2::SetBigCandyDepth(CandyDepth depth) {
 void BigCandy2x2::StartDamage(int /*rootCandyIndex*/) {}
 
 void BigCandy2x2::AfterMonsterRemoveAnimation(int mainRow, int mainColumn) {
+    RemoveBlock(mainRow, mainColumn, true);
+}
+
+void BigCandy2x2::RemoveBlock(int mainRow, int mainColumn, bool forPanel) {
     StageManager* manager = StageManager::PeekInstance();
     if (manager) {
         if (const VariableManager* variables = VariableManager::GetInstance())
@@ -123,7 +127,7 @@ void BigCandy2x2::AfterMonsterRemoveAnimation(int mainRow, int mainColumn) {
         for (const CandyMatrix& cell : CellsOf(mainRow, mainColumn))
             manager->RemoveCandy(cell.row, cell.column, false, true, true);
     }
-    RecordRemoval(_candyType, true);
+    RecordRemoval(_candyType, forPanel);
     _row = kRemovedCell;
     _column = kRemovedCell;
     _finishTime = Now();

@@ -92,6 +92,8 @@ protected:
     // Records one removal of a key with no colour in the stage's and the phase's counters (the
     // count, and the count for the mission panel when forPanel).
     static void RecordRemoval(CandyType key, bool forPanel, bool forCount = true);
+    // The base removal; the node's kind is recorded for the mission panel too when forPanel.
+    void RemoveBlock(int mainRow, int mainColumn, bool forPanel);
     // Hides the node's object and its drawing.
     void Hide();
     float Now() const;

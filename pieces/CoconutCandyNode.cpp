@@ -4,7 +4,6 @@
 #include "board/StageManager.h"
 #include "core/IngameConstData.h"
 #include "core/Util.h"
-#include "core/VariableManager.h"
 #include "devtools/DebugManager.h"
 #include "engine/anim/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -86,17 +85,7 @@ void CoconutCandyNode::StartDamage(int rootCandyIndex) {
 }
 
 void CoconutCandyNode::AfterMonsterRemoveAnimation(int mainRow, int mainColumn) {
-    StageManager* manager = StageManager::PeekInstance();
-    if (manager) {
-        if (const VariableManager* variables = VariableManager::GetInstance())
-            manager->AddScore2(variables->GetScorePivot(static_cast<int>(_candyType)));
-        for (const CandyMatrix& cell : CellsOf(mainRow, mainColumn))
-            manager->RemoveCandy(cell.row, cell.column, false, true, true);
-    }
-    RecordRemoval(_candyType, false);
-    _row = kRemovedCell;
-    _column = kRemovedCell;
-    _finishTime = Now();
+    RemoveBlock(mainRow, mainColumn, false);
 }
 
 void CoconutCandyNode::OnEndedAnimation(const std::string& name) {
