@@ -17,11 +17,11 @@
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
-#include "popups/StandInView.h"
 #include "popups/ViewParts.h"
 #include "shop/ADData.h"
 #include "shop/ADManager.h"
 #include "shop/PriceTime.h"
+#include "shop/RubyshopPopup.h"
 #include "social/FacebookManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
@@ -426,7 +426,7 @@ void HeartPopup::OnClickFullLives() {
     const PlayerData* player = Player();
     if (!player || player->rubyAmount() < entry->price) {
         Views().ShowPanel(UI_VIEW::RubyShopPopup);
-        if (auto* shop = dynamic_cast<StandInView*>(Views().GetpnlView(UI_VIEW::RubyShopPopup))) {
+        if (auto* shop = dynamic_cast<RubyshopPopup*>(Views().GetpnlView(UI_VIEW::RubyShopPopup))) {
             const engine::Ref<HeartPopup> self(this);
             shop->callBack = [self] {
                 if (HeartPopup* popup = self.get()) popup->ResetClickLive();
