@@ -1,8 +1,9 @@
 // The board engine headless, beside the machine's floor (a fixed integer workload and a memory
 // copy): the CPU time of one simulated frame while a full 9 x 9 board settles after a tap (plain
 // pieces, and the blocker and chapter-5 stages against them), and how many simulated seconds a
-// whole stage run takes per CPU second (a scripted player taps the largest group each time the board is
-// idle), a whole boss stage likewise; the CPU time of one frame while 81 goal copies fly against a
+// whole stage run takes per CPU second (devtools' scripted player: the tutorial's cell while a
+// tutorial step waits for one, else the largest group, each time the board is idle), a whole boss
+// stage likewise; the CPU time of one frame while 81 goal copies fly against a
 // plain settle frame; and the CPU time of one frame while the HUD counts the score up (its ring,
 // star marks and label).
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
+#include "devtools/ScriptedPlayer.h"
 #include "devtools/StageRunner.h"
 #include "engine/scene/World.h"
 #include "ingame_ui/IngameFrontNode.h"
@@ -61,58 +63,21 @@ void BM_FloorMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorMemcpy)->Unit(benchmark::kMicrosecond);
 
-// The cell of the largest same-colour group of plain candies on the runner's board dump.
-std::optional<StageRunner::Cell> LargestGroup(const nlohmann::json& lines) {
-    const int columns = static_cast<int>(lines.size());
-    const int rows = columns == 0 ? 0 : static_cast<int>(lines[0].size());
-    auto code = [&](int row, int column) {
-        return lines[static_cast<size_t>(columns - 1 - column)][static_cast<size_t>(row)].get<int>();
-    };
-    std::vector<int> group(static_cast<size_t>(rows * columns), -1);
-    std::optional<StageRunner::Cell> best;
-    size_t bestSize = 1;
-    for (int start = 0; start < rows * columns; ++start) {
-        if (group[static_cast<size_t>(start)] >= 0) continue;
-        const int colour = code(start / columns, start % columns);
-        std::vector<int> open{start};
-        std::vector<int> members;
-        group[static_cast<size_t>(start)] = start;
-        while (!open.empty()) {
-            const int cell = open.back();
-            open.pop_back();
-            members.push_back(cell);
-            const int row = cell / columns;
-            const int column = cell % columns;
-            const std::pair<int, int> next[] = {
-                {row - 1, column}, {row + 1, column}, {row, column - 1}, {row, column + 1}};
-            for (const auto& [r, c] : next) {
-                if (r < 0 || c < 0 || r >= rows || c >= columns) continue;
-                const int index = r * columns + c;
-                if (group[static_cast<size_t>(index)] >= 0 || code(r, c) != colour) continue;
-                group[static_cast<size_t>(index)] = start;
-                open.push_back(index);
-            }
-        }
-        if (colour > 110 && colour <= 116 && members.size() > bestSize) {
-            bestSize = members.size();
-            best = StageRunner::Cell{start / columns, start % columns};
-        }
-    }
-    return best;
-}
-
-std::unique_ptr<StageRunner> StartStage(int stage, uint64_t seed, const std::string& stageFile = "") {
+std::unique_ptr<StageRunner> StartStage(int stage, uint64_t seed, const std::string& stageFile = "",
+                                        bool skipTutorial = false) {
     StageRunner::Options options;
     options.stage = stage;
     options.seed = seed;
     options.stageFile = stageFile;
+    options.skipTutorial = skipTutorial;
     auto runner = std::make_unique<StageRunner>(options);
     if (!runner->Start() || !runner->WaitIdle()) return nullptr;
     return runner;
 }
 
 // Settles after taps on the largest group: the CPU time of the settle frames and their count.
-// The stages cycle through first..last of the stage file ("" for the shipped one).
+// The stages cycle through first..last of the stage file ("" for the shipped one); their
+// tutorials are skipped (a settle is the board's, not a tutorial step's).
 struct SettleFigure {
     double cpu = 0.0;
     int64_t frames = 0;
@@ -124,30 +89,49 @@ public:
     SettleRun(int first, int last, std::string stageFile)
         : _first(first), _last(last), _stageFile(std::move(stageFile)) {}
 
-    // One tap and its settle, added to the figure; the tap's own frame is not counted.
+    // One tap and its settle, added to the figure; the tap's own frame is not counted. A settle
+    // ends when the board takes a tap again or when play has ended (the goal met or the moves
+    // spent: the bonus scoring, the continue offer and the finish that follow are not the
+    // board's settle); the next tap then goes to a fresh stage. A tap the board refuses (a
+    // locked piece) counts nothing and the next goes to a fresh stage too.
     template <class Pause, class Resume>
     void Once(SettleFigure& figure, Pause pause, Resume resume) {
-        pause();
-        std::optional<StageRunner::Cell> cell;
-        while (!_runner || _runner->IsFinished() || !(cell = LargestGroup(_runner->Board()))) {
-            _runner.reset();
-            _stage = _stage >= _last ? _first : _stage + 1;
-            _runner = StartStage(_stage, ++_seed, _stageFile);
-        }
-        _runner->PressCell(cell->row, cell->column);
-        _runner->world().Step();
-        resume();
-        const double start = ThreadCpuSeconds();
-        int settle = 0;
-        do {
+        for (;;) {
+            pause();
+            std::optional<StageRunner::Cell> cell;
+            while (!_runner || !InPlay() || !_runner->IsIdle() ||
+                   !(cell = ScriptedPlayer::LargestGroup(_runner->Board()))) {
+                _runner.reset();
+                _stage = _stage < _first || _stage >= _last ? _first : _stage + 1;
+                _runner = StartStage(_stage, ++_seed, _stageFile, true);
+            }
+            const int turn = StageManager::GetInstance()->GetStageState().GetTurn();
+            _runner->PressCell(cell->row, cell->column);
             _runner->world().Step();
-            ++settle;
-        } while (!_runner->IsIdle() && !_runner->IsFinished() && settle < 3000);
-        figure.cpu += ThreadCpuSeconds() - start;
-        figure.frames += settle;
+            resume();
+            const double start = ThreadCpuSeconds();
+            int settle = 0;
+            do {
+                _runner->world().Step();
+                ++settle;
+            } while (!_runner->IsIdle() && InPlay() && settle < 3000);
+            const double spent = ThreadCpuSeconds() - start;
+            if (StageManager::GetInstance()->GetStageState().GetTurn() != turn) {
+                figure.cpu += spent;
+                figure.frames += settle;
+                return;
+            }
+            _runner.reset();
+        }
     }
 
 private:
+    // The board is in play (not yet in the bonus scoring, an offer or the finish).
+    static bool InPlay() {
+        const StageManager* manager = StageManager::PeekInstance();
+        return manager && manager->GetGameState() == StageManager::GameState::Started;
+    }
+
     int _first;
     int _last;
     std::string _stageFile;
@@ -291,12 +275,7 @@ void WholeStageRuns(benchmark::State& state, int first, int last, const std::str
             return;
         }
         stage = stage >= last ? first : stage + 1;
-        for (int taps = 0; taps < 100 && !runner->IsFinished(); ++taps) {
-            const std::optional<StageRunner::Cell> cell = LargestGroup(runner->Board());
-            if (!cell) break;
-            runner->Tap(cell->row, cell->column);
-        }
-        runner->Result();
+        ScriptedPlayer::PlayToEnd(*runner);
         finished += runner->IsFinished() ? 1 : 0;
         simulated += static_cast<double>(runner->frames()) * 0.02;
         runner.reset();
