@@ -32,7 +32,6 @@
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/scene/Trace.h"
-#include "engine/services/Ads.h"
 #include "engine/services/Attribution.h"
 #include "engine/ui/Input.h"
 #include "fx/SoundManager.h"
@@ -42,6 +41,7 @@
 #include "popups/AgreePopup.h"
 #include "popups/UseConsentFormPopup.h"
 #include "shop/ADData.h"
+#include "shop/ADManager.h"
 #include "social/ChampionsLeagueData.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
@@ -219,13 +219,13 @@ void ConnectScene::Awake() {
             return;
         }
         const int pass = self->_pass;
-        engine::services::AdListener listener;
-        listener.closed = [self, pass](engine::services::AdSlot, const std::string& network) {
-            if (self) self->EndADCallback(pass, network);
-        };
-        engine::services::Ads::Current().SetListener(std::move(listener));
-        if (!engine::services::Ads::Current().Show(engine::services::AdSlot::TitleInterstitial))
+        if (!ADManager::IsInterADLoad(ADType::START_AD_TITLE)) {
             self->ChangeConnectStep(Step::LoadLobbyScene);
+            return;
+        }
+        ADManager::InterstitialADShow(ADType::START_AD_TITLE, [self, pass](const std::string& network) {
+            if (self) self->EndADCallback(pass, network);
+        });
     });
     Messenger::AddListener<bool>(MessengerEvent::EndShowAD, [self](bool) {
         if (!self || self->GetCurrConnectStep() != Step::PlayAD) return;
@@ -438,9 +438,8 @@ void ConnectScene::TitleIntro() {
     AppManager::GetInstance()->PluginsInit([self, pass] {
         // The title interstitial is asked for now, so that it is at hand when the lobby road
         // comes to step 20.
-        engine::services::Ads& ads = engine::services::Ads::Current();
-        if (!ads.IsLoaded(engine::services::AdSlot::TitleInterstitial))
-            ads.Load(engine::services::AdSlot::TitleInterstitial);
+        if (!ADManager::IsInterADLoad(ADType::START_AD_TITLE))
+            ADManager::InterstitialADLoad(ADType::START_AD_TITLE);
         if (self && self->Live(pass)) self->ChangeConnectStep(Step::StorageAgree);
     });
 }
@@ -965,7 +964,7 @@ void ConnectScene::CommonAndLeagueWorldMapSetting() {
 }
 
 void ConnectScene::PlayAD() {
-    if (!engine::services::Ads::Current().IsLoaded(engine::services::AdSlot::TitleInterstitial)) {
+    if (!ADManager::IsInterADLoad(ADType::START_AD_TITLE)) {
         ChangeConnectStep(Step::LoadLobbyScene);
         return;
     }

@@ -342,7 +342,8 @@ nlohmann::ordered_json StateTool::DumpState() {
         state["PackagePriceData"] = {{"_dicData", keys}};
     }
     if (const ADData* ads = LocalData::adData.get())
-        state["ADData"] = {{"sessionKey", ads->sessionKey()},
+        // The ad session's key itself never leaves the client state.
+        state["ADData"] = {{"hasSessionKey", !ads->sessionKey().empty()},
                            {"lobbyBeforeHeadStage", ads->lobbyBeforeHeadStage()},
                            {"ingameClearHeadStage", ads->ingameClearHeadStage()}};
     if (const PiggyBankData* piggy = LocalData::_piggyBankData.get())

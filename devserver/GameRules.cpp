@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "devserver/AdConfig.h"
 #include "devserver/StoreCatalogue.h"
 #include "engine/io/Log.h"
 
@@ -20,10 +21,8 @@ using nlohmann::json;
 
 namespace {
 
-// The price category of the continue offer, and the server id of its rewarded ad.
+// The price category of the continue offer.
 constexpr const char* kContinueCategory = "CONTINUE";
-constexpr const char* kContinueAdType = "continue1";
-constexpr const char* kContinueAdCountKey = "continue";
 
 // The server's own price table.
 const json& DefaultPrices() {
@@ -222,6 +221,15 @@ std::optional<int> RunningPiggyMaximum(const Context& c) {
 
 int ReportedPiggyCoin(Context& c) {
     return RunningPiggyMaximum(c) ? c.storage.PiggyCoin(c.user.userId) : 0;
+}
+
+std::int64_t ServerDay(std::int64_t now) {
+    return now >= 0 ? now / 86400 : (now - 86399) / 86400;
+}
+
+// A placement's count of today's server day (counts start again from 0 each UTC day).
+int TodaysAdCount(const Context& c, const AdRow& ad) {
+    return ad.countDay == ServerDay(c.now) ? ad.count : 0;
 }
 
 void AddPrices(const Context& c, json& body) {
@@ -498,7 +506,7 @@ std::string DayText(std::int64_t day) {
 std::optional<json> CountAttendance(Context& c) {
     const json table = Fixture(c, "attendance", json::array());
     if (!table.is_array() || table.empty()) return std::nullopt;
-    const std::int64_t today = c.now >= 0 ? c.now / 86400 : (c.now - 86399) / 86400;
+    const std::int64_t today = ServerDay(c.now);
     AttendanceRow row = c.storage.Attendance(c.user.userId);
     if (row.lastDay == today) return std::nullopt;
     if (row.day <= 0 || row.day >= 7) {
@@ -570,18 +578,18 @@ Reply OnInit(Context& c) {
 }
 
 Reply OnEventInfo(Context& c) {
+    // Every counted placement is sent, counted from 0 each server day, so the client knows how
+    // many are left before the first one; its next time likewise (0: free now).
     json counts = json::object();
     json nextTimes = json::object();
     const auto ads = c.storage.Ads(c.user.userId);
-    for (const auto& [type, ad] : ads) {
-        counts[type] = ad.count;
-        nextTimes[type] = ad.nextTime;
+    for (const AdPlacement& placement : AdConfig::All()) {
+        if (placement.countKey.empty()) continue;
+        const auto found = ads.find(std::string(placement.id));
+        const AdRow ad = found == ads.end() ? AdRow{} : found->second;
+        counts[std::string(placement.countKey)] = TodaysAdCount(c, ad);
+        nextTimes[std::string(placement.countKey)] = ad.nextTime;
     }
-    // The continue ad is counted under its count key and timed under its id, from the start, so
-    // the client knows it has some left and keeps its next time before the first one.
-    const auto continueAd = ads.find(kContinueAdType);
-    counts[kContinueAdCountKey] = continueAd == ads.end() ? 0 : continueAd->second.count;
-    nextTimes[kContinueAdType] = continueAd == ads.end() ? 0 : continueAd->second.nextTime;
     json body = {{"ad_counts", counts},
                  {"ad_next_time", nextTimes},
                  {"deco_tuto", c.storage.Decorations(c.user.userId).empty() ? 1 : 0},
@@ -991,17 +999,24 @@ Reply OnGetLeague(Context& c) {
 }
 
 Reply OnStartAd(Context& c) {
-    const std::string type = Text(c.packet, "ad_type");
-    const auto maxCount = Number(c.packet, "ad_max_count");
-    auto ads = c.storage.Ads(c.user.userId);
-    AdRow ad = ads[type];
+    // The server's own configuration gates the session: the placement's switch, its daily
+    // maximum and its next time. The client's ad_onoff and ad_max_count are not trusted.
+    const AdPlacement* placement = AdConfig::Find(Text(c.packet, "ad_type"));
+    const AdConfig config(Events(c));
+    AdRow ad;
     int result = 0;
     std::string key;
-    if (!type.empty() && (maxCount <= 0 || ad.count < maxCount) && c.now >= ad.nextTime) {
-        key = RandomHex(12);
-        ad.sessionKey = key;
-        c.storage.SaveAd(c.user.userId, type, ad);
-        result = 1;
+    if (placement) {
+        auto ads = c.storage.Ads(c.user.userId);
+        ad = ads[std::string(placement->id)];
+        const std::optional<int> maximum = config.Maximum(*placement);
+        if (config.IsOn(*placement) && (!maximum || TodaysAdCount(c, ad) < *maximum) &&
+            c.now >= ad.nextTime) {
+            key = RandomHex(12);
+            ad.sessionKey = key;
+            c.storage.SaveAd(c.user.userId, std::string(placement->id), ad);
+            result = 1;
+        }
     }
     json body = {
         {"next_time", ad.nextTime}, {"options", json::object()}, {"result", result}, {"session_key", key}};
@@ -1010,28 +1025,38 @@ Reply OnStartAd(Context& c) {
 }
 
 Reply OnEndAd(Context& c) {
-    const std::string type = Text(c.packet, "ad_type");
+    const AdPlacement* placement = AdConfig::Find(Text(c.packet, "ad_type"));
     const std::string key = Text(c.packet, "session_key");
-    auto ads = c.storage.Ads(c.user.userId);
-    AdRow ad = ads[type];
+    AdRow ad;
     int result = 0;
     json rewards = json::array();
-    if (!key.empty() && key == ad.sessionKey) {
-        ++ad.count;
-        ad.nextTime = c.now + kAdCoolSeconds;
+    if (placement) {
+        auto ads = c.storage.Ads(c.user.userId);
+        ad = ads[std::string(placement->id)];
+    }
+    // Only the key this placement's last start issued ends it, and only once.
+    if (placement && !key.empty() && key == ad.sessionKey) {
+        ad.count = TodaysAdCount(c, ad) + 1;
+        ad.countDay = ServerDay(c.now);
+        ad.nextTime = c.now + std::max(0, FixtureInt(c, "ad_cool_seconds", static_cast<int>(kAdCoolSeconds)));
         ad.sessionKey.clear();
-        c.storage.SaveAd(c.user.userId, type, ad);
-        // The heart popup's ad gives a life, the clear and title interstitials and the continue ad
-        // (whose reward is the continue itself) nothing, the others a ruby.
-        json reward;
-        if (type == "heart") {
+        c.storage.SaveAd(c.user.userId, std::string(placement->id), ad);
+        // The heart popup's ad gives a life; the lobby and shop videos their configured rewards;
+        // the interstitials, the continue ad (whose reward is the continue) and the ad mail
+        // (accepted on its own) nothing.
+        json reward = json::object();
+        if (placement->id == "heart") {
             GiveLives(c.user, 1, c.now);
-            reward = {{"LIFE", "1"}};
-        } else if (type != "stage_clear" && type != "game_start" && type != kContinueAdType) {
-            c.user.freeRuby += 1;
-            reward = {{"RUBY", "1"}};
+            reward["LIFE"] = "1";
         }
-        if (!reward.is_null())
+        std::map<std::string, int> granted;
+        for (const auto& [item, amount] : AdConfig(Events(c)).Rewards(*placement)) {
+            Grant(c, item, amount);
+            granted[item] += amount;
+        }
+        for (const auto& [item, amount] : granted)
+            reward[item] = std::to_string(amount);
+        if (!reward.empty())
             rewards.push_back({{"type", "ad"},
                                {"rewards", reward},
                                {"reward_id", ""},

@@ -17,9 +17,15 @@
 //    sent as life -1 with its seconds left; a stage started during it takes no life;
 //  - items are priced from the table below (RUBY spends free rubies first, ORANGE spends oranges),
 //    under the client's codes ("S_01_LADYBUG"... "START", "B_01_HAMMER"... "BOOSTER", "LIFE_01_FULL");
-//  - a watched heart-popup ad ("heart") gives a life, the clear and title interstitials
-//    ("stage_clear", "game_start") and the continue ad nothing (its reward is the continue), any
-//    other ad a ruby; a continue ("C_01_MOVE5" under "CONTINUE") is charged and adds nothing;
+//  - ads follow the configuration's own "AD_CONFIG" event: a placement opens a session only
+//    while its switch ("LOBBY_AD_USE"...) is "1", its count of the UTC day is below its maximum
+//    ("LOBBY_COUNT"...) and its next time has come; only the key a start issued for that
+//    placement ends it, once, counting it and setting its next time to the end plus
+//    "ad_cool_seconds" (300); counts and next times go with ToC_EVENT_INFO under "heart",
+//    "lobby", "continue" and "shop"; a watched heart-popup ad gives a life, the lobby and shop
+//    videos their "LOBBY_AD_REWARD1" and "SHOP_AD_REWARD" lists, the interstitials and the
+//    continue ad nothing (its reward is the continue); a continue ("C_01_MOVE5" under
+//    "CONTINUE") is charged and adds nothing;
 //  - a store receipt is good when its signature is the Base64 HMAC-SHA256 of its signed data under
 //    the configuration's "store_secret" and its "productId" pays for the product code; each order
 //    id grants once, from the server's catalogue (ruby packs "RUBY01"..., the configuration's
@@ -92,7 +98,8 @@ struct RulesConfig {
     // "init_options": {...}, "rank_info": {"F"|"G"|"H": [P_RankInfo...]}, "tournament_info":
     // [...], "tournament_grade": n, "league_info": [...], "league_grade": n, "league_result": n,
     // "prices": {category: {item: [P_Price...]}}, "pkg_price_data": {key: P_PackageInfo...},
-    // "store_secret": the test store's receipt key}. A bare array is taken as the event list.
+    // "store_secret": the test store's receipt key, "ad_cool_seconds": the wait after an ad}. A bare array is
+    // taken as the event list.
     nlohmann::json config = nlohmann::json::object();
 };
 

@@ -155,6 +155,7 @@ Storage::Storage(const std::filesystem::path& file) {
     AddColumnIfMissing("mails", "sub_type", "TEXT NOT NULL DEFAULT ''");
     AddColumnIfMissing("mails", "end_time", "INTEGER NOT NULL DEFAULT 0");
     AddColumnIfMissing("mails", "options", "TEXT NOT NULL DEFAULT '{}'");
+    AddColumnIfMissing("ads", "count_day", "INTEGER NOT NULL DEFAULT 0");
 }
 
 void Storage::AddColumnIfMissing(const char* table, const char* column, const char* definition) {
@@ -525,24 +526,27 @@ void Storage::Equip(const std::string& userId, int group, const std::string& dec
 }
 
 std::map<std::string, AdRow> Storage::Ads(const std::string& userId) {
-    Statement stmt(db_, "SELECT ad_type, count, next_time, session_key FROM ads WHERE user_id = ?1");
+    Statement stmt(db_,
+                   "SELECT ad_type, count, next_time, session_key, count_day FROM ads WHERE user_id = ?1");
     stmt.Bind(1, userId);
     std::map<std::string, AdRow> ads;
     while (stmt.Step())
-        ads[stmt.Text(0)] = AdRow{stmt.Int(1), stmt.Int64(2), stmt.Text(3)};
+        ads[stmt.Text(0)] = AdRow{stmt.Int(1), stmt.Int64(2), stmt.Text(3), stmt.Int64(4)};
     return ads;
 }
 
 void Storage::SaveAd(const std::string& userId, const std::string& adType, const AdRow& ad) {
     Statement(db_,
-              "INSERT INTO ads (user_id, ad_type, count, next_time, session_key) VALUES (?1, ?2, ?3, "
-              "?4, ?5) ON CONFLICT (user_id, ad_type) DO UPDATE SET count = excluded.count, "
-              "next_time = excluded.next_time, session_key = excluded.session_key")
+              "INSERT INTO ads (user_id, ad_type, count, next_time, session_key, count_day) VALUES (?1, "
+              "?2, ?3, ?4, ?5, ?6) ON CONFLICT (user_id, ad_type) DO UPDATE SET count = excluded.count, "
+              "next_time = excluded.next_time, session_key = excluded.session_key, count_day = "
+              "excluded.count_day")
         .Bind(1, userId)
         .Bind(2, adType)
         .Bind(3, ad.count)
         .Bind(4, ad.nextTime)
         .Bind(5, ad.sessionKey)
+        .Bind(6, ad.countDay)
         .Run();
 }
 

@@ -75,10 +75,13 @@ struct AttendanceRow {
     std::int64_t lastDay = -1;
 };
 
+// A player's ad placement: watched count on the server day `countDay` (UTC days since 1970), the
+// next time it may be watched and the key of the session it issued last (empty once ended).
 struct AdRow {
     int count = 0;
     std::int64_t nextTime = 0;
     std::string sessionKey;
+    std::int64_t countDay = 0;
 };
 
 // One store order granted: the store's order id, the player it was granted to, the product code and

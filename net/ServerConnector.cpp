@@ -33,8 +33,8 @@ std::string DumpJson(const nlohmann::json& json) {
 }
 
 bool IsSecretKey(const std::string& key) {
-    return key.find("token") != std::string::npos || key == "signature" || key == "signed_data" ||
-           key == "password" || key == "secret";
+    return key.find("token") != std::string::npos || key == "signature" || key == "session_key" ||
+           key == "signed_data" || key == "password" || key == "secret";
 }
 
 // Runs one callback of a chain; an exception is logged and does not stop the queue.

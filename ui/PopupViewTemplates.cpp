@@ -19,6 +19,7 @@
 #include "popups/StartItemHelpPopup.h"
 #include "popups/StartItemOpenAlarmPopup.h"
 #include "popups/StartPopup.h"
+#include "shop/LobbyADPopup.h"
 #include "shop/RubyshopPopup.h"
 #include "ui/CommonPopup.h"
 #include "ui/QuitPopup.h"
@@ -32,6 +33,7 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("BuyItemPopup", &BuyItemPopup::Build);
     add("CommonPopup", &CommonPopup::Build);
     add("HeartPopup", &HeartPopup::Build);
+    add("LobbyADpopup", &LobbyADPopup::Build);
     add("MailItemPopup", &MailItemPopup::Build);
     add("MailPopup", &MailPopup::Build);
     add("MediumNoticePopup", &MediumNoticePopup::Build);

@@ -15,6 +15,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
+#include "events/EventIconNode.h"
 #include "events/StarRewardData.h"
 #include "fx/CoinObject.h"
 #include "fx/EffectManager.h"
@@ -25,6 +26,7 @@
 #include "net/Packets.h"
 #include "popups/MailProcessData.h"
 #include "popups/StartPopup.h"
+#include "shop/AdShowIcon.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupViewTemplates.h"
@@ -113,6 +115,8 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     GameObject* starReward = Group(eventIcons, "StarReward");
     Button(starReward, "btnStarReward", {});
     starReward->SetActive(false);
+    eventIcons->AddComponent<EventIconNode>();
+    AdShowIcon::Build(eventIcons);
     AddSlide(eventIcons, {-LobbyScene::kHudSlideDistance, 0.0f, 0.0f});
     GameObject* sidePos = Part(root, "sidePos", 3, {250.0f, 250.0f, 0.0f});
     GameObject* menu = Part(root, "menuIcons", 5, {0.0f, 520.0f, 0.0f});
@@ -206,6 +210,11 @@ void LobbyScene::AutoSetting() {
     Bind("sidePos/sideIcons/invite/btnInvite", &LobbyScene::OnClickFriendInvite);
     Bind("sidePos/sideIcons/selectStage/btnHeadStageOpen", &LobbyScene::OnClickHeadStageOpen);
     Bind("eventPos/eventIcons/StarReward/btnStarReward", &LobbyScene::OnClickStarReward);
+    if (GameObject* column = root->Find("eventPos/eventIcons"))
+        if (auto* node = column->GetComponent<EventIconNode>()) {
+            eventIconNode = Ref<EventIconNode>(node);
+            node->AutoSetting();
+        }
 }
 
 void LobbyScene::Show(const VIEW_OPTIONS& showOptions) {
@@ -276,12 +285,14 @@ void LobbyScene::OnDisable() {
 void LobbyScene::HideUI() {
     _showUI = false;
     PlayTweenAnimation(ShowUITweenGroup, true);
+    if (EventIconNode* node = eventIconNode.get()) node->ShowUI(false);
     engine::Trace::Event("lobby.hud", {{"shown", false}});
 }
 
 void LobbyScene::ShowUI() {
     _showUI = true;
     PlayTweenAnimation(ShowUITweenGroup, false);
+    if (EventIconNode* node = eventIconNode.get()) node->ShowUI(true);
     engine::Trace::Event("lobby.hud", {{"shown", true}});
 }
 
@@ -350,6 +361,7 @@ void LobbyScene::SetOrangeAmount() {
 void LobbyScene::SetEventInfos() {
     if (WorldMapScroll* map = WorldMapScroll::instance(); map && map->initialized()) map->RefreshStages();
     SetStarRewardButton();
+    if (EventIconNode* node = eventIconNode.get()) node->SetEventInfos();
 }
 
 void LobbyScene::SetStarRewardButton() {

@@ -6,6 +6,7 @@
 #include "app/Messenger.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "events/EventIconNode.h"
 #include "fx/EffectControl.h"
 #include "ui/UIPnlView.h"
 
@@ -47,6 +48,8 @@ public:
     engine::Ref<engine::GameObject> topRuby;
     engine::Ref<engine::GameObject> transCoin;
     engine::Ref<engine::GameObject> starReward;
+    // The column of feature icons (package shop, piggy bank, ad offer...).
+    engine::Ref<EventIconNode> eventIconNode;
     bool IsChampionsEnd = false;
     bool isOpenStarLeagueReward = false;
     int coinIndex = 0;

@@ -623,7 +623,10 @@ TEST(DevServerLives, UnlimitedPeriodsAndTheHeartAd) {
     testsupport::TempFolder root("devserver-lives");
     const json free = {
         {"price", 0}, {"original_price", 0}, {"amount", 1}, {"original_amount", 1}, {"price_type", "RUBY"}};
-    std::ofstream(root / "config.json") << json{{"prices", {{"LIFE", {{"LIFE_FREE_60", {free}}}}}}}.dump();
+    const json adConfig = {{"event_code", "AD_CONFIG"},
+                           {"add_info", {{"LIFE_AD_USE", "1"}, {"LIFE_COUNT", "5"}, {"CLEAR_AD_USE", "1"}}}};
+    std::ofstream(root / "config.json")
+        << json{{"prices", {{"LIFE", {{"LIFE_FREE_60", {free}}}}}}, {"events", {adConfig}}}.dump();
     DevServerProcess server({}, {"--events", (root / "config.json").string()});
     ASSERT_TRUE(server.SetClock(1700000000));
     const Player player = NewGuest(server);
@@ -665,7 +668,13 @@ TEST(DevServerLives, UnlimitedPeriodsAndTheHeartAd) {
 
 // A continue is charged at the server's own price and adds nothing; its ad gives no rubies.
 TEST(DevServerShop, ContinuesAreChargedAndAddNothing) {
-    DevServerProcess server;
+    testsupport::TempFolder root("devserver-continue");
+    std::ofstream(root / "config.json")
+        << json{{"events",
+                 {{{"event_code", "AD_CONFIG"},
+                   {"add_info", {{"CONTINUE_AD_USE", "1"}, {"CONTINUE_COUNT", "5"}}}}}}}
+               .dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
     const Player player = NewGuest(server);
     const auto buy = [&](const std::string& price) {
         return Game(
@@ -689,6 +698,80 @@ TEST(DevServerShop, ContinuesAreChargedAndAddNothing) {
     EXPECT_EQ(end.body["ruby"]["free"], 1);
     EXPECT_TRUE(end.body["reward_info"].empty());
     EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["ad_counts"]["continue"], 1);
+}
+
+// Ads follow the server's own AD_CONFIG: switches, daily maxima (whatever the client claims),
+// next times, session keys per placement used once, configured rewards, and counts that start
+// again each UTC day.
+TEST(DevServerAds, TheServersConfigurationGatesEverySession) {
+    testsupport::TempFolder root("devserver-ads");
+    const json adConfig = {{"event_code", "AD_CONFIG"},
+                           {"add_info",
+                            {{"LOBBY_AD_USE", "1"},
+                             {"LOBBY_COUNT", "3"},
+                             {"LOBBY_AD_REWARD1", "RUBY:3,RUBY:5"},
+                             {"SHOP_AD_USE", "1"},
+                             {"SHOP_COUNT", "2"},
+                             {"SHOP_AD_REWARD", "B_01_HAMMER:1"},
+                             {"LIFE_AD_USE", "true"},
+                             {"LIFE_COUNT", "5"}}}};
+    std::ofstream(root / "config.json") << json{{"events", {adConfig}}}.dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
+    const std::int64_t dayStart = 1700006400;  // 00:00:00 UTC
+    ASSERT_TRUE(server.SetClock(dayStart + 3600));
+    const Player player = NewGuest(server);
+    const auto start = [&](const char* type) {
+        return Game(server, player, "ToS_START_AD",
+                    {{"ad_type", type}, {"ad_onoff", 1}, {"ad_max_count", 99}});
+    };
+    const auto end = [&](const char* type, const json& key) {
+        return Game(server, player, "ToS_END_AD",
+                    {{"ad_type", type}, {"session_key", key}, {"ad_network", "desktop"}});
+    };
+
+    const Answer fresh = Game(server, player, "ToS_EVENT_INFO");
+    EXPECT_EQ(fresh.body["ad_counts"], (json{{"heart", 0}, {"lobby", 0}, {"continue", 0}, {"shop", 0}}));
+    EXPECT_EQ(fresh.body["ad_next_time"], (json{{"heart", 0}, {"lobby", 0}, {"continue", 0}, {"shop", 0}}));
+
+    // Switched off ("true" is not "1"), never configured, or unknown: refused.
+    for (const char* type : {"heart", "continue1", "stage_clear", "nowhere", ""})
+        EXPECT_EQ(start(type).body["result"], 0) << type;
+
+    // A key ends only its own placement's session, once.
+    const Answer lobby = start("lobby1");
+    ASSERT_EQ(lobby.body["result"], 1);
+    const Answer shop = start("shop");
+    ASSERT_EQ(shop.body["result"], 1);
+    EXPECT_EQ(end("shop", lobby.body["session_key"]).body["result"], 0);
+    EXPECT_EQ(end("lobby1", "").body["result"], 0);
+    const Answer paid = end("lobby1", lobby.body["session_key"]);
+    ASSERT_EQ(paid.body["result"], 1);
+    EXPECT_EQ(paid.body["count"], 1);
+    EXPECT_EQ(paid.body["next_time"], dayStart + 3600 + 300);
+    EXPECT_EQ(paid.body["ruby"]["free"], 8);
+    EXPECT_EQ(paid.body["reward_info"][0]["rewards"], (json{{"RUBY", "8"}})) << "one entry per item";
+    EXPECT_EQ(end("lobby1", lobby.body["session_key"]).body["result"], 0) << "used once";
+    const Answer hammer = end("shop", shop.body["session_key"]);
+    EXPECT_EQ(hammer.body["item_data"]["B_01_HAMMER"], 1);
+
+    // The wait, then the day's maximum whatever the client sends.
+    EXPECT_EQ(start("lobby1").body["result"], 0) << "next time not reached";
+    const Answer waiting = Game(server, player, "ToS_EVENT_INFO");
+    EXPECT_EQ(waiting.body["ad_counts"]["lobby"], 1);
+    EXPECT_EQ(waiting.body["ad_next_time"]["lobby"], dayStart + 3600 + 300);
+    for (int watched = 2; watched <= 3; ++watched) {
+        ASSERT_TRUE(server.AdvanceClock(300));
+        const Answer again = start("lobby1");
+        ASSERT_EQ(again.body["result"], 1) << watched;
+        EXPECT_EQ(end("lobby1", again.body["session_key"]).body["count"], watched);
+    }
+    ASSERT_TRUE(server.AdvanceClock(300));
+    EXPECT_EQ(start("lobby1").body["result"], 0) << "the fourth of a day";
+
+    // The next UTC day starts the counts again.
+    ASSERT_TRUE(server.SetClock(dayStart + 86400));
+    EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["ad_counts"]["lobby"], 0);
+    EXPECT_EQ(start("lobby1").body["result"], 1);
 }
 
 // The player test control: values of the kinds it knows, all or nothing.

@@ -1,0 +1,45 @@
+#include "events/EventIcon.h"
+
+#include "engine/scene/World.h"
+#include "ui/LocalizedString.h"
+
+namespace {
+
+constexpr int64_t kDaySeconds = 86400;
+
+}  // namespace
+
+std::string EventIcon::DayCountText(int64_t seconds) const {
+    return std::to_string(seconds / kDaySeconds) + LocalizedString::GetString(std::to_string(dayOuntId));
+}
+
+int64_t EventIcon::LeftSeconds() const {
+    return static_cast<int64_t>(_endTime - engine::Time::realtimeSinceStartup());
+}
+
+void EventIcon::PlayTimeUpdate(int64_t secondsLeft) {
+    _endTime = engine::Time::realtimeSinceStartup() + static_cast<float>(secondsLeft);
+    StopTimeUpdate();
+    _timeRoutine = StartCoroutine(OnTimeUpdate());
+}
+
+void EventIcon::StopTimeUpdate() {
+    if (_timeRoutine) StopCoroutine(_timeRoutine);
+    _timeRoutine = {};
+}
+
+engine::Routine EventIcon::OnTimeUpdate() {
+    int64_t left = LeftSeconds();
+    while (left >= kDaySeconds) {
+        UpdateUITime();
+        const int64_t part = left % kDaySeconds;
+        co_await engine::WaitRealSeconds(static_cast<float>(part == 0 ? 1 : part));
+        left = LeftSeconds();
+    }
+    while (left > 0) {
+        UpdateUITime();
+        co_await engine::WaitRealSeconds(1.0f);
+        left = LeftSeconds();
+    }
+    OnTimeUpdateEnd();
+}

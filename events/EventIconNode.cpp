@@ -1,0 +1,63 @@
+#include "events/EventIconNode.h"
+
+#include "engine/scene/GameObject.h"
+
+void EventIconNode::Awake() {
+    using Type = EvectIconType;
+    _dicEvents = {
+        {Type::DecorationIcon, "btnDecoration", 0.0f, {}},
+        {Type::SpecialShopIcon, "btnSpecialShopIcon", 140.0f, {}},
+        {Type::GoEventMap, "btnGoEventMap", 140.0f, {}},
+        {Type::StarLeague, "btnStarLeague", 140.0f, {}},
+        {Type::LadyBugCrown, "btnLadyBugCrown", 140.0f, {}},
+        {Type::StarReward, "btnStarReward", 170.0f, {}},
+        {Type::PiggyBank, "btnPiggyBank", 170.0f, {}},
+        {Type::AdIcon, "btnAD", 140.0f, {}},
+    };
+}
+
+void EventIconNode::OnEnable() {
+    FindIcons();
+}
+
+void EventIconNode::FindIcons() {
+    for (EventData& entry : _dicEvents) {
+        engine::GameObject* child = gameObject()->Find(entry._name);
+        entry._object = engine::Ref<EventIcon>(child ? child->GetComponent<EventIcon>() : nullptr);
+    }
+}
+
+void EventIconNode::AutoSetting() {
+    FindIcons();
+    for (const EventData& entry : _dicEvents)
+        if (EventIcon* icon = entry._object.get()) icon->AutoSetting();
+}
+
+void EventIconNode::SetEventInfos() {
+    float y = 0.0f;
+    std::string previous;
+    for (const EventData& entry : _dicEvents) {
+        EventIcon* icon = entry._object.get();
+        if (!icon) continue;
+        engine::GameObject* object = icon->gameObject();
+        object->SetLocalPosition({0.0f, y, 0.0f});
+        if (!icon->SetEventInfos()) continue;
+        if (entry._name == "btnAD") {
+            y += (previous == "btnSpecialShopIcon" || previous == "btnStarReward") ? 20.0f : 10.0f;
+            object->SetLocalPosition({0.0f, y, 0.0f});
+        }
+        previous = entry._name;
+        y -= entry._height - 10.0f;
+    }
+}
+
+void EventIconNode::ShowUI(bool value) {
+    for (const EventData& entry : _dicEvents)
+        if (EventIcon* icon = entry._object.get()) icon->ShowUI(value);
+}
+
+EventIcon* EventIconNode::GetEventIcon(EvectIconType type) const {
+    for (const EventData& entry : _dicEvents)
+        if (entry.type == type) return entry._object.get();
+    return nullptr;
+}
