@@ -43,6 +43,7 @@
 #include "shop/ADData.h"
 #include "shop/ADManager.h"
 #include "social/ChampionsLeagueData.h"
+#include "social/FacebookManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -308,10 +309,10 @@ void ConnectScene::ChangeConnectStep(ConnectStep step) {
             LoginCheck();
             break;
         case Step::FacebookGetUserData:
-            FacebookGetUserData();
+            FacebookGetUserData(pass);
             break;
         case Step::FacebookGetFriendsData:
-            ChangeConnectStep(Step::WaitPushPlugins);
+            FaceBookGetFriendData(pass);
             break;
         case Step::WaitPushPlugins:
             StartCoroutine(WaitPushPlugins(pass));
@@ -694,20 +695,30 @@ void ConnectScene::AgreeCheckBox() {
 
 void ConnectScene::LoginCheck() {
     if (OfflineStop()) return;
-    if (NetworkConnector::facts().facebookLoggedIn) {
+    if (FacebookManager::GetInstance()->IsLoggedIn()) {
         ChangeConnectStep(Step::FacebookGetUserData);
         return;
     }
     ChangeConnectStep(PlayerData::GetGuestID().empty() ? Step::GuestResister : Step::WaitPushPlugins);
 }
 
-void ConnectScene::FacebookGetUserData() {
-    const NetworkConnector::ClientFacts& facts = NetworkConnector::facts();
-    if (facts.facebookPlayerId.empty()) {
-        PopupManager::OpenRestartPopup(LocalizedString::GetString("324"), "CONFIRM");
-        return;
-    }
-    ChangeConnectStep(Step::FacebookGetFriendsData);
+void ConnectScene::FacebookGetUserData(int pass) {
+    engine::Ref<ConnectScene> self(this);
+    FacebookManager::GetInstance()->GetPlayerInfo([self, pass](bool found) {
+        if (!self || !self->Live(pass)) return;
+        if (!found) {
+            PopupManager::OpenRestartPopup(LocalizedString::GetString("324"), "CONFIRM");
+            return;
+        }
+        self->ChangeConnectStep(Step::FacebookGetFriendsData);
+    });
+}
+
+void ConnectScene::FaceBookGetFriendData(int pass) {
+    engine::Ref<ConnectScene> self(this);
+    FacebookManager::GetInstance()->GetFriends([self, pass] {
+        if (self && self->Live(pass)) self->ChangeConnectStep(Step::WaitPushPlugins);
+    });
 }
 
 void ConnectScene::SendGuestResister(int pass) {
@@ -826,17 +837,7 @@ void ConnectScene::FacebookLogin() {
         tween->PlayForward();
     }
     SetTitleLoading(LocalizedString::GetString("6013"));
-    const auto& login = NetworkConnector::facts().facebookLogin;
-    if (!login) {
-        Messenger::Broadcast(MessengerEvent::FacebookLoginFail);
-        return;
-    }
-    login([](bool ok) {
-        if (ok)
-            Messenger::Broadcast(MessengerEvent::FacebookLoginSuccess, true);
-        else
-            Messenger::Broadcast(MessengerEvent::FacebookLoginFail);
-    });
+    FacebookManager::GetInstance()->LoginProcess(true);
 }
 
 // ---- Step 11 and the routing ----

@@ -171,7 +171,8 @@ private:
     void LoadLocalFileSettingDownload();
     void DownLoadStage();
     void LoginCheck();
-    void FacebookGetUserData();
+    void FacebookGetUserData(int pass);
+    void FaceBookGetFriendData(int pass);
     void SendGuestResister(int pass);
     void GuestResistCallback(int pass, const std::string& packetName, const std::string& result);
     engine::Routine WaitPushPlugins(int pass);

@@ -395,7 +395,7 @@ Reply OnConnect(Context& c) {
 
 Reply OnRegist(Context& c) {
     UserRow user;
-    user.userId = "g" + RandomHex(8);
+    user.userId = "G" + RandomHex(8);
     user.kind = "guest";
     user.lastSeen = c.now;
     const std::string accessToken = RandomHex(24);
@@ -439,38 +439,11 @@ Reply OnAuth(Context& c) {
     return {"ToC_AUTH", body};
 }
 
-Reply OnExistUser(Context& c) {
-    const auto user = c.storage.FindUser(Text(c.packet, "user_id"));
-    return {"ToC_EXIST_USER",
-            {{"exist_flag", user ? 1 : 0},
-             {"head_stage", user ? user->headStage : 0},
-             {"options", json::object()},
-             {"server_time", c.now}}};
-}
-
-Reply OnTransfer(Context& c) {
-    const std::string facebookId = Text(c.packet, "user_id");
-    const std::string guestId = Text(c.packet, "guest_id");
-    const auto session = c.storage.FindSession(Text(c.packet, "session_token"));
-    const bool guestOwnsSession = session && !guestId.empty() && session->userId == guestId &&
-                                  c.now - session->created <= kSessionSeconds;
-    const auto guest = guestOwnsSession ? c.storage.FindUser(guestId) : std::nullopt;
-    const bool tokenOwnsId =
-        !facebookId.empty() && Text(c.packet, "access_token") == FacebookTestToken(facebookId);
-    if (!guest || guest->kind != "guest" || !tokenOwnsId || c.storage.FindUser(facebookId)) {
-        return Error(c, code::kTransferError, "transfer refused");
-    }
-    c.storage.RenameUser(guestId, facebookId, "facebook");
-    engine::Log::Info("devserver: moved ", guestId, " to ", facebookId);
-    return {"ToC_TRANSFER", {{"options", json::object()}, {"popups", json::array()}, {"server_time", c.now}}};
-}
-
-// ----- game requests (session checked) -----
-
-// The configuration's "popups": server popup records (P_PopupInfo) sent with every login.
-json ConfiguredPopups(const Context& c) {
+// Server popup records (P_PopupInfo) of the configuration: "popups" go with every login,
+// "transfer_popups" with a guest's move to Facebook.
+json ConfiguredPopups(const Context& c, const char* key) {
     json popups = json::array();
-    const json configured = Fixture(c, "popups", json::array());
+    const json configured = Fixture(c, key, json::array());
     if (!configured.is_array()) return popups;
     for (const auto& record : configured) {
         if (record.is_object() && record.contains("type") && record["type"].is_string()) {
@@ -481,6 +454,62 @@ json ConfiguredPopups(const Context& c) {
     }
     return popups;
 }
+
+// What ToS_EXIST_USER reports of an id: 0 no account, 1 an account that cleared a stage, 2 one
+// that never did.
+int ExistFlag(Context& c, const std::optional<UserRow>& user) {
+    if (!user) return 0;
+    for (const StageRow& stage : c.storage.Stages(user->userId))
+        if (stage.star > 0) return 1;
+    return 2;
+}
+
+Reply OnExistUser(Context& c) {
+    const auto user = c.storage.FindUser(Text(c.packet, "user_id"));
+    return {"ToC_EXIST_USER",
+            {{"exist_flag", ExistFlag(c, user)},
+             {"head_stage", user ? user->headStage : 0},
+             {"options", json::object()},
+             {"server_time", c.now}}};
+}
+
+// Moves a guest to the Facebook id of this login. Without an account there, or with one that never
+// cleared a stage (which is set aside), the guest's record takes the id; with a played account the
+// guest is retired and that account kept. Only the guest's own session with the id's token moves.
+Reply OnTransfer(Context& c) {
+    const std::string facebookId = Text(c.packet, "user_id");
+    const std::string guestId = Text(c.packet, "guest_id");
+    const auto session = c.storage.FindSession(Text(c.packet, "session_token"));
+    const bool guestOwnsSession = session && !guestId.empty() && session->userId == guestId &&
+                                  c.now - session->created <= kSessionSeconds;
+    const auto guest = guestOwnsSession ? c.storage.FindUser(guestId) : std::nullopt;
+    const bool tokenOwnsId =
+        !facebookId.empty() && Text(c.packet, "access_token") == FacebookTestToken(facebookId);
+    if (!guest || guest->kind != "guest" || !tokenOwnsId)
+        return Error(c, code::kTransferError, "transfer refused");
+    const auto existing = c.storage.FindUser(facebookId);
+    if (existing && existing->kind != "facebook") return Error(c, code::kTransferError, "transfer refused");
+    const std::string retiredId = "retired-" + RandomHex(8);
+    switch (ExistFlag(c, existing)) {
+        case 1:
+            c.storage.RenameUser(guestId, retiredId, "retired");
+            engine::Log::Info("devserver: retired ", guestId, " for the saved game of ", facebookId);
+            break;
+        case 2:
+            c.storage.RenameUser(facebookId, retiredId, "retired");
+            [[fallthrough]];
+        default:
+            c.storage.RenameUser(guestId, facebookId, "facebook");
+            engine::Log::Info("devserver: moved ", guestId, " to ", facebookId);
+            break;
+    }
+    return {"ToC_TRANSFER",
+            {{"options", json::object()},
+             {"popups", ConfiguredPopups(c, "transfer_popups")},
+             {"server_time", c.now}}};
+}
+
+// ----- game requests (session checked) -----
 
 // "yyyy-mm-dd 00:00:00" of a server day (UTC days since 1970).
 std::string DayText(std::int64_t day) {
@@ -570,7 +599,7 @@ Reply OnInit(Context& c) {
                  {"stage_info", stages},
                  {"user_status", 0},
                  {"event_info", Events(c)},
-                 {"popups", ConfiguredPopups(c)}};
+                 {"popups", ConfiguredPopups(c, "popups")}};
     if (auto attendance = CountAttendance(c)) body["popups"].push_back(std::move(*attendance));
     AddPrices(c, body);
     AddWallet(c, body);

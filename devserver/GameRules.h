@@ -4,8 +4,12 @@
 // reply it gets. A test peer for the client, so the rules are few and plain:
 //  - lives: at most 5; one is taken when a stage starts and given back when it is cleared; a
 //    missing life comes back every 1800 s of server time;
-//  - a guest registers for an id and an access token; a Facebook id logs in with the test token
-//    "fb-test-" + id; a session lasts 86,400 s;
+//  - a guest registers for an id ("G" + hex) and an access token; a Facebook id logs in with the
+//    test token "fb-test-" + id; a session lasts 86,400 s; an id's exist flag is 0 without an
+//    account, 1 for one that cleared a stage, 2 for one that never did; a guest moves to a Facebook
+//    id with its own session and the id's token: on 0 or 2 its record takes the id (a never-played
+//    account there is set aside), on 1 it is retired and the saved game kept, and the reply carries
+//    the configuration's "transfer_popups";
 //  - a stage keeps its best score and its best stars; clearing the head stage moves it on; new
 //    stars fill the star box, which opens at 20 stars (5, 10, 15 free rubies in turn); with a
 //    "STAR_REWARDS" event it opens at its "REQ_STAR" once the head stage has reached its

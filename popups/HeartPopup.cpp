@@ -525,7 +525,7 @@ void HeartPopup::OnLoginEvent() {
 void HeartPopup::LoginSuccess(bool /*firstFacebookAccount*/) {
     const PlayerData* player = Player();
     const FacebookManager* facebook = FacebookManager::PeekInstance();
-    if (!player || !facebook || player->userId() == facebook->player.id) return;
+    if (!player || !facebook || player->userId() == facebook->player().id) return;
     PopupManager::OpenCommonPopup("", "1018", std::string(PopupButtonType::CONFIRM), [](const std::string&) {
         if (PopupManager* popups = PopupManager::GetInstance()) popups->OnRestart();
     });

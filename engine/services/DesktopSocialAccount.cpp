@@ -1,5 +1,8 @@
 #include "engine/services/DesktopSocialAccount.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +29,30 @@ nlohmann::json TestAccount() {
 std::string TextOf(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The test account's picture address on the content server.
+std::string PictureOf(const std::string& id) {
+    std::string base = io::Settings::Global().GetString("contentBase");
+    if (base.empty() || id.empty()) return {};
+    if (base.back() != '/') base += '/';
+    return base + "photo/" + id + ".png";
+}
+
+nlohmann::json Picture(const std::string& id) {
+    return {{"data", {{"url", PictureOf(id)}}}};
+}
+
+// The value of `key` in a query text ("a=1&b=2"); empty when absent.
+std::string QueryValue(const std::string& query, const std::string& key) {
+    size_t at = 0;
+    while (at <= query.size()) {
+        const size_t end = std::min(query.find('&', at), query.size());
+        const std::string pair = query.substr(at, end - at);
+        if (pair.rfind(key + "=", 0) == 0) return pair.substr(key.size() + 1);
+        at = end + 1;
+    }
+    return {};
 }
 
 }  // namespace
@@ -65,27 +92,48 @@ void DesktopSocialAccount::LogInWithPublish(const std::vector<std::string>& perm
 void DesktopSocialAccount::GraphQuery(const std::string& pathOrNextPage, GraphCallback done) {
     if (!done) return;
     const nlohmann::json account = TestAccount();
-    const std::string path = pathOrNextPage.substr(0, pathOrNextPage.find('?'));
+    std::string address = pathOrNextPage;
+    const std::string host = "https://" + GraphHost() + "/";
+    if (address.rfind(host, 0) == 0) address = address.substr(host.size());
+    if (!address.empty() && address.front() == '/') address.erase(0, 1);
+    const size_t mark = address.find('?');
+    const std::string path = address.substr(0, mark);
+    const std::string query = mark == std::string::npos ? std::string() : address.substr(mark + 1);
     bool ok = false;
     std::string result = "not logged in";
     if (loggedIn_ && !account.is_null()) {
         if (path == "me") {
             ok = true;
-            result = nlohmann::json{{"id", TextOf(account, "id")},
-                                    {"name", TextOf(account, "name")},
-                                    {"picture", {{"data", {{"url", ""}}}}}}
+            const std::string id = TextOf(account, "id");
+            result = nlohmann::json{{"id", id}, {"name", TextOf(account, "name")}, {"picture", Picture(id)}}
                          .dump();
         } else if (path == "me/friends") {
-            nlohmann::json friends = nlohmann::json::array();
+            std::vector<nlohmann::json> all;
             if (const auto list = account.find("friends"); list != account.end() && list->is_array())
                 for (const nlohmann::json& friendEntry : *list)
-                    if (friendEntry.is_object())
-                        friends.push_back(
-                            {{"id", TextOf(friendEntry, "id")}, {"name", TextOf(friendEntry, "name")}});
+                    if (friendEntry.is_object()) {
+                        const std::string id = TextOf(friendEntry, "id");
+                        all.push_back(
+                            {{"id", id}, {"name", TextOf(friendEntry, "name")}, {"picture", Picture(id)}});
+                    }
+            const std::string after = QueryValue(query, "after");
+            const size_t first =
+                std::min(all.size(), static_cast<size_t>(std::strtoul(after.c_str(), nullptr, 10)));
+            const size_t last = std::min(all.size(), first + kPageSize);
+            nlohmann::json page = {{"data", nlohmann::json(std::vector<nlohmann::json>(
+                                                all.begin() + static_cast<std::ptrdiff_t>(first),
+                                                all.begin() + static_cast<std::ptrdiff_t>(last)))}};
+            if (last < all.size())
+                page["paging"] = {{"next", host + "me/friends?limit=" + std::to_string(kPageSize) +
+                                               "&after=" + std::to_string(last)}};
             ok = true;
-            result = nlohmann::json{{"data", friends}}.dump();
+            result = page.dump();
+        } else if (path == "me/permissions/user_friends") {
+            ok = true;
+            result =
+                nlohmann::json{{"data", {{{"permission", "user_friends"}, {"status", "granted"}}}}}.dump();
         } else {
-            result = "the desktop account answers only me and me/friends";
+            result = "the desktop account answers only me, me/friends and me/permissions/user_friends";
         }
     }
     CallNextFrame([ok, result = std::move(result), done = std::move(done)] { done(ok, result); });

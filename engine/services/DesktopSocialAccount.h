@@ -10,12 +10,16 @@ namespace engine::services {
 // The desktop stand-in, without network: a local test account from the setting
 // "socialTestAccount" ({"id", "name", "friends": [{"id", "name"}, ...]}). It always starts.
 // Without a test account every log-in ends in an error; with one a log-in succeeds and the access
-// token is "fb-test-" + id, which the development server accepts. Graph queries answer "me"
-// (id, name, picture address "") and "me/friends" (the friends, one page); anything else is an
-// error. Activation, purchase logs and app requests are logged only (a request answers ok with
-// the id "desktop-request-N").
+// token is "fb-test-" + id, which the development server accepts. Graph queries (with or without
+// a leading "/", or a next-page address on GraphHost) answer "me" (id, name and the picture
+// address: the setting "contentBase" + "photo/" + id + ".png"), "me/friends" (the friends with
+// their pictures, kPageSize a page, "paging.next" while more follow) and
+// "me/permissions/user_friends" (granted); anything else is an error. Activation, purchase logs and app
+// requests are logged only (a request answers ok with the id "desktop-request-N").
 class DesktopSocialAccount : public SocialAccount {
 public:
+    static constexpr int kPageSize = 100;
+
     void Start(StartCallback done) override;
     bool IsStarted() const override { return started_; }
     bool IsLoggedIn() const override { return loggedIn_; }

@@ -41,6 +41,9 @@ public:
     virtual void LogPurchase(double price, const std::string& currency) = 0;
     virtual void AppRequest(const std::string& message, const std::vector<std::string>& to,
                             RequestCallback done) = 0;
+    // The host of the service's graph addresses; a reply's next-page address is followed only
+    // when it is https on this host.
+    virtual std::string GraphHost() const { return "graph.facebook.com"; }
 
     static SocialAccount& Current();
     // Installs an account service (tests); null restores the desktop stand-in.

@@ -19,6 +19,7 @@
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
+#include "engine/services/SocialAccount.h"
 #include "net/NetworkConnector.h"
 #include "tests/support/DevServer.h"
 #include "ui/LocalizedString.h"
@@ -44,6 +45,8 @@ protected:
         NetworkConnector::ResetForTests();
         Messenger::ResetForTests();
         BuildSetting::ResetForTests();
+        // A fresh desktop account: a Facebook login of one run does not carry into the next.
+        engine::services::SocialAccount::SetCurrent(nullptr);
     }
     struct Outcome {
         int code = 0;
@@ -172,6 +175,54 @@ TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstSt
         lobby = lobby || (step["target"] == "Lobby" && step["effect"] == "Normal" && step["step"] == 6);
     EXPECT_TRUE(lobby);
     EXPECT_EQ(Prefs().value("GuestUserID", ""), guest);
+}
+
+// A new guest logs in to Facebook from the title (the desktop account of the settings): the
+// server knows no account for the id, so the guest's game moves to it; its popups, the reward
+// ("x:30"), "320"/"321" and no "318"/"319"; then the login road again with the Facebook account.
+TEST_F(StartupFlowTest, TheTitlesFacebookButtonMovesANewGuestToTheFacebookAccount) {
+    const json config = {{"connect", {{"reward", "x:30"}}},
+                         {"transfer_popups",
+                          {{{"type", "COMMON"},
+                            {"title", "Hi"},
+                            {"message", "moved"},
+                            {"add_info", {{"NOTI_TYPE", "COMMON"}, {"BUTTON_TYPE", "CONFIRM"}}}}}}};
+    const fs::path events = temp.Path() / "events.json";
+    ASSERT_TRUE(engine::io::WriteFileAtomic(events, config.dump()));
+    server.reset();
+    server = std::make_unique<testsupport::DevServerProcess>(
+        GAME_CONTENT_DIR, std::vector<std::string>{"--events", events.string()});
+    const std::string settings = Settings({{"socialTestAccount", {{"id", "10001"}, {"name", "Tester"}}}});
+    const Outcome run = Run({"--settings", settings, "--frames", "2500", "--press",
+                             "btnAccept;btnAgree;btnFacebookLogin;CommonPopup/btnOk;RewardPopup/btnOk;"
+                             "CommonPopup/btnOk"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<int> steps = run.Steps();
+    const std::vector<int> expected = {1,  2,  3,  4,  5,  7,  9,  10, 6,  12, 15,
+                                       16, 17, 18, 19, 12, 13, 14, 16, 17, 18};
+    EXPECT_EQ(steps, expected);
+    std::vector<std::string> commands;
+    for (const json& request : run.Events("net.request")) {
+        commands.push_back(request.value("cmd", ""));
+    }
+    EXPECT_EQ(commands,
+              (std::vector<std::string>{"ToS_GETURL", "ToS_CONNECT", "ToS_REGIST", "ToS_AUTH", "ToS_INIT",
+                                        "ToS_EVENT_INFO", "ToS_GET_DECO", "ToS_EXIST_USER", "ToS_TRANSFER",
+                                        "ToS_AUTH", "ToS_INIT", "ToS_EVENT_INFO", "ToS_GET_DECO"}));
+    std::vector<std::string> texts;
+    for (const json& popup : run.Events("ui.popup"))
+        texts.push_back(popup.value("text", ""));
+    EXPECT_EQ(texts, (std::vector<std::string>{"moved", "Here is a gift for logging in with Facebook.",
+                                               "Your game has been moved to your Facebook account."}));
+    const std::vector<json> queries = run.Events("fb.query");
+    ASSERT_GE(queries.size(), 2u);
+    EXPECT_EQ(queries[0]["path"], "/me");
+    for (const json& line : run.trace)
+        EXPECT_EQ(line.dump().find("fb-test-"), std::string::npos) << "no token in the trace";
+    const json prefs = Prefs();
+    EXPECT_EQ(prefs["RewardFacebookLoggedIn"], 1);
+    EXPECT_EQ(prefs["FacebookAccount"], 1);
+    EXPECT_EQ(prefs.value("GuestUserID", ""), "");
 }
 
 // The title at rest on its start button: the version, the start and Facebook labels and the

@@ -775,6 +775,58 @@ TEST(DevServerAds, TheServersConfigurationGatesEverySession) {
 }
 
 // The player test control: values of the kinds it knows, all or nothing.
+// exist_flag 0: no account, 1: one that cleared a stage, 2: one that never did. On 0 or 2 the
+// guest's record takes the Facebook id; on 1 the guest is retired and the saved game kept. The
+// configuration's "transfer_popups" come with the reply.
+TEST(DevServerAccount, TheExistFlagDecidesWhichGameTheFacebookIdKeeps) {
+    testsupport::TempFolder root("devserver-transfer");
+    const json popup = {{"type", "NOTICE"}, {"title", "t"}, {"message", "m"}};
+    std::ofstream(root / "events.json") << json{{"transfer_popups", {popup}}}.dump();
+    DevServerProcess server({}, {"--events", (root / "events.json").string()});
+    const auto exist = [&](const std::string& id) {
+        return Call(server, "ToS_EXIST_USER", {{"user_id", id}}).body.value("exist_flag", -1);
+    };
+    const auto move = [&](const Player& guest, const std::string& facebookId) {
+        return Call(server, "ToS_TRANSFER",
+                    {{"user_id", facebookId},
+                     {"guest_id", guest.userId},
+                     {"session_token", guest.token},
+                     {"access_token", "fb-test-" + facebookId}});
+    };
+    const auto finish = [&](const Player& player, int stage, int score) {
+        const std::string session = Play(server, player, stage);
+        Game(server, player, "ToS_FINISH_GAME", {{"play_session", session}, {"score", score}, {"star", 1}});
+    };
+
+    const Player played = NewGuest(server);
+    EXPECT_EQ(played.userId.rfind('G', 0), 0u) << played.userId;
+    finish(played, 101, 900);
+    EXPECT_EQ(exist("fb1"), 0);
+    const auto moved = move(played, "fb1");
+    ASSERT_EQ(moved.name, "ToC_TRANSFER") << moved.body.dump();
+    EXPECT_EQ(moved.body["popups"], json::array({popup}));
+    EXPECT_EQ(exist("fb1"), 1);
+
+    // A second device's guest onto the played account: retired, the saved game stays.
+    const Player second = NewGuest(server);
+    finish(second, 101, 100);
+    ASSERT_EQ(move(second, "fb1").name, "ToC_TRANSFER");
+    const Player fb1 = LogIn(server, "fb1", "fb-test-fb1");
+    EXPECT_EQ(Game(server, fb1, "ToS_INIT").body["stage_info"]["s101"]["score"], 900);
+    EXPECT_EQ(ErrorCode(Call(server, "ToS_AUTH", {{"user_id", second.userId}, {"access_token", "x"}})),
+              "100007");
+
+    // An account that never cleared a stage gives way to the guest's game.
+    LogIn(server, "fb2", "fb-test-fb2");
+    EXPECT_EQ(exist("fb2"), 2);
+    const Player third = NewGuest(server);
+    finish(third, 101, 300);
+    ASSERT_EQ(move(third, "fb2").name, "ToC_TRANSFER");
+    const Player fb2 = LogIn(server, "fb2", "fb-test-fb2");
+    EXPECT_EQ(Game(server, fb2, "ToS_INIT").body["stage_info"]["s101"]["score"], 300);
+    EXPECT_EQ(exist("fb2"), 1);
+}
+
 TEST(DevServerControls, PlayerValuesAreSetAllOrNothing) {
     DevServerProcess server;
     const Player player = NewGuest(server);

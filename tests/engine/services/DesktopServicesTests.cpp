@@ -263,6 +263,41 @@ TEST_F(DesktopServicesTest, TheLocalTestAccountLogsInWithTheDevelopmentServersTo
     EXPECT_EQ(account.UserId(), "");
 }
 
+// Pictures come from the content server's "photo/" folder; friends come 100 a page, the next
+// page's address on the graph host; the friends permission is granted.
+TEST_F(DesktopServicesTest, SocialQueriesPageFriendsAndNamePicturesOnTheContentServer) {
+    engine::services::DesktopSocialAccount account;
+    nlohmann::json friends = nlohmann::json::array();
+    for (int i = 0; i < 150; ++i)
+        friends.push_back({{"id", std::to_string(2000 + i)}, {"name", "F" + std::to_string(i)}});
+    Set("contentBase", "https://127.0.0.1:7443/content/");
+    Set("socialTestAccount", {{"id", "10001"}, {"name", "Tester"}, {"friends", friends}});
+    account.LogInWithRead({"public_profile"}, nullptr);
+    std::vector<nlohmann::json> replies;
+    auto keep = [&](bool ok, const std::string& text) {
+        EXPECT_TRUE(ok) << text;
+        replies.push_back(nlohmann::json::parse(text, nullptr, false));
+    };
+    account.GraphQuery("/me?fields=id,name,picture", keep);
+    account.GraphQuery("/me/friends?fields=id,name&limit=100", keep);
+    account.GraphQuery("/me/permissions/user_friends", keep);
+    Frames();
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(replies[0]["picture"]["data"]["url"], "https://127.0.0.1:7443/content/photo/10001.png");
+    EXPECT_EQ(replies[1]["data"].size(), 100u);
+    EXPECT_EQ(replies[1]["data"][0]["picture"]["data"]["url"],
+              "https://127.0.0.1:7443/content/photo/2000.png");
+    const std::string next = replies[1]["paging"]["next"];
+    EXPECT_EQ(next.rfind("https://" + account.GraphHost() + "/", 0), 0u) << next;
+    EXPECT_EQ(replies[2]["data"][0]["status"], "granted");
+    account.GraphQuery(next, keep);
+    Frames();
+    ASSERT_EQ(replies.size(), 4u);
+    EXPECT_EQ(replies[3]["data"].size(), 50u);
+    EXPECT_EQ(replies[3]["data"][0]["id"], "2100");
+    EXPECT_FALSE(replies[3].contains("paging"));
+}
+
 TEST_F(DesktopServicesTest, AttributionDeliversConversionDataAndAppendsEventsInOrder) {
     engine::services::DesktopAttribution attribution;
     attribution.Start("key", "app");
