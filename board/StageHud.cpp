@@ -1,7 +1,10 @@
 #include "board/StageHud.h"
 
 #include "board/IngameMidNode.h"
+#include "core/GameObjectPool.h"
+#include "engine/scene/GameObject.h"
 #include "fx/EffectSound.h"
+#include "fx/GainScoreLabel.h"
 #include "fx/SoundManager.h"
 #include "ingame_ui/DirectingGetOrange.h"
 #include "ingame_ui/IngameFrontLimitNode.h"
@@ -88,7 +91,20 @@ void PlayEffectSound(EffectSound sound) {
     SoundManager::PlayEffectSound(sound);
 }
 
-void ShowScoreLabel(IngameMidNode*, int, const std::string&, float, float, const engine::Vector3&) {}
+void ShowScoreLabel(IngameMidNode* container, int scoreType, const std::string& text, float scale,
+                    float duration, const engine::Vector3& position) {
+    GameObjectPool* pool = GameObjectPool::GetInstance();
+    engine::GameObject* object = pool->GetObject(GainScoreLabel::kPoolKey);
+    GainScoreLabel* label = object ? object->GetComponent<GainScoreLabel>() : nullptr;
+    if (!label) {
+        if (object) pool->ReturnObject(GainScoreLabel::kPoolKey, object);
+        return;
+    }
+    if (engine::GameObject* parent = container ? container->gameObject() : nullptr)
+        object->SetParent(parent, true);
+    object->SetActive(true);
+    label->SetScoreLabel(static_cast<GainScoreLabel::ScoreType>(scoreType), text, scale, duration, position);
+}
 void HideMidNode(IngameMidNode* container) {
     if (container && container->gameObject()) container->gameObject()->SetActive(false);
 }

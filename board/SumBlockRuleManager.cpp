@@ -698,8 +698,7 @@ Candy* SumBlockRuleManager::CreateCandy(CandyType candyType, int row, int column
 
 void SumBlockRuleManager::SetMarkUpdate(int row, int column) {
     if (row < 0 && column < 0 && row == -1 && column == -1) return SetMarkUpdateAll();
-    if (!_markUpdate) _time = kMarkDelay;
-    _markUpdate = true;
+    StartMarkTimer();
     const bool listed = std::any_of(_lstMakrReset.begin(), _lstMakrReset.end(), [&](const CandyMatrix& cell) {
         return cell.row == row && cell.column == column;
     });
@@ -713,14 +712,23 @@ void SumBlockRuleManager::SetUpDownLeftRightMarkUpdate(int row, int column) {
     SetMarkUpdate(row, column + 1);
 }
 
-void SumBlockRuleManager::SetMarkUpdateAll() {
-    if (!_markUpdate) _time = kMarkDelay;
+void SumBlockRuleManager::StartMarkTimer() {
+    if (!_markUpdate) {
+        _time = kMarkDelay;
+        _markRequestFrame = engine::Time::frameCount();
+    }
     _markUpdate = true;
+}
+
+void SumBlockRuleManager::SetMarkUpdateAll() {
+    StartMarkTimer();
     _lstMakrReset.push_back(CandyMatrix::NotFound);
 }
 
 void SumBlockRuleManager::Update() {
-    if (!_markUpdate) return;
+    // The refresh is due 0.03 s after its first request: the time of the frame the request came
+    // in had already run before it.
+    if (!_markUpdate || engine::Time::frameCount() == _markRequestFrame) return;
     _time -= engine::Time::deltaTime();
     if (_time <= 0.0f) ResetMarkImage();
 }

@@ -111,6 +111,8 @@ private:
     ButterflyControl* Control();
     SumCandyDirection* Direction();
     void TraceLock();
+    // Makes a refresh pending, timed from this frame unless one already is.
+    void StartMarkTimer();
     // Marking of a work list of plain candies.
     void MarkWorkList(std::vector<engine::Ref<Candy>>& work);
     void RefreshLinkEffects(const std::vector<engine::Ref<Candy>>& pieces);
@@ -149,6 +151,8 @@ private:
     std::vector<CandyMatrix> _lstMakrReset;
     bool _markUpdate = false;
     float _time = 0.0f;
+    // The frame of the request that made the refresh pending: its own frame time is not counted.
+    int64_t _markRequestFrame = -1;
 
     std::vector<engine::Ref<FakeCandy>> _lstActivateButterfly;
     engine::Ref<ButterflyControl> _butterflyControl;

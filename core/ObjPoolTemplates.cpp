@@ -3,6 +3,7 @@
 #include "board/IngameObjectFileName.h"
 #include "board/IngameTileMap.h"
 #include "engine/scene/GameObject.h"
+#include "fx/GainScoreLabel.h"
 #include "fx/LineEffect.h"
 #include "missions/BossFakeCandy.h"
 #include "missions/MissionFakeCandy.h"
@@ -20,7 +21,6 @@ using Names = IngameObjectFileName;
 
 const std::vector<std::string>& ObjPoolTemplates::PlaceholderNames() {
     static const std::vector<std::string> names = {
-        Names::cGainScoreLabel,
         Names::cCandyName_Ice,
         Names::cCandyName_Prezel,
     };
@@ -67,6 +67,9 @@ void ObjPoolTemplates::RegisterPlaceholders() {
             return line;
         });
     }
+    // The score that pops up where points were gained.
+    if (!ViewTemplates::Has(Names::cGainScoreLabel))
+        ViewTemplates::Register(Names::cGainScoreLabel, &GainScoreLabel::MakeObject);
     // A floor tile: a sprite sized to its cells.
     if (!ViewTemplates::Has(Names::cTileMap))
         ViewTemplates::Register(Names::cTileMap, &IngameTileMap::MakeObject);

@@ -5,9 +5,9 @@
 
 // The object templates the game's pools are filled from, as code builders in the template
 // registry (ViewTemplates). Pieces are made by the piece factory, shadows as ShadowCandy makes
-// them, and the goal, boss, popcorn and octopus flying copies as FakeCandy makes them; the other flying
-// copies, layer overlays, trails, tiles and score labels that have no builder of their own yet get a plain
-// placeholder object named after the template, so every pool fills to its size.
+// them, the goal, boss, popcorn and octopus flying copies as FakeCandy makes them, and the score labels as
+// GainScoreLabel makes them; the other flying copies, layer overlays, trails and tiles that have no builder
+// of their own yet get a plain placeholder object named after the template, so every pool fills to its size.
 class ObjPoolTemplates {
 public:
     // The templates the pools name that get a plain placeholder.

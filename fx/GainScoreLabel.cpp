@@ -27,7 +27,11 @@ void GainScoreLabel::Awake() {
     _tweenPosition = GetComponent<TweenPosition>();
     if (TweenPosition* tween = _tweenPosition.get()) tween->SetOnFinished([this] { callOnFinishedMove(); });
     _tweenScale = GetComponent<TweenScale>();
-    if (TweenScale* tween = _tweenScale.get()) tween->SetOnFinished([this] { callOnFinishedScale(); });
+    if (TweenScale* tween = _tweenScale.get()) {
+        _scaleFrom = tween->from;
+        _scaleTo = tween->to;
+        tween->SetOnFinished([this] { callOnFinishedScale(); });
+    }
     _tweenAlpha = GetComponent<TweenAlpha>();
 
     if (!doubleObject) return;
@@ -46,6 +50,35 @@ void GainScoreLabel::Awake() {
         tween->SetOnFinished([this] { callOnFinishedAlpha(); });
         tween->SetEnabled(false);
     }
+}
+
+namespace {
+
+template <class T>
+T* AddIdleTween(GameObject* object, float duration) {
+    auto* tween = object->AddComponent<T>();
+    tween->duration = duration;
+    tween->SetEnabled(false);  // played by a show, not by activation
+    return tween;
+}
+
+}  // namespace
+
+GameObject* GainScoreLabel::MakeObject(GameObject* parent) {
+    GameObject* root = GameObject::Create(kPoolKey, parent);
+    root->SetActive(false);
+    AddIdleTween<TweenPosition>(root, 0.8f);
+    auto* pop = AddIdleTween<TweenScale>(root, 0.2f);
+    pop->from = Vector3::One() * 1.3f;
+    AddIdleTween<TweenAlpha>(root, 0.8f)->to = 0.0f;
+    GameObject::Create("ScoreLabelNormal", root)->AddComponent<Label>();
+    GameObject* doubleSprite = GameObject::Create("Double", root);
+    doubleSprite->AddComponent<SpriteRenderer>();
+    AddIdleTween<TweenPosition>(doubleSprite, 0.8f);
+    AddIdleTween<TweenScale>(doubleSprite, 0.2f)->from = Vector3::One() * 1.3f;
+    AddIdleTween<TweenAlpha>(doubleSprite, 0.8f)->to = 0.0f;
+    root->AddComponent<GainScoreLabel>();
+    return root;
 }
 
 void GainScoreLabel::Restart(Tweener* tween) {
@@ -92,7 +125,12 @@ void GainScoreLabel::SetScoreLabel(ScoreType type, const std::string& text, floa
             label->SetColor(engine::Color::White());
             label->SetAlpha(1.0f);
         }
-    self->SetLocalScale(Vector3::One() * (scale * 0.5f));
+    const float shown = scale * 0.5f;
+    self->SetLocalScale(Vector3::One() * shown);
+    if (TweenScale* tween = _tweenScale.get()) {
+        tween->from = _scaleFrom * shown;
+        tween->to = _scaleTo * shown;
+    }
     if (TweenPosition* tween = _tweenPosition.get()) {
         const Vector3 local = self->localPosition();
         tween->from = local;

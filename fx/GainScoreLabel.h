@@ -41,8 +41,14 @@ public:
 
     void Awake() override;
 
+    // The score-label template: the number label "ScoreLabelNormal" and the "x2" sprite "Double",
+    // each with its move, scale and alpha tweens (idle until a show plays them): the number rises
+    // for 0.8 s, pops from 1.3 times its shown scale in 0.2 s and fades over 0.8 s.
+    static engine::GameObject* MakeObject(engine::GameObject* parent);
+
     // Starts a show at the world position. A number type shows text at scale × 0.5 and rises
-    // from its local position; ScoreType_Double shows the "x2" sprite rising from the origin
+    // from its local position; its scale tween runs between the template's scales taken as
+    // ratios of that shown scale. ScoreType_Double shows the "x2" sprite rising from the origin
     // (text and scale unused). duration is not used.
     void SetScoreLabel(ScoreType type, const std::string& text, float scale, float duration,
                        engine::Vector3 position);
@@ -71,6 +77,9 @@ private:
     engine::Ref<engine::anim::SpriteRenderer> _spriteDouble;
     engine::Ref<engine::ui::TweenPosition> _tweenPosition;
     engine::Ref<engine::ui::TweenScale> _tweenScale;
+    // The template's scale tween ends, as ratios of a show's scale.
+    engine::Vector3 _scaleFrom = engine::Vector3::One();
+    engine::Vector3 _scaleTo = engine::Vector3::One();
     engine::Ref<engine::ui::TweenAlpha> _tweenAlpha;
     engine::Ref<engine::ui::TweenPosition> _tweenDoublePosition;
     engine::Ref<engine::ui::TweenScale> _tweenDoubleScale;

@@ -12,6 +12,7 @@
 #include "core/VariableManager.h"
 #include "engine/anim/AnimationTable.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "fx/LineEffect.h"
 #include "fx/SoundManager.h"
@@ -195,6 +196,11 @@ engine::Routine BalloonCandy::OnUpdate(float delay) {
             BalloonLink& link = _lstWatingBalloonCandy[i];
             if (link._effect || link._delayCreateTime >= elapsed) continue;
             ++launched;
+            if (engine::Trace::Enabled())
+                engine::Trace::Event("stage.balloonLine", {{"row", link._row},
+                                                           {"column", link._column},
+                                                           {"delay", link._delayCreateTime},
+                                                           {"index", static_cast<int>(i)}});
             LineEffect* line = TakeLine(gameObject());
             const engine::Vector3 from = gameObject()->position();
             const engine::Vector3 to = board ? board->CandyWorldPosition(link._row, link._column) : from;
@@ -228,6 +234,9 @@ void BalloonCandy::OnFinishLine(int id) {
     StageManager* manager = StageManager::PeekInstance();
     BalloonLink& link = _lstWatingBalloonCandy[static_cast<size_t>(id)];
     Candy* candy = link._candy.get();
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("stage.balloonCatch",
+                             {{"row", link._row}, {"column", link._column}, {"index", id}});
     if (link._candyType == CandyType::CandyType_Empty) {
         if (candy) {
             _lstCandy.emplace_back(candy);

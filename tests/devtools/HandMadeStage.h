@@ -201,10 +201,11 @@ inline nlohmann::json StageRecord(const Stage& stage) {
                {"phases", nlohmann::json::array({phase})}}}}};
 }
 
-// A stage data file of hand-made stages (101, 102, ... in order), packed with the stage tool.
+// A stage data file of hand-made stages (101, 102, ... in order), packed with the stage tool;
+// `extraPivots` adds score pivots (mission key, score) to those of every file.
 class StageFile {
 public:
-    explicit StageFile(const std::vector<Stage>& stages) {
+    explicit StageFile(const std::vector<Stage>& stages, const std::map<int, int>& extraPivots = {}) {
         nlohmann::json records = nlohmann::json::array();
         for (size_t i = 0; i < stages.size(); ++i) {
             nlohmann::json record = StageRecord(stages[i]);
@@ -213,6 +214,8 @@ public:
         }
         nlohmann::json pivot = nlohmann::json::array();
         for (const auto& [key, score] : kScorePivot)
+            pivot.push_back({{"missionKey", key}, {"score", score}});
+        for (const auto& [key, score] : extraPivots)
             pivot.push_back({{"missionKey", key}, {"score", score}});
         const nlohmann::json source = {{"version", 6},
                                        {"tuning",

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "HandMadeStage.h"
+#include "SpecialRunSupport.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "devtools/StageRunner.h"
 #include "engine/scene/Trace.h"
+#include "pieces/Candy.h"
+#include "pieces/ColorCandy.h"
+#include "pieces/SumCandyType.h"
 
 // Hand-made stages played through the single-stage runner for the special pieces: which special
 // a group makes and when, the group marks, the timed hits of the specials, the fusions and the
@@ -17,54 +23,12 @@
 namespace {
 
 using handmade::Stage;
-
-std::unique_ptr<StageRunner> Play(const handmade::StageFile& file, int place, uint64_t seed = 1,
-                                  int skipScoring = -1) {
-    StageRunner::Options options;
-    options.stage = 101 + place;
-    options.stageFile = file.path();
-    options.seed = seed;
-    options.skipScoring = skipScoring;
-    auto runner = std::make_unique<StageRunner>(options);
-    EXPECT_TRUE(runner->Start()) << runner->error();
-    EXPECT_TRUE(runner->WaitIdle() || runner->IsFinished()) << runner->Busy().dump();
-    return runner;
-}
-
-Stage Drawn(std::vector<std::string> drawing, int generateType = 1, std::string drop = "y") {
-    Stage stage;
-    stage.drawing = std::move(drawing);
-    stage.generateType = generateType;
-    stage.drop = std::move(drop);
-    return stage;
-}
-
-std::string Reds(int n) {
-    std::string line;
-    for (int i = 0; i < n; ++i)
-        line += i == 0 ? "r" : " r";
-    return line;
-}
-
-int KeyOf(const nlohmann::json& record, int key) {
-    const nlohmann::json& removed = record["counters"]["stage"]["removedByKey"];
-    const std::string name = std::to_string(key);
-    return removed.contains(name) ? removed[name].get<int>() : 0;
-}
-
-// The trace events of one name captured since the last take.
-std::vector<nlohmann::json> Events(const std::vector<nlohmann::json>& events, const std::string& name) {
-    std::vector<nlohmann::json> found;
-    for (const auto& event : events)
-        if (event["ev"] == name) found.push_back(event);
-    return found;
-}
-
-class SpecialPieceRun : public ::testing::Test {
-protected:
-    void SetUp() override { engine::Trace::CaptureForTests(true); }
-    void TearDown() override { engine::Trace::CaptureForTests(false); }
-};
+using specialrun::Drawn;
+using specialrun::Events;
+using specialrun::KeyOf;
+using specialrun::Play;
+using specialrun::Reds;
+using specialrun::SpecialPieceRun;
 
 // n x combo on an n x 1 board of reds: 4 makes nothing, 5 a butterfly, 6 and 7 a line special
 // (the seed's coin), 8 and 9 a bomb, 10 and more a balloon of the group's colour; the special
@@ -99,6 +63,8 @@ TEST_F(SpecialPieceRun, AGroupBecomesTheSpecialOfItsSizeAtTheTappedCell) {
         EXPECT_EQ(record["made"][0]["row"], n - 1);
         EXPECT_EQ(KeyOf(record, 113), n);
         EXPECT_EQ(record["counters"]["stage"]["removed"], n - 1);
+        EXPECT_EQ(record["turn"], 1);
+        EXPECT_EQ(record["state"], "Started");
         const auto taps = Events(events, "stage.tap");
         const auto made = Events(events, "stage.special");
         ASSERT_FALSE(taps.empty());
@@ -111,6 +77,32 @@ TEST_F(SpecialPieceRun, AGroupBecomesTheSpecialOfItsSizeAtTheTappedCell) {
                               : kind == 54 ? "RowForkCount"
                                            : "ColumnForkCount";
         EXPECT_EQ(options.at(counter), "1");
+    }
+}
+
+// Which line special a group of 6 or 7 makes is one draw of the seeded source: the same seed
+// makes the same one, and both come up across seeds; three reds beside a twice block count 6
+// and make one too.
+TEST_F(SpecialPieceRun, TheLineSpecialsDirectionIsTheSeedsDraw) {
+    const handmade::StageFile file({Drawn({Reds(6)}), Drawn({"b g b g", "r r r T"})});
+    ASSERT_TRUE(file.packed());
+    for (int place = 0; place < 2; ++place) {
+        SCOPED_TRACE(place == 0 ? "six reds" : "three reds and a twice block");
+        std::vector<int> kinds;
+        for (uint64_t seed = 1; seed <= 8; ++seed) {
+            std::vector<int> made;
+            for (int repeat = 0; repeat < 2; ++repeat) {
+                const auto runner = Play(file, place, seed);
+                const nlohmann::json record = runner->Tap(0, 0);
+                ASSERT_EQ(record["made"].size(), 1u) << record.dump();
+                made.push_back(record["made"][0]["kind"].get<int>());
+            }
+            EXPECT_EQ(made[0], made[1]) << "seed " << seed;
+            EXPECT_TRUE(made[0] == 54 || made[0] == 55) << made[0];
+            kinds.push_back(made[0]);
+        }
+        EXPECT_NE(std::count(kinds.begin(), kinds.end(), 54), 0);
+        EXPECT_NE(std::count(kinds.begin(), kinds.end(), 55), 0);
     }
 }
 
@@ -141,6 +133,43 @@ TEST_F(SpecialPieceRun, MarksShowWhatTheGroupWouldBecome) {
         const nlohmann::json record = runner->Tap(-1, -1);
         EXPECT_EQ(record["marks"].back(), nlohmann::json(cases[i].marks)) << record.dump();
     }
+}
+
+// A group of five that loses a piece to a hit shows no mark 0.03 s later (the first frame at or
+// past it: two), and a reserved success clears every mark.
+TEST_F(SpecialPieceRun, MarksFollowALostPieceAndGoAtAReservedSuccess) {
+    Stage blues = Drawn({"b b b p", "b y p y", "b g g y"});
+    blues.goal = {{111, 2}};
+    blues.moves = 1;
+    const handmade::StageFile file(
+        {Drawn({"g b g b g", "b g b g b", "r r r g b", "r g b g b", "r L b g b"}), blues});
+    ASSERT_TRUE(file.packed());
+    {
+        const auto runner = Play(file, 0);
+        const auto* watched =
+            dynamic_cast<const ColorCandy*>(StageManager::GetInstance()->GetCurPhaseState()->GetCandy(0, 2));
+        ASSERT_NE(watched, nullptr);
+        ASSERT_EQ(watched->GetSumCandyType(), SumCandyType::Butter);
+        // The butterfly's spot shot takes the red at (0, 0).
+        ASSERT_TRUE(runner->PressCell(1, 0));
+        int lostAt = -1;
+        int noneAt = -1;
+        for (int frame = 0; frame < 40 && noneAt < 0; ++frame) {
+            runner->RunUntilFrame(runner->frames() + 1);
+            if (lostAt < 0 && KeyOf({{"counters", runner->Counters()}}, 113) > 0)
+                lostAt = static_cast<int>(runner->frames());
+            if (watched->GetSumCandyType() == SumCandyType::Max) noneAt = static_cast<int>(runner->frames());
+        }
+        ASSERT_GT(lostAt, 0);
+        EXPECT_EQ(noneAt - lostAt, 2);
+    }
+    const auto runner = Play(file, 1);
+    ASSERT_EQ(runner->Tap(-1, -1)["marks"][0][0], 1) << "five blues show the butterfly";
+    const nlohmann::json record = runner->Tap(1, 0);
+    EXPECT_EQ(record["reserved"], "FinishSuccessed") << record.dump();
+    for (const auto& line : record["marks"])
+        for (const auto& mark : line)
+            EXPECT_TRUE(mark == 0 || mark == 5) << record["marks"].dump();
 }
 
 // The line specials queue their hits along their line with the board engine's delayed removal:
@@ -228,6 +257,26 @@ TEST_F(SpecialPieceRun, TouchingSpecialsFuseByTheTable) {
         EXPECT_EQ(record["fusion"]["pieces"], c.pieces);
         EXPECT_EQ(record["state"], "Started");
     }
+}
+
+// The window of a 12-column board is its top 9 columns: a special below it is not joined to a
+// tapped one in the window's first column, which goes off alone.
+TEST_F(SpecialPieceRun, ASpecialBelowTheWindowIsNotJoined) {
+    std::vector<std::string> drawing;
+    for (int column = 11; column >= 0; --column)
+        drawing.push_back(column == 3   ? "H g b g"
+                          : column == 2 ? "V b g b"
+                          : column % 2  ? "g b g b"
+                                        : "b g b g");
+    const handmade::StageFile file({Drawn(drawing)});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    ASSERT_EQ(StageManager::GetInstance()->GetCurPhaseState()->GetEnableColumnCount(), 3);
+    const nlohmann::json record = runner->Tap(0, 3);
+    ASSERT_TRUE(record["accepted"].get<bool>()) << record.dump();
+    EXPECT_TRUE(record["fusion"].is_null()) << record.dump();
+    ASSERT_FALSE(record["activated"].empty());
+    EXPECT_EQ(record["activated"][0]["kind"], 54);
 }
 
 // The fusion goal counts every fusion once, whatever its kind: a bomb and a width destroyer

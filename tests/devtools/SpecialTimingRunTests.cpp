@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HandMadeStage.h"
+#include "SpecialRunSupport.h"
+#include "board/PhaseState.h"
+#include "board/StageManager.h"
+#include "board/SumBlockRuleManager.h"
+#include "devtools/StageRunner.h"
+#include "engine/scene/Trace.h"
+#include "pieces/Candy.h"
+
+// Hand-made stages played frame by frame for the timing of the specials and the fusions: when
+// their hits are queued and fall due, when chained specials go off, and when the fusion lock
+// comes off.
+
+namespace {
+
+using handmade::Stage;
+using specialrun::Drawn;
+using specialrun::Events;
+using specialrun::Play;
+using specialrun::SpecialPieceRun;
+using Cell = std::pair<int, int>;
+
+StageManager& Manager() {
+    return *StageManager::GetInstance();
+}
+
+int RemovedOf(int key) {
+    const auto& removed = Manager().GetStageState().GetRemovedCandyCountMap();
+    const auto found = removed.find(key);
+    return found == removed.end() ? 0 : found->second;
+}
+
+// Counted and uncounted removals of one mission key.
+int RemovedAny(int key) {
+    const auto& uncounted = Manager().GetStageState().GetRemovedCandyUnCountMap();
+    const auto found = uncounted.find(key);
+    return RemovedOf(key) + (found == uncounted.end() ? 0 : found->second);
+}
+
+int RemovedAll() {
+    const StageState& state = Manager().GetStageState();
+    return state.GetRemovedCandyCount() + state.GetRemovedCandyUnCount();
+}
+
+// Presses the cell, then steps `frames` frames and calls probe(frame) after each with the world
+// frame just run; the trace events of the whole span are returned (their "f" is that frame).
+std::vector<nlohmann::json> PressAndStep(StageRunner& runner, int row, int column, int frames,
+                                         const std::function<void(int)>& probe = nullptr) {
+    engine::Trace::TakeCaptured();
+    EXPECT_TRUE(runner.PressCell(row, column));
+    const int64_t start = runner.frames();
+    for (int k = 1; k <= frames; ++k) {
+        runner.RunUntilFrame(start + k);
+        if (probe) probe(static_cast<int>(runner.frames()));
+    }
+    return engine::Trace::TakeCaptured();
+}
+
+// The world frame of the first event of that name (and kind, when given); -1 without one.
+int FrameOf(const std::vector<nlohmann::json>& events, const std::string& name, int kind = -1) {
+    for (const auto& event : events)
+        if (event["ev"] == name && (kind < 0 || event.value("kind", -1) == kind))
+            return event["f"].get<int>();
+    return -1;
+}
+
+// The world frame at which the fusion lock came off (the last "off" of the span); -1 without one.
+int LockOffFrame(const std::vector<nlohmann::json>& events) {
+    int frame = -1;
+    for (const auto& event : Events(events, "stage.fusionLock"))
+        if (!event["on"].get<bool>()) frame = event["f"].get<int>();
+    return frame;
+}
+
+struct Hit {
+    int row;
+    int column;
+    float delay;
+    int frame;
+};
+
+std::vector<Hit> Hits(const std::vector<nlohmann::json>& events, int link = -2) {
+    std::vector<Hit> hits;
+    for (const auto& event : Events(events, "stage.delayRemove"))
+        if (link == -2 || event["link"].get<int>() == link)
+            hits.push_back({event["row"].get<int>(), event["column"].get<int>(), event["delay"].get<float>(),
+                            event["f"].get<int>()});
+    return hits;
+}
+
+std::vector<Cell> CellsOf(const std::vector<Hit>& hits) {
+    std::vector<Cell> cells;
+    for (const Hit& hit : hits)
+        cells.emplace_back(hit.row, hit.column);
+    return cells;
+}
+
+// A 5 x 5 board of alternating green and blue whose bottom line (column 0) is `bottom` and
+// whose next line (column 1) is `second`.
+Stage Board5(const std::string& second, const std::string& bottom) {
+    const std::string a = "g b g b g";
+    const std::string b = "b g b g b";
+    return Drawn({a, b, a, second, bottom});
+}
+
+// A bomb in the window's first column: its block loses the column below the window; plain
+// candies and an iced special are hit 0.3 s after it went off, an unlocked special in the block
+// is set off 0.3 s later instead, and the bomb's own removal falls due at 0.3 s too.
+TEST_F(SpecialPieceRun, ABombHitsItsBlockAndSetsSpecialsOffAfterThreeTenths) {
+    const handmade::StageFile file({Board5("b V:i1 b H b", "g b B b g")});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    const int bomb = Manager().GetCurPhaseState()->GetCandy(2, 0)->GetIndex();
+    int removedAt = -1;
+    const int before = RemovedAll();
+    const auto events = PressAndStep(*runner, 2, 0, 30, [&](int frame) {
+        if (removedAt < 0 && RemovedAll() != before) removedAt = frame;
+    });
+    const int start = FrameOf(events, "stage.activate", 50);
+    ASSERT_GE(start, 0);
+    const std::vector<Hit> hits = Hits(events, bomb);
+    // The block in the bomb's list order: (+1 column) rows 1, 2, 3; the bomb's column rows 1, 3;
+    // the special at (3, 1) is chained, not hit; the bomb itself is busy; last its own removal.
+    EXPECT_EQ(CellsOf(hits), (std::vector<Cell>{{1, 1}, {2, 1}, {1, 0}, {3, 0}, {-1, -1}}));
+    for (const Hit& hit : hits) {
+        EXPECT_FLOAT_EQ(hit.delay, 0.3f);
+        EXPECT_EQ(hit.frame, start);
+    }
+    // Nothing goes before 0.3 s; then the hits fall due and the line special goes off.
+    const int chained = FrameOf(events, "stage.activate", 54);
+    EXPECT_EQ(chained - start, 15) << "set off 0.3 s after the bomb";
+    EXPECT_EQ(removedAt - start, 15) << "hit 0.3 s after the bomb went off";
+}
+
+// A butterfly hits its neighbours in the window 0.2 s after it went off and its own cell goes
+// at 0.4 s.
+TEST_F(SpecialPieceRun, AButterflyHitsItsNeighboursAtTwoTenthsAndGoesAtFourTenths) {
+    const handmade::StageFile file({Board5("b g b g b", "g b L b g")});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    PhaseState* board = Manager().GetCurPhaseState();
+    const Candy* butterfly = board->GetCandy(2, 0);
+    const int index = butterfly->GetIndex();
+    const int before = RemovedAll();
+    int hitAt = -1;
+    int goneAt = -1;
+    const auto events = PressAndStep(*runner, 2, 0, 30, [&](int frame) {
+        if (hitAt < 0 && RemovedAll() != before) hitAt = frame;
+        if (goneAt < 0 && board->GetCandy(2, 0) != butterfly) goneAt = frame;
+    });
+    const int start = FrameOf(events, "stage.activate", 62);
+    ASSERT_GE(start, 0);
+    const std::vector<Hit> hits = Hits(events, index);
+    EXPECT_EQ(CellsOf(hits), (std::vector<Cell>{{1, 0}, {3, 0}, {2, 1}, {2, 0}}));
+    ASSERT_EQ(hits.size(), 4u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(hits[i].delay, 0.2f);
+    EXPECT_FLOAT_EQ(hits[3].delay, 0.4f);
+    EXPECT_EQ(hitAt - start, 10) << "the spot shot hits at 0.2 s";
+    EXPECT_EQ(goneAt - start, 20) << "the butterfly's cell goes at 0.4 s";
+}
+
+// A balloon sends a line to every plain candy of its colour, one every 0.1 s from 0.3 s in a
+// random order, and removes the caught candies only after the last line arrived; a balloon with
+// no candy of its colour scores nothing.
+TEST_F(SpecialPieceRun, BalloonLinesLeaveATenthApartAndTheCatchGoesAfterTheLast) {
+    const std::string a = "g b g b g";
+    const std::string b = "b g b g b";
+    const handmade::StageFile file(
+        {Drawn({"r b g b r", b, a, b, "g b Sr b r"}), Drawn({a, b, a, b, "y b Sr b y"})});
+    ASSERT_TRUE(file.packed());
+    {
+        const auto runner = Play(file, 0);
+        std::vector<int> redsAt;
+        const auto events = PressAndStep(*runner, 2, 0, 120, [&](int frame) {
+            if (RemovedOf(113) > static_cast<int>(redsAt.size())) redsAt.push_back(frame);
+        });
+        const int start = FrameOf(events, "stage.activate", 140);
+        ASSERT_GE(start, 0);
+        const auto lines = Events(events, "stage.balloonLine");
+        ASSERT_EQ(lines.size(), 3u);
+        std::vector<Cell> targets;
+        std::vector<std::pair<float, int>> leave;  // delay, frames after the balloon went off
+        for (const auto& line : lines) {
+            targets.emplace_back(line["row"].get<int>(), line["column"].get<int>());
+            leave.emplace_back(line["delay"].get<float>(), line["f"].get<int>() - start);
+        }
+        std::sort(targets.begin(), targets.end());
+        EXPECT_EQ(targets, (std::vector<Cell>{{0, 4}, {4, 0}, {4, 4}}));
+        std::sort(leave.begin(), leave.end());
+        for (size_t i = 0; i < leave.size(); ++i) {
+            EXPECT_FLOAT_EQ(leave[i].first, 0.3f + 0.1f * static_cast<float>(i));
+            // On the frame its delay is reached, give or take the frame time's rounding.
+            EXPECT_NEAR(leave[i].second, leave[i].first / 0.02f, 1.0f);
+        }
+        const auto catches = Events(events, "stage.balloonCatch");
+        ASSERT_EQ(catches.size(), 3u);
+        ASSERT_EQ(redsAt.size(), 3u);
+        EXPECT_GT(redsAt.front(), catches.back()["f"].get<int>());
+    }
+    const auto runner = Play(file, 1);
+    const nlohmann::json record = runner->Tap(2, 0);
+    ASSERT_EQ(record["activated"].size(), 1u) << record.dump();
+    EXPECT_EQ(record["score"], 0) << record.dump();
+}
+
+// A 9 x 9 board of alternating green and blue with the cells given replaced.
+Stage Board9(const std::vector<std::pair<Cell, std::string>>& pieces) {
+    std::vector<std::vector<std::string>> cells(9, std::vector<std::string>(9));
+    for (int row = 0; row < 9; ++row)
+        for (int column = 0; column < 9; ++column)
+            cells[static_cast<size_t>(row)][static_cast<size_t>(column)] =
+                (row + column) % 2 == 0 ? "g" : "b";
+    for (const auto& [cell, token] : pieces)
+        cells[static_cast<size_t>(cell.first)][static_cast<size_t>(cell.second)] = token;
+    std::vector<std::string> drawing;
+    for (int column = 8; column >= 0; --column) {
+        std::string line;
+        for (int row = 0; row < 9; ++row)
+            line += (row == 0 ? "" : " ") + cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
+        drawing.push_back(line);
+    }
+    return Drawn(drawing);
+}
+
+// Two line specials fuse into the cross sweep at column 4 of a 9-column window: its destroyers
+// fire 0.3 s after the activation, taking the lock off, and each arm's hits are queued then, the
+// first due 0.05772727 s later and the next every 0.047727272 s; the upward arm runs two columns
+// past the window's end, the right arm one row past the board.
+TEST_F(SpecialPieceRun, TheCrossSweepFiresAfterThreeTenthsAndQueuesItsArms) {
+    const handmade::StageFile file({Board9({{{2, 4}, "H"}, {{2, 5}, "V"}})});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    engine::Trace::TakeCaptured();
+    const nlohmann::json record = runner->Tap(2, 4);
+    ASSERT_EQ(record["fusion"]["kind"], 304) << record.dump();
+    const auto events = engine::Trace::TakeCaptured();
+    const int start = FrameOf(events, "stage.activate", 304);
+    ASSERT_GE(start, 0);
+    const int fired = start + 15;
+    EXPECT_EQ(LockOffFrame(events), fired) << "the lock comes off as the destroyers fire";
+    std::vector<Hit> hits;
+    for (const Hit& hit : Hits(events))
+        if (hit.frame >= start) hits.push_back(hit);
+    // Up to column 10 (two past the window), down to 0, left to row 0, right to row 9 (one past
+    // the board).
+    const std::vector<std::vector<Cell>> arms{{{2, 5}, {2, 6}, {2, 7}, {2, 8}, {2, 9}, {2, 10}},
+                                              {{2, 3}, {2, 2}, {2, 1}, {2, 0}},
+                                              {{1, 4}, {0, 4}},
+                                              {{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}, {9, 4}}};
+    std::vector<Cell> cells;
+    std::vector<float> delays;
+    for (const auto& arm : arms)
+        for (size_t i = 0; i < arm.size(); ++i) {
+            cells.push_back(arm[i]);
+            delays.push_back(0.05772727f + 0.047727272f * static_cast<float>(i));
+        }
+    ASSERT_EQ(CellsOf(hits), cells);
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_NEAR(hits[i].delay, delays[i], 1e-6f) << i;
+        EXPECT_EQ(hits[i].frame, fired) << i;
+    }
+}
+
+// Two bombs fuse into the big bomb: after its "boom" the 37 cells of the pattern are queued at
+// once, 0.05 s per step of distance from the fusion cell in the pattern's order (columns +3 down
+// to -3, rows ascending within), and the lock comes off 0.7 s later.
+TEST_F(SpecialPieceRun, TheBigBombQueuesItsPatternByDistanceAndUnlocksAfterSevenTenths) {
+    const handmade::StageFile file({Board9({{{4, 4}, "B"}, {{4, 5}, "B"}})});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    engine::Trace::TakeCaptured();
+    const nlohmann::json record = runner->Tap(4, 4);
+    ASSERT_EQ(record["fusion"]["kind"], 309) << record.dump();
+    const auto events = engine::Trace::TakeCaptured();
+    const int start = FrameOf(events, "stage.activate", 309);
+    ASSERT_GE(start, 0);
+    std::vector<Hit> hits;
+    for (const Hit& hit : Hits(events))
+        if (hit.frame == start) hits.push_back(hit);
+    ASSERT_EQ(hits.size(), 37u);
+    std::vector<Cell> cells;
+    for (int dc = 3; dc >= -3; --dc)
+        for (int dr = -3; dr <= 3; ++dr)
+            if (std::abs(dr) + std::abs(dc) <= 4) cells.emplace_back(4 + dr, 4 + dc);
+    EXPECT_EQ(CellsOf(hits), cells);
+    for (const Hit& hit : hits)
+        EXPECT_FLOAT_EQ(hit.delay,
+                        0.05f * static_cast<float>(std::abs(hit.row - 4) + std::abs(hit.column - 4)));
+    EXPECT_EQ(CellsOf({hits.front()}), (std::vector<Cell>{{3, 7}}));
+    EXPECT_FLOAT_EQ(hits.front().delay, 0.2f);
+    EXPECT_EQ(CellsOf({hits[18]}), (std::vector<Cell>{{4, 4}}));
+    EXPECT_FLOAT_EQ(hits[18].delay, 0.0f);
+    EXPECT_EQ(LockOffFrame(events) - start, 35);
+}
+
+// Two balloons fuse into the whole-window blast at (0, 0): the 2 x 2 square from the fusion cell
+// is hit at once, every other cell 0.075 s per step away from it (the far corner at 1.05 s), and
+// the lock comes off once no delayed removal is pending.
+TEST_F(SpecialPieceRun, TheWholeWindowBlastHitsByDistanceAndUnlocksOnceNothingIsPending) {
+    const handmade::StageFile file({Board9({{{0, 0}, "Sr"}, {{0, 1}, "Sg"}})});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    SumBlockRuleManager* rules = SumBlockRuleManager::GetInstance();
+    int lastPending = -1;
+    int lockOff = -1;
+    const auto events = PressAndStep(*runner, 0, 0, 200, [&](int frame) {
+        if (Manager().DelayRemoveCount() > 0) lastPending = frame;
+        if (lockOff < 0 && lastPending > 0 && !rules->IsFusion()) lockOff = frame;
+    });
+    const auto fusions = Events(events, "stage.fusion");
+    ASSERT_EQ(fusions.size(), 1u);
+    EXPECT_EQ(fusions[0]["kind"], 313);
+    EXPECT_EQ(fusions[0]["color"], 3) << "the tapped balloon's colour";
+    const int start = FrameOf(events, "stage.activate", 313);
+    ASSERT_GE(start, 0);
+    std::vector<Hit> hits;
+    for (const Hit& hit : Hits(events))
+        if (hit.frame == start) hits.push_back(hit);
+    ASSERT_EQ(hits.size(), 81u);
+    for (const Hit& hit : hits) {
+        const int away = std::max(0, hit.row - 1) + std::max(0, hit.column - 1);
+        EXPECT_NEAR(hit.delay, 0.075f * static_cast<float>(away), 1e-6f) << hit.row << "," << hit.column;
+    }
+    EXPECT_NEAR(hits.back().delay, 1.05f, 1e-6f);
+    EXPECT_GE(lastPending - start, 52) << "the far corner falls due after 1.05 s";
+    EXPECT_EQ(lockOff, lastPending + 1);
+    EXPECT_EQ(LockOffFrame(events), lockOff);
+}
+
+// A bomb and a line special fuse into the fork-bomb: from its start it queues three lines each
+// way around the cell, those across the columns (here: along the rows of columns 3 to 5) from
+// 1.6 + 0.05772727 s and those along them (rows 3 to 5) from 1.6 + 0.10545454 s; the lock comes
+// off when its first destroyer ends.
+TEST_F(SpecialPieceRun, TheForkBombQueuesItsLinesAfterItsAnimationAndUnlocksAtTheFirstDestroyer) {
+    const handmade::StageFile file({Board9({{{4, 4}, "B"}, {{4, 5}, "H"}})});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    int destroyerEnd = -1;
+    const auto events = PressAndStep(*runner, 4, 4, 200, [&](int frame) {
+        int ended = 0;
+        for (int key : {56, 57, 58, 59})
+            ended += RemovedAny(key);
+        if (destroyerEnd < 0 && ended > 0) destroyerEnd = frame;
+    });
+    const int fused = FrameOf(events, "stage.fusion", 306);
+    ASSERT_GE(fused, 0);
+    // The fork-bomb starts once the merge is over, with its first queued hit.
+    int start = -1;
+    for (const Hit& hit : Hits(events))
+        if (start < 0 && hit.frame >= fused) start = hit.frame;
+    ASSERT_GT(start, fused);
+    float across = 100.0f;
+    float along = 100.0f;
+    int count = 0;
+    for (const Hit& hit : Hits(events)) {
+        if (hit.frame < start || hit.frame > start + 1) continue;
+        ++count;
+        float& first = hit.column >= 3 && hit.column <= 5 ? across : along;
+        first = std::min(first, hit.delay);
+        if (hit.column < 3 || hit.column > 5) {
+            EXPECT_TRUE(hit.row >= 3 && hit.row <= 5) << hit.row;
+        }
+    }
+    // Across: rows 0 to 9 (one past the board) of three columns; along: columns 6 to 10 (two
+    // past the window) and 2 to 0 of three rows.
+    EXPECT_EQ(count, 3 * 10 + 3 * (5 + 3));
+    EXPECT_NEAR(across, 1.6f + 0.05772727f, 1e-5f);
+    EXPECT_NEAR(along, 1.6f + 0.10545454f, 1e-5f);
+    ASSERT_GT(destroyerEnd, start + 80) << "the destroyers fly after the 1.6 s animation";
+    EXPECT_EQ(LockOffFrame(events), destroyerEnd);
+}
+
+// Where each fusion takes the lock off: the flying fusions and the three butterflies as their
+// activation starts, before anything it sets going; the fusion balloons when the balloon has
+// ended (after setting off what it made).
+TEST_F(SpecialPieceRun, EachFusionTakesTheLockOffAtItsOwnPoint) {
+    struct Case {
+        const char* what;
+        std::string bottom;
+        int kind;
+        bool balloon;
+    };
+    const std::vector<Case> cases{
+        {"three butterflies", "L L y g", 301, false},
+        {"flying width destroyer", "L H y g", 302, false},
+        {"flying height destroyer", "L V y g", 303, false},
+        {"flying bomb", "L B y g", 305, false},
+        {"butterfly balloon", "Sr L y g", 310, true},
+        {"line balloon", "Sr V y g", 311, true},
+        {"bomb balloon", "L B Sr g", 312, true},
+    };
+    std::vector<Stage> stages;
+    for (const Case& c : cases)
+        stages.push_back(Drawn({"g r g b", "r g b r", c.bottom}));
+    const handmade::StageFile file(stages);
+    ASSERT_TRUE(file.packed());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const auto runner = Play(file, static_cast<int>(i));
+        int balloonEnd = -1;
+        const auto events = PressAndStep(*runner, 0, 0, 250, [&](int frame) {
+            // The tapped balloon goes with the merge; the fusion's own balloon goes at its end.
+            if (balloonEnd < 0 && RemovedAny(143) > 1) balloonEnd = frame;
+        });
+        ASSERT_GE(FrameOf(events, "stage.fusion"), 0);
+        ASSERT_EQ(FrameOf(events, "stage.fusion", c.kind), FrameOf(events, "stage.fusion"));
+        if (c.balloon) {
+            ASSERT_GT(balloonEnd, 0);
+            EXPECT_EQ(LockOffFrame(events), balloonEnd);
+            continue;
+        }
+        // The lock comes off right as the activation starts, before anything it sets going.
+        const auto activation = std::find_if(events.begin(), events.end(), [&](const nlohmann::json& event) {
+            return event["ev"] == "stage.activate" && event["kind"] == c.kind;
+        });
+        ASSERT_NE(activation, events.end());
+        ASSERT_NE(activation + 1, events.end());
+        EXPECT_EQ((activation + 1)->value("ev", ""), "stage.fusionLock");
+        EXPECT_FALSE((activation + 1)->value("on", true));
+        EXPECT_EQ(LockOffFrame(events), (*activation)["f"].get<int>());
+    }
+}
+
+}  // namespace
