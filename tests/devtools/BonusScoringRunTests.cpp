@@ -77,6 +77,28 @@ TEST_F(SpecialPieceRun, NoLimitAndNoRefillClearTheGroupsLeftOnePerInterval) {
         EXPECT_GE(removals[i] - removals[i - 1], 13) << "at most one group per 0.25 s";
 }
 
+// With a time limit each conversion and each payout gives up one second, as a move would: the
+// seconds left after the win all turn into points (1000 each) and the scoring ends by itself.
+TEST_F(SpecialPieceRun, ATimeLimitPaysEachSecondLeftOnce) {
+    Stage stage = Drawn({"g b g b", "b g b g", "g b g b", "r r g b"}, 2, "");
+    stage.goal = {{113, 2}};
+    stage.seconds = 30;
+    const handmade::StageFile file({stage});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    runner->Tap(0, 0);
+    const nlohmann::json result = runner->Result();
+    ASSERT_TRUE(result["finished"].get<bool>()) << result.dump();
+    const int converted = result["bonus"]["converted"].get<int>();
+    const int paid = result["bonus"]["paidMoves"].get<int>();
+    EXPECT_GT(converted, 0) << result.dump();
+    EXPECT_GT(paid, 0) << "more seconds than candies " << result.dump();
+    EXPECT_LT(converted + paid, 30);
+    EXPECT_GE(result["bonus"]["points"].get<int>(), 1000 * (converted + paid));
+    StageManager& manager = *StageManager::GetInstance();
+    EXPECT_EQ(manager.GetStageInfo().GetLimitInfo()->GetRemain(&manager), 0) << "every second left was used";
+}
+
 // A touch held in ScoringConvert with 5 moves left and 3 trails sent pays (100 + 1000) x 5 + 100 x 3
 // plus the pivots of the specials on the board, and ends the scoring at once. A piece a trail
 // reached still counts as converted while it changes, not again as a special on the board.

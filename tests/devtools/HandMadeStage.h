@@ -41,6 +41,8 @@ struct Stage {
     std::vector<std::pair<int, int>> goal;
     // Moves allowed; 0 for no limit.
     int moves = 20;
+    // Seconds allowed (a time limit instead of moves) when above 0.
+    int seconds = 0;
     // The three grade scores, highest first.
     std::array<int, 3> grades{3000, 2000, 1000};
     // A boss stage (game mode 3, goal kind 3) when bossShield > 0: the shield, the hit points, the
@@ -177,7 +179,10 @@ inline nlohmann::json StageRecord(const Stage& stage) {
     nlohmann::json info = {{"eGameMode", stage.gameMode},
                            {"_pFinishInfo", {{"_finishInfoType", 1}, {"_finishRemoveCollectVec", targets}}},
                            {"gradeScoreVec", stage.grades}};
-    if (stage.moves > 0) info["_pLimitInfo"] = {{"_limitType", 0}, {"_goalTurn", stage.moves}};
+    if (stage.seconds > 0)
+        info["_pLimitInfo"] = {{"_limitType", 1}, {"_goalTime", stage.seconds}};
+    else if (stage.moves > 0)
+        info["_pLimitInfo"] = {{"_limitType", 0}, {"_goalTurn", stage.moves}};
     nlohmann::json phase = {{"_fixedRowCount", rows}, {"_fixedColumnCount", columns}};
     if (stage.bossShield > 0) {
         info["eGameMode"] = 3;

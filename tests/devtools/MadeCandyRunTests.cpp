@@ -106,6 +106,27 @@ TEST_F(SpecialPieceRun, TheLineSpecialsDirectionIsTheSeedsDraw) {
     }
 }
 
+// The chapter-2 stages open with same-colour bundles: a tap outside the board shows the opening
+// board, the same for a seed and another for another seed.
+TEST_F(SpecialPieceRun, TheOpeningBundlesRepeatForASeed) {
+    const auto opening = [](int stage, uint64_t seed) {
+        StageRunner::Options options;
+        options.stage = stage;
+        options.seed = seed;
+        StageRunner runner(options);
+        EXPECT_TRUE(runner.Start()) << runner.error();
+        const nlohmann::json record = runner.Tap(-1, -1);
+        EXPECT_FALSE(record["accepted"].get<bool>());
+        return record["board"];
+    };
+    for (int stage : {201, 202, 203}) {
+        SCOPED_TRACE(stage);
+        const nlohmann::json board = opening(stage, 5);
+        EXPECT_EQ(opening(stage, 5), board);
+        EXPECT_NE(opening(stage, 6), board);
+    }
+}
+
 // The mark of a plain candy shows what its group would become; locked candies and lone ones
 // show none, and a group of five that loses a piece shows none at the next refresh.
 TEST_F(SpecialPieceRun, MarksShowWhatTheGroupWouldBecome) {

@@ -214,6 +214,53 @@ TEST_F(SpecialPieceRun, BalloonLinesLeaveATenthApartAndTheCatchGoesAfterTheLast)
     EXPECT_EQ(record["score"], 0) << record.dump();
 }
 
+// The vertical line special's upward run ends by the window's end E: two columns past it for
+// E = 9, max(2, 9 - E) / 2 below 9, none above 9; its downward run reaches the window's first
+// column. The upward hits start at 0.01 s, the downward at 0.05772727 s, both every 0.036157023 s.
+TEST_F(SpecialPieceRun, TheVerticalSpecialsReachFollowsTheWindowsEnd) {
+    struct Case {
+        int columns;
+        int first;   // the window's first column
+        int column;  // of the special
+        int upTo;
+    };
+    const std::vector<Case> cases{{5, 0, 2, 6}, {7, 0, 3, 7}, {9, 0, 4, 10}, {12, 3, 5, 11}};
+    std::vector<Stage> stages;
+    for (const Case& c : cases) {
+        std::vector<std::string> drawing;
+        for (int column = c.columns - 1; column >= 0; --column)
+            drawing.push_back(column == c.column ? "g b V b g" : column % 2 ? "g b g b g" : "b g b g b");
+        stages.push_back(Drawn(drawing));
+    }
+    const handmade::StageFile file(stages);
+    ASSERT_TRUE(file.packed());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::to_string(c.columns) + " columns");
+        const auto runner = Play(file, static_cast<int>(i));
+        ASSERT_EQ(Manager().GetCurPhaseState()->GetEnableColumnCount(), c.first);
+        engine::Trace::TakeCaptured();
+        const nlohmann::json record = runner->Tap(2, c.column);
+        ASSERT_EQ(record["activated"].size(), 1u) << record.dump();
+        std::vector<Hit> hits;
+        for (const Hit& hit : Hits(engine::Trace::TakeCaptured()))
+            if (hit.row == 2) hits.push_back(hit);
+        std::vector<Cell> cells;
+        std::vector<float> delays;
+        for (int column = c.column; column <= c.upTo; ++column) {
+            cells.emplace_back(2, column);
+            delays.push_back(0.01f + 0.036157023f * static_cast<float>(column - c.column));
+        }
+        for (int column = c.column - 1; column >= c.first; --column) {
+            cells.emplace_back(2, column);
+            delays.push_back(0.05772727f + 0.036157023f * static_cast<float>(c.column - 1 - column));
+        }
+        ASSERT_EQ(CellsOf(hits), cells);
+        for (size_t h = 0; h < hits.size(); ++h)
+            EXPECT_NEAR(hits[h].delay, delays[h], 1e-6f) << h;
+    }
+}
+
 // A 9 x 9 board of alternating green and blue with the cells given replaced.
 Stage Board9(const std::vector<std::pair<Cell, std::string>>& pieces) {
     std::vector<std::vector<std::string>> cells(9, std::vector<std::string>(9));
