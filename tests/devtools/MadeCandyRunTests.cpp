@@ -10,6 +10,7 @@
 #include "SpecialRunSupport.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
+#include "board/SumBlockRuleManager.h"
 #include "devtools/StageRunner.h"
 #include "engine/scene/Trace.h"
 #include "pieces/Candy.h"
@@ -278,6 +279,24 @@ TEST_F(SpecialPieceRun, TouchingSpecialsFuseByTheTable) {
         EXPECT_EQ(record["fusion"]["pieces"], c.pieces);
         EXPECT_EQ(record["state"], "Started");
     }
+}
+
+// A tapped special that is itself still busy has no qualifying pair: the fusion is declined, no
+// lock is set, and once it is idle the same pair fuses.
+TEST_F(SpecialPieceRun, ABusyTappedSpecialDeclinesTheFusion) {
+    const handmade::StageFile file({Drawn({"g b g b", "b g b g", "H V y g"})});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    SumBlockRuleManager* rules = SumBlockRuleManager::GetInstance();
+    Candy* tapped = StageManager::GetInstance()->GetCurPhaseState()->GetCandy(0, 0);
+    tapped->SetPlayingAnimation(true);
+    EXPECT_FALSE(rules->CreateFusionBlock(tapped));
+    EXPECT_FALSE(rules->IsFusion());
+    tapped->SetPlayingAnimation(false);
+    EXPECT_TRUE(rules->CreateFusionBlock(tapped));
+    EXPECT_TRUE(rules->IsFusion());
+    EXPECT_TRUE(runner->WaitIdle()) << runner->Busy().dump();
+    EXPECT_FALSE(rules->IsFusion()) << "the fusion ran and took its lock off";
 }
 
 // The window of a 12-column board is its top 9 columns: a special below it is not joined to a
