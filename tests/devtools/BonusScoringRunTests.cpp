@@ -99,6 +99,28 @@ TEST_F(SpecialPieceRun, ATimeLimitPaysEachSecondLeftOnce) {
     EXPECT_EQ(manager.GetStageInfo().GetLimitInfo()->GetRemain(&manager), 0) << "every second left was used";
 }
 
+// A finish-convert kind without a change effect (the butterfly) ends its trail right after the
+// replacement: every move left becomes a butterfly, they go off, and the scoring ends.
+TEST_F(SpecialPieceRun, AConvertKindWithoutAChangeEffectEndsItsTrail) {
+    Stage stage = Drawn({"g b g b", "b g b g", "g b g b", "r r g b"}, 2, "");
+    stage.goal = {{113, 2}};
+    stage.moves = 5;
+    const handmade::StageFile file(
+        {stage}, {}, {{{"name", "finish_convert"}, {"rows", {{{"candyType", 62}, {"weight", 1}}}}}});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    engine::Trace::TakeCaptured();
+    runner->Tap(0, 0);
+    const nlohmann::json result = runner->Result();
+    EXPECT_FALSE(runner->timedOut()) << runner->Busy().dump();
+    ASSERT_TRUE(result["finished"].get<bool>()) << result.dump();
+    EXPECT_EQ(result["bonus"]["converted"], 4);
+    const auto trails = Events(engine::Trace::TakeCaptured(), "stage.trail");
+    ASSERT_EQ(trails.size(), 4u);
+    for (const auto& trail : trails)
+        EXPECT_EQ(trail["kind"], 62);
+}
+
 // A touch held in ScoringConvert with 5 moves left and 3 trails sent pays (100 + 1000) x 5 + 100 x 3
 // plus the pivots of the specials on the board, and ends the scoring at once. A piece a trail
 // reached still counts as converted while it changes, not again as a special on the board.

@@ -207,10 +207,12 @@ inline nlohmann::json StageRecord(const Stage& stage) {
 }
 
 // A stage data file of hand-made stages (101, 102, ... in order), packed with the stage tool;
-// `extraPivots` adds score pivots (mission key, score) to those of every file.
+// `extraPivots` adds score pivots (mission key, score) to those of every file, `extraTuning`
+// whole tuning sections ({"name", ...}).
 class StageFile {
 public:
-    explicit StageFile(const std::vector<Stage>& stages, const std::map<int, int>& extraPivots = {}) {
+    explicit StageFile(const std::vector<Stage>& stages, const std::map<int, int>& extraPivots = {},
+                       const std::vector<nlohmann::json>& extraTuning = {}) {
         nlohmann::json records = nlohmann::json::array();
         for (size_t i = 0; i < stages.size(); ++i) {
             nlohmann::json record = StageRecord(stages[i]);
@@ -222,12 +224,14 @@ public:
             pivot.push_back({{"missionKey", key}, {"score", score}});
         for (const auto& [key, score] : extraPivots)
             pivot.push_back({{"missionKey", key}, {"score", score}});
-        const nlohmann::json source = {{"version", 6},
-                                       {"tuning",
-                                        {{{"name", "score_multiplier"}, {"values", kScoreMultiplier}},
-                                         {{"name", "score_pivot"}, {"rows", pivot}},
-                                         {{"name", "tutorial"}, {"rows", nlohmann::json::array()}}}},
-                                       {"stages", records}};
+        nlohmann::json source = {{"version", 6},
+                                 {"tuning",
+                                  {{{"name", "score_multiplier"}, {"values", kScoreMultiplier}},
+                                   {{"name", "score_pivot"}, {"rows", pivot}},
+                                   {{"name", "tutorial"}, {"rows", nlohmann::json::array()}}}},
+                                 {"stages", records}};
+        for (const nlohmann::json& section : extraTuning)
+            source["tuning"].push_back(section);
         const std::filesystem::path sourceFile = _folder / "source.json";
         _file = _folder / "stage.kwp";
         EXPECT_TRUE(engine::io::WriteFileAtomic(sourceFile, source.dump(1)));
