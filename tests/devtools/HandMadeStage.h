@@ -39,6 +39,8 @@ struct Stage {
     std::string drop = "y";
     // Block goal: mission key to count. Empty: a goal that is never reached.
     std::vector<std::pair<int, int>> goal;
+    // The goal kind (1 block count; 5 none, ...).
+    int finishType = 1;
     // Moves allowed; 0 for no limit.
     int moves = 20;
     // Seconds allowed (a time limit instead of moves) when above 0.
@@ -176,9 +178,10 @@ inline nlohmann::json StageRecord(const Stage& stage) {
     for (const auto& [key, count] : stage.goal)
         targets.push_back({{"taeget", key}, {"count", count}});
     if (stage.goal.empty()) targets.push_back({{"taeget", 113}, {"count", 999}});
-    nlohmann::json info = {{"eGameMode", stage.gameMode},
-                           {"_pFinishInfo", {{"_finishInfoType", 1}, {"_finishRemoveCollectVec", targets}}},
-                           {"gradeScoreVec", stage.grades}};
+    nlohmann::json finish = {{"_finishInfoType", stage.finishType}};
+    if (stage.finishType == 1) finish["_finishRemoveCollectVec"] = targets;
+    nlohmann::json info = {
+        {"eGameMode", stage.gameMode}, {"_pFinishInfo", finish}, {"gradeScoreVec", stage.grades}};
     if (stage.seconds > 0)
         info["_pLimitInfo"] = {{"_limitType", 1}, {"_goalTime", stage.seconds}};
     else if (stage.moves > 0)

@@ -480,4 +480,41 @@ TEST_F(SpecialPieceRun, EachFusionTakesTheLockOffAtItsOwnPoint) {
     }
 }
 
+// On a stage whose goal kind gives the butterflies no target (5) the three butterflies of a
+// fusion all aim at one cell; each arrival takes only its own copy off the flying list, so the
+// board stays busy until the last one is in.
+TEST_F(SpecialPieceRun, ButterfliesAimingAtOneCellEachEndTheirOwnFlight) {
+    Stage stage = Drawn({"g b g b", "b g b g", "L L y g"});
+    stage.finishType = 5;
+    const handmade::StageFile file({stage});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    SumBlockRuleManager* rules = SumBlockRuleManager::GetInstance();
+    std::vector<std::pair<int, size_t>> flying;  // frame, copies in flight
+    bool idleInFlight = false;
+    const auto events = PressAndStep(*runner, 0, 0, 600, [&](int frame) {
+        flying.emplace_back(frame, rules->GetPlayingButterflys().size());
+        if (flying.back().second > 0 && StageRunner::IsBoardIdle(false)) idleInFlight = true;
+    });
+    ASSERT_GE(FrameOf(events, "stage.fusion", 301), 0);
+    const auto launches = Events(events, "stage.butterfly");
+    ASSERT_EQ(launches.size(), 3u);
+    for (const auto& launch : launches) {
+        EXPECT_EQ(launch["row"], launches[0]["row"]);
+        EXPECT_EQ(launch["column"], launches[0]["column"]);
+    }
+    std::vector<int> arrivals;
+    for (const auto& event : Events(events, "fx"))
+        if (event["name"] == "fx_Item_ladybug_attack") arrivals.push_back(event["f"].get<int>());
+    ASSERT_EQ(arrivals.size(), 3u);
+    for (const auto& entry : flying) {
+        const int frame = entry.first;
+        if (frame < launches.back()["f"].get<int>()) continue;
+        const auto arrived = static_cast<size_t>(
+            std::count_if(arrivals.begin(), arrivals.end(), [frame](int at) { return at <= frame; }));
+        EXPECT_EQ(entry.second, 3 - arrived) << "frame " << frame;
+    }
+    EXPECT_FALSE(idleInFlight);
+}
+
 }  // namespace
