@@ -1,5 +1,7 @@
 #include "board/CandyGeneratorAuto.h"
 
+#include <algorithm>
+
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "core/IngameConstData.h"
@@ -40,9 +42,12 @@ bool CandyGeneratorAuto::CheckDropGenerate() {
         if (!drop || !drop->isPossibleGenerate) continue;
 
         const int pending = manager->GetGenerateDropCandyUpCount(row, 0);
+        // Cells from the window's end up can never be entered (a falling piece lands inside the
+        // window only), so only the cells below it are free to fill: on a board taller than the
+        // window, pieces made for the cells above it would fall for ever.
         int free = 0;
-        for (int column = std::min(drop->possibleColumn, board->GetCandyColumnCount() - 1); column >= 0;
-             --column) {
+        for (int column = std::min({drop->possibleColumn, board->GetCandyColumnCount() - 1, top - 1});
+             column >= 0; --column) {
             const Candy* candy = board->GetCandy(row, column);
             if (!candy) {
                 ++free;

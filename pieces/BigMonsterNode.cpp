@@ -15,10 +15,12 @@
 #include "fx/FxPool.h"
 #include "fx/SoundManager.h"
 #include "fx/SpineVolatile.h"
+#include "pieces/ShadowCandy.h"
 
 namespace {
 
 constexpr int kBirdSortingOrder = 90;
+constexpr float kBirdShadowHeight = 300.0f;
 constexpr int kEffectSortingOrder = 64;
 constexpr int kNinePhaseRows = 9;
 // The eggs in the order a hit visits them, as (row offset, column offset).
@@ -99,6 +101,15 @@ void BigMonsterNode::StartOff(int row, int column) {
                 if (auto* renderer =
                         flight->gameObject()->GetComponentInChildren<engine::anim::MeshRenderer>())
                     renderer->sortingOrder = kBirdSortingOrder;
+                // The bird's shadow follows its shadow bone and goes back to its pool with it.
+                if (ShadowCandy* shadow =
+                        ShadowCandy::CreateBard(flight->gameObject(), kBirdShadowHeight,
+                                                flight->skeletonAnimation(), GetShadowBone(bird))) {
+                    const engine::Ref<ShadowCandy> held(shadow);
+                    flight->SetShadow([held] {
+                        if (ShadowCandy* own = held.get()) own->Release();
+                    });
+                }
             }
         }
         if (engine::anim::SkeletonAnimation* egg = _arrOnImage[i][j].get()) {

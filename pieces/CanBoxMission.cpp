@@ -7,6 +7,8 @@
 #include "core/ConfigManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
 #include "pieces/FakeCandy.h"
 
 namespace {
@@ -47,6 +49,7 @@ void CanBoxMission::DataReset() {
     if (_drop.IsRunning()) StopCoroutine(_drop);
     Candy::DataReset();
     _isPlay = false;
+    ReleaseTrail();
     if (engine::GameObject* shadow = _shadow.get()) shadow->SetActive(false);
     if (engine::GameObject* pos = _pos.get()) {
         pos->SetLocalEulerZ(0.0f);
@@ -80,10 +83,29 @@ bool CanBoxMission::CollectAnimation(FakeCandy* copy, engine::Vector3 /*end*/) {
             board->RecordRemovedCandyCountForUI(_candyType, _colorType, 1);
     }
     _drop = StartCoroutine(OnLemonDrop(engine::Ref<FakeCandy>(copy)));
+    ReleaseTrail();
+    if (EffectManager* effects = EffectManager::GetInstance()) {
+        const Candy* shown = copy->GetCandy();
+        engine::GameObject* parent = shown ? shown->gameObject() : copy->gameObject();
+        const int order = (shown ? shown->GetSortingOrder() : GetSortingOrder()) - 1;
+        _trail = effects->PlayPoolEffect(EffectType::fx_lemon_shot_glow_01, parent, {0.0f, 0.0f, -1.0f}, "",
+                                         order, false, false);
+    }
     return true;
 }
 
+void CanBoxMission::ReleaseTrail() {
+    EffectControl* trail = _trail.get();
+    _trail.reset();
+    if (!trail) return;
+    if (EffectManager* effects = EffectManager::GetInstance())
+        effects->ReturnObject(std::string(EffectTypeName(EffectType::fx_lemon_shot_glow_01)),
+                              trail->gameObject());
+}
+
 void CanBoxMission::FakeCandyFinishAnimation(FakeCandy* /*copy*/) {
+    // The trail leaves with the fall, before the copy hands its piece back to the pool.
+    ReleaseTrail();
     if (StageManager* manager = StageManager::PeekInstance()) manager->ReduceCollectAnimationCount(1);
 }
 

@@ -3,13 +3,14 @@
 #include "engine/scene/Routine.h"
 #include "pieces/Candy.h"
 
+class EffectControl;
 class FakeCandy;
 
 // A lemon of a can box (72): a pooled piece under the box, one per bone. Knocked out, it is
 // removed through the board (counted under 72 at once) and, instead of flying to a goal icon,
 // falls off the screen with its flying copy: thrown up and sideways, spinning and growing while
-// it rises, until its world y is below -2 (values from LemonCandyConfig). The box wobbles the
-// lemons left at every hit.
+// it rises, until its world y is below -2 (values from LemonCandyConfig), a glow trail under
+// the copy's piece until the fall ends. The box wobbles the lemons left at every hit.
 class CanBoxMission : public Candy {
 public:
     CanBoxMission();
@@ -25,6 +26,8 @@ public:
     void OnComplete() { _isPlay = false; }
     bool IsWobbling() const { return _isPlay; }
     bool IsFalling() const { return _drop.IsRunning(); }
+    // The glow trail of the fall, null when none.
+    EffectControl* GetTrail() const { return _trail.get(); }
     // The world y below which a falling lemon ends.
     static constexpr float kDropEndY = -2.0f;
 
@@ -37,11 +40,14 @@ public:
 private:
     engine::Routine OnLemonDrop(engine::Ref<FakeCandy> copy);
     engine::Routine OnRotateZ();
+    // The trail back to its pool.
+    void ReleaseTrail();
 
     engine::Ref<engine::GameObject> _pos;
     engine::Ref<engine::GameObject> _sprite1;
     engine::Ref<engine::GameObject> _sprite2;
     engine::Ref<engine::GameObject> _shadow;
+    engine::Ref<EffectControl> _trail;
     engine::RoutineHandle _rotate;
     engine::RoutineHandle _drop;
     bool _isPlay = false;

@@ -4,11 +4,15 @@
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "core/VariableManager.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "fx/SoundManager.h"
+#include "pieces/RescueBalloonTip.h"
 
-RescueCandy::RescueCandy() : SpineLookCandy(CandyType::CandyType_RescueCandy) {
+RescueCandy::RescueCandy() : RescueCandy(CandyType::CandyType_RescueCandy) {}
+
+RescueCandy::RescueCandy(CandyType kind) : SpineLookCandy(kind) {
     _isDestroyable = false;
     _isButterflyTarget = false;
     _isTargetForkBooster = false;
@@ -22,10 +26,16 @@ void RescueCandy::Awake() {
     _charTypeString = _charType == CharType::B_ ? "B_" : "A_";
     _skinName = TwoDigits(random.Range(1, 4));
     PlayRandomIdle();
+    RescueBalloonTip* balloon = gameObject()->AddComponent<RescueBalloonTip>();
+    balloon->Init(_candyType);
+    balloon->StartIdleAni();
+    balloon->SetDepth(GetSortingOrder());
+    _balloonTip = balloon;
 }
 
 void RescueCandy::PlayRandomIdle() {
-    PlayAnimation(_charTypeString + _animationName_idle, true);
+    PlayAnimation(_charTypeString + _arrAnimationName_Idle[_idleIndex], true);
+    _idleIndex = (_idleIndex + 1) % _arrAnimationName_Idle.size();
 }
 
 engine::Vector3 RescueCandy::GetCamerLocalPositionScore() const {
@@ -42,6 +52,28 @@ void RescueCandy::DataReset() {
 void RescueCandy::DisplaySprite() {
     SpineLookCandy::DisplaySprite();
     PlayRandomIdle();
+    if (!IsLockState())
+        if (RescueBalloonTip* balloon = _balloonTip.get()) balloon->StartIdleAni();
+}
+
+void RescueCandy::SetCandyDepth(CandyDepth eDepth, float depthZ) {
+    SpineLookCandy::SetCandyDepth(eDepth, depthZ);
+    if (RescueBalloonTip* balloon = _balloonTip.get()) balloon->SetDepth(GetSortingOrder());
+}
+
+void RescueCandy::AfterIceEvent() {
+    SpineLookCandy::AfterIceEvent();
+    engine::anim::SkeletonAnimation* skeleton = GetSkeletonAnimation();
+    RescueBalloonTip* balloon = _balloonTip.get();
+    if (_iceCount <= 0) {
+        if (skeleton) skeleton->timeScale = 1.0f;
+        SetLocalScale({1.0f, 1.0f, 1.0f});
+        if (balloon) balloon->StartIdleAni();
+    } else {
+        if (skeleton) skeleton->timeScale = 0.0f;
+        SetLocalScale({0.9f, 0.9f, 1.0f});
+        if (balloon) balloon->EndAni();
+    }
 }
 
 void RescueCandy::StartCandyBounce() {
@@ -57,6 +89,7 @@ void RescueCandy::ReduceIce(bool isForced) {
 void RescueCandy::MoveFinished() {
     SpineLookCandy::MoveFinished();
     PlayRandomIdle();
+    if (RescueBalloonTip* balloon = _balloonTip.get()) balloon->StartIdleAni();
 }
 
 void RescueCandy::MoveAnimation() {
@@ -104,6 +137,7 @@ void RescueCandy::ActivateCandy(ccFinishAnimation callback) {
     SetCandyDepth(CandyDepth::Animation, -1.0f);
     CandyScreenIn();
     SoundManager::PlayEffectSound(EffectSound::sound_block_bird_del);
+    if (RescueBalloonTip* balloon = _balloonTip.get()) balloon->EndAni();
     AfterAnimationRemoveCandy();
 }
 

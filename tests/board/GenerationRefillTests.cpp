@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "LiveBoardTestSupport.h"
@@ -78,6 +79,28 @@ TEST_F(LiveBoardTest, ARowOfFixedCellsNeverReceivesPieces) {
     ASSERT_TRUE(manager->GetCurPhaseInfo()->_pCandyGenerator->CheckDropGenerate());
     EXPECT_TRUE(NewPiecesOfRow(*board, 0).empty());
     EXPECT_EQ(NewPiecesOfRow(*board, 1).size(), 1u);
+}
+
+TEST_F(LiveBoardTest, CellsAboveTheWindowAreNotRefilled) {
+    // Twelve columns whose top three have lost their pieces: the window is the bottom nine, and
+    // pieces made for the cells above it could never enter (they would fall for ever).
+    std::vector<std::string> lines(3, "...");
+    lines.resize(12, "123");
+    PhaseState* board = Build(liveboard::DrawnGenerator(1, lines, {111}));
+    board->MakeEnableColumnCount();
+    ASSERT_EQ(board->GetEnableColumnCount(), 0);
+    ASSERT_EQ(board->GetEnableColumnMaxCount(), 9);
+    manager->GetStageState().AddTurn(1);
+    CandyGenerator* generator = manager->GetCurPhaseInfo()->_pCandyGenerator.get();
+    const size_t pieces = GameObjectPool::GetInstance()->GetUsedComponents<Candy>().size();
+    EXPECT_FALSE(generator->CheckDropGenerate());
+    EXPECT_EQ(GameObjectPool::GetInstance()->GetUsedComponents<Candy>().size(), pieces);
+
+    // A free cell in the window is refilled as ever.
+    board->RemoveCandyPos(1, 8, false, false);
+    const size_t left = GameObjectPool::GetInstance()->GetUsedComponents<Candy>().size();
+    ASSERT_TRUE(generator->CheckDropGenerate());
+    EXPECT_EQ(GameObjectPool::GetInstance()->GetUsedComponents<Candy>().size(), left + 1);
 }
 
 TEST_F(LiveBoardTest, DropQueriesAnswerNotFoundOnAFullBoard) {

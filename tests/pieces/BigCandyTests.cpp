@@ -10,7 +10,10 @@
 #include "board/GenerateInfo.h"
 #include "board/PhaseInfo.h"
 #include "core/ConfigManager.h"
+#include "core/GameObjectPool.h"
 #include "engine/io/Settings.h"
+#include "engine/scene/GameObject.h"
+#include "fx/EffectControl.h"
 #include "missions/RemoveFinishInfo.h"
 #include "pieces/BigCandyCell.h"
 #include "pieces/BigMonsterNode.h"
@@ -98,6 +101,20 @@ TEST_F(BigCandyTest, EachHitOnAnEggBreaksItAndTheFourthTakesTheNest) {
     EXPECT_NE(Code(0, 0), 28) << "the pieces above fell into the freed cells";
 }
 
+TEST_F(BigCandyTest, ABrokenEggsBirdFliesOffWithItsShadow) {
+    ASSERT_NE(DrawNodes(kBlockAtOrigin, {{0, 0}}), nullptr);
+    const auto shadows = [] {
+        const GameObjectPool::UsedSet* used = GameObjectPool::GetInstance()->GetUsedList("ShadowBard");
+        return used ? used->size() : 0u;
+    };
+    ASSERT_EQ(shadows(), 0u);
+    board()->GetCandy(0, 0)->ActionRemoveCandy(-1, false);
+    FramesUntil([&] { return shadows() > 0; }, 10);
+    EXPECT_EQ(shadows(), 1u) << "the bird's shadow is out while it flies";
+    FramesUntil([&] { return shadows() == 0; }, 100);
+    EXPECT_EQ(shadows(), 0u) << "and back in its pool with the bird";
+}
+
 TEST_F(BigCandyTest, AsAGoalTheNestIsCountedASecondAfterTheLastEgg) {
     ASSERT_NE(DrawNodes(kBlockAtOrigin, {{0, 0}}, {}, {}, {}, RemoveGoal(30, 1)), nullptr);
     Hit(0, 0);
@@ -154,10 +171,15 @@ TEST_F(BigCandyTest, WithTheShippedSettingsAKnockedOutLemonFallsOffWithinASecond
     if (!settings.Loaded()) settings.LoadPackaged();
     from_json(settings.Json().at("tuning").at("LemonCandyConfig"), ConfigManager::GetLemonConfig());
     ASSERT_NE(DrawNodes(kBlockAtOrigin, {}, {{0, 0}}), nullptr);
-    Hit(0, 0);
-    EXPECT_EQ(Removed(72), 1);
+    const engine::Ref<CanBoxMission> lemon(board()->GetCanBoxNode(0, 0)->GetLemons().front());
+    board()->GetCandy(0, 0)->ActionRemoveCandy(-1, false);
+    FramesUntil([&] { return lemon->GetTrail() != nullptr; }, 10);
+    ASSERT_NE(lemon->GetTrail(), nullptr) << "the fall draws its glow trail";
+    EXPECT_TRUE(lemon->GetTrail()->gameObject()->activeInHierarchy());
     const int frames = FramesUntil([&] { return manager->GetCollectAnimationCount() == 0; });
+    EXPECT_EQ(Removed(72), 1);
     EXPECT_LE(frames, 60) << "the lemon's copy ends below world y -2";
+    EXPECT_EQ(lemon->GetTrail(), nullptr) << "the trail goes back to its pool with the fall";
     ConfigManager::GetLemonConfig() = LemonCandyConfig();
 }
 

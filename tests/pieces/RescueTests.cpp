@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "board/PhaseInfo.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/scene/GameObject.h"
 #include "pieces/RescueCandy.h"
+#include "pieces/RescueInCageCandy.h"
 #include "pieces/RescueKeyCandy.h"
 #include "tests/pieces/BlockerBoardTest.h"
 
@@ -63,9 +66,10 @@ TEST_F(RescueTest, AFrozenPieceIsRescuedWhenItsLastIceGoes) {
 
 TEST_F(RescueTest, RescuedPiecesAtTheSidesOfANineRowPhaseAreNudgedIn) {
     // Drawn without the helper's extra rows: nine rows exactly.
-    ASSERT_NE(PlayWith(liveboard::DrawnGenerator(blockers::kNoRefill, {"R1212121R"}, {111}, {{'R', Entry(20)}}),
-                       mechanics::MoveLimit(30), mechanics::ScoreGoal(1000000)),
-              nullptr);
+    ASSERT_NE(
+        PlayWith(liveboard::DrawnGenerator(blockers::kNoRefill, {"R1212121R"}, {111}, {{'R', Entry(20)}}),
+                 mechanics::MoveLimit(30), mechanics::ScoreGoal(1000000)),
+        nullptr);
     ASSERT_EQ(board()->GetCandyRowCount(), 9);
     auto* left = dynamic_cast<RescueCandy*>(board()->GetCandy(0, 0));
     auto* right = dynamic_cast<RescueCandy*>(board()->GetCandy(8, 0));
@@ -120,6 +124,33 @@ TEST_F(RescueTest, TheKeyRefusesTapsWhileACageIsIcedOrBelowTheWindow) {
     Settle();
     EXPECT_EQ(Turns(), 0);
     EXPECT_EQ(Removed(21), 0);
+}
+
+TEST_F(RescueTest, TheCagedCharacterOnlyHoldsItsCallbackUntilItIsFreed) {
+    ASSERT_NE(Draw({"121"}), nullptr);
+    engine::GameObject* object =
+        engine::GameObject::Create("RescueInCage", board()->GetCandy(0, 0)->gameObject()->parent());
+    auto* cage = object->AddComponent<RescueInCageCandy>();
+    EXPECT_EQ(cage->GetCandyType(), CandyType::CandyType_RescueCandyInCage);
+    EXPECT_FALSE(cage->IsDestroyable());
+    EXPECT_FALSE(cage->IsButterflyTarget());
+    const std::string idle = cage->GetAnimationName();
+    EXPECT_NE(idle.find("_bubble"), std::string::npos) << idle;
+
+    int finished = 0;
+    cage->ActivateCandy([&](Candy*) { ++finished; });
+    EXPECT_FALSE(cage->IsPlayingAnimation()) << "without a skeleton nothing holds the board";
+    EXPECT_FALSE(cage->IsFinish()) << "its activation rescues nothing";
+    engine::GameObject::Create("Gimmick_Jambread", object)
+        ->AddComponent<engine::anim::SkeletonAnimation>("Gimmick_Jambread");
+    cage->LoadSpineCandy();
+    cage->ActivateCandy([&](Candy*) { ++finished; });
+    EXPECT_TRUE(cage->IsPlayingAnimation());
+    cage->FinishAnimation();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(cage->IsPlayingAnimation());
+    EXPECT_NE(cage->GetAnimationName(), idle) << "the next idle of the bubble";
+    EXPECT_NE(cage->GetAnimationName().find("_bubble"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "pieces/CatBalloonTip.h"
+
+bool CatBalloonTip::_show = false;
