@@ -11,13 +11,16 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "devtools/StageRunner.h"
+#include "engine/io/CommandLine.h"
 #include "engine/io/Settings.h"
 #include "tests/support/TempFolder.h"
 #include "tools/stagetool/StageTool.h"
@@ -173,6 +176,63 @@ TEST_F(ChapterFiveRun, TapRecordsListTheLiveNodes) {
     const nlohmann::json record = dishes.Tap(4, 0);
     EXPECT_EQ(record["nodes"][0]["jellies"], (nlohmann::json{1, 2, 3, 6}))
         << "the preset \"1\" dish has no yellow";
+}
+
+// The runner's command line on a stage of the chapter: its exit code and its output.
+int RunStage(const std::vector<std::string>& arguments, std::string& output) {
+    std::vector<std::string> argv{"game"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = StageRunner::Run(engine::io::CommandLine(argv), out, err);
+    output = out.str() + err.str();
+    return code;
+}
+
+TEST_F(ChapterFiveRun, TheRunnerTracesTheSnowmanShotsAndDumpsTheFloor) {
+    ASSERT_FALSE(_file.empty());
+    // Every cell in turn on the snowman stage: the moves that crack no ice end in a shot.
+    std::string taps;
+    for (int column = 0; column < 9; ++column)
+        for (int row = 0; row < 9; ++row)
+            taps += (taps.empty() ? "" : ";") + std::to_string(row) + "," + std::to_string(column);
+    const std::filesystem::path trace = _folder->Path() / "snowman.jsonl";
+    std::string output;
+    ASSERT_EQ(RunStage({"--test-stage", "101", "--stage-file", _file, "--seed", "7", "--tutorial", "skip",
+                        "--taps", taps, "--trace", trace.string(), "--log-level", "off"},
+                       output),
+              0)
+        << output;
+    std::ifstream in(trace);
+    int shots = 0;
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event["ev"] != "stage.turnAction" || event["action"] != "snowMan") continue;
+        ++shots;
+        EXPECT_EQ(event["cells"].size(), 1u) << line;
+    }
+    EXPECT_GE(shots, 1);
+
+    // The floor of the rescue stage: back tiles over the board's cells, margins and corners, each
+    // with its sprite, size and position.
+    ASSERT_EQ(RunStage({"--test-stage", "106", "--stage-file", _file, "--seed", "7", "--tutorial", "skip",
+                        "--taps", "0,0", "--dump-ui", "--log-level", "off"},
+                       output),
+              0)
+        << output;
+    // The dump is the last line.
+    const size_t last = output.rfind('\n', output.size() - 2);
+    const nlohmann::json dump =
+        nlohmann::json::parse(output.substr(last == std::string::npos ? 0 : last + 1));
+    std::vector<std::string> floor;
+    for (const nlohmann::json& widget : dump["ui"]) {
+        if (widget.value("atlas", "") != "IngameTile") continue;
+        floor.push_back(widget["sprite"]);
+        EXPECT_EQ(widget["size"].size(), 2u);
+        EXPECT_EQ(widget["position"].size(), 2u);
+    }
+    EXPECT_GE(std::count(floor.begin(), floor.end(), "tile_back"), 1) << dump.dump();
+    EXPECT_EQ(std::count(floor.begin(), floor.end(), "tile_corner_2"), 2) << "two corners of that shape";
 }
 
 TEST_F(ChapterFiveRun, ARescueCellOrANodeOutsideTheGridIsSkipped) {
