@@ -152,6 +152,8 @@ const char* QueueTypeOfView(UI_VIEW view) {
             return PopupType::IMG.data();
         case UI_VIEW::WebViewPopup:
             return PopupType::WEB_VIEW.data();
+        case UI_VIEW::ReviewPopup:
+            return PopupType::REVIEW.data();
         default:
             return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/io/Folders.h"
+#include "engine/scene/Trace.h"
 #include "engine/services/MoviePlayer.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture.h"
@@ -132,9 +133,15 @@ engine::Routine VideoSizeRefresh::ConnectFinish() {
 engine::Routine VideoSizeRefresh::LobbyFinish() {
     co_await engine::WaitSeconds(1.0f);
     if (engine::GameObject* quad = _quad.get()) quad->SetActive(false);
+    // The lobby view and the settings popup stayed on the view stack while the movie played,
+    // only hidden: they come back as they were, with the backdrop.
     UIManager* views = UIManager::GetInstance();
-    views->ShowPanel(UI_VIEW::LobbyScene);
-    views->ShowPanel(UI_VIEW::SettingPopup);
+    for (UI_VIEW view : {UI_VIEW::LobbyScene, UI_VIEW::SettingPopup})
+        if (UIPnlView* shown = views->IsContaineViewStack(view) ? views->GetpnlView(view) : nullptr)
+            shown->gameObject()->SetActive(true);
+    views->SetDimmedAreaActive(true);
+    engine::Trace::Event("movie.restore", {{"lobby", views->IsContaineViewStack(UI_VIEW::LobbyScene)},
+                                           {"settings", views->IsContaineViewStack(UI_VIEW::SettingPopup)}});
     co_await engine::WaitSeconds(0.5f);
     SoundManager::PlayBGM(BGMState::bgm_main, true, BGMState::None);
     engine::Destroy(gameObject());

@@ -169,9 +169,26 @@ void AddWallet(Context& c, json& body) {
 
 json Events(const Context& c) {
     const auto& config = c.config.config;
-    if (config.is_array()) return config;
-    const auto it = config.find("events");
-    return it != config.end() && it->is_array() ? *it : json::array();
+    json events = config.is_array() ? config : json::array();
+    if (config.is_object())
+        if (const auto it = config.find("events"); it != config.end() && it->is_array()) events = *it;
+    // The notice board's pictures name this server's content folder as "{content}".
+    constexpr std::string_view kContent = "{content}";
+    for (json& event : events) {
+        if (!event.is_object() || event.value("event_code", "") != "NOTICE_BOARD") continue;
+        const auto info = event.find("add_info");
+        if (info == event.end() || !info->is_object()) continue;
+        for (auto& [key, value] : info->items()) {
+            if (!value.is_string()) continue;
+            std::string text = value.get<std::string>();
+            for (size_t at = text.find(kContent); at != std::string::npos; at = text.find(kContent, at)) {
+                text.replace(at, kContent.size(), c.config.baseUrl + "/content");
+                at += c.config.baseUrl.size();
+            }
+            value = text;
+        }
+    }
+    return events;
 }
 
 json Fixture(const Context& c, const char* key, json fallback) {

@@ -20,6 +20,7 @@
 #include "net/ServerErrorCode.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -321,8 +322,9 @@ void ServerConnector::HandleErrorPacket(const ToC_ERROR& error) {
     }
     if (code == ServerErrorCode::PacketIdError) return;
     if (code == ServerErrorCode::RestrictUser) {
-        PopupManager::GetInstance()->OpenPopupUIView(UI_VIEW::RestrictedPopup, "", "", "NONE", nullptr,
-                                                     nullptr);
+        // Shown directly with the plain view options, not through the popup queue; the request
+        // queue stays open.
+        UIManager::GetInstance()->ShowPanel(UI_VIEW::RestrictedPopup);
         return;
     }
     if (code == ServerErrorCode::ClientVersionError &&

@@ -10,6 +10,7 @@
 #include "net/NetworkConnector.h"
 #include "popups/MailProcessData.h"
 #include "popups/UIMailItem.h"
+#include "shop/ADManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
@@ -28,15 +29,15 @@ void SetActive(engine::GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
 
+// The rows' rewarded video is the ad manager's (a test installs its own).
 MailPopup::AdService DefaultAdService() {
     MailPopup::AdService service;
-    service.rewardADLoad = [] {};
-    // No video service on this platform: the player is told, as the ad service tells it.
-    service.isRewardADLoad = [] {
-        PopupManager::OpenCommonPopup("", "6508", std::string(PopupButtonType::CONFIRM), nullptr);
-        return false;
+    service.rewardADLoad = [] { ADManager::RewardADLoad(); };
+    service.isRewardADLoad = [] { return ADManager::IsRewardADLoad(); };
+    service.rewardADShow = [](std::function<void(bool, const std::string&)> callback) {
+        ADManager::RewardADShow(std::move(callback));
     };
-    service.delayRewardLoad = [] {};
+    service.delayRewardLoad = [] { ADManager::DelayRewardLoad(); };
     return service;
 }
 
@@ -288,20 +289,10 @@ engine::GameObject* MailPopup::Build(engine::GameObject* parent) {
         ->gameObject()
         ->SetActive(false);
 
-    engine::GameObject* scrollObject = engine::GameObject::Create("scrollView", root);
-    scrollObject->SetLocalPosition(engine::Vector3(0.0f, 33.0f, 0.0f));
-    auto* panel = scrollObject->AddComponent<eui::Panel>();
-    panel->clipping = eui::Clipping::SoftClip;
-    panel->SetClipRegion({0.0f, 0.0f}, {static_cast<float>(kListWidth), static_cast<float>(kListHeight)});
-    panel->depth = 1;
-    auto* scroll = scrollObject->AddComponent<eui::ScrollView>();
-    scroll->movement = eui::ScrollView::Movement::Vertical;
-    engine::GameObject* grid = engine::GameObject::Create("grid", scrollObject);
-    grid->SetLocalPosition(engine::Vector3(0.0f, kListHeight / 2.0f - kRowHeight / 2.0f, 0.0f));
-    auto* wrap = grid->AddComponent<UIWrapContentEx>();
-    wrap->itemSize = kRowHeight;
-    wrap->cullContent = true;
-    scrollObject->SetActive(false);
+    popup_template::AddScrollList(root, "grid", 33.0f, kListWidth, kListHeight, kRowHeight)
+        ->gameObject()
+        ->parent()
+        ->SetActive(false);
 
     BuildRow(root)->SetActive(false);
     AddButton(root, "btnClose", engine::Vector3(270.0f, 460.0f, 0.0f), 64, 64, nullptr);

@@ -30,8 +30,8 @@ public:
     static inline const engine::Vector3 kSpinePosWithMails{0.0f, -420.0f, 0.0f};
     static inline const engine::Vector3 kSpinePosEmpty{0.0f, -80.0f, 0.0f};
 
-    // The rewarded-video service the "AD" rows use. The defaults have no video: asking tells the
-    // player ("6508") and nothing is shown.
+    // The rewarded-video service the "AD" rows use: the ad manager's rewarded video by default
+    // (without one loaded, asking tells the player "6508" and nothing is shown).
     struct AdService {
         std::function<void()> rewardADLoad;
         // Whether a video is ready; false tells the player.

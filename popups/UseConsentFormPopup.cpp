@@ -1,5 +1,6 @@
 #include "popups/UseConsentFormPopup.h"
 
+#include "engine/scene/World.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupViewTemplates.h"
 #include "ui/UIManager.h"
@@ -47,7 +48,8 @@ void UseConsentFormPopup::AutoSetting() {
             button->AddOnClick([self] {
                 if (self) self->OnClickConfirm();
             });
-    if (btnNo) btnNo->AddOnClick([] { UIManager::GetInstance()->OpenPopupQuit(); });
+    // No ends the application (the permission is required).
+    if (btnNo) btnNo->AddOnClick([] { engine::World::Current().Quit(); });
 }
 
 void UseConsentFormPopup::SetButtonType(const std::string& buttonType, std::function<void()> callback) {
@@ -57,8 +59,8 @@ void UseConsentFormPopup::SetButtonType(const std::string& buttonType, std::func
     if (lblTitle) lblTitle->SetText(LocalizedString::GetString("6007"));
     if (lblText) lblText->SetText(LocalizedString::GetString("6008"));
     SetLabel(gameObject(), "btnAccept/lblAccept", LocalizedString::GetString("6009"));
-    SetLabel(gameObject(), "btnYes/lblYes", LocalizedString::GetString("6009"));
-    SetLabel(gameObject(), "btnNo/lblNo", LocalizedString::GetString("2304"));
+    SetLabel(gameObject(), "btnYes/lblYes", LocalizedString::GetString("6017"));
+    SetLabel(gameObject(), "btnNo/lblNo", LocalizedString::GetString("6016"));
     if (btnAccept) btnAccept->gameObject()->SetActive(accept);
     if (btnYes) btnYes->gameObject()->SetActive(!accept);
     if (btnNo) btnNo->gameObject()->SetActive(!accept);

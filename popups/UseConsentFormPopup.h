@@ -9,7 +9,7 @@
 
 // The storage consent popup (view 61), as far as the start-up needs it. SetButtonType "ACCEPT"
 // shows "btnAccept"; "PERMISSION" shows "btnYes" and "btnNo". "btnAccept" and "btnYes" run the
-// button's callback; "btnNo" asks to quit, as the back key does.
+// button's callback (Yes leaves the popup open); "btnNo" ends the application.
 class UseConsentFormPopup : public UIPnlView {
 public:
     static constexpr const char* kTemplateName = "UseConsentFormPopup";

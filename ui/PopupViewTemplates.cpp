@@ -5,7 +5,9 @@
 
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TweenScale.h"
+#include "popups/AgreePopup.h"
 #include "popups/AnotherCommonPopup.h"
 #include "popups/AttendancePopup.h"
 #include "popups/BuyItemPopup.h"
@@ -13,12 +15,21 @@
 #include "popups/MailItemPopup.h"
 #include "popups/MailPopup.h"
 #include "popups/MediumNoticePopup.h"
+#include "popups/NoticeOrangePopup.h"
+#include "popups/NoticePopup.h"
+#include "popups/RestrictedPopup.h"
+#include "popups/ReviewPopup.h"
+#include "popups/RewardBoxEventPopup.h"
 #include "popups/RewardPopup.h"
+#include "popups/SelectLanguagePopup.h"
+#include "popups/SettingPopup.h"
 #include "popups/SpecialRewardPopup.h"
 #include "popups/StandInView.h"
 #include "popups/StartItemHelpPopup.h"
 #include "popups/StartItemOpenAlarmPopup.h"
 #include "popups/StartPopup.h"
+#include "popups/TarvoChestPopup.h"
+#include "popups/UseConsentFormPopup.h"
 #include "shop/LobbyADPopup.h"
 #include "shop/RubyshopPopup.h"
 #include "ui/CommonPopup.h"
@@ -28,6 +39,7 @@
 namespace eui = engine::ui;
 
 void RegisterPopupViewTemplates(const TemplateSink& add) {
+    add(AgreePopup::kTemplateName, &AgreePopup::BuildTemplate);
     add("AnotherCommonPopup", &AnotherCommonPopup::Build);
     add("AttandancePopup", &AttendancePopup::Build);
     add("BuyItemPopup", &BuyItemPopup::Build);
@@ -37,13 +49,22 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("MailItemPopup", &MailItemPopup::Build);
     add("MailPopup", &MailPopup::Build);
     add("MediumNoticePopup", &MediumNoticePopup::Build);
+    add("NoticeOrangePopup", &NoticeOrangePopup::Build);
+    add("NoticePopup", &NoticePopup::Build);
     add("QuitPopup", &QuitPopup::Build);
+    add("RestrictedPopup", &RestrictedPopup::Build);
+    add("ReviewPopup", &ReviewPopup::Build);
+    add("RewardBoxEventPopup", &RewardBoxEventPopup::Build);
     add("RewardPopup", &RewardPopup::Build);
     add("RubyShopPopup", &RubyshopPopup::Build);
+    add("SelectLanguagePopup", &SelectLanguagePopup::Build);
+    add("SettingPopup", &SettingPopup::Build);
     add("SpecialRewardPopup", &SpecialRewardPopup::Build);
     add("StartItemHelpPopup", &StartItemHelpPopup::Build);
     add("StartItemOpenAlarmPopup", &StartItemOpenAlarmPopup::Build);
     add("StartPopup", &StartPopup::Build);
+    add("TarvoChestPopup", &TarvoChestPopup::Build);
+    add(UseConsentFormPopup::kTemplateName, &UseConsentFormPopup::BuildTemplate);
     // Views of later subsystems, opened by name until they are built.
     for (const char* name : {"FriendContentsPopup", "IngameDecoUnlockPopup"})
         add(name, [name](engine::GameObject* parent) { return StandInView::Build(name, parent); });
@@ -72,16 +93,31 @@ engine::GameObject* AddFrame(engine::GameObject* root, int width, int height) {
     return frame;
 }
 
-eui::Label* AddLabel(engine::GameObject* parent, const char* name, engine::Vector3 position, int width,
-                     int height, int fontSize) {
+namespace {
+
+template <class L>
+L* MakeLabel(engine::GameObject* parent, const char* name, engine::Vector3 position, int width, int height,
+             int fontSize) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
     object->SetLocalPosition(position);
-    auto* label = object->AddComponent<eui::Label>();
+    auto* label = object->AddComponent<L>();
     label->SetDimensions(width, height);
     label->SetFontSize(fontSize);
     label->alignment = eui::Label::Alignment::Center;
     label->depth = 5;
     return label;
+}
+
+}  // namespace
+
+eui::Label* AddLabel(engine::GameObject* parent, const char* name, engine::Vector3 position, int width,
+                     int height, int fontSize) {
+    return MakeLabel<eui::Label>(parent, name, position, width, height, fontSize);
+}
+
+TweLabel* AddTweLabel(engine::GameObject* parent, const char* name, engine::Vector3 position, int width,
+                      int height, int fontSize) {
+    return MakeLabel<TweLabel>(parent, name, position, width, height, fontSize);
 }
 
 eui::Sprite* AddSprite(engine::GameObject* parent, const char* name, engine::Vector3 position, int width,
@@ -104,6 +140,25 @@ eui::Button* AddButton(engine::GameObject* parent, const char* name, engine::Vec
     auto* button = object->AddComponent<eui::Button>();
     if (labelName) AddLabel(object, labelName, engine::Vector3::Zero(), width - 16, height - 16, 28);
     return button;
+}
+
+UIWrapContentEx* AddScrollList(engine::GameObject* root, const char* wrapName, float y, int width, int height,
+                               int rowHeight) {
+    engine::GameObject* scrollObject = engine::GameObject::Create("scrollView", root);
+    scrollObject->SetLocalPosition(engine::Vector3(0.0f, y, 0.0f));
+    auto* panel = scrollObject->AddComponent<eui::Panel>();
+    panel->clipping = eui::Clipping::SoftClip;
+    panel->SetClipRegion({0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(height)});
+    panel->depth = 1;
+    auto* scroll = scrollObject->AddComponent<eui::ScrollView>();
+    scroll->movement = eui::ScrollView::Movement::Vertical;
+    engine::GameObject* rows = engine::GameObject::Create(wrapName, scrollObject);
+    rows->SetLocalPosition(engine::Vector3(
+        0.0f, static_cast<float>(height) / 2.0f - static_cast<float>(rowHeight) / 2.0f, 0.0f));
+    auto* wrap = rows->AddComponent<UIWrapContentEx>();
+    wrap->itemSize = rowHeight;
+    wrap->cullContent = true;
+    return wrap;
 }
 
 void AddShowHideTweens(engine::GameObject* root) {

@@ -25,7 +25,9 @@
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
 #include "popups/MailProcessData.h"
+#include "popups/RewardBoxEventPopup.h"
 #include "popups/StartPopup.h"
+#include "popups/TarvoChestPopup.h"
 #include "shop/AdShowIcon.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
@@ -507,6 +509,11 @@ engine::Routine LobbyScene::OpenStarReward(int boxNumber) {
         "lobby.starReward",
         {{"box", box ? box->pickBoxNumber() : -1}, {"look", boxNumber}, {"rewards", rewards}});
     if (LocalData::stageClearRewardData) LocalData::stageClearRewardData->isOpenRewardBoxEvent = true;
+    if (auto* popup = views->GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup)) {
+        popup->SetGiftBoxNum(boxNumber, false);
+        popup->SetRewardData(box ? box->GetRewardDataList() : std::vector<RewardData>{});
+        popup->onReceived = nullptr;
+    }
     views->ShowPanel(UI_VIEW::RewardBoxEventPopup);
     if (box) box->needOpenBox = false;
     while (LocalData::stageClearRewardData && LocalData::stageClearRewardData->isOpenRewardBoxEvent)
@@ -538,7 +545,10 @@ int LobbyScene::lastStartPopupStage() {
 
 void LobbyScene::OpenChestPopup(int stageIndex) {
     engine::Trace::Event("lobby.chestPopup", {{"stageIndex", stageIndex}});
-    UIManager::GetInstance()->ShowPanel(UI_VIEW::TarvoChestPopup);
+    UIManager* views = UIManager::GetInstance();
+    if (auto* popup = views->GetpnlView<TarvoChestPopup>(UI_VIEW::TarvoChestPopup))
+        popup->SetStageData(stageIndex);
+    views->ShowPanel(UI_VIEW::TarvoChestPopup);
 }
 
 void LobbyScene::OnReturnWorldMap() {

@@ -1,7 +1,5 @@
 #include "worldmap/LobbyStandInPopup.h"
 
-#include "core/LocalData.h"
-#include "core/StageClearRewardData.h"
 #include "engine/scene/Trace.h"
 #include "ui/PopupViewTemplates.h"
 #include "ui/UIManager.h"
@@ -15,21 +13,10 @@ using engine::GameObject;
 namespace {
 
 constexpr UI_VIEW kStandIns[] = {
-    UI_VIEW::RubyShopPopup,
-    UI_VIEW::SelectMapPopup,
-    UI_VIEW::FriendContentsPopup,
-    UI_VIEW::SettingPopup,
-    UI_VIEW::RewardBoxEventPopup,
-    UI_VIEW::ChapterClearPopup,
-    UI_VIEW::StarChestPopup,
-    UI_VIEW::ProfilePopup,
-    UI_VIEW::TarvoChestPopup,
-    UI_VIEW::StarLeagueRankPopup,
-    UI_VIEW::FriendAndGlobalRankPopup,
-    UI_VIEW::ChampionsLeagueRankPopup,
-    UI_VIEW::DecorationMapScene,
-    UI_VIEW::DecorationTutorialPopup,
-    UI_VIEW::NoticeOrangePopup,
+    UI_VIEW::RubyShopPopup,       UI_VIEW::SelectMapPopup,           UI_VIEW::FriendContentsPopup,
+    UI_VIEW::ChapterClearPopup,   UI_VIEW::StarChestPopup,           UI_VIEW::ProfilePopup,
+    UI_VIEW::StarLeagueRankPopup, UI_VIEW::FriendAndGlobalRankPopup, UI_VIEW::ChampionsLeagueRankPopup,
+    UI_VIEW::DecorationMapScene,  UI_VIEW::DecorationTutorialPopup,
 };
 
 GameObject* Build(std::string_view name, GameObject* parent) {
@@ -84,8 +71,4 @@ void LobbyStandInPopup::OnClickClose() {
     views->HidePanel(view);
     engine::Trace::Event("view.close", {{"view", static_cast<int>(view)}});
     if (view == UI_VIEW::StartPopup) LobbyScene::OnReturnWorldMap();
-    if (view == UI_VIEW::RewardBoxEventPopup && LocalData::stageClearRewardData) {
-        LocalData::stageClearRewardData->isOpenRewardBoxEvent = false;
-        if (LobbyScene* lobby = LobbyScene::Find()) lobby->ShowUI();
-    }
 }

@@ -22,6 +22,7 @@
 #include "events/StarRewardData.h"
 #include "fx/EffectSound.h"
 #include "fx/SoundManager.h"
+#include "popups/RewardBoxEventPopup.h"
 #include "social/ChampionsLeagueData.h"
 #include "ui/PopupManager.h"
 #include "ui/UIDimmedArea.h"
@@ -868,7 +869,15 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator() {
         PauseSpineAnimations();
         if (UIDimmedArea* dimmed = UIManager::GetInstance()->GetDimmedArea())
             dimmed->OnFade(0.0f, 0.72f, 0.3f);
-        UIManager::GetInstance()->ShowPanel(UI_VIEW::RewardBoxEventPopup);
+        UIManager* views = UIManager::GetInstance();
+        if (auto* popup = views->GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup);
+            popup && LocalData::stageClearRewardData) {
+            const int chest = headStage->stageIndex();
+            popup->SetGiftBoxNum(LocalData::stageClearRewardData->GetBoxNumber(chest), false);
+            popup->SetRewardData(LocalData::stageClearRewardData->GetRewardList(chest));
+            popup->onReceived = nullptr;
+        }
+        views->ShowPanel(UI_VIEW::RewardBoxEventPopup);
         if (LocalData::stageClearRewardData) LocalData::stageClearRewardData->isOpenRewardBoxEvent = true;
         TraceStep("chest", {{"stages", {HeadStage()}}});
         while (LocalData::stageClearRewardData && LocalData::stageClearRewardData->isOpenRewardBoxEvent)

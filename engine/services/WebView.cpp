@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/io/Log.h"
+#include "engine/scene/Trace.h"
 #include "engine/services/ServiceSlot.h"
 
 namespace engine::services {
@@ -84,6 +85,7 @@ bool DesktopWebView::Open(const std::string& address) {
     open_ = address;
     visible_ = true;
     Log::Info("web view: would open ", address);
+    Trace::Event("web.open", {{"address", address}});
     return true;
 }
 
@@ -109,6 +111,8 @@ bool DesktopWebView::OpenExternal(const std::string& address) {
     if (!IsHttpsAddressWithHost(address)) return false;
     external_ = address;
     Log::Info("browser: would open ", address);
+    // One argument to the platform, never a shell command line.
+    Trace::Event("web.external", {{"address", address}});
     return true;
 }
 

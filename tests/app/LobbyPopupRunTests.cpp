@@ -31,7 +31,9 @@ protected:
     static Json StateOf(const std::string& out) {
         return Json::parse(out.substr(std::min(out.size(), out.find('{'))), nullptr, false);
     }
-    Result RunMailbox(const std::string& presses, const std::string& dump) {
+    // `game --headless --login --popup VIEW` against the server, traced, with the presses.
+    Result RunPopup(const std::string& view, const std::string& presses, const std::string& dump,
+                    std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"--headless",
                                          "--login",
                                          "--server",
@@ -39,12 +41,16 @@ protected:
                                          "--ca-file",
                                          server->caFile(),
                                          "--popup",
-                                         "MailPopup",
+                                         view,
                                          dump,
                                          "--trace",
                                          (dir / "trace.jsonl").string()};
         if (!presses.empty()) args.insert(args.end(), {"--press", presses});
+        args.insert(args.end(), extra.begin(), extra.end());
         return Run(args);
+    }
+    Result RunMailbox(const std::string& presses, const std::string& dump) {
+        return RunPopup("MailPopup", presses, dump);
     }
     std::vector<Json> Trace(const std::string& name) const {
         return TraceFileEvents(dir / "trace.jsonl", name);
@@ -105,6 +111,80 @@ TEST_F(LobbyPopupRunTest, TheFirstLoginOfADayMovesTheAttendanceOnAndGrantsItsRew
     const Json day2 = StateOf(second.out);
     EXPECT_EQ(attendance(day2).value("DAY_COUNT", ""), "2");
     EXPECT_NE(second.out.find("\"B_01_HAMMER\": 2"), std::string::npos) << second.out;
+}
+
+TEST_F(LobbyPopupRunTest, PushOffThenOnReachesTheServerAndAnErrorKeepsTheOldValue) {
+    StartServer(Json::object());
+    const auto push = [](const std::string& out) {
+        return StateOf(out)
+            .value("LocalData", Json::object())
+            .value("_settingDic", Json::object())
+            .value("server_push", "");
+    };
+    const auto texts = [this](const char* event) {
+        std::vector<std::string> shown;
+        for (const Json& line : Trace(event))
+            shown.push_back(line.value("text", ""));
+        return shown;
+    };
+    const Result both = RunPopup("SettingPopup", "CheckButton1;CheckButton1", "--dump-state");
+    ASSERT_EQ(both.code, 0) << both.err;
+    const auto sliders = texts("ui.slider");
+    ASSERT_EQ(sliders.size(), 2u);
+    EXPECT_EQ(sliders[0].rfind("Notifications turned off on ", 0), 0u) << sliders[0];
+    EXPECT_EQ(sliders[1].rfind("Notifications turned on on ", 0), 0u) << sliders[1];
+    std::vector<std::string> sent;
+    for (const Json& request : Trace("net.request"))
+        if (request.value("cmd", "") == "ToS_SETTING") sent.push_back(request.dump());
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(push(both.out), "1");
+    const Result next = RunPopup("SettingPopup", "", "--dump-state");
+    EXPECT_EQ(push(next.out), "1") << "the next login brings the stored value";
+
+    ASSERT_TRUE(server->SetFault("ToS_SETTING", "error", 200050));
+    // The request layer's error popup comes first; the back key closes it.
+    const Result refused = RunPopup("SettingPopup", "CheckButton1;back", "--dump-state");
+    ASSERT_EQ(refused.code, 0) << refused.err;
+    EXPECT_EQ(push(refused.out), "1") << "the old value stays";
+    const auto popups = texts("ui.popup");
+    EXPECT_NE(std::find(popups.begin(), popups.end(), "The setting could not be changed. Please try again."),
+              popups.end())
+        << Json(popups).dump();
+    EXPECT_TRUE(texts("ui.slider").empty()) << "no success message";
+}
+
+// Error 100020 on any request shows the restricted popup directly; the queue stays open, so its
+// support button reaches the server and opens the returned page outside the game.
+TEST_F(LobbyPopupRunTest, ARestrictedAccountGetsItsPopupAndItsSupportPage) {
+    StartServer(Json::object());
+    ASSERT_TRUE(server->SetFault("ToS_NOTICE_BOARD", "error", 100020));
+    const Result run = RunPopup("NoticePopup", "RestrictedPopup/btnSupport", "--dump-ui");
+    ASSERT_EQ(run.code, 0) << run.err;
+    bool shown = false;
+    for (const Json& show : Trace("ui.show"))
+        shown = shown || show.value("view", "") == "RestrictedPopup";
+    EXPECT_TRUE(shown);
+    for (const Json& popup : Trace("ui.popup"))
+        EXPECT_NE(popup.value("type", ""), "COMMON") << "not through the queue";
+    const auto pages = Trace("web.external");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].value("address", ""), server->baseUrl() + "/content/support.html");
+    EXPECT_NE(run.out.find("RestrictedPopup/lblText"), std::string::npos) << "it stays open";
+}
+
+// The reward box opens by itself and receives on its final button; it grants nothing.
+TEST_F(LobbyPopupRunTest, TheRewardBoxOpensFliesItsRewardsAndReceives) {
+    StartServer(Json::object());
+    std::ofstream(dir / "box.json") << R"({"box": 2, "rewards": {"RUBY": "10", "B_01_HAMMER": "1"}})";
+    const Result run = RunPopup("RewardBoxEventPopup", "RewardBoxEventPopup/btnReceiveStep2", "--dump-state",
+                                {"--popup-data", (dir / "box.json").string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> steps;
+    for (const Json& step : Trace("rewardBox"))
+        steps.push_back(step.value("step", ""));
+    EXPECT_EQ(steps, (std::vector<std::string>{"load", "open", "effect", "fly", "fly", "arrive", "arrive",
+                                               "ready", "received"}));
+    EXPECT_NE(run.out.find("\"rubyFreeAmount\": 0"), std::string::npos) << "the box grants nothing";
 }
 
 }  // namespace

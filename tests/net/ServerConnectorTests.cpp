@@ -22,6 +22,7 @@
 #include "tests/net/NetHarness.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -276,8 +277,8 @@ TEST_F(ServerConnectorTest, ErrorReplyByCode) {
                 EXPECT_TRUE(popups.empty());
                 break;
             case Shown::Restricted:
-                ASSERT_EQ(popups.size(), 1u);
-                EXPECT_EQ(popups[0].viewType, UI_VIEW::RestrictedPopup);
+                EXPECT_TRUE(popups.empty()) << "shown directly, not through the queue";
+                EXPECT_TRUE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::RestrictedPopup));
                 break;
             case Shown::CommonInGameVersion:
                 ASSERT_EQ(popups.size(), 1u);

@@ -178,7 +178,7 @@ TEST_F(PopupQueueTest, TheQuitPopupOpensOnceAndQuitsOnOk) {
     ui->OpenPopupQuit();
     Settle();
     ASSERT_TRUE(Shown("QuitPopup")) << "it opens again once closed";
-    Tap("QuitPopup/BtnOk");
+    Tap("QuitPopup/btnQuit");
     EXPECT_TRUE(world.quitRequested());
     EXPECT_EQ(Events("ui.popup.result").back()["result"], "OK");
 }

@@ -1,0 +1,208 @@
+#include <string>
+#include <vector>
+
+#include "app/BuildSetting.h"
+#include "core/LocalData.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
+#include "engine/services/FakeMoviePlayer.h"
+#include "engine/ui/Input.h"
+#include "popups/AgreePopup.h"
+#include "popups/ReviewPopup.h"
+#include "popups/SelectLanguagePopup.h"
+#include "popups/SettingPopup.h"
+#include "popups/UseConsentFormPopup.h"
+#include "tests/ui/PopupTestSupport.h"
+#include "ui/QuitPopup.h"
+#include "ui/UIDimmedArea.h"
+#include "ui/ViewTemplates.h"
+
+namespace {
+
+// The lobby's settings and choice popups, and the start-up's agreement and consent popups, with
+// preferences that never reach the disk.
+class LobbyChoicePopupTest : public PopupWorldTest {
+protected:
+    void SetUp() override {
+        // A store of its own that starts empty: the agreement saves it.
+        const auto folder = std::filesystem::temp_directory_path() / "lobby_choice_tests";
+        std::filesystem::remove_all(folder);
+        engine::io::PreferenceStore::ResetForTests(folder / "prefs.json");
+        PopupWorldTest::SetUp();
+        for (const auto& [name, builder] :
+             {std::pair<const char*, ViewTemplates::Builder>{AgreePopup::kTemplateName,
+                                                             &AgreePopup::BuildTemplate},
+              {UseConsentFormPopup::kTemplateName, &UseConsentFormPopup::BuildTemplate}})
+            if (!ViewTemplates::Has(name)) ViewTemplates::Register(name, builder);
+    }
+    void TearDown() override {
+        PopupWorldTest::TearDown();
+        engine::io::Settings::ResetForTests();
+        BuildSetting::ResetForTests();
+        engine::io::PreferenceStore::ResetForTests();
+    }
+    std::vector<std::string> Sliders() {
+        std::vector<std::string> texts;
+        for (const auto& event : Events("ui.slider"))
+            texts.push_back(event.value("text", ""));
+        return texts;
+    }
+    static std::string Text(const std::string& id, std::vector<std::string> args = {}) {
+        return LocalizedString::GetString(id, args);
+    }
+    template <class T>
+    T* Show(UI_VIEW view) {
+        ui->ShowPanel(view);
+        Settle();
+        return ui->GetpnlView<T>(view);
+    }
+};
+
+TEST_F(LobbyChoicePopupTest, ARealBuildShowsTheVersionAloneAndNoLanguageRow) {
+    engine::io::Settings::Global().Set("buildTarget", "real");
+    BuildSetting::ResetForTests();
+    SettingPopup* view = Show<SettingPopup>(UI_VIEW::SettingPopup);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(LabelText("SettingPopup/accountInfo/lblVersion"),
+              Text("1015", {BuildSetting::GetBuildVersion()}));
+    EXPECT_FALSE(view->trSelectLanguage->activeSelf());
+    // Outside Japanese the social link hides and the toggles take its room.
+    EXPECT_FALSE(view->btnTwitter->gameObject()->activeSelf());
+    EXPECT_EQ(view->trSound->localPosition(), SettingPopup::soundOffset);
+    EXPECT_EQ(view->trBgm->localPosition(), SettingPopup::bgmOffset);
+    EXPECT_FALSE(view->_touchLock->activeSelf()) << "off once the show animation is done";
+}
+
+TEST_F(LobbyChoicePopupTest, PushRepliesShowTheDatedMessageOrPutTheOldValueBack) {
+    SettingPopup* view = Show<SettingPopup>(UI_VIEW::SettingPopup);
+    ASSERT_TRUE(LocalData::IsServerPush());
+    Tap("SettingPopup/CheckButtons/CheckButton1");
+    EXPECT_FALSE(LocalData::IsServerPush());
+    EXPECT_FALSE(view->_pushOn->activeSelf());
+    view->OnResultServer("ToC_SETTING", true);
+    ASSERT_EQ(Sliders().size(), 1u);
+    EXPECT_EQ(Sliders()[0].substr(0, 8), Text("6220", {"", "", ""}).substr(0, 8));
+
+    // An error reply: the old value comes back with "6254".
+    LocalData::SetServerPush(true);
+    LocalData::SetPush(true);
+    view->OnResultServer("ToC_ERROR", false);
+    EXPECT_TRUE(view->_pushOn->activeSelf());
+    ASSERT_FALSE(popups->GetQueue().empty());
+    EXPECT_EQ(popups->GetQueue().back().message, Text("6254"));
+}
+
+TEST_F(LobbyChoicePopupTest, AgreeToAllTicksBothAndGoesOnHalfASecondLater) {
+    AgreePopup* view = Show<AgreePopup>(UI_VIEW::AgreePopup);
+    ASSERT_NE(view, nullptr);
+    int agreed = 0;
+    view->onAgreed = [&] { ++agreed; };
+    LocalData::SetPush(false);
+    LocalData::SetNightPush(false);
+    engine::ui::Input::Tap(engine::ui::Input::ScreenPositionOf(Find("AgreePopup/btnAgree")));
+    world.RunFrames(24);
+    EXPECT_EQ(agreed, 0) << "the start-up goes on half a second after the tap";
+    world.RunFrames(4);
+    EXPECT_EQ(agreed, 1);
+    Tap("AgreePopup/btnAgree");
+    EXPECT_EQ(Sliders().size(), 1u) << "\"305\" once";
+    EXPECT_EQ(engine::io::PreferenceStore::GetInt("AllAgreement", 0), 1);
+    EXPECT_TRUE(view->toggleGameAgreement->value());
+    EXPECT_TRUE(view->togglePersonalAgreement->value());
+    EXPECT_TRUE(LocalData::IsPush());
+    EXPECT_TRUE(LocalData::IsNightPush());
+    EXPECT_EQ(agreed, 1);
+}
+
+TEST_F(LobbyChoicePopupTest, TickingAndUntickingTheGameAgreementSlidesBothMessages) {
+    AgreePopup* view = Show<AgreePopup>(UI_VIEW::AgreePopup);
+    view->toggleGameAgreement->Set(true);
+    view->toggleGameAgreement->Set(false);
+    const auto texts = Sliders();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].substr(0, 4), Text("305").substr(0, 4));
+    EXPECT_EQ(texts[1].substr(0, 4), Text("306").substr(0, 4));
+    EXPECT_EQ(engine::io::PreferenceStore::GetInt("AllAgreement", 0), 0);
+}
+
+TEST_F(LobbyChoicePopupTest, ThePermissionConsentRunsItsActionOnYesAndQuitsOnNo) {
+    auto* view = Show<UseConsentFormPopup>(UI_VIEW::UseConsentFormPopup);
+    int actions = 0;
+    view->SetButtonType("PERMISSION", [&] { ++actions; });
+    Settle();
+    Tap("UseConsentFormPopup/btnYes");
+    EXPECT_EQ(actions, 1);
+    EXPECT_TRUE(Shown("UseConsentFormPopup")) << "Yes leaves it open";
+    EXPECT_FALSE(world.quitRequested());
+    Tap("UseConsentFormPopup/btnNo");
+    EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(LobbyChoicePopupTest, ReviewYesOpensItsAddressAndTheBoxStopsTheNextOnes) {
+    PopupData record;
+    record.type = "REVIEW";
+    record.add_info = {{"URL", "https://store.example.com/game"}};
+    popups->OpenPopup(record);
+    Settle();
+    Tap("ReviewPopup/btnYes");
+    EXPECT_EQ(webView->external, (std::vector<std::string>{"https://store.example.com/game"}));
+    EXPECT_EQ(Events("ui.popup.result").back()["result"], "OK");
+
+    popups->OpenPopup(record);
+    Settle();
+    Tap("ReviewPopup/checkAgain/toggleCheck");
+    EXPECT_EQ(Events("ui.popup.result").back()["result"], "CLOSE");
+    EXPECT_EQ(engine::io::PreferenceStore::GetInt("OpenReviewPopup", 0), 1);
+}
+
+TEST_F(LobbyChoicePopupTest, TheQuitPopupSortsAHundredAboveWhileShownAndOpensOnce) {
+    ui->OpenPopupQuit();
+    world.RunFrames(3);
+    auto* view = ui->GetpnlView<QuitPopup>(UI_VIEW::QuitPopup);
+    ASSERT_NE(view, nullptr);
+    Settle();
+    EXPECT_EQ(view->rootPanel->sortingOrder, view->_prevSortingOrder + QuitPopup::kSortingRaise);
+    EXPECT_EQ(LabelText("QuitPopup/btnQuit/tweLblQuit"), Text("1901"));
+    ui->OpenPopupQuit();
+    Settle();
+    EXPECT_EQ(popups->GetPopupCount(), 1) << "no second quit popup";
+    Tap("QuitPopup/btnContinue");
+    EXPECT_EQ(view->rootPanel->sortingOrder, view->_prevSortingOrder);
+    EXPECT_FALSE(world.quitRequested());
+}
+
+TEST_F(LobbyChoicePopupTest, TheIntroMovieHidesTheSettingsAndBringsThemBackWhenSkipped) {
+    auto fake = std::make_unique<engine::services::FakeMoviePlayer>();
+    engine::services::FakeMoviePlayer* player = fake.get();
+    engine::services::MoviePlayer::SetCurrent(std::move(fake));
+    SettingPopup* view = Show<SettingPopup>(UI_VIEW::SettingPopup);
+    const std::vector<UI_VIEW> stack = ui->viewStack();
+    Tap("SettingPopup/extraButtons/btnVideo");
+    EXPECT_TRUE(player->playing);
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+    EXPECT_FALSE(ui->GetDimmedArea()->gameObject()->activeSelf());
+    // The back key skips the movie; the popup stays.
+    BackKey();
+    EXPECT_FALSE(player->playing);
+    world.RunFrames(25);
+    EXPECT_TRUE(view->gameObject()->activeSelf()) << "back one second after the skip";
+    EXPECT_TRUE(ui->GetDimmedArea()->gameObject()->activeSelf());
+    EXPECT_EQ(ui->viewStack(), stack) << "nothing shown twice";
+    world.RunFrames(30);
+    EXPECT_FALSE(view->_video) << "the movie object removes itself";
+    engine::services::MoviePlayer::SetCurrent(nullptr);
+}
+
+TEST_F(LobbyChoicePopupTest, TheLanguagePopupStartsAtNoneAndAppliesNothing) {
+    const Language before = LanguageManager::GetInstance()->language();
+    auto* view = Show<SelectLanguagePopup>(UI_VIEW::SelectLanguagePopup);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->imgSelectLanguage->spriteName, "langguage_none");
+    Tap("SelectLanguagePopup/btnKor");
+    EXPECT_EQ(view->imgSelectLanguage->spriteName, "langguage_kor");
+    Tap("SelectLanguagePopup/btnOk");
+    EXPECT_EQ(LanguageManager::GetInstance()->language(), before);
+    EXPECT_TRUE(ui->IsContaineViewStack(UI_VIEW::ConnectScene));
+}
+
+}  // namespace
