@@ -2,6 +2,8 @@
 // the lists of falling and waiting pieces and the queries about them.
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "board/CandyRefList.h"
 #include "board/DelayRemovePos.h"
@@ -32,12 +34,23 @@ const Candy* FindDropCandyByIndex(const std::vector<CandyRef>& list, int index) 
     return nullptr;
 }
 
-// Lowest drawn height first; pieces of equal height keep their order.
+// Lowest drawn height first; pieces of equal height keep their order. Each height is read once and
+// the (height, place) pairs are sorted stably with the same comparison (StageManager::SortDropColumn),
+// which gives the order sorting the pieces themselves gives, without moving handles at every step.
 void SortByHeight(std::vector<CandyRef>& list) {
     std::erase_if(list, [](const CandyRef& ref) { return !ref; });
-    std::stable_sort(list.begin(), list.end(), [](const CandyRef& a, const CandyRef& b) {
-        return StageManager::SortDropColumn(a.get(), b.get()) < 0;
-    });
+    if (list.size() < 2) return;
+    static std::vector<std::pair<float, size_t>> keys;
+    keys.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+        keys.emplace_back(LocalPos(list[i].get()).y, i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CandyRef> sorted;
+    sorted.reserve(list.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(list[key.second]));
+    list = std::move(sorted);
 }
 
 }  // namespace

@@ -9,6 +9,54 @@
 
 namespace engine {
 
+namespace {
+
+// Where an object stands in the scene: the world position of its origin, its world rotation and
+// its lossy scale. TransformPoint(l) = position + rotation * (scale . l).
+struct WorldFrame {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+// The frame of an object, composed from the root down in one walk (the same products, in the
+// same order, as composing each parent's frame in turn, so the figures do not change).
+WorldFrame FrameOf(const GameObject& object) {
+    constexpr size_t kInline = 32;
+    const GameObject* inlineChain[kInline];
+    std::vector<const GameObject*> longChain;
+    size_t depth = 0;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (depth < kInline) {
+            inlineChain[depth] = o;
+        } else {
+            if (longChain.empty()) longChain.assign(inlineChain, inlineChain + kInline);
+            longChain.push_back(o);
+        }
+        ++depth;
+    }
+    const GameObject* const* chain = longChain.empty() ? inlineChain : longChain.data();
+    const GameObject* root = chain[depth - 1];
+    WorldFrame frame{root->localPosition(), root->localRotation(), root->localScale()};
+    for (size_t i = depth - 1; i-- > 0;) {
+        const GameObject* o = chain[i];
+        frame.position = frame.position + frame.rotation * Vector3::Scale(frame.scale, o->localPosition());
+        frame.rotation = frame.rotation * o->localRotation();
+        frame.scale = Vector3::Scale(frame.scale, o->localScale());
+    }
+    return frame;
+}
+
+// The local point of a world point in a frame (InverseTransformPoint).
+Vector3 InverseOf(const WorldFrame& frame, Vector3 world) {
+    const Vector3 rel = frame.rotation.Inverse() * (world - frame.position);
+    const Vector3 s = frame.scale;
+    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
+}
+
+}  // namespace
+
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
 GameObject::~GameObject() {
@@ -69,9 +117,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         Log::Error("cannot move '", name(), "' under its own descendant '", newParent->name(), "'");
         return;
     }
-    const Vector3 worldPos = position();
-    const Quaternion worldRot = rotation();
-    const Vector3 worldScale = lossyScale();
+    // The world values in one walk (the same figures as position(), rotation() and lossyScale()).
+    const WorldFrame was = FrameOf(*this);
     const bool wasActive = activeInHierarchy_;
 
     std::unique_ptr<GameObject> self = DetachFromParent();
@@ -84,12 +131,15 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
 
     if (worldPositionStays) {
-        SetPosition(worldPos);
-        SetRotation(worldRot);
-        const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::One();
+        // The new parent's frame once, as SetPosition, SetRotation and lossyScale each read it.
+        const WorldFrame up =
+            parent_ ? FrameOf(*parent_) : WorldFrame{{}, Quaternion::Identity(), Vector3::One()};
+        localPosition_ = parent_ ? InverseOf(up, was.position) : was.position;
+        localRotation_ = parent_ ? up.rotation.Inverse() * was.rotation : was.rotation;
+        const Vector3 parentScale = up.scale;
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        localScale_ = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                       div(worldScale.z, parentScale.z)};
+        localScale_ = {div(was.scale.x, parentScale.x), div(was.scale.y, parentScale.y),
+                       div(was.scale.z, parentScale.z)};
     }
 
     const bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
@@ -193,46 +243,6 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     return raw;
 }
 
-namespace {
-
-// Where an object stands in the scene: the world position of its origin, its world rotation and
-// its lossy scale. TransformPoint(l) = position + rotation * (scale . l).
-struct WorldFrame {
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-};
-
-// The frame of an object, composed from the root down in one walk (the same products, in the
-// same order, as composing each parent's frame in turn, so the figures do not change).
-WorldFrame FrameOf(const GameObject& object) {
-    constexpr size_t kInline = 32;
-    const GameObject* inlineChain[kInline];
-    std::vector<const GameObject*> longChain;
-    size_t depth = 0;
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        if (depth < kInline) {
-            inlineChain[depth] = o;
-        } else {
-            if (longChain.empty()) longChain.assign(inlineChain, inlineChain + kInline);
-            longChain.push_back(o);
-        }
-        ++depth;
-    }
-    const GameObject* const* chain = longChain.empty() ? inlineChain : longChain.data();
-    const GameObject* root = chain[depth - 1];
-    WorldFrame frame{root->localPosition(), root->localRotation(), root->localScale()};
-    for (size_t i = depth - 1; i-- > 0;) {
-        const GameObject* o = chain[i];
-        frame.position = frame.position + frame.rotation * Vector3::Scale(frame.scale, o->localPosition());
-        frame.rotation = frame.rotation * o->localRotation();
-        frame.scale = Vector3::Scale(frame.scale, o->localScale());
-    }
-    return frame;
-}
-
-}  // namespace
-
 Vector3 GameObject::position() const {
     return parent_ ? FrameOf(*this).position : localPosition_;
 }
@@ -259,11 +269,7 @@ Vector3 GameObject::TransformPoint(Vector3 local) const {
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
-    const WorldFrame frame = FrameOf(*this);
-    const Vector3 rel = frame.rotation.Inverse() * (world - frame.position);
-    const Vector3 s = frame.scale;
-    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-    return {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
+    return InverseOf(FrameOf(*this), world);
 }
 
 }  // namespace engine

@@ -276,16 +276,23 @@ float WrapDelta(float delta) {
     return d;
 }
 
-std::vector<std::shared_ptr<TweenCore>> Snapshot() {
+// The current world's tween list, read in place: nothing is removed from it outside the runner's
+// own tick, and what a callback adds meanwhile lands past the count taken at the start, so a walk
+// by index over that count sees the tweens there were when it began.
+const std::vector<std::shared_ptr<TweenCore>>* LiveTweens() {
     World* world = World::CurrentOrNull();
     auto runner = world ? TweenRunner::Find(world) : nullptr;
-    if (!runner) return {};
-    return runner->tweens();
+    return runner ? &runner->tweens() : nullptr;
 }
 
 int KillMatching(const Object* target, int id, bool complete, bool all) {
+    const std::vector<std::shared_ptr<TweenCore>>* tweens = LiveTweens();
+    if (!tweens) return 0;
     int count = 0;
-    for (auto& t : Snapshot()) {
+    const size_t size = tweens->size();
+    for (size_t i = 0; i < size; ++i) {
+        // The record stays owned by the list while this runs (the list may grow and move).
+        TweenCore* t = (*tweens)[i].get();
         if (!t->active() || t->nested) continue;
         if (all || t->Matches(target, id)) {
             if (complete) t->CompleteNow();
@@ -465,15 +472,18 @@ int Tweens::KillAll(bool complete) {
 }
 
 bool Tweens::IsTweening(const Object* target) {
-    if (!target) return false;
-    for (auto& t : Snapshot())
+    const std::vector<std::shared_ptr<TweenCore>>* tweens = target ? LiveTweens() : nullptr;
+    if (!tweens) return false;
+    for (const auto& t : *tweens)
         if (!t->nested && t->Involves(target)) return true;
     return false;
 }
 
 int Tweens::ActiveCount() {
+    const std::vector<std::shared_ptr<TweenCore>>* tweens = LiveTweens();
+    if (!tweens) return 0;
     int count = 0;
-    for (auto& t : Snapshot())
+    for (const auto& t : *tweens)
         if (t->active() && !t->nested) ++count;
     return count;
 }
