@@ -32,6 +32,7 @@
 #include "popups/UseConsentFormPopup.h"
 #include "shop/LobbyADPopup.h"
 #include "shop/RubyshopPopup.h"
+#include "social/ProfilePopup.h"
 #include "ui/CommonPopup.h"
 #include "ui/QuitPopup.h"
 #include "ui/WebviewPopup.h"
@@ -51,6 +52,7 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("MediumNoticePopup", &MediumNoticePopup::Build);
     add("NoticeOrangePopup", &NoticeOrangePopup::Build);
     add("NoticePopup", &NoticePopup::Build);
+    add("ProfilePopup", &ProfilePopup::Build);
     add("QuitPopup", &QuitPopup::Build);
     add("RestrictedPopup", &RestrictedPopup::Build);
     add("ReviewPopup", &ReviewPopup::Build);

@@ -119,6 +119,8 @@ SdlCanvas::~SdlCanvas() {
         SDL_DestroyTexture(g.texture);
     for (auto& [name, texture] : art_)
         if (texture) SDL_DestroyTexture(texture);
+    for (auto& [name, entry] : runtime_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, font] : fonts_)
         TTF_CloseFont(font);
 }
@@ -175,6 +177,28 @@ SDL_Texture* SdlCanvas::Art(const std::string& name) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     art_.emplace(name, texture);
+    return texture;
+}
+
+SDL_Texture* SdlCanvas::RuntimeArt(const std::string& name) {
+    const std::shared_ptr<const ui::Picture> picture = ui::RuntimePictures::Find(name);
+    auto it = runtime_.find(name);
+    if (!picture) {
+        if (it != runtime_.end()) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            runtime_.erase(it);
+        }
+        return nullptr;
+    }
+    if (it != runtime_.end() && it->second.picture.lock() == picture) return it->second.texture;
+    if (it != runtime_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             picture->width, picture->height);
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, picture->rgba.data(), picture->width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    runtime_[name] = Runtime{picture, texture};
     return texture;
 }
 
@@ -259,6 +283,7 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
 bool SdlCanvas::DrawArt(const DrawCommand& cmd) {
     SDL_Texture* texture = nullptr;
     if (cmd.kind == DrawKind::SpriteBox && !cmd.atlas.empty()) texture = Art(cmd.atlas + "_" + cmd.name);
+    if (!texture) texture = RuntimeArt(cmd.name);
     if (!texture) texture = Art(cmd.name);
     if (!texture) return false;
     const SDL_Color c = ToSdl(cmd.color);

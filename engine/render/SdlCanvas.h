@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/RenderList.h"
+#include "engine/ui/RuntimePictures.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -50,6 +51,9 @@ public:
     size_t glyphCacheSize() const { return glyphs_.size(); }
     // The art texture for a name, loading it on first ask; null when there is none.
     SDL_Texture* Art(const std::string& name);
+    // The texture of a picture that arrived while running (ui::RuntimePictures); made again when
+    // the picture under the name changes, null when there is none.
+    SDL_Texture* RuntimeArt(const std::string& name);
 
 private:
     struct Glyphs {
@@ -77,6 +81,11 @@ private:
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::map<GlyphKey, Glyphs> glyphs_;
     std::map<std::string, SDL_Texture*, std::less<>> art_;
+    struct Runtime {
+        std::weak_ptr<const ui::Picture> picture;
+        SDL_Texture* texture = nullptr;
+    };
+    std::map<std::string, Runtime, std::less<>> runtime_;
 };
 
 // Writes a renderer's current picture as PNG: to a temporary file beside the target, renamed
