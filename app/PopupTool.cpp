@@ -10,6 +10,7 @@
 
 #include "app/AppManager.h"
 #include "app/HeadlessRun.h"
+#include "app/IngamePopupPreparers.h"
 #include "app/LobbyPopupPreparers.h"
 #include "app/Messenger.h"
 #include "app/SceneManager.h"
@@ -31,6 +32,7 @@
 #include "engine/ui/PressScript.h"
 #include "engine/ui/UiDump.h"
 #include "fx/SoundManager.h"
+#include "ingame_ui/IngameViewTemplates.h"
 #include "net/GuestLogin.h"
 #include "net/NetworkConnector.h"
 #include "net/ServerConnector.h"
@@ -115,9 +117,8 @@ bool PrepareStartPopup(const json& data, std::string& error) {
         UIManager::GetInstance()->ShowPanel(UI_VIEW::StartPopup);
         return true;
     }
+    if (!IngamePopupPreparers::StartStage({{"stage", *stage}}, error)) return false;
     StageManager* manager = StageManager::GetInstance();
-    manager->SaveStageNum(*stage, stages->GetStageIndexBySequenceNum(*stage));
-    manager->AfterSendStartGame(true, {}, 0, 0);
     int points = score.value_or(0);
     if (!score && stars && *stars > 0) {
         const std::vector<int>& grades = manager->GetStageInfo().GetGradeScoreVec();
@@ -268,8 +269,8 @@ std::optional<PopupData> PopupTool::RecordFromJson(const json& data, std::string
 }
 
 int PopupTool::Open(const std::string& name, const json& data, std::string& error) {
-    static const bool lobbyPreparers = (RegisterLobbyPopupPreparers(), true);
-    (void)lobbyPreparers;
+    static const bool preparers = (RegisterLobbyPopupPreparers(), IngamePopupPreparers::Register(), true);
+    (void)preparers;
     UIManager* ui = UIManager::GetInstance();
     PopupManager* popups = PopupManager::GetInstance();
     const std::optional<UI_VIEW> view = UiViewFromName(name);
@@ -382,6 +383,8 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
                 engine::GameObject* base = engine::GameObject::Create("LobbyScene", camera);
                 base->AddComponent<engine::ui::Panel>();
                 base->AddComponent<UIPnlView>()->viewType = UI_VIEW::LobbyScene;
+                // The in-game views, placed as the in-game scene places them, open by name too.
+                PlaceIngameViews(camera);
             }
         });
         world.LoadScene("PopupScene");

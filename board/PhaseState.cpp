@@ -690,22 +690,59 @@ CandyMatrix PhaseState::GetPossibleUsingStageItemMatrix(StageItemType itemType, 
     return GetPossibleUsingStageItemMatrix(row, column, itemType, colorType);
 }
 
-CandyMatrix PhaseState::GetPossibleUsingStageItemMatrix(int row, int column, StageItemType itemType,
-                                                        ColorType colorType) const {
-    if (itemType == StageItemType::StageItemType_Shuffle || !HasGrid()) return CandyMatrix::NotFound;
+namespace {
+
+// The first cell that `accepts` in square rings of radius 0 to 8 around (row, column): in each
+// ring the rows row + i and row - i across its columns, then the columns column + i and
+// column - i across its rows; NotFound when none does.
+template <class Accepts>
+CandyMatrix RingSearch(int row, int column, Accepts accepts) {
     for (int i = 0; i <= 8; ++i) {
         for (int c = column - i; c <= column + i; ++c) {
-            if (IsPossibleUsingStageItem(row + i, c, itemType, colorType)) return CandyMatrix(row + i, c, 0);
-            if (IsPossibleUsingStageItem(row - i, c, itemType, colorType)) return CandyMatrix(row - i, c, 0);
+            if (accepts(row + i, c)) return CandyMatrix(row + i, c, 0);
+            if (accepts(row - i, c)) return CandyMatrix(row - i, c, 0);
         }
         for (int r = row - i; r <= row + i; ++r) {
-            if (IsPossibleUsingStageItem(r, column + i, itemType, colorType))
-                return CandyMatrix(r, column + i, 0);
-            if (IsPossibleUsingStageItem(r, column - i, itemType, colorType))
-                return CandyMatrix(r, column - i, 0);
+            if (accepts(r, column + i)) return CandyMatrix(r, column + i, 0);
+            if (accepts(r, column - i)) return CandyMatrix(r, column - i, 0);
         }
     }
     return CandyMatrix::NotFound;
+}
+
+}  // namespace
+
+CandyMatrix PhaseState::GetPossibleUsingStageItemMatrix(int row, int column, StageItemType itemType,
+                                                        ColorType colorType) const {
+    if (itemType == StageItemType::StageItemType_Shuffle || !HasGrid()) return CandyMatrix::NotFound;
+    return RingSearch(row, column,
+                      [&](int r, int c) { return IsPossibleUsingStageItem(r, c, itemType, colorType); });
+}
+
+bool PhaseState::IsPossibleUsingMissionItem(int row, int column, MissionItemType itemType) const {
+    if (itemType != MissionItemType::MissionItemType_CrossDestroy || column < _enableColumnCount)
+        return false;
+    const Candy* candy = GetCandy(row, column);
+    if (!candy) return false;
+    if (candy->IsDestroyable() || candy->IsLockState()) return true;
+    switch (candy->GetCandyType()) {
+        case CandyType::CandyType_ColorMonster_Jack:
+        case CandyType::CandyType_Slime:
+        case CandyType::CandyType_Dice:
+            return true;
+        case CandyType::CandyType_BigMonsterEgg:
+            return candy->IsOnOff();
+        default:
+            return false;
+    }
+}
+
+CandyMatrix PhaseState::GetPossibleUsingMissionItemMatrix(int row, int column,
+                                                          MissionItemType itemType) const {
+    if (!HasGrid()) return CandyMatrix::None;
+    const CandyMatrix found =
+        RingSearch(row, column, [&](int r, int c) { return IsPossibleUsingMissionItem(r, c, itemType); });
+    return found.IsNotFound() ? CandyMatrix::None : found;
 }
 
 // ---- Touch, visibility and animation ----

@@ -211,6 +211,12 @@ public:
     CandyMatrix GetPossibleUsingStageItemMatrix(StageItemType itemType, ColorType colorType) const;
     CandyMatrix GetPossibleUsingStageItemMatrix(int row, int column, StageItemType itemType,
                                                 ColorType colorType) const;
+    // A mission item may target the cell: only the cross item, inside the window, on a piece that
+    // is destroyable or locked, a jack, a slime, a dice piece, or a switched-on egg.
+    bool IsPossibleUsingMissionItem(int row, int column, MissionItemType itemType) const;
+    // The first cell accepting the item in the same rings; CandyMatrix::None, cell (0, 0), when
+    // none does.
+    CandyMatrix GetPossibleUsingMissionItemMatrix(int row, int column, MissionItemType itemType) const;
 
     // ---- Edges ----
 

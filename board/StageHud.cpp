@@ -1,7 +1,11 @@
 #include "board/StageHud.h"
 
 #include "board/IngameMidNode.h"
+#include "board/StageManager.h"
+#include "board/StageResultReport.h"
 #include "core/GameObjectPool.h"
+#include "core/StageData.h"
+#include "core/StageDataManager.h"
 #include "engine/scene/GameObject.h"
 #include "fx/EffectSound.h"
 #include "fx/GainScoreLabel.h"
@@ -130,6 +134,23 @@ bool StartDirectingGetOrange() {
     show->gameObject()->SetPosition(engine::Vector3::Zero());
     show->StartDirecting();
     return true;
+}
+
+void ShowStartPopup(int stageNumber) {
+    StageManager* manager = StageManager::PeekInstance();
+    if (!manager) return;
+    StageResultShow show;
+    show.startMode = true;
+    show.stageNumber = stageNumber;
+    manager->GetResultReporter()->ShowResult(show);
+}
+
+int RetryStageNumber() {
+    const StageManager* manager = StageManager::PeekInstance();
+    if (!manager) return 0;
+    const StageDataManager* stages = StageDataManager::PeekInstance();
+    const StageData* sent = stages ? stages->GetStageData(manager->GetSavedSendSequenceNum()) : nullptr;
+    return sent ? sent->stageNum : manager->GetStageInfo().GetStageNum();
 }
 
 engine::Vector3 LimitNodeWorldPos(IngameFrontNode* hud, engine::Vector3 fallback) {

@@ -69,6 +69,11 @@ void ShowView(UI_VIEW view);
 bool TryShowView(UI_VIEW view);
 // The oranges-gained show (view 73) at the world origin; false when the view cannot be shown.
 bool StartDirectingGetOrange();
+// The stage popup in start mode for the stage (through the stage controller's result reporter).
+void ShowStartPopup(int stageNumber);
+// The stage a retry plays: that of the last sent start, or the one being played when none was
+// sent.
+int RetryStageNumber();
 // The move counter's world position; `fallback` without a HUD.
 engine::Vector3 LimitNodeWorldPos(IngameFrontNode* hud, engine::Vector3 fallback);
 // The move counter's looping count effect of the bonus scoring.

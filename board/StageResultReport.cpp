@@ -30,7 +30,20 @@ void NetworkStageResultReporter::SendFirstClear(const StageClearEvent& event) {
 }
 
 void NetworkStageResultReporter::ShowResult(const StageResultShow& show) {
-    if (!UIManager::PeekInstance()) return;
+    ShowStagePopup(show);
+}
+
+void NetworkStageResultReporter::ShowStagePopup(const StageResultShow& show) {
+    UIManager* views = UIManager::PeekInstance();
+    if (!views) return;
+    if (show.startMode) {
+        // A retry: the stage popup in start mode, never as a league stage.
+        auto* popup = views->GetpnlView<StartPopup>(UI_VIEW::StartPopup);
+        if (!popup) return;
+        popup->SetDatas(StartPopup::SubType::Start, show.stageNumber, false);
+        views->ShowPanel(UI_VIEW::StartPopup);
+        return;
+    }
     StartPopup::ShowStageResult(show.success, show.stageNumber, show.championsMode, show.failedGoal);
 }
 

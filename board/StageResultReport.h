@@ -70,6 +70,9 @@ public:
     bool SendFinishGame(const StageFinishReport& report, ReplyCallback reply) override;
     void SendFirstClear(const StageClearEvent& event) override;
     void ShowResult(const StageResultShow& show) override;
+
+    // The stage popup of a result, or in start mode for a retry, through the view manager.
+    static void ShowStagePopup(const StageResultShow& show);
 };
 
 // Keeps everything it is given. With a scripted reply it answers every report with it at once,

@@ -28,3 +28,16 @@ enum class StartItemType : int {
     StartItemType_Squeezer = 3,
     StartItemType_End = 4,
 };
+
+// The failure items of the continue offer: the added moves, and the cross item that replaces them
+// on balance stages; the others have no use in the game.
+enum class MissionItemType : int {
+    MissionItemType_None = 0,
+    MissionItemType_AddTurn = 1,
+    MissionItemType_AddTime = 2,
+    MissionItemType_CrossDestroy = 3,
+    MissionItemType_BalanceClear = 4,
+    MissionItemType_ThreeWidthDestroy = 5,
+    MissionItemType_LostRescue = 6,
+    MissionItemType_LostCandy = 7,
+};

@@ -82,8 +82,7 @@ public:
     void ShowResult(const StageResultShow& show) override {
         RecordingStageResultReporter::ShowResult(show);
         // A run through the server shows it through the reporter it forwards to.
-        if (!forwardTo || scriptedReply)
-            StartPopup::ShowStageResult(show.success, show.stageNumber, show.championsMode, show.failedGoal);
+        if (!forwardTo || scriptedReply) NetworkStageResultReporter::ShowStagePopup(show);
     }
 };
 

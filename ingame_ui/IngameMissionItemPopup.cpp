@@ -1,25 +1,38 @@
 #include "ingame_ui/IngameMissionItemPopup.h"
 
+#include <cmath>
+
 #include "app/BuildSetting.h"
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
+#include "board/IngameMidNode.h"
+#include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/Util.h"
 #include "devtools/DebugManager.h"
+#include "engine/anim/Renderer.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Trace.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UIRoot.h"
 #include "events/LadyBugCrownData.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
+#include "fx/EffectType.h"
+#include "fx/FxPool.h"
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameFrontLimitNode.h"
 #include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameLadybugExitPopup.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
+#include "pieces/Candy.h"
 #include "shop/ADData.h"
 #include "shop/ADManager.h"
 #include "shop/ADTypes.h"
@@ -41,6 +54,9 @@ constexpr int kShowBoardText = 116;
 constexpr int kBackText = 117;
 constexpr int kAdText = 6502;
 constexpr const char* kItemSprite = "img_item_continue_02";
+constexpr const char* kCrossMarker = "Item_fork_cross";
+constexpr int kCrossMarkerOrder = 91;
+constexpr int kCrossLightOrder = 90;
 
 engine::GameObject* Node(engine::GameObject* parent, const char* name, engine::Vector3 position = {}) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
@@ -196,6 +212,9 @@ void IngameMissionItemPopup::AutoSetting() {
     _lblMyRubyCount = Get<eui::Label>(root, "ItemBuyPopup/ObjRuby/lblCount");
     groupAd = root->Find("ItemBuyPopup/groupAD");
     spriteBg = Get<eui::Sprite>(root, "ItemBuyPopup/Back_Panel/Background");
+    _btnUseItem =
+        BindButton(this, "UseItem/btnUseItem", &IngameMissionItemPopup::OnClickItemActivateAndFinish);
+    BindButton(this, "UseItem/Touch", &IngameMissionItemPopup::OnTouchView);
 }
 
 // ---- Life cycle ----
@@ -256,6 +275,7 @@ void IngameMissionItemPopup::OnCompleteShowAction() {
 }
 
 void IngameMissionItemPopup::Hide() {
+    ClearEffect();
     StageManager* manager = StageManager::PeekInstance();
     if (manager) manager->SetShowMissionFailItem(false);
     UIPnlView::Hide();
@@ -313,6 +333,9 @@ void IngameMissionItemPopup::ChangeState(VisibleState state) {
             SetActive(_objItemBuyScene, false);
             SetActive(_objShowGameScene, false);
             SetActive(_objUseItemScene, true);
+            SetButtonEnabled(_btnUseItem, false);
+            if (StageManager* manager = StageManager::PeekInstance())
+                if (IngameFrontNode* hud = manager->GetIngameFrontNode()) hud->HideStageItemNode();
             return;
         case VisibleState::Max:
             return;
@@ -559,6 +582,10 @@ void IngameMissionItemPopup::AfterMissionItemPurchase(bool isSuccess, int addTur
     StageManager* manager = StageManager::PeekInstance();
     if (!isSuccess || !manager) return;
     manager->ReserveFinishGame(ReservedFinishType::FinishNone);
+    if (manager->GetStageInfo().GetGameMode() == GameMode::GAMEMODE_BALANCE) {
+        PlaceCrossItem();
+        return;
+    }
     if (_savedFinishType != ReservedFinishType::FailedTurnOver) return;
     _notDoMissionFailActing = true;
     _saveMissionItem = MissionItemType::MissionItemType_AddTurn;
@@ -572,6 +599,10 @@ void IngameMissionItemPopup::AfterMissionItemPurchase(bool isSuccess, int addTur
 void IngameMissionItemPopup::ActionMissionItem(MissionItemType type, int addTurnCount) {
     StageManager* manager = StageManager::PeekInstance();
     if (!manager || !manager->GetCurPhaseState()) return;
+    if (type == MissionItemType::MissionItemType_CrossDestroy) {
+        ClearCrossCells();
+        return;
+    }
     if (type != MissionItemType::MissionItemType_AddTurn) return;
     IngameFrontNode* hud = manager->GetIngameFrontNode();
     IngameFrontLimitNode* limit = hud ? hud->limitNode() : nullptr;
@@ -649,4 +680,142 @@ void IngameMissionItemPopup::OnOpenRubyShopPopup() {
     if (views && views->ShowPanel(UI_VIEW::RubyShopPopup)) return;
     // Until the ruby shop is in the game its place is a notice of the shop.
     PopupManager::OpenCommonPopup("501", "522", {{"MOVE_TO", "HEAD"}}, "Close", nullptr);
+}
+
+// ---- The cross item of balance stages ----
+
+void IngameMissionItemPopup::PlaceCrossItem() {
+    // The continue is granted: no hide from here on starts the fail acting.
+    _notDoMissionFailActing = true;
+    if (UIManager* views = UIManager::PeekInstance()) views->ReturnBackDimmedArea(true);
+    ActionMissionItem(MissionItemType::MissionItemType_BalanceClear, 0);
+    ChangeState(VisibleState::ActivateItem);
+    _saveMissionItem = MissionItemType::MissionItemType_CrossDestroy;
+    AllocateMissionItem(-1, -1);
+}
+
+bool IngameMissionItemPopup::AllocateMissionItem(int row, int column) {
+    StageManager* manager = StageManager::PeekInstance();
+    PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (_saveMissionItem == MissionItemType::MissionItemType_None || !phase) return false;
+    const int first = phase->GetEnableColumnCount();
+    const int end = phase->GetEnableColumnMaxCount();
+    if (row < 0 || column < 0) {
+        row = static_cast<int>(std::floor(phase->GetCandyRowCount() * 0.5f));
+        column = static_cast<int>(std::floor(first + (end - first) * 0.5f));
+    }
+    const CandyMatrix cell = phase->GetPossibleUsingMissionItemMatrix(row, column, _saveMissionItem);
+    _saveColumn = cell.column;
+    _saveRow = cell.row;
+    if (_saveMissionItem != MissionItemType::MissionItemType_CrossDestroy) return false;
+    const std::vector<std::pair<int, int>> cells = CrossCells();
+    for (int r = 0; r < phase->GetCandyRowCount(); ++r)
+        for (int c = 0; c < end; ++c)
+            if (Candy* candy = phase->GetCandy(r, c)) candy->StopExpandAnimation();
+    if (cells.empty()) return false;
+    for (const auto& [r, c] : cells)
+        if (Candy* candy = phase->GetCandy(r, c)) candy->ExpandAnimation(true, nullptr);
+    const engine::Vector3 at = phase->CandyWorldPosition(_saveRow, _saveColumn);
+    if (!_skeletonAnimation) {
+        engine::GameObject* object = FxPool::LoadSpineObject(kCrossMarker, gameObject());
+        auto* marker = object ? object->GetComponent<engine::anim::SkeletonAnimation>() : nullptr;
+        if (marker && !marker->valid()) marker->Initialize(kCrossMarker);
+        _skeletonAnimation = marker;
+    }
+    if (engine::anim::SkeletonAnimation* marker = _skeletonAnimation.get()) {
+        marker->gameObject()->SetActive(true);
+        marker->state().SetAnimation(0, "idle", true);
+        marker->gameObject()->SetPosition(at);
+        if (auto* renderer = marker->gameObject()->GetComponent<engine::anim::MeshRenderer>())
+            renderer->sortingOrder = kCrossMarkerOrder;
+    }
+    EffectManager* effects = EffectManager::GetInstance();
+    for (auto* light : {&_lineDestroyWidthEffect, &_lineDestroyHeightEffect}) {
+        if (EffectControl* effect = light->get()) {
+            effect->gameObject()->SetPosition(at);
+            continue;
+        }
+        if (!effects) continue;
+        *light = effects->PlayPoolEffect(EffectType::ingame_item_fork_idle, gameObject(), at, "",
+                                         kCrossLightOrder, true, false);
+        if (EffectControl* effect = light->get())
+            effect->gameObject()->SetLocalEulerAngles(
+                {0.0f, 0.0f, light == &_lineDestroyHeightEffect ? 90.0f : 0.0f});
+    }
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("stage.cross",
+                             {{"row", _saveRow}, {"column", _saveColumn}, {"cells", cells.size()}});
+    return true;
+}
+
+std::vector<std::pair<int, int>> IngameMissionItemPopup::CrossCells() const {
+    std::vector<std::pair<int, int>> cells;
+    StageManager* manager = StageManager::PeekInstance();
+    const PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (!phase || _saveMissionItem != MissionItemType::MissionItemType_CrossDestroy) return cells;
+    for (int r = 0; r < phase->GetCandyRowCount(); ++r)
+        if (phase->IsPossibleUsingMissionItem(r, _saveColumn, _saveMissionItem))
+            cells.emplace_back(r, _saveColumn);
+    for (int c = phase->GetEnableColumnCount(); c < phase->GetEnableColumnMaxCount(); ++c)
+        if (c != _saveColumn && phase->IsPossibleUsingMissionItem(_saveRow, c, _saveMissionItem))
+            cells.emplace_back(_saveRow, c);
+    return cells;
+}
+
+void IngameMissionItemPopup::OnTouchView() {
+    StageManager* manager = StageManager::PeekInstance();
+    const PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (_visibleState != VisibleState::ActivateItem || !phase) return;
+    const engine::Vector2 ui =
+        engine::ui::UIRoot::ScreenToUi(engine::ui::Input::Instance().touchScreenPosition());
+    const CandyMatrix cell = phase->CalcMatrix({ui.x, ui.y, 0.0f});
+    if (cell.IsNotFound()) return;
+    if (AllocateMissionItem(cell.row, cell.column)) SetButtonEnabled(_btnUseItem, true);
+}
+
+bool IngameMissionItemPopup::useItemEnabled() const {
+    return _btnUseItem && _btnUseItem->isEnabled() && _visibleState == VisibleState::ActivateItem;
+}
+
+engine::anim::SkeletonAnimation* IngameMissionItemPopup::crossMarker() const {
+    return _skeletonAnimation.get();
+}
+
+void IngameMissionItemPopup::OnClickItemActivateAndFinish() {
+    if (_visibleState != VisibleState::ActivateItem) return;
+    ClearEffect();
+    ActionMissionItem(_saveMissionItem, 0);
+    EndMissionItem(_saveMissionItem);
+    _notDoMissionFailActing = true;
+    if (UIManager* views = UIManager::PeekInstance()) views->HidePanel(UI_VIEW::PopupIngameMissionItem);
+}
+
+void IngameMissionItemPopup::ClearCrossCells() {
+    StageManager* manager = StageManager::PeekInstance();
+    PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (!phase) return;
+    const std::vector<std::pair<int, int>> cells = CrossCells();
+    // Each piece takes one removal of its own (a layer comes off a locked one), all before
+    // anything falls into the row or the column.
+    std::vector<engine::Ref<Candy>> pieces;
+    for (const auto& [r, c] : cells)
+        if (Candy* candy = phase->GetCandy(r, c)) pieces.emplace_back(candy);
+    for (const engine::Ref<Candy>& piece : pieces) {
+        if (Candy* candy = piece.get()) {
+            candy->StopExpandAnimation();
+            candy->ActionRemoveCandy(0, false);
+        }
+    }
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("stage.cross.use",
+                             {{"row", _saveRow}, {"column", _saveColumn}, {"cells", cells.size()}});
+}
+
+void IngameMissionItemPopup::ClearEffect() {
+    if (engine::anim::SkeletonAnimation* marker = _skeletonAnimation.get())
+        marker->gameObject()->SetActive(false);
+    for (auto* light : {&_lineDestroyWidthEffect, &_lineDestroyHeightEffect}) {
+        if (EffectControl* effect = light->get()) EffectManager::RemoveEffect(effect);
+        light->reset();
+    }
 }

@@ -2,12 +2,19 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/ItemTypes.h"
 #include "engine/scene/Math.h"
 #include "missions/FinishInfo.h"
 #include "ui/UIPnlView.h"
 
+class EffectControl;
 class TweLabel;
+namespace engine::anim {
+class SkeletonAnimation;
+}
 namespace engine::ui {
 class Sprite;
 }
@@ -25,6 +32,12 @@ class Sprite;
 // sale. Without a price row the buy button is off; the ad and the decline still work. The client's
 // price is information: the server charges its own row.
 //
+// On a balance stage a granted continue adds no moves: it places the cross item instead. The
+// use-item layer proposes the nearest accepting cell around the board's middle with its marker
+// and the row and column lit; each touch of the board snaps to the nearest accepting cell, and
+// the use button (off until a touch found a usable cross) clears once every accepting piece of
+// that row and column through the board's removal, counted for the goals.
+//
 // Developer single-stage mode of a build that is not "real": the price is hidden and the buy
 // grants the continue without a request.
 class IngameMissionItemPopup : public UIPnlView {
@@ -36,16 +49,7 @@ public:
         ActivateItem = 3,
         Max = 4
     };
-    enum class MissionItemType : int {
-        MissionItemType_None = 0,
-        MissionItemType_AddTurn = 1,
-        MissionItemType_AddTime = 2,
-        MissionItemType_CrossDestroy = 3,
-        MissionItemType_BalanceClear = 4,
-        MissionItemType_ThreeWidthDestroy = 5,
-        MissionItemType_LostRescue = 6,
-        MissionItemType_LostCandy = 7,
-    };
+    using MissionItemType = ::MissionItemType;
 
     static constexpr const char* kItemCode = "C_01_MOVE5";
     static constexpr const char* kPriceCategory = "CONTINUE";
@@ -85,6 +89,14 @@ public:
     void OnClickShowPopup();
     void OnClickADShow();
     void OnOpenRubyShopPopup();
+    // The cross item: a touch of the board snaps the cross to the nearest accepting cell; the
+    // use button clears its row and column and plays on.
+    void OnTouchView();
+    void OnClickItemActivateAndFinish();
+    // Places the cross at the nearest cell accepting the item around (row, column), or around the
+    // board's middle for a negative row or column; true when its row or column holds a piece it
+    // clears (the marker and lights then follow, and the pieces pulse).
+    bool AllocateMissionItem(int row, int column);
 
     // ---- Replies ----
     void CallbackBuyItem(const std::string& packetName, const std::string& result);
@@ -101,6 +113,11 @@ public:
     // ---- What the offer shows ----
     ReservedFinishType savedFinishType() const { return _savedFinishType; }
     MissionItemType savedMissionItem() const { return _saveMissionItem; }
+    int savedRow() const { return _saveRow; }
+    int savedColumn() const { return _saveColumn; }
+    bool useItemEnabled() const;
+    // The cross's marker once placed.
+    engine::anim::SkeletonAnimation* crossMarker() const;
     VisibleState visibleState() const { return _visibleState; }
     int savedItemPrice() const { return _savedItemPrice; }
     int savedOriPrice() const { return _savedOriPrice; }
@@ -132,6 +149,12 @@ private:
     void EndMissionItem(MissionItemType type);
     void GrantContinue(int moves, const char* via);
     void Subscribe(bool on);
+    void PlaceCrossItem();
+    // The cells the cross at the saved cell clears: the accepting pieces of its column, then
+    // those of its row in the window's columns (the crossing cell once).
+    std::vector<std::pair<int, int>> CrossCells() const;
+    void ClearCrossCells();
+    void ClearEffect();
 
     engine::Ref<engine::GameObject> _objItemBuyScene;
     engine::Ref<engine::GameObject> _objShowGameScene;
@@ -162,6 +185,12 @@ private:
     engine::Ref<engine::ui::Label> _lblMyRubyCount;
     engine::Ref<engine::GameObject> groupAd;
     engine::Ref<engine::ui::Sprite> spriteBg;
+    engine::Ref<engine::ui::Button> _btnUseItem;
+    engine::Ref<engine::anim::SkeletonAnimation> _skeletonAnimation;
+    engine::Ref<EffectControl> _lineDestroyWidthEffect;
+    engine::Ref<EffectControl> _lineDestroyHeightEffect;
+    int _saveRow = -1;
+    int _saveColumn = -1;
 
     VisibleState _visibleState = VisibleState::Max;
     MissionItemType _saveMissionItem = MissionItemType::MissionItemType_None;

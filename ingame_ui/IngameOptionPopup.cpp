@@ -1,7 +1,7 @@
 #include "ingame_ui/IngameOptionPopup.h"
 
+#include "board/StageHud.h"
 #include "board/StageManager.h"
-#include "board/StageResultReport.h"
 #include "core/Util.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Ease.h"
@@ -169,10 +169,6 @@ void IngameOptionPopup::OnClickExit() {
 
 void IngameOptionPopup::OnClickRestart() {
     SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
-    StageManager* manager = StageManager::PeekInstance();
-    if (!manager) return;
-    StageResultShow show;
-    show.startMode = true;
-    show.stageNumber = manager->GetStageInfo().GetStageNum();
-    manager->GetResultReporter()->ShowResult(show);
+    if (const StageManager* manager = StageManager::PeekInstance())
+        StageHud::ShowStartPopup(manager->GetStageInfo().GetStageNum());
 }

@@ -6,6 +6,8 @@
 #include "engine/ui/Panel.h"
 #include "ingame_ui/DirectingGetOrange.h"
 #include "ingame_ui/IngameExitPopup.h"
+#include "ingame_ui/IngameFinishFailedPopup.h"
+#include "ingame_ui/IngameFinishSuccessPopup.h"
 #include "ingame_ui/IngameLadybugExitPopup.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "ingame_ui/IngameNotSlidTouchPopup.h"
@@ -40,6 +42,8 @@ void RegisterIngameViewTemplates() {
     RegisterView<IngameMissionItemPopup>("PopupIngameMissionItem");
     RegisterView<IngameExitPopup>("IngameExitPopup");
     RegisterView<IngameLadybugExitPopup>("IngameLadybugExitPopup");
+    RegisterView<IngameFinishSuccessPopup>("IngameFinishSuccessPopup");
+    RegisterView<IngameFinishFailedPopup>("IngameFinishFailedPopup");
     RegisterView<IngameOptionPopup>("IngameOptionPopup");
     RegisterView<DirectingGetOrange>("DirectingGetOrange");
     RegisterView<IngamePiggyPopup>("IngamePiggyPopup");
@@ -63,6 +67,8 @@ void PlaceIngameViews(engine::GameObject* camera) {
                  {"PopupIngameMissionItem", UI_VIEW::PopupIngameMissionItem},
                  {"IngameExitPopup", UI_VIEW::IngameExitPopup},
                  {"IngameLadybugExitPopup", UI_VIEW::IngameLadybugExitPopup},
+                 {"IngameFinishSuccessPopup", UI_VIEW::IngameFinishSuccessPopup},
+                 {"IngameFinishFailedPopup", UI_VIEW::IngameFinishFailedPopup},
                  {"IngameOptionPopup", UI_VIEW::IngameOptionPopup},
                  {"DirectingGetOrange", UI_VIEW::DirectingGetOrange},
                  {"IngamePiggyPopup", UI_VIEW::IngamePiggyPopup},

@@ -121,6 +121,45 @@ TEST_F(PopupToolTest, TheItemPurchasePopupSellsFromTheRepliesPrices) {
         << "no price, no popup";
 }
 
+// The stage-end views open by name over the popup scene; the compact finish popups are filled from
+// the data's stage, score and goal, and their retry opens the stage popup in start mode.
+TEST_F(PopupToolTest, TheStageEndViewsOpenByName) {
+    for (const char* view :
+         {"IngameScoringPopup", "PopupIngameMissionItem", "DirectingGetOrange", "IngamePiggyPopup",
+          "IngameOptionPopup", "IngameExitPopup", "IngameLadybugExitPopup", "IngameFinishSuccessPopup",
+          "IngameFinishFailedPopup"}) {
+        const Result run = Run({"--popup", view});
+        EXPECT_EQ(run.code, 0) << view << " " << run.err;
+        const auto shown = TraceEvents("ui.show");
+        EXPECT_TRUE(!shown.empty() && shown[0]["view"] == view) << view;
+    }
+    const Result failed =
+        Run({"--popup", "IngameFinishFailedPopup", "--popup-data",
+             WriteData({{"stage", 101}, {"goal", 4}, {"mission", "5000|3200"}}).string(), "--dump-ui"});
+    ASSERT_EQ(failed.code, 0) << failed.err;
+    EXPECT_EQ(TextAt(failed.out, "UI Root/Camera/IngameFinishFailedPopup/objScore/lblLeft"), "3200");
+    EXPECT_EQ(TextAt(failed.out, "UI Root/Camera/IngameFinishFailedPopup/objScore/lblRight"), "5000");
+
+    const fs::path cleared = WriteData({{"stage", 102}, {"score", 12000}});
+    const Result shownRun =
+        Run({"--popup", "IngameFinishSuccessPopup", "--popup-data", cleared.string(), "--dump-ui"});
+    ASSERT_EQ(shownRun.code, 0) << shownRun.err;
+    EXPECT_EQ(TextAt(shownRun.out, "UI Root/Camera/IngameFinishSuccessPopup/lblScore"), "12,000");
+    const Result retry =
+        Run({"--popup", "IngameFinishSuccessPopup", "--popup-data", cleared.string(), "--press", "btnRetry"});
+    ASSERT_EQ(retry.code, 0) << retry.err;
+    std::vector<std::string> shown;
+    for (const Json& event : TraceEvents("ui.show"))
+        shown.push_back(event["view"]);
+    EXPECT_EQ(shown, (std::vector<std::string>{"IngameFinishSuccessPopup", "StartPopup"}));
+    EXPECT_EQ(
+        Run({"--popup", "IngameFinishFailedPopup", "--popup-data", WriteData({{"goal", 9}}).string()}).code,
+        2);
+    EXPECT_EQ(
+        Run({"--popup", "IngameFinishSuccessPopup", "--popup-data", WriteData({{"stage", 9}}).string()}).code,
+        2);
+}
+
 TEST_F(PopupToolTest, BadNamesAndDataAreRefused) {
     EXPECT_EQ(Run({"--popup", "NoSuchPopup"}).code, 2);
     EXPECT_EQ(Run({"--popup", "COMMON", "--popup-data", (dir / "missing.json").string()}).code, 2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "board/StageManager.h"
 #include "devtools/StageRunner.h"
 #include "engine/scene/Trace.h"
+#include "ingame_ui/IngameScoringPopup.h"
 #include "missions/BossMissionNode.h"
+#include "ui/UIManager.h"
 
 // Boss stages played through the single-stage runner: the shield rule, the charge and its skins,
 // the attack and its shot, eating and the damage bar, with the timings of the boss's states.
@@ -42,6 +45,13 @@ Stage BossStage(int counterType) {
     stage.bossMaxHp = 20;
     stage.bossCounterType = counterType;
     stage.bossCounterNum = 3;
+    return stage;
+}
+
+// A boss of 5 hit points: the group of five on row 6 beats it.
+Stage OneGroupBoss() {
+    Stage stage = BossStage(0);
+    stage.bossMaxHp = 5;
     return stage;
 }
 
@@ -127,9 +137,7 @@ TEST_F(BossStageRun, EatingDefendingChargingAndTheShot) {
 }
 
 TEST_F(BossStageRun, ReachingTheHitPointsEndsInHappyAndSuccess) {
-    Stage stage = BossStage(0);
-    stage.bossMaxHp = 5;
-    const handmade::StageFile file({stage});
+    const handmade::StageFile file({OneGroupBoss()});
     ASSERT_TRUE(file.packed());
     auto runner = Play(file);
     const nlohmann::json tap = runner->Tap(6, 0);
@@ -138,6 +146,47 @@ TEST_F(BossStageRun, ReachingTheHitPointsEndsInHappyAndSuccess) {
     EXPECT_EQ(result["reserved"], "FinishSuccessed") << result.dump();
     EXPECT_EQ(BossMissionNode::StateName(StageManager::GetInstance()->GetBossMissionNode()->bossState()),
               std::string("Happy"));
+}
+
+// A boss beaten through the whole flow: the boss's clear banner with its own character, lights
+// and sound, the end of its "idle" starting the bonus scoring and hiding
+// the banner, and the stage popup of the success at the end.
+TEST_F(BossStageRun, ABeatenBossPlaysItsClearBannerIntoTheScoringAndTheStagePopup) {
+    const handmade::StageFile file({OneGroupBoss()});
+    ASSERT_TRUE(file.packed());
+    auto runner = Play(file);
+    ASSERT_EQ(runner->Tap(6, 0)["boss"]["hp"], 0);
+    const nlohmann::json result = runner->Result();
+    ASSERT_EQ(result["reserved"], "FinishSuccessed") << result.dump();
+    EXPECT_EQ(result["popup"]["mode"], "success") << result.dump();
+
+    std::vector<std::string> sounds;
+    std::vector<std::string> effects;
+    std::optional<int64_t> bannerShown, bannerHidden, scoring;
+    for (const nlohmann::json& event : engine::Trace::TakeCaptured()) {
+        const std::string ev = event["ev"];
+        const int64_t frame = event["f"];
+        if (ev == "sound") sounds.push_back(event.value("name", ""));
+        if (ev == "fx") effects.push_back(event.value("name", ""));
+        if (ev == "ui.show" && event["view"] == "IngameScoringPopup" && !bannerShown) bannerShown = frame;
+        if (ev == "ui.hide" && event["view"] == "IngameScoringPopup" && !bannerHidden) bannerHidden = frame;
+        if (ev == "stage.state" && event.value("name", "") == "ScoringConvert" && !scoring) scoring = frame;
+    }
+    const auto has = [](const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(has(sounds, "sound_mission_clear_boss"));
+    EXPECT_FALSE(has(sounds, "sound_mission_clear"));
+    EXPECT_TRUE(has(effects, "clear_shine"));
+    EXPECT_FALSE(has(effects, "normal_clear_shine"));
+    ASSERT_TRUE(bannerShown && bannerHidden && scoring);
+    EXPECT_EQ(*scoring, *bannerHidden);
+    EXPECT_NEAR(static_cast<double>(*bannerHidden - *bannerShown), 50.0, 2.0);  // "idle", 1 s
+    auto* banner = UIManager::GetInstance()->GetpnlView<IngameScoringPopup>(UI_VIEW::IngameScoringPopup);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->character(), nullptr);
+    EXPECT_EQ(banner->character()->skeletonDataAsset, "Character_clear_boss");
+    EXPECT_EQ(banner->character()->gameObject()->parent()->name(), "PosBose");
 }
 
 TEST(BossBar, PercentTextAndShare) {

@@ -2,15 +2,19 @@
 
 #include <string>
 
+#include "board/PhaseState.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/Util.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Trace.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UIRoot.h"
 #include "events/LadyBugCrownData.h"
 #include "ingame_ui/IngameLadybugExitPopup.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
+#include "pieces/Candy.h"
 #include "shop/ADData.h"
 #include "tests/ingame_ui/SceneFixture.h"
 #include "ui/LocalizedString.h"
@@ -58,7 +62,10 @@ protected:
 
     // Builds the stage, fails it out of moves and waits until the offer has finished showing.
     IngameMissionItemPopup* OpenOffer(ReservedFinishType failure = ReservedFinishType::FailedTurnOver) {
-        if (!Build(9, 9)) return nullptr;
+        nlohmann::json stage = StageJson(9, 9);
+        stage["subStages"][0]["stageInfo"]["eGameMode"] = static_cast<int>(gameMode);
+        if (!ingame_test::BuildSingleStageScene(*world, stage, reporter)) return nullptr;
+        manager = StageManager::GetInstance();
         DebugManager::isOnlyOneSceneIngame = developerMode;
         if (StepUntil([&] { return Settled(); }) < 0) return nullptr;
         manager->ReserveFinishGame(failure);
@@ -80,7 +87,14 @@ protected:
         return false;
     }
 
+    // Taps the screen at a UI point and lets the press and the release land.
+    void TapAt(engine::Vector3 ui) {
+        engine::ui::Input::Tap(engine::ui::UIRoot::UiToScreen({ui.x, ui.y}));
+        StepUntil([] { return false; }, 3);
+    }
+
     bool developerMode = false;
+    GameMode gameMode = GameMode::GAMEMODE_NORMAL;
     std::vector<nlohmann::json> events;
 };
 
@@ -273,4 +287,54 @@ TEST_F(ContinueOfferTest, TheFreeContinueIsTheDevelopersOnly) {
         traced = traced || (event["ev"] == "stage.continue" && event["item"] == "C_01_MOVE5" &&
                             event["moves"] == 5 && event["via"] == "free");
     EXPECT_TRUE(traced);
+}
+
+// A balance stage's continue adds no moves: the cross item is proposed at the board's middle with
+// the use button off; a touch of the board moves it and switches the button on, and using it
+// clears once every piece of its row and column through the board's removal, counted for the
+// goals, and plays on.
+TEST_F(ContinueOfferTest, ABalanceStagesContinueIsTheCrossItem) {
+    developerMode = true;
+    gameMode = GameMode::GAMEMODE_BALANCE;
+    IngameMissionItemPopup* offer = OpenOffer();
+    ASSERT_NE(offer, nullptr);
+    const int turns = manager->GetStageState().GetTurn();
+    offer->OnClickPurchase();
+    using Item = IngameMissionItemPopup::MissionItemType;
+    EXPECT_EQ(offer->savedMissionItem(), Item::MissionItemType_CrossDestroy);
+    EXPECT_EQ(offer->visibleState(), IngameMissionItemPopup::VisibleState::ActivateItem);
+    EXPECT_EQ(offer->savedRow(), 4);
+    EXPECT_EQ(offer->savedColumn(), 4);
+    EXPECT_FALSE(offer->useItemEnabled());
+    EXPECT_EQ(manager->continueItemCount(), 1);
+    PhaseState* phase = manager->GetCurPhaseState();
+    ASSERT_NE(phase, nullptr);
+    ASSERT_NE(offer->crossMarker(), nullptr);
+    EXPECT_EQ(offer->crossMarker()->gameObject()->position(), phase->CandyWorldPosition(4, 4));
+
+    TapAt(phase->CandyWorldPosition(2, 6));
+    EXPECT_EQ(offer->savedRow(), 2);
+    EXPECT_EQ(offer->savedColumn(), 6);
+    EXPECT_TRUE(offer->useItemEnabled());
+    EXPECT_EQ(offer->crossMarker()->gameObject()->position(), phase->CandyWorldPosition(2, 6));
+
+    // What the cross takes: column 6 whole, row 2 but its crossing cell.
+    int reds = 0;
+    for (int i = 0; i < 9; ++i) {
+        for (const Candy* candy : {phase->GetCandy(i, 6), i == 6 ? nullptr : phase->GetCandy(2, i)})
+            if (candy && candy->GetMissionKey() == 113) ++reds;
+    }
+    const StageState& stage = manager->GetStageState();
+    const int removed = stage.GetRemovedCandyCount();
+    const int redsCounted = stage.GetRemovedCandyCount(static_cast<CandyType>(113));
+    engine::GameObject* use = offer->gameObject()->Find("UseItem/btnUseItem");
+    ASSERT_NE(use, nullptr);
+    TapAt(use->position());
+    EXPECT_FALSE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem));
+    ASSERT_GE(StepUntil([&] { return Settled(); }), 0);
+    EXPECT_EQ(stage.GetRemovedCandyCount() - removed, 17);
+    EXPECT_EQ(stage.GetRemovedCandyCount(static_cast<CandyType>(113)) - redsCounted, reds);
+    EXPECT_EQ(manager->GetStageState().GetTurn(), turns);
+    EXPECT_EQ(manager->GetReservedFinishGame(), ReservedFinishType::FinishNone);
+    EXPECT_LT(manager->GetGameState(), GameState::MissionFailActing);
 }
