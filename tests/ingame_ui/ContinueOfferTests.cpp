@@ -8,7 +8,9 @@
 #include "core/Util.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Trace.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "events/LadyBugCrownData.h"
@@ -337,4 +339,48 @@ TEST_F(ContinueOfferTest, ABalanceStagesContinueIsTheCrossItem) {
     EXPECT_EQ(manager->GetStageState().GetTurn(), turns);
     EXPECT_EQ(manager->GetReservedFinishGame(), ReservedFinishType::FinishNone);
     EXPECT_LT(manager->GetGameState(), GameState::MissionFailActing);
+}
+
+// On a crown stage the decline asks first (view 55: "6303", Yes 2301, No 2302): No and the back
+// key bring the offer back as it was (no new opening), Yes starts the fail acting.
+TEST_F(ContinueOfferTest, OnACrownStageTheDeclineAsksFirst) {
+    SetPrice(1200, 0, kNoSale);
+    LadyBugCrownData::SetHooks({[] { return true; }, {}, {}});
+    P_EventInfo event;
+    event.event_code = "THREE_SUPPORT";
+    event.add_info = {{"PREIOD", "2000-01-01 00:00:00~2099-01-01 00:00:00"}};
+    LocalData::_ladyBugCrown->SetEventData(event);
+    LocalData::_ladyBugCrown->SetCorwnLevel(2);
+    IngameMissionItemPopup* offer = OpenOffer();
+    ASSERT_NE(offer, nullptr);
+    UIManager* views = UIManager::GetInstance();
+    auto* warning = views->GetpnlView<IngameLadybugExitPopup>(UI_VIEW::IngameLadybugExitPopup);
+    ASSERT_NE(warning, nullptr);
+    const auto text = [&](const char* path) {
+        return warning->gameObject()->Find(path)->GetComponent<engine::ui::Label>()->text();
+    };
+    for (const bool backKey : {false, true}) {
+        offer->OnClickClose();
+        StepUntil([&] { return views->IsTopView(UI_VIEW::IngameLadybugExitPopup); }, 100);
+        ASSERT_TRUE(views->IsTopView(UI_VIEW::IngameLadybugExitPopup)) << backKey;
+        EXPECT_EQ(text("lblText"), LocalizedString::GetString("6303"));
+        EXPECT_EQ(text("btnYes/lbl"), LocalizedString::GetString("2301"));
+        EXPECT_EQ(text("btnNo/lbl"), LocalizedString::GetString("2302"));
+        EXPECT_LT(manager->GetGameState(), GameState::MissionFailActing);
+        if (backKey)
+            warning->CallAndoirdBackKey();
+        else
+            warning->gameObject()->Find("btnNo")->GetComponent<engine::ui::Button>()->Click();
+        StepUntil([&] { return views->IsTopView(UI_VIEW::PopupIngameMissionItem); }, 100);
+        ASSERT_TRUE(views->IsTopView(UI_VIEW::PopupIngameMissionItem)) << backKey;
+        EXPECT_EQ(offer->answer(), "decline") << "the offer was not opened again";
+        EXPECT_EQ(offer->savedFinishType(), ReservedFinishType::FailedTurnOver);
+        EXPECT_LT(manager->GetGameState(), GameState::MissionFailActing);
+        StepUntil([&] { return !offer->isPlayAnimation(); }, 100);
+    }
+    offer->OnClickClose();
+    StepUntil([&] { return views->IsTopView(UI_VIEW::IngameLadybugExitPopup); }, 100);
+    warning->gameObject()->Find("btnYes")->GetComponent<engine::ui::Button>()->Click();
+    EXPECT_GE(StepUntil([&] { return manager->GetGameState() >= GameState::MissionFailActing; }, 100), 0);
+    EXPECT_FALSE(views->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem));
 }
