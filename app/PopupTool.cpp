@@ -369,6 +369,31 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
         engine::io::Folders::SetPersistent(*scratch);
     }
 
+    // With --window the popup shows in the game window and takes the mouse; the window opens
+    // before the scene is built, so the UI lays out for its screen. Without a display it says so
+    // and runs headless.
+    std::unique_ptr<engine::render::SdlWindow> window;
+    if (commandLine.Has("window")) {
+        window = std::make_unique<engine::render::SdlWindow>();
+        engine::render::SdlWindow::Options windowOptions;
+        if (commandLine.Has("window-scale")) {
+            const std::optional<float> scale =
+                engine::render::ParseWindowScale(commandLine.Value("window-scale").value_or(""));
+            if (!scale) {
+                err << "game: --window-scale needs a number above 0 and at most 4\n";
+                return 2;
+            }
+            windowOptions.scale = *scale;
+        }
+        windowOptions.title = "Candy Puzzle - " + name;
+        windowOptions.artFolder = engine::io::Folders::PackagedPath() / "art";
+        if (!window->Open(windowOptions)) {
+            engine::Log::Warning("cannot open the game window: ", window->error(),
+                                 "; running headless instead");
+            window.reset();
+        }
+    }
+
     int result = 0;
     {
         const std::unique_ptr<engine::World> made = HeadlessRun::MakeWorld();
@@ -421,7 +446,9 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
         if (result == 0) {
             // Each press waits until nothing animates and no request is in flight.
             if (presses) {
-                presses->Install(world);
+                engine::ui::PressScript::Clicker clicker;
+                if (window) clicker = [&window](engine::Vector2 point) { window->PostClick(point); };
+                presses->Install(world, std::move(clicker));
                 presses->SetReadyCheck([] { return !Busy(); });
             }
             const auto pressesDone = [&presses] { return !presses || presses->done(); };
@@ -430,16 +457,36 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
             int ran = 0;
             int idleWaiting = 0;
             int quiet = 0;
+            bool windowOpen = window != nullptr;
+            // One frame: in the window (events, step, draw, show, paced by the window), or headless,
+            // paced to the wall clock while a request is pending, so time-outs mean seconds.
+            const auto step = [&] {
+                if (!windowOpen) {
+                    HeadlessRun::StepPaced(world, 1, [] { return false; });
+                    return;
+                }
+                if (!window->StepFrame(world)) {
+                    windowOpen = false;
+                    return;
+                }
+                window->EndFrame(world);
+            };
             // At least one frame, so a queued popup shows before the run can count as idle.
             do {
-                // Paced to the wall clock while a request is pending, so time-outs mean seconds.
-                HeadlessRun::StepPaced(world, 1, [] { return false; });
+                step();
                 ++ran;
                 const bool busy = Busy();
                 idleWaiting = !busy && !pressesDone() ? idleWaiting + 1 : 0;
                 quiet = !busy && pressesDone() ? quiet + 1 : 0;
-            } while (ran < frames && idleWaiting < kPressPatienceFrames &&
+            } while ((window == nullptr || windowOpen) && ran < frames &&
+                     idleWaiting < kPressPatienceFrames &&
                      (framesGiven || !pressesDone() || quiet < (presses ? kQuietFrames : 1)));
+            if (windowOpen && !framesGiven && pressesDone()) {
+                // The popup stays in the window, clickable, until the window is closed.
+                engine::Log::Info("the popup is shown in the window; close it to end the run");
+                while (windowOpen)
+                    step();
+            }
             if (!pressesDone()) {
                 err << "game: --press: '" << presses->waitingFor() << "' is missing or hidden ("
                     << presses->pressed() << " of " << presses->entries().size() << " pressed)\n";
@@ -449,14 +496,23 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
                 result = 1;
             }
             const std::string screenshot = commandLine.Value("screenshot").value_or("");
-            if (!screenshot.empty() && !engine::render::OffscreenTarget::WriteWorldPicture(
-                                           world, screenshot, engine::render::kDefaultWindowScale,
-                                           engine::io::Folders::PackagedPath() / "art"))
-                result = 1;
+            if (!screenshot.empty()) {
+                bool written = false;
+                if (windowOpen) {
+                    window->Draw(world);
+                    written = window->SaveScreenshot(screenshot);
+                } else {
+                    written = engine::render::OffscreenTarget::WriteWorldPicture(
+                        world, screenshot, engine::render::kDefaultWindowScale,
+                        engine::io::Folders::PackagedPath() / "art");
+                }
+                if (!written) result = 1;
+            }
             if (commandLine.Has("dump-ui")) engine::ui::DumpUi(out, world);
             if (commandLine.Has("dump-state")) out << StateTool::DumpState().dump(2) << "\n";
         }
         presses.reset();
+        window.reset();
         engine::Trace::Event("exit", {{"frames", world.frameCount()}});
         engine::Trace::Flush();
         LocalData::Reset();

@@ -34,6 +34,7 @@ struct UtilState {
     Util::LanguageTextSource languageText;
     Util::TemplateLoader templateLoader;
     std::function<bool()> iPhoneX;
+    Util::WebViewOpener webViewOpener;
 };
 
 UtilState& State() {
@@ -1099,6 +1100,18 @@ void Util::SetLanguageTextSource(LanguageTextSource source) {
 std::string Util::GetLanguageText(const std::string& textId) {
     const LanguageTextSource& source = State().languageText;
     return source ? source(textId) : LocalizedString::GetString(textId);
+}
+
+void Util::SetWebViewOpener(WebViewOpener opener) {
+    State().webViewOpener = std::move(opener);
+}
+
+void Util::OpenWebView(const std::string& address) {
+    if (State().webViewOpener) {
+        State().webViewOpener(address);
+        return;
+    }
+    engine::Log::Warning("web view: no web popup to open a page in");
 }
 
 void Util::ResetForTests() {

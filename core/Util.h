@@ -323,6 +323,13 @@ public:
     static void SetLanguageTextSource(LanguageTextSource source);
     static std::string GetLanguageText(const std::string& textId);
 
+    // Opens an address in the in-app web popup as a plain view, so no result reaches the popup
+    // queue (guide, terms and notice links). The view layer plugs the opener in; without one
+    // nothing opens (logged).
+    using WebViewOpener = std::function<void(const std::string& address)>;
+    static void SetWebViewOpener(WebViewOpener opener);
+    static void OpenWebView(const std::string& address);
+
     // Forgets the stored screen sizes, the currency cache and every plugged-in source.
     static void ResetForTests();
 };

@@ -158,7 +158,8 @@ void AddWallet(Context& c, json& body) {
     // An unlimited-lives period is sent as life -1 with its seconds left.
     const std::int64_t lifeFree = LifeFreeLeft(c);
     body["life"] = lifeFree > 0 ? json{{"life", -1}, {"next_time", lifeFree}} : LifeMap(c.user, c.now);
-    body["ruby"] = {{"ruby", c.user.ruby}, {"free", c.user.freeRuby}};
+    // The balance (bought and free rubies together, what purchases spend) and its free share.
+    body["ruby"] = {{"ruby", c.user.ruby + c.user.freeRuby}, {"free", c.user.freeRuby}};
     body["orange"] = c.user.orange;
     body["item_data"] = c.storage.Items(c.user.userId);
     std::size_t mails = 0;
@@ -457,14 +458,20 @@ Reply OnAuth(Context& c) {
 }
 
 // Server popup records (P_PopupInfo) of the configuration: "popups" go with every login,
-// "transfer_popups" with a guest's move to Facebook.
+// "transfer_popups" with a guest's move to Facebook. An add_info address that starts with
+// "/content/" (a picture, a page) is made absolute on this server's address.
 json ConfiguredPopups(const Context& c, const char* key) {
     json popups = json::array();
     const json configured = Fixture(c, key, json::array());
     if (!configured.is_array()) return popups;
     for (const auto& record : configured) {
         if (record.is_object() && record.contains("type") && record["type"].is_string()) {
-            popups.push_back(record);
+            json popup = record;
+            if (popup.contains("add_info") && popup["add_info"].is_object())
+                for (auto& [name, value] : popup["add_info"].items())
+                    if (value.is_string() && value.get<std::string>().starts_with("/content/"))
+                        value = c.config.baseUrl + value.get<std::string>();
+            popups.push_back(std::move(popup));
         } else {
             engine::Log::Warning("devserver: configuration popup without a type skipped");
         }
@@ -1306,7 +1313,7 @@ GameRules::GameRules(Storage& storage, RulesConfig config) : storage_(storage), 
     }
 }
 
-PlayerEdit GameRules::EditPlayer(const json& body) {
+PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
     if (!body.is_object()) return {"", "expected a JSON object"};
     const auto count = [](const json& value) {
         return value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
@@ -1315,6 +1322,9 @@ PlayerEdit GameRules::EditPlayer(const json& body) {
     for (const char* key : {"free_ruby", "ruby", "orange"}) {
         if (body.contains(key) && !count(body[key])) return {"", std::string(key) + " must be a count"};
     }
+    if (body.contains("life") && (!body["life"].is_number_integer() || body["life"].get<std::int64_t>() < 0 ||
+                                  body["life"].get<std::int64_t>() > kMaxLives))
+        return {"", "life must be a count of at most " + std::to_string(kMaxLives)};
     if (body.contains("user_id") && !body["user_id"].is_string()) return {"", "user_id must be text"};
     if (body.contains("items")) {
         if (!body["items"].is_object()) return {"", "items must map codes to counts"};
@@ -1345,6 +1355,11 @@ PlayerEdit GameRules::EditPlayer(const json& body) {
         if (body.contains("free_ruby")) user->freeRuby = body["free_ruby"].get<int>();
         if (body.contains("ruby")) user->ruby = body["ruby"].get<int>();
         if (body.contains("orange")) user->orange = body["orange"].get<int>();
+        if (body.contains("life")) {
+            // Below the maximum the refill period starts now.
+            user->lives = body["life"].get<int>();
+            user->lifeBase = user->lives < kMaxLives ? now : 0;
+        }
         if (body.contains("items")) {
             for (const auto& [code, value] : body["items"].items())
                 storage_.SetItem(user->userId, code, value.get<int>());

@@ -97,7 +97,8 @@ struct RulesConfig {
     std::string baseUrl;  // "https://127.0.0.1:PORT", the game and content server
     // The configuration file: {"events": [P_EventInfo...], "connect": {"MIN", "MAX", "notice",
     // "reward", or ToC_CONNECT fields}, "mails": [mail records for each new player, as
-    // AddTestMail takes them], "popups": [P_PopupInfo sent with each login], "attendance":
+    // AddTestMail takes them], "popups": [P_PopupInfo sent with each login; add_info addresses
+    // starting "/content/" made absolute on this server], "attendance":
     // ["D<day>:<item code>:<amount>", ...] (the seven-day run's rewards),
     // "init_options": {...}, "rank_info": {"F"|"G"|"H": [P_RankInfo...]}, "tournament_info":
     // [...], "tournament_grade": n, "league_info": [...], "league_grade": n, "league_result": n,
@@ -123,11 +124,12 @@ public:
     Reply Handle(const std::string& path, const std::string& cmd, const nlohmann::json& packet,
                  std::int64_t now);
 
-    // The test control "/dev/player": {"user_id"?, "free_ruby"?, "ruby"?, "orange"?, "items"?
-    // {code: count}, "stages"? {stage number: stars}} sets those values of that player, or of the
-    // player seen last without "user_id". Stages with stars are cleared: the head stage becomes
-    // the one after the highest of them. All or nothing: a value of the wrong kind changes nothing.
-    PlayerEdit EditPlayer(const nlohmann::json& body);
+    // The test control "/dev/player": {"user_id"?, "free_ruby"?, "ruby"?, "orange"?, "life"? 0-5,
+    // "items"? {code: count}, "stages"? {stage number: stars}} sets those values of that player, or
+    // of the player seen last without "user_id". Below 5 lives the refill period starts at `now`.
+    // Stages with stars are cleared: the head stage becomes the one after the highest of them. All
+    // or nothing: a value of the wrong kind changes nothing.
+    PlayerEdit EditPlayer(const nlohmann::json& body, std::int64_t now = 0);
 
     void SetBaseUrl(std::string baseUrl) { config_.baseUrl = std::move(baseUrl); }
 

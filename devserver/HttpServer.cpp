@@ -496,7 +496,7 @@ void HttpServer::OnPlayer(const httplib::Request& req, httplib::Response& res) {
     }
     const auto body = json::parse(req.body, nullptr, false);
     std::lock_guard lock(gameMutex_);
-    const PlayerEdit edit = rules_->EditPlayer(body);
+    const PlayerEdit edit = rules_->EditPlayer(body, Now());
     if (!edit.error.empty()) {
         res.status = 400;
         res.set_content(edit.error, "text/plain");

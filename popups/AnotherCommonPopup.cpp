@@ -5,6 +5,7 @@
 #include "core/Util.h"
 #include "engine/io/Log.h"
 #include "fx/SoundManager.h"
+#include "ui/ButtonBinding.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
@@ -59,12 +60,7 @@ void AnotherCommonPopup::AutoSetting() {
 }
 
 void AnotherCommonPopup::Bind(eui::Button* button, void (AnotherCommonPopup::*action)()) {
-    if (!button) return;
-    button->onClick.clear();
-    const engine::Ref<AnotherCommonPopup> self(this);
-    button->AddOnClick([self, action] {
-        if (AnotherCommonPopup* view = self.get()) (view->*action)();
-    });
+    SetButtonAction(button, this, action);
 }
 
 void AnotherCommonPopup::SetData(const std::shared_ptr<PopupData>& record) {

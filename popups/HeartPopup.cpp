@@ -23,6 +23,7 @@
 #include "shop/PriceTime.h"
 #include "shop/RubyshopPopup.h"
 #include "social/FacebookManager.h"
+#include "ui/ButtonBinding.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
@@ -113,18 +114,11 @@ void HeartPopup::AutoSetting() {
     lblWatchDisable = part("content/heartAd/lblWatchDisable", label);
     if (PopupFrame* frame = popupFrame.get())
         frame->AutoSetting(PopupFrame::SizeType::Medium, rootPanel.get());
-    const engine::Ref<HeartPopup> self(this);
-    const auto bind = [self](const engine::Ref<eui::Button>& b, void (HeartPopup::*action)()) {
-        if (eui::Button* live = b.get())
-            live->AddOnClick([self, action] {
-                if (HeartPopup* popup = self.get()) (popup->*action)();
-            });
-    };
-    bind(btnAd, &HeartPopup::OnClickAdShow);
-    bind(btnAskFriends, &HeartPopup::OnClickAskFriends);
-    bind(btnFullLives, &HeartPopup::OnClickFullLives);
-    bind(btnClose, &HeartPopup::OnClickClose);
-    bind(btnInvite, &HeartPopup::OnClickInvite);
+    AddButtonAction(btnAd.get(), this, &HeartPopup::OnClickAdShow);
+    AddButtonAction(btnAskFriends.get(), this, &HeartPopup::OnClickAskFriends);
+    AddButtonAction(btnFullLives.get(), this, &HeartPopup::OnClickFullLives);
+    AddButtonAction(btnClose.get(), this, &HeartPopup::OnClickClose);
+    AddButtonAction(btnInvite.get(), this, &HeartPopup::OnClickInvite);
     SetText(lblAskFriends, LocalizedString::GetString("406"));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/io/AssetKey.h"
 #include "engine/io/Log.h"
 #include "fx/SoundManager.h"
+#include "ui/ButtonBinding.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupTypes.h"
 #include "ui/PopupViewTemplates.h"
@@ -55,17 +56,10 @@ void MediumNoticePopup::AutoSetting() {
     btnYes = Part<eui::Button>("btnYes");
     btnNo = Part<eui::Button>("btnNo");
     if (PopupFrame* f = popupFrame.get()) f->AutoSetting(PopupFrame::SizeType::Medium, rootPanel.get());
-    const engine::Ref<MediumNoticePopup> self(this);
-    const auto bind = [&self](eui::Button* button, void (MediumNoticePopup::*action)()) {
-        if (!button) return;
-        button->AddOnClick([self, action] {
-            if (MediumNoticePopup* view = self.get()) (view->*action)();
-        });
-    };
-    bind(btnOk.get(), &MediumNoticePopup::OnClickOk);
-    bind(btnYes.get(), &MediumNoticePopup::OnClickYes);
-    bind(btnNo.get(), &MediumNoticePopup::OnClickClose);
-    bind(btnClose.get(), &MediumNoticePopup::OnClickClose);
+    AddButtonAction(btnOk.get(), this, &MediumNoticePopup::OnClickOk);
+    AddButtonAction(btnYes.get(), this, &MediumNoticePopup::OnClickYes);
+    AddButtonAction(btnNo.get(), this, &MediumNoticePopup::OnClickClose);
+    AddButtonAction(btnClose.get(), this, &MediumNoticePopup::OnClickClose);
 }
 
 void MediumNoticePopup::SetData(const std::shared_ptr<PopupData>& record) {

@@ -24,6 +24,7 @@
 #include "social/ChampionsLeagueData.h"
 #include "social/TournamentData.h"
 #include "social/UIHighScoreUsers.h"
+#include "ui/ButtonBinding.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
@@ -159,19 +160,13 @@ void StartPopup::AutoSetting() {
     highScoreUsers = part("UIHighScoresUsers", static_cast<UIHighScoreUsers*>(nullptr));
     if (UIHighScoreUsers* strip = highScoreUsers.get()) strip->AutoSetting();
 
+    AddButtonAction(btnClose.get(), this, &StartPopup::OnClickClose);
+    AddButtonAction(btnPlay.get(), this, &StartPopup::OnClickPlay);
+    AddButtonAction(btnQuestion.get(), this, &StartPopup::OnClickQuestion);
+    AddButtonAction(btnNext.get(), this, &StartPopup::OnClickNext);
+    AddButtonAction(btnRetry.get(), this, &StartPopup::OnClickRetry);
+    AddButtonAction(btnFailClose.get(), this, &StartPopup::OnClickFailClose);
     const engine::Ref<StartPopup> self(this);
-    const auto bind = [self](const engine::Ref<eui::Button>& button, void (StartPopup::*action)()) {
-        if (eui::Button* b = button.get())
-            b->AddOnClick([self, action] {
-                if (StartPopup* popup = self.get()) (popup->*action)();
-            });
-    };
-    bind(btnClose, &StartPopup::OnClickClose);
-    bind(btnPlay, &StartPopup::OnClickPlay);
-    bind(btnQuestion, &StartPopup::OnClickQuestion);
-    bind(btnNext, &StartPopup::OnClickNext);
-    bind(btnRetry, &StartPopup::OnClickRetry);
-    bind(btnFailClose, &StartPopup::OnClickFailClose);
     for (int i = 0; i < MaxUIStartItem; ++i) {
         StartItemSlot& slot = slots[static_cast<size_t>(i)];
         if (eui::Toggle* toggle = slot.toggle.get())

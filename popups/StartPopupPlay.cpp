@@ -327,11 +327,16 @@ void StartPopup::LoadInGame(const std::string& packetName, const std::string& /*
     LocalData::exitGameSceneHeartShortage = false;
     StageManager* stage = StageManager::GetInstance();
     stage->SaveStageNum(_stageData->stageNum, _stageData->stageSequence);
-    stage->AfterSendStartGame(true, _startItem, crownLevel, failCount, -1, -1);
+    // A played stage takes its sub-stage by the fail count: no editor choice.
+    constexpr int kNoEditSubStage = -1;
+    constexpr int kNoEditorFailCount = -1;
+    stage->AfterSendStartGame(true, _startItem, crownLevel, failCount, kNoEditSubStage, kNoEditorFailCount);
     engine::Trace::Event("startPopup.play", {{"stage", _stageData->stageNum},
                                              {"startItems", _startItem},
                                              {"crownLevel", crownLevel},
-                                             {"failCount", failCount}});
+                                             {"failCount", failCount},
+                                             {"editSubStageIndex", kNoEditSubStage},
+                                             {"editorFailCount", kNoEditorFailCount}});
     if (ObjPoolManager* pools = ObjPoolManager::GetInstance()) pools->ReleasePool();
     if (!fromIngame) {
         LocalData::SetClearLastPlayedData();

@@ -7,6 +7,7 @@
 #include "fx/SoundManager.h"
 #include "popups/NoticePopupNoviewData.h"
 #include "shop/PiggyBankData.h"
+#include "ui/ButtonBinding.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupTypes.h"
 #include "ui/PopupViewTemplates.h"
@@ -96,13 +97,7 @@ void CommonPopup::AutoSetting() {
 }
 
 void CommonPopup::BindMain(eui::Button* button, void (CommonPopup::*action)()) {
-    if (!button) return;
-    button->onClick.clear();
-    if (!action) return;
-    const engine::Ref<CommonPopup> self(this);
-    button->AddOnClick([self, action] {
-        if (CommonPopup* view = self.get()) (view->*action)();
-    });
+    SetButtonAction(button, this, action);
 }
 
 void CommonPopup::SetData(const std::shared_ptr<PopupData>& record) {

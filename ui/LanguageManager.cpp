@@ -1,10 +1,21 @@
 #include "ui/LanguageManager.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/io/Folders.h"
 
 namespace {
 
 using engine::services::DeviceLanguage;
+
+// The design fonts the swap looks for, and the substitute fonts' resource names.
+constexpr const char* kKoreanFont = "KoreanPONMR";
+constexpr const char* kKoreanTitleFont = "KoreanPONMR_Title";
+constexpr const char* kKoreanBoldFont = "NotosansKrBoldLight";
+constexpr const char* kJapaneseFont = "TBRGDE_0PH";
 
 constexpr std::array<LanguageManager::LanguageRow, 9> kLanguages{{
     {Language::NONE, "", ""},
@@ -76,7 +87,35 @@ bool LanguageManager::IsLanguage(const std::string& code) const {
     return !current.empty() && code == current;
 }
 
-void LanguageManager::LoadFont(Language) {}
+void LanguageManager::LoadFont(Language) {
+    const auto load = [](const char* name) {
+        const std::filesystem::path folder = engine::io::Folders::PackagedPath() / "Fonts";
+        for (const char* extension : {".ttf", ".otf"}) {
+            std::error_code error;
+            if (std::filesystem::is_regular_file(folder / (std::string(name) + extension), error))
+                return std::string(name);
+        }
+        return std::string();
+    };
+    _fontNotosansKrBold = load(kKoreanBoldFont);
+    _fontJapan = load(kJapaneseFont);
+}
+
+void LanguageManager::SwapFont(engine::ui::Label& label) const {
+    if (_currentLanguage == Language::ENG || label.font.empty()) return;
+    if (_currentLanguage == Language::JAP) {
+        if (label.font != kKoreanFont && !_fontJapan.empty()) label.font = _fontJapan;
+    } else if (label.font == kKoreanTitleFont && !_fontNotosansKrBold.empty()) {
+        label.font = _fontNotosansKrBold;
+    }
+}
+
+void LanguageManager::SetListItemLocallize(engine::GameObject* root) {
+    const LanguageManager* languages = PeekInstance();
+    if (!root || !languages) return;
+    for (engine::ui::Label* label : root->GetComponentsInChildren<engine::ui::Label>(true))
+        languages->SwapFont(*label);
+}
 
 std::string LanguageManager::GetChampionsLeagueName() const {
     const LanguageRow* row = FindRow(_currentLanguage);

@@ -7,7 +7,9 @@
 
 #include "app/BuildSetting.h"
 #include "core/cSingletonObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/services/DeviceInfo.h"
+#include "engine/ui/Label.h"
 
 // The languages of the game. The values equal the engine numbers the game's data was made with.
 enum class Language : int {
@@ -53,12 +55,19 @@ public:
     Language language() const { return _currentLanguage; }
     // True when code is the current language's code in the stage data file (exact comparison).
     bool IsLanguage(const std::string& code) const;
-    // Loads the two substitute fonts. The font swap needs the widget toolkit's fonts; until
-    // they exist this loads nothing, and labels keep their design fonts.
+    // Loads the two substitute fonts from the packaged assets ("Fonts/NotosansKrBoldLight" and
+    // "Fonts/TBRGDE_0PH", as .ttf or .otf); a font that is not there stays unloaded, and labels
+    // keep their design fonts. The language is not read.
     void LoadFont(Language eLanguage);
-    // Applies the current language's substitute fonts to every label under root. Labels keep
-    // their design fonts until the toolkit has font assets, so this changes nothing yet.
-    static void SetListItemLocallize(engine::GameObject* root) { (void)root; }
+    // The loaded substitute fonts by name; empty while not loaded.
+    const std::string& GetNotoSansKB() const { return _fontNotosansKrBold; }
+    const std::string& GetJapenFont() const { return _fontJapan; }
+    // Swaps a label's font for the current language: nothing in English; in Japanese every
+    // font but "KoreanPONMR" becomes the Japanese font; otherwise "KoreanPONMR_Title" becomes the
+    // Korean bold font. Labels without a font name, and fonts that are not loaded, stay.
+    void SwapFont(engine::ui::Label& label) const;
+    // The font swap on every label under a list row, inactive ones included.
+    static void SetListItemLocallize(engine::GameObject* root);
     // The champions-league title sprite of the current language (empty for NONE).
     std::string GetChampionsLeagueName() const;
 
@@ -73,6 +82,8 @@ public:
     const std::string _russian{LanguageCode(Language::RUS)};
 
     Language _currentLanguage = Language::ENG;
+    std::string _fontNotosansKrBold;
+    std::string _fontJapan;
     // Not read.
     Language _editorLangue = Language::ENG;
 };

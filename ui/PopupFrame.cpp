@@ -2,6 +2,7 @@
 
 #include "core/LocalData.h"
 #include "engine/anim/Renderer.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "events/EventSkinData.h"
 #include "ui/RenderQueueModifier.h"
 #include "ui/UIManager.h"
@@ -15,21 +16,36 @@ constexpr const char* kSmallBubble = "popup_small";
 constexpr const char* kUpsideParticle = "popup_upside_par";
 constexpr std::array<const char*, 3> kBoneNames{"fx_01", "fx_02", "fx_03"};
 
+// The decoration's stand-ins draw with a tinted material, as the frame's effects do, so a fade of
+// the popup reaches them.
+template <class R>
+R* AddTintedRenderer(engine::GameObject* object, const std::string& name) {
+    R* renderer = object->GetComponent<R>();
+    if (!renderer) renderer = object->AddComponent<R>();
+    auto material = std::make_shared<engine::anim::Material>(name, "Particles/Alpha Blended");
+    material->SetColor("_TintColor", engine::Color::White());
+    renderer->SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
 PopupFrame::Services DefaultServices() {
     PopupFrame::Services s;
     s.loadSpineObject = [](const std::string& asset, engine::GameObject* parent) {
         engine::GameObject* object = engine::GameObject::Create(asset, parent);
         object->AddComponent<engine::anim::SkeletonAnimation>(asset)->Initialize(true);
+        AddTintedRenderer<engine::anim::MeshRenderer>(object, asset);
         return object;
     };
     s.loadEffectObject = [](const std::string& effect, engine::GameObject* parent) {
-        return engine::GameObject::Create(effect, parent);
+        engine::GameObject* object = engine::GameObject::Create(effect, parent);
+        AddTintedRenderer<engine::anim::ParticleSystemRenderer>(object, effect);
+        return object;
     };
     s.playEffect = [](const std::string& effect, engine::GameObject* parent, engine::Vector3 worldPosition,
                       const std::string& sortingLayer, int sortingOrder) {
         engine::GameObject* object = engine::GameObject::Create(effect, parent);
         object->SetPosition(worldPosition);
-        auto* renderer = object->AddComponent<engine::anim::ParticleSystemRenderer>();
+        auto* renderer = AddTintedRenderer<engine::anim::ParticleSystemRenderer>(object, effect);
         renderer->sortingLayerName = sortingLayer;
         renderer->sortingOrder = sortingOrder;
         return object;

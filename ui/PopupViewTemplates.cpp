@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "core/Util.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
@@ -12,6 +13,7 @@
 #include "popups/AttendancePopup.h"
 #include "popups/BuyItemPopup.h"
 #include "popups/HeartPopup.h"
+#include "popups/ImagePopup.h"
 #include "popups/MailItemPopup.h"
 #include "popups/MailPopup.h"
 #include "popups/MediumNoticePopup.h"
@@ -46,6 +48,7 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("BuyItemPopup", &BuyItemPopup::Build);
     add("CommonPopup", &CommonPopup::Build);
     add("HeartPopup", &HeartPopup::Build);
+    add("ImagePopup", &ImagePopup::Build);
     add("LobbyADpopup", &LobbyADPopup::Build);
     add("MailItemPopup", &MailItemPopup::Build);
     add("MailPopup", &MailPopup::Build);
@@ -77,6 +80,7 @@ void EnsurePopupViewTemplates() {
     RegisterPopupViewTemplates([](std::string name, ViewTemplates::Builder builder) {
         if (!ViewTemplates::Has(name)) ViewTemplates::Register(std::move(name), std::move(builder));
     });
+    Util::SetWebViewOpener(&WebviewPopup::OpenWebView);
 }
 
 namespace popup_template {

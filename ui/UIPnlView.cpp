@@ -12,15 +12,6 @@
 
 namespace eui = engine::ui;
 
-namespace {
-
-// Font names the language swap knows: labels set in the Korean title font take the bold
-// substitute outside Japanese, and every other font takes the Japanese one in Japanese.
-constexpr const char* kKoreanFont = "KoreanPONMR";
-constexpr const char* kKoreanTitleFont = "KoreanPONMR_Title";
-
-}  // namespace
-
 void UIPnlView::Awake() {
     if (_created) return;
     _created = true;
@@ -80,6 +71,9 @@ void UIPnlView::AutoSetting() {
     lbl_langList.clear();
     for (eui::Label* label : self->GetComponentsInChildren<eui::Label>(true))
         if (!label->font.empty()) lbl_langList.emplace_back(label);
+    languageUtils.clear();
+    for (UILanguageUtil* util : self->GetComponentsInChildren<UILanguageUtil>(true))
+        languageUtils.emplace_back(util);
 }
 
 void UIPnlView::SetIsPlayAnimation(bool playing) {
@@ -290,20 +284,14 @@ void UIPnlView::PlayTweenAnimation(int group, bool forward) {
     }
 }
 
+void UIPnlView::SetLanguageUtil() {
+    for (const auto& util : languageUtils)
+        if (UILanguageUtil* live = util.get()) live->SetLabelSetting();
+}
+
 void UIPnlView::SetLocalizing() {
-    if (lbl_langList.empty()) return;
-    LanguageManager* languages = LanguageManager::PeekInstance();
-    const Language language = languages ? languages->language() : Language::ENG;
-    if (language == Language::ENG) return;
-    // While a substitute font is not loaded the design fonts stay.
-    const std::string& japanese = SubstituteFonts().japanese;
-    const std::string& koreanBold = SubstituteFonts().koreanBold;
-    for (const auto& label : lbl_langList) {
-        if (!label) continue;
-        if (language == Language::JAP) {
-            if (label->font != kKoreanFont && !japanese.empty()) label->font = japanese;
-        } else if (label->font == kKoreanTitleFont && !koreanBold.empty()) {
-            label->font = koreanBold;
-        }
-    }
+    const LanguageManager* languages = LanguageManager::PeekInstance();
+    if (!languages) return;
+    for (const auto& label : lbl_langList)
+        if (eui::Label* live = label.get()) languages->SwapFont(*live);
 }

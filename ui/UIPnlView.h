@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Tweener.h"
+#include "ui/UILanguageUtil.h"
 #include "ui/UI_VIEW.h"
 
 class UIManager;
@@ -58,6 +59,7 @@ public:
     std::vector<std::string> buttonNoAnimation;
     // Labels whose font the language may swap.
     std::vector<engine::Ref<engine::ui::Label>> lbl_langList;
+    std::vector<engine::Ref<UILanguageUtil>> languageUtils;
     // The animator on the view's own object whose controller is named "Popup"; none otherwise.
     engine::Ref<engine::anim::Animator> popupAnimator;
 
@@ -117,20 +119,10 @@ public:
     bool IsCompleteHideAnimation();
     // Plays every tween of a group: forward from factor 0, otherwise from factor 1 backward.
     void PlayTweenAnimation(int group, bool forward);
-    // Per-language label settings (none in this build's templates).
-    void SetLanguageUtil() {}
+    // Applies the per-language settings of every label of the view that has them.
+    void SetLanguageUtil();
     // Swaps the fonts of the listed labels for the current language.
     void SetLocalizing();
-    // The substitute fonts of the language swap, set when the language layer has loaded them
-    // (empty: not loaded).
-    struct Fonts {
-        std::string japanese;
-        std::string koreanBold;
-    };
-    static Fonts& SubstituteFonts() {
-        static Fonts fonts;
-        return fonts;
-    }
     void SetFinishCallBack(std::function<void()> callback) { _finishCallBack = std::move(callback); }
 
     void Awake() override;

@@ -4,6 +4,7 @@
 #include "engine/io/Log.h"
 #include "engine/scene/World.h"
 #include "engine/services/WebView.h"
+#include "ui/ButtonBinding.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
 #include "ui/PopupViewTemplates.h"
@@ -49,16 +50,9 @@ void WebviewPopup::AutoSetting() {
     btnBack = Part<eui::Button>("btnBack");
     imgBg = Part<eui::Sprite>("imgBg");
     textureDummy = Part<eui::Sprite>("textureDummy");
-    const engine::Ref<WebviewPopup> self(this);
-    const auto bind = [self](const engine::Ref<eui::Button>& button, void (WebviewPopup::*action)()) {
-        if (eui::Button* b = button.get())
-            b->AddOnClick([self, action] {
-                if (WebviewPopup* view = self.get()) (view->*action)();
-            });
-    };
-    bind(btnClose, &WebviewPopup::OnClickClose);
-    bind(btnNext, &WebviewPopup::OnClickNext);
-    bind(btnBack, &WebviewPopup::OnClickBack);
+    AddButtonAction(btnClose.get(), this, &WebviewPopup::OnClickClose);
+    AddButtonAction(btnNext.get(), this, &WebviewPopup::OnClickNext);
+    AddButtonAction(btnBack.get(), this, &WebviewPopup::OnClickBack);
 }
 
 void WebviewPopup::SetData(const std::shared_ptr<PopupData>& record) {

@@ -1,6 +1,7 @@
 #include "engine/anim/Renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene/GameObject.h"
 
@@ -66,6 +67,11 @@ std::shared_ptr<Material> Renderer::material() {
         ownsFirst_ = true;
     }
     return materials_[0];
+}
+
+void Renderer::SetMaterial(std::shared_ptr<Material> material) {
+    SetSharedMaterial(std::move(material));
+    ownsFirst_ = materials_[0] != nullptr;
 }
 
 bool Renderer::isDrawn() const {

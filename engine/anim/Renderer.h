@@ -79,6 +79,8 @@ public:
     // This renderer's own copy of its first material, made on first use (a new material when
     // it had none); later changes to it touch no other renderer.
     std::shared_ptr<Material> material();
+    // Makes the material this renderer's own first material (what material() returns from now on).
+    void SetMaterial(std::shared_ptr<Material> material);
 
     void SetPropertyBlock(const MaterialProperties& block) { block_ = block; }
     void GetPropertyBlock(MaterialProperties& block) const { block = block_; }

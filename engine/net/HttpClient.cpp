@@ -123,6 +123,8 @@ namespace {
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* request = static_cast<HttpRequest*>(user);
     const std::size_t bytes = size * count;
+    if (request->maxResponseBytes > 0 && request->response.size() + bytes > request->maxResponseBytes)
+        return 0;
     try {
         request->response.append(data, bytes);
     } catch (const std::exception&) {

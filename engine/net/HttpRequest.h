@@ -47,6 +47,9 @@ public:
     // Headers of the final response, names in lower case; a repeated header's values are joined
     // with ", ".
     std::map<std::string, std::string> responseHeaders;
+    // When above 0, a body longer than this many bytes ends the transfer with an error (set it
+    // before the next Poll).
+    std::size_t maxResponseBytes = 0;
 
     // Called once from HttpClient::Poll when the request finishes or fails (never for an abort,
     // never from inside Get/Post). Set it before the next Poll. It is released after the call, so

@@ -47,7 +47,11 @@ ui::DrawKey KeyForRenderer(const anim::Renderer* renderer, const ui::Panel* pane
 Color MaterialTint(const anim::Renderer* renderer) {
     if (!renderer) return Color::White();
     auto material = renderer->sharedMaterial();
-    return material ? material->color : Color::White();
+    if (!material) return Color::White();
+    // Particle and skeleton shaders tint by "_TintColor" (or "_Color") on top of the main colour.
+    for (const char* property : {"_TintColor", "_Color"})
+        if (material->HasColor(property)) return material->color * material->GetColor(property);
+    return material->color;
 }
 
 ui::Rect BoxAround(const GameObject* object, float size) {

@@ -28,6 +28,9 @@ public:
     int spacingX = 0;
     int spacingY = 0;
     bool outline = false;
+    bool shadow = false;  // a drop shadow in outlineColor at outlineDistance (not drawn by the window yet)
+    bool bold = false;
+    bool italic = false;
     Color outlineColor = Color::Black();
     Vector2 outlineDistance{1.0f, 1.0f};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,6 +94,30 @@ TEST_F(PopupToolTest, PressesTouchWidgetsOnceIdleAndTheBackKeyCloses) {
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("'btnOk'"), std::string::npos) << missing.err;
     EXPECT_EQ(Run({"--popup", "COMMON", "--press", ";"}).code, 2);
+}
+
+TEST_F(PopupToolTest, WithTheWindowThePopupIsDrawnThereAndTakesItsClicks) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const fs::path data = WriteData({{"title", "t"}, {"message", "m"}, {"buttonType", "YESNO"}});
+    const fs::path shot = dir / "shot.png";
+    const Result run =
+        Run({"--popup", "COMMON", "--popup-data", data.string(), "--window", "--window-scale", "0.5",
+             "--press", "CommonPopup/btnYes", "--frames", "120", "--screenshot", shot.string()});
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::ifstream png(shot, std::ios::binary);
+    std::string header(24, '\0');
+    ASSERT_TRUE(png.read(header.data(), 24));
+    const auto big = [&header](int at) {
+        return (static_cast<unsigned char>(header[at]) << 24) |
+               (static_cast<unsigned char>(header[at + 1]) << 16) |
+               (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]);
+    };
+    if (big(16) != 360) GTEST_SKIP() << "no off-screen video driver: the run fell back to headless";
+    EXPECT_EQ(big(20), 640) << "the window's own picture, at its scale";
+    const auto results = TraceEvents("ui.popup.result");
+    ASSERT_EQ(results.size(), 1u) << "the press went through the window's mouse events";
+    EXPECT_EQ(results[0]["result"], "OK");
 }
 
 TEST_F(PopupToolTest, TheItemPurchasePopupSellsFromTheRepliesPrices) {

@@ -848,6 +848,16 @@ TEST(DevServerControls, PlayerValuesAreSetAllOrNothing) {
     // Without an id the player seen last.
     ASSERT_TRUE(server.SetPlayer({{"orange", 7}}));
     EXPECT_EQ(Game(server, player, "ToS_INIT").body["orange"], 7);
+
+    // Lives below the maximum start their refill period at the server's time.
+    ASSERT_TRUE(server.SetClock(1700000000));
+    EXPECT_FALSE(server.SetPlayer({{"life", 6}}));
+    ASSERT_TRUE(server.SetPlayer({{"life", 0}}));
+    auto empty = Game(server, player, "ToS_INIT");
+    EXPECT_EQ(empty.body["life"]["life"], 0) << empty.body.dump();
+    EXPECT_EQ(empty.body["life"]["next_time"], 1800);
+    ASSERT_TRUE(server.SetPlayer({{"life", 5}}));
+    EXPECT_EQ(Game(server, player, "ToS_INIT").body["life"]["life"], 5);
 }
 
 TEST(DevServerConfig, EventsAndFixturesComeFromTheConfigurationFile) {
@@ -935,7 +945,7 @@ TEST(DevServerStages, FirstClearsEarnOrangesAndFillThePiggyBank) {
 }
 
 // The sample configuration: chests on stages 108 and 112, a star box of three weighted boxes,
-// the title interstitial.
+// the title, heart and clear ads, a star league, a sale and an image notice.
 TEST(DevServerConfig, TheSampleEventsPutChestsOn108And112AndFillTheStarBox) {
     DevServerProcess server({}, {"--events", GAME_SAMPLE_EVENTS});
     const Player player = NewGuest(server);
@@ -950,6 +960,18 @@ TEST(DevServerConfig, TheSampleEventsPutChestsOn108And112AndFillTheStarBox) {
     std::sort(chestStages.begin(), chestStages.end());
     EXPECT_EQ(chestStages, (std::vector<int>{108, 112}));
     EXPECT_EQ(events["AD_CONFIG"]["START_AD_USE"], "1");
+    // The heart and clear ads, a star league and a start-item sale.
+    EXPECT_EQ(events["AD_CONFIG"]["LIFE_AD_USE"], "1");
+    EXPECT_EQ(events["AD_CONFIG"]["CLEAR_AD_USE"], "1");
+    ASSERT_TRUE(events.contains("TOURNAMENT"));
+    EXPECT_EQ(events["TOURNAMENT"]["TM_MAX_STAGE"], "15");
+    const Answer init = Game(server, player, "ToS_INIT");
+    EXPECT_EQ(init.body["price_time"]["START"], "2026-01-01 00:00:00~2036-12-31 23:59:59");
+    EXPECT_EQ(init.body["price_data"]["START"]["S_02_RANDOM_FORK"][0]["original_price"], 8);
+    // The image notice points at the picture of this server's content folder.
+    const json notice = init.body["popups"][0]["add_info"];
+    EXPECT_EQ(notice["NOTI_TYPE"], "IMG");
+    EXPECT_EQ(notice["IMG_URL"], server.baseUrl() + "/content/notice.png");
 
     // Too few stars: nothing is picked and nothing is used up.
     const auto early = Game(server, player, "ToS_REWARD_STARBOX");
@@ -1074,7 +1096,8 @@ TEST(DevServerAttendance, OneStepPerServerDayAndTheDaysReward) {
     const json config = json::parse(R"({
       "attendance": ["D1:RUBY:5", "D2:B_01_HAMMER:2", "D3:RUBY:7", "D4:RUBY:1", "D5:RUBY:1", "D6:RUBY:1",
                      "D7:LIFE_FREE_60:1", "broken"],
-      "popups": [{"type": "REVIEW", "add_info": {"URL": "https://example.com/"}}, {"title": "no type"}]
+      "popups": [{"type": "REVIEW", "add_info": {"URL": "https://example.com/", "IMG_URL": "/content/a.png"}},
+                 {"title": "no type"}]
     })");
     std::ofstream(root / "config.json") << config.dump();
     DevServerProcess server({}, {"--events", (root / "config.json").string()});
@@ -1093,6 +1116,9 @@ TEST(DevServerAttendance, OneStepPerServerDayAndTheDaysReward) {
     const auto first = Game(server, player, "ToS_INIT");
     ASSERT_EQ(first.name, "ToC_INIT") << server.logText();
     EXPECT_EQ(first.body["popups"][0]["type"], "REVIEW");
+    EXPECT_EQ(first.body["popups"][0]["add_info"]["IMG_URL"], server.baseUrl() + "/content/a.png")
+        << "a content address is made absolute on the server";
+    EXPECT_EQ(first.body["popups"][0]["add_info"]["URL"], "https://example.com/");
     EXPECT_EQ(first.body["popups"].size(), 2u) << "the configured popup and the attendance";
     EXPECT_EQ(attendance(first)["DAY_COUNT"], "1");
     EXPECT_EQ(attendance(first)["START_DATE"], "2023-02-27 00:00:00");

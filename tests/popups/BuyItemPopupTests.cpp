@@ -3,6 +3,7 @@
 
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
+#include "board/StageManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/Util.h"
@@ -117,6 +118,17 @@ TEST_F(BuyItemPopupTest, ExactlyThePriceSendsOneLessOpensTheRubyShop) {
     ASSERT_TRUE(LocalData::currBuyData.has_value());
     EXPECT_EQ(LocalData::currBuyData->itemCode, "S_02_RANDOM_FORK");
     EXPECT_EQ(LocalData::currBuyData->amount, 3);
+}
+
+TEST_F(BuyItemPopupTest, TheBoardTakesNoTapsWhileItIsOpen) {
+    StageManager* board = StageManager::GetInstance();
+    ASSERT_FALSE(board->isShowOptionPopup());
+    OpenBooster(StageItemType::StageItemType_Brush);
+    ASSERT_TRUE(Shown("BuyItemPopup"));
+    EXPECT_TRUE(board->isShowOptionPopup()) << "the board's taps are held";
+    BackKey();
+    EXPECT_FALSE(Shown("BuyItemPopup"));
+    EXPECT_FALSE(board->isShowOptionPopup());
 }
 
 TEST_F(BuyItemPopupTest, ABoughtBoosterQueuesTheRewardAndBroadcastsItsCode) {

@@ -6,6 +6,9 @@
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
 #include "app/SceneManager.h"
+#include "board/StageInfo.h"
+#include "board/StageManager.h"
+#include "core/DataReader.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/StageArrData.h"
@@ -178,6 +181,29 @@ TEST_F(StartPopupTest, TheCrownFliesFromTheLastShownLevel) {
     EXPECT_EQ(crown->GetBackupCrownLeve(), 3);
 }
 
+TEST_F(StartPopupTest, TheFirstStagesShowTheirLockedSlotsDisabled) {
+    struct Case {
+        int stage;
+        std::vector<bool> disabled;
+    };
+    const Case cases[] = {
+        {101, {true, true, true, true}},
+        {102, {false, true, true, true}},
+        {103, {false, false, true, true}},
+        {105, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        Open(StartPopup::SubType::Start, c.stage);
+        for (int slot = 0; slot < 4; ++slot) {
+            const std::string base = "StartPopup/front/start/startItem/startItem_0" + std::to_string(slot);
+            EXPECT_EQ(Find(base + "/disable")->activeSelf(), c.disabled[slot]) << c.stage << " slot " << slot;
+            EXPECT_EQ(Find(base + "/enable")->activeSelf(), !c.disabled[slot]) << c.stage << " slot " << slot;
+        }
+        ui->HidePanel(UI_VIEW::StartPopup);
+        Settle();
+    }
+}
+
 TEST_F(StartPopupTest, PlayWithoutALifeOpensTheHeartPopupAndSendsNothing) {
     LocalData::playerData->lifeCount(0);
     Open(StartPopup::SubType::Start, 105);
@@ -300,6 +326,28 @@ TEST_F(StartPopupTest, FailGoalsShowWhatWasMissed) {
     popup()->SetFinishFailedPopup(Clear1Tag::COMPLETE1_BLOCKPERCENT, "80");
     EXPECT_TRUE(Find("StartPopup/front/fail/missionInfo/objBlockPercent")->activeSelf());
     popup()->SetFinishFailedPopup(static_cast<Clear1Tag>(42), "junk");
+}
+
+TEST_F(StartPopupTest, AFailedEventRunStageOffersOnlyClose) {
+    struct Case {
+        int sequence;
+        bool retry;
+    };
+    for (const Case& c : {Case{99999, true}, Case{100000, false}}) {
+        // The board's stage carries the sequence number of its record (an empty block here).
+        DataReader reader(std::string("\xFF\x05\x02", 3) + std::string(12, '\0'));
+        StageInfo stage;
+        ASSERT_TRUE(stage.LoadStageInfo(reader, c.sequence, 105, false, StageFormat{2, 0}));
+        StageManager::GetInstance()->SetStage(std::move(stage), {});
+        Open(StartPopup::SubType::Fail, 105);
+        world.RunFrames(120);
+        EXPECT_EQ(Find("StartPopup/front/fail/btnRetry")->activeSelf(), c.retry) << c.sequence;
+        if (!c.retry) {
+            EXPECT_TRUE(Find("StartPopup/front/fail/btnClose")->activeSelf()) << "the fail close";
+        }
+        ui->HidePanel(UI_VIEW::StartPopup);
+        Settle();
+    }
 }
 
 TEST_F(StartPopupTest, RetryWithoutALifeLeavesForTheLobbyWithTheHeartShortage) {

@@ -5,7 +5,10 @@
 
 #include "engine/anim/Renderer.h"
 #include "engine/scene/World.h"
+#include "ui/AnimatedAlphaEffect.h"
+#include "ui/AnimatedAlphaPopup.h"
 #include "ui/PopupFrame.h"
+#include "ui/RenderQ.h"
 #include "ui/RenderQueueModifier.h"
 
 namespace {
@@ -28,9 +31,7 @@ protected:
         const auto defaultEffect = s.loadEffectObject;
         s.loadEffectObject = [this, defaultEffect](const std::string& effect, engine::GameObject* parent) {
             loads.push_back(effect);
-            engine::GameObject* object = defaultEffect(effect, parent);
-            object->AddComponent<engine::anim::ParticleSystemRenderer>();
-            return object;
+            return defaultEffect(effect, parent);
         };
         view = engine::GameObject::Create("View");
         panel = view->AddComponent<engine::ui::Panel>();
@@ -109,6 +110,68 @@ TEST_F(PopupFrameTest, BackgroundsAndSkins) {
     frame->SetPosHeight(-12, 300);
     EXPECT_EQ(frame->imgBg->height(), 300);
     EXPECT_EQ(frame->imgBg->gameObject()->localPosition(), engine::Vector3(0.0f, -12.0f, 0.0f));
+}
+
+TEST_F(PopupFrameTest, APrivateRenderQueueIsACopyOfTheSharedMaterial) {
+    engine::GameObject* effect = engine::GameObject::Create("effect");
+    auto* renderer = effect->AddComponent<engine::anim::ParticleSystemRenderer>();
+    auto shared = std::make_shared<engine::anim::Material>("bubble", "Particles");
+    renderer->SetSharedMaterial(shared);
+    engine::GameObject* bare = engine::GameObject::Create("bare");
+    bare->AddComponent<engine::anim::ParticleSystemRenderer>();
+    auto* queue = effect->AddComponent<RenderQ>();
+    auto* bareQueue = bare->AddComponent<RenderQ>();
+    queue->_nRenderQueue = RenderQ::RenderQueue::EFFECT1;
+    bareQueue->_nRenderQueue = RenderQ::RenderQueue::EFFECT1;
+    world.RunFrames(1);
+    ASSERT_NE(queue->mMat, nullptr);
+    EXPECT_EQ(renderer->material(), queue->mMat) << "the renderer draws with the copy";
+    EXPECT_EQ(queue->mMat->renderQueue, 3100);
+    EXPECT_EQ(shared->renderQueue, -1) << "the shared material is untouched";
+    EXPECT_EQ(queue->_nBackuprenderQueue, RenderQ::RenderQueue::EFFECT1);
+    EXPECT_EQ(bareQueue->mMat, nullptr) << "a renderer without a shared material keeps none";
+    EXPECT_EQ(bareQueue->_nBackuprenderQueue, RenderQ::RenderQueue::NONE);
+
+    const auto first = queue->mMat;
+    world.RunFrames(2);
+    EXPECT_EQ(queue->mMat, first) << "nothing is copied while the queue stays";
+    queue->_nRenderQueue = RenderQ::RenderQueue::NONE;
+    world.RunFrames(1);
+    EXPECT_NE(queue->mMat, first);
+    EXPECT_EQ(renderer->material()->renderQueue, 3000);
+}
+
+TEST_F(PopupFrameTest, ThePopupsAlphaFadesItsWidgetsAndItsEffects) {
+    frame->AutoSetting(PopupFrame::SizeType::Medium, panel);
+    frame->SetEffect();
+    auto* effects = frame->gameObject()->AddComponent<AnimatedAlphaEffect>();
+    auto* fade = view->AddComponent<AnimatedAlphaPopup>();
+    fade->widgetAlpha = engine::Ref<engine::ui::Panel>(panel);
+    fade->effectAlpha = engine::Ref<AnimatedAlphaEffect>(effects);
+    world.RunFrames(1);
+    const auto tint = [](engine::GameObject* object) {
+        auto* renderer = object->GetComponent<engine::anim::Renderer>();
+        return renderer->sharedMaterial()->GetColor("_TintColor").a;
+    };
+    engine::GameObject* wave = frame->popupWave()->gameObject();
+    engine::GameObject* bubble = frame->popupBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FLOAT_EQ(tint(wave), 1.0f);
+
+    fade->SetAlpha(0.25f);
+    effects->animationValue = 0.8f;
+    world.RunFrames(1);
+    EXPECT_FLOAT_EQ(panel->alpha(), 0.25f);
+    EXPECT_FLOAT_EQ(tint(wave), 0.2f) << "animation value x fade value";
+    EXPECT_FLOAT_EQ(tint(bubble), 0.2f);
+
+    // Only a change of the fade value touches the materials.
+    effects->animationValue = 1.0f;
+    world.RunFrames(1);
+    EXPECT_FLOAT_EQ(tint(wave), 0.2f);
+    fade->SetAlpha(1.0f);
+    world.RunFrames(1);
+    EXPECT_FLOAT_EQ(tint(wave), 1.0f);
 }
 
 }  // namespace

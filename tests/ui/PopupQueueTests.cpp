@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/UtcDateTime.h"
 #include "core/Util.h"
 #include "events/EventStageData.h"
+#include "popups/ImagePopup.h"
 #include "tests/ui/PopupTestSupport.h"
 #include "ui/CommonPopup.h"
 #include "ui/ViewTemplates.h"
@@ -152,12 +154,22 @@ TEST_F(PopupQueueTest, AConfirmedEventAreaNoticeQueuesTheFailNotice) {
     events.eventStageNumList = {"101"};
     events.endTime = UtcDateTime::FromUnixSeconds(Util::GetCurrentUTCTime() + 3600);
     const PopupManager::AddInfo info{{"EVENT_IMG", " https://a.example/e.png"}};
+    // The announcement shows in the image popup; its picture is not fetched here.
+    const ImagePopup::PictureLoad fetch = ImagePopup::pictureLoad();
+    std::vector<std::string> asked;
+    ImagePopup::pictureLoad() = [&asked](engine::ui::Texture*, const std::string& address,
+                                         std::function<void(bool)>) {
+        asked.push_back(address);
+        return false;
+    };
     popups->OpenPopup("EVENT_AREA", "Event", "", "", &info, results.Recorder("run"));
     popups->OpenPopup("COMMON", "dropped", "", "", nullptr, results.Recorder("dropped"));
     Settle();
-    EXPECT_EQ(LabelText("CommonPopup/btnOk/Label"), "2306");
+    EXPECT_EQ(LabelText("ImagePopup/btnDetail/tweLbl/lblTop"), "2306") << "the play button";
     EXPECT_EQ(popups->nowPopupData()->url, "https://a.example/e.png");
-    Tap("CommonPopup/btnOk");
+    EXPECT_EQ(asked, std::vector<std::string>{"https://a.example/e.png"});
+    Tap("ImagePopup/btnDetail");
+    ImagePopup::pictureLoad() = fetch;
     EXPECT_EQ(results.seen, (std::vector<std::string>{"no run:", "run:OK"}));
     ASSERT_TRUE(Shown("CommonPopup"));
     EXPECT_EQ(LabelText("CommonPopup/lblText"), "913");

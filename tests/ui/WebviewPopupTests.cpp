@@ -1,5 +1,6 @@
 #include <string>
 
+#include "core/Util.h"
 #include "engine/scene/World.h"
 #include "tests/ui/PopupTestSupport.h"
 #include "ui/PopupData.h"
@@ -38,7 +39,7 @@ TEST_F(WebviewPopupTest, ThePageStartsBelowTheBar) {
 }
 
 TEST_F(WebviewPopupTest, OpenedDirectlyItReportsNothingQueuedItReportsClose) {
-    WebviewPopup::OpenWebView("https://guide.example");
+    Util::OpenWebView("https://guide.example");
     Settle();
     Tap("WebViewPopup/btnClose");
     EXPECT_FALSE(Shown("WebViewPopup"));

@@ -252,6 +252,22 @@ TEST_F(HttpClientTest, LargeGetReportsProgressAcrossPolls) {
     EXPECT_TRUE(request->response == Pattern(0, kBigSize)) << "body differs from what was sent";
 }
 
+TEST_F(HttpClientTest, ABodyAboveTheRequestsLimitEndsTheTransferWithAnError) {
+    HttpClient client;
+    client.SetCaFile(kCertFile);
+    gate_ = true;
+    auto limited = client.Get(Url("/big"));
+    limited->maxResponseBytes = kHalf;
+    auto whole = client.Get(Url("/big"));
+    whole->maxResponseBytes = kBigSize;
+    ASSERT_TRUE(PollUntilDone(client, *limited));
+    ASSERT_TRUE(PollUntilDone(client, *whole));
+    EXPECT_NE(limited->error, "");
+    EXPECT_TRUE(limited->response.empty());
+    EXPECT_EQ(whole->error, "");
+    EXPECT_EQ(whole->response.size(), kBigSize) << "a body of exactly the limit is whole";
+}
+
 TEST_F(HttpClientTest, UntrustedCertificateIsRefusedWithoutTheCaFile) {
     struct Case {
         const char* name;

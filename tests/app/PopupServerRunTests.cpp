@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "popups/PictureDownload.h"
+#include "tests/app/GameRunSupport.h"
+#include "tests/support/DevServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// A PNG header of 320 x 240 (what the client checks of a picture) and some body.
+std::string PngBytes() {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x40\0\0\0\xf0\x08\x06\0\0\0", 29);
+    png.append(64, '\0');
+    return png;
+}
+
+// `game --headless --popup NAME` against the development server: pictures from its content
+// folder, the player's state from a login.
+class PopupServerRunTest : public GameRunTest {
+protected:
+    PopupServerRunTest() : GameRunTest("popup-server-run") {}
+
+    void SetUp() override {
+        GameRunTest::SetUp();
+        PictureDownload::ResetForTests();
+        fs::create_directories(dir / "content");
+        std::ofstream(dir / "content" / "notice.png", std::ios::binary) << PngBytes();
+        std::ofstream(dir / "content" / "page.png") << "<html>not a picture</html>";
+        std::ofstream(dir / "content" / "huge.png", std::ios::binary)
+            << PngBytes() << std::string(PictureDownload::kMaxBytes, 'x');
+    }
+    void TearDown() override {
+        PictureDownload::ResetForTests();
+        GameRunTest::TearDown();
+    }
+    void StartServer(const Json& config = Json::object()) {
+        std::ofstream(dir / "config.json") << config.dump();
+        server = std::make_unique<testsupport::DevServerProcess>(
+            dir / "content", std::vector<std::string>{"--events", (dir / "config.json").string()});
+    }
+    fs::path WriteData(const Json& data) {
+        const fs::path file = dir / "data.json";
+        std::ofstream(file) << data.dump();
+        return file;
+    }
+    Result RunPopup(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--headless", "--server", server->baseUrl(), "--ca-file", server->caFile(),
+                                   "--trace", (dir / "trace.jsonl").string()});
+        return Run(std::move(args));
+    }
+    std::vector<Json> Trace(const std::string& name) const {
+        return TraceFileEvents(dir / "trace.jsonl", name);
+    }
+    // The dumped widget at a path (null when it is not shown).
+    static Json WidgetAt(const std::string& out, const std::string& path) {
+        const Json widgets = Json::parse(out.substr(0, out.find("\n]") + 2), nullptr, false);
+        if (widgets.is_array())
+            for (const Json& widget : widgets)
+                if (widget.value("path", "") == path) return widget;
+        return nullptr;
+    }
+    static Json StateOf(const std::string& out) {
+        return Json::parse(out.substr(std::min(out.size(), out.find('{'))), nullptr, false);
+    }
+
+    std::unique_ptr<testsupport::DevServerProcess> server;
+};
+
+TEST_F(PopupServerRunTest, TheImagePopupShowsAPictureFromTheServersContentOnly) {
+    StartServer();
+    struct Case {
+        std::string file;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"notice.png", true}, {"page.png", false}, {"huge.png", false}, {"missing.png", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PictureDownload::ResetForTests();
+        const std::string url = server->baseUrl() + "/content/" + c.file;
+        const Result run =
+            RunPopup({"--popup", "IMG", "--popup-data",
+                      WriteData({{"url", url}, {"buttonType", "Detail"}}).string(), "--dump-ui"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const Json picture = WidgetAt(run.out, "UI Root/Camera/ImagePopup/photoDownloader");
+        const Json loading = WidgetAt(run.out, "UI Root/Camera/ImagePopup/textureLoading");
+        if (c.shown) {
+            ASSERT_TRUE(picture.is_object()) << run.out;
+            EXPECT_EQ(picture.value("texture", ""), url);
+            EXPECT_TRUE(loading.is_null()) << "the loading picture is hidden once the picture is there";
+        } else {
+            EXPECT_TRUE(picture.is_null());
+            EXPECT_TRUE(loading.is_object()) << "the loading picture stays";
+        }
+    }
+
+    // Plain http is never fetched, whatever it names.
+    const std::string http = "http://127.0.0.1:1/content/notice.png";
+    const Result plain =
+        RunPopup({"--popup", "IMG", "--popup-data",
+                  WriteData({{"url", http}, {"buttonType", "Close"}}).string(), "--dump-ui"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_TRUE(WidgetAt(plain.out, "UI Root/Camera/ImagePopup/photoDownloader").is_null());
+    EXPECT_TRUE(WidgetAt(plain.out, "UI Root/Camera/ImagePopup/btnDetail").is_null())
+        << "\"Close\": no action";
+}
+
+TEST_F(PopupServerRunTest, TheDetailButtonReportsOkAndRunsTheRecordsAction) {
+    StartServer();
+    const std::string url = server->baseUrl() + "/content/notice.png";
+    const Result run = RunPopup({"--popup", "IMG", "--popup-data",
+                                 WriteData({{"url", url},
+                                            {"buttonType", "Detail"},
+                                            {"actionType", "Web"},
+                                            {"actionData", "https://example.com/notice"}})
+                                     .string(),
+                                 "--press", "ImagePopup/btnDetail", "--dump-ui"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto results = Trace("ui.popup.result");
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(results[0].value("type", ""), "IMG");
+    EXPECT_EQ(results[0].value("result", ""), "OK");
+    const auto shown = Trace("ui.show");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].value("view", ""), "WebViewPopup") << "the action opens the address in the web popup";
+}
+
+// A guest registered on the server, then set up through its test control.
+class PopupLoginRunTest : public PopupServerRunTest {
+protected:
+    void Register(const Json& player, const Json& config = Json::object()) {
+        StartServer(config);
+        const Result login = RunPopup({"--login"});
+        ASSERT_EQ(login.code, 0) << login.err;
+        ASSERT_TRUE(server->SetPlayer(player));
+    }
+    Result RunLoggedIn(const std::string& popup, const Json& data, const std::string& presses) {
+        std::vector<std::string> args = {"--login", "--popup", popup, "--dump-state", "--dump-ui"};
+        if (!data.is_null()) args.insert(args.end(), {"--popup-data", WriteData(data).string()});
+        if (!presses.empty()) args.insert(args.end(), {"--press", presses});
+        return RunPopup(std::move(args));
+    }
+    static Json Wallet(const Json& state) { return state.value("LocalData", Json::object()); }
+};
+
+TEST_F(PopupLoginRunTest, PlayWithAHeldForkTakesALifeAndTheForkOnTheServer) {
+    Json stages = Json::object();
+    for (int stage = 101; stage <= 107; ++stage)
+        stages[std::to_string(stage)] = 3;
+    Register({{"items", {{"S_02_RANDOM_FORK", 2}}}, {"stages", stages}});
+    const Result run =
+        RunLoggedIn("StartPopup", {{"mode", "start"}, {"stage", 108}},
+                    "StartPopup/front/start/startItem/startItem_01/enable;StartPopup/front/start/btnPlay");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto requests = Trace("net.request");
+    bool played = false;
+    for (const Json& request : requests)
+        played = played || request.value("cmd", "") == "ToS_PLAY_GAME";
+    EXPECT_TRUE(played);
+    const auto play = Trace("startPopup.play");
+    ASSERT_EQ(play.size(), 1u);
+    EXPECT_EQ(play[0]["stage"], 108);
+    EXPECT_EQ(play[0]["startItems"], Json::array({"S_02_RANDOM_FORK"}));
+    EXPECT_EQ(play[0]["crownLevel"], 0);
+    EXPECT_EQ(play[0]["failCount"], 0);
+    EXPECT_EQ(play[0]["editSubStageIndex"], -1);
+    EXPECT_EQ(play[0]["editorFailCount"], -1);
+    EXPECT_NE(run.out.find("\"lifeCount\": 4"), std::string::npos) << run.out.substr(run.out.find('{'));
+    EXPECT_NE(run.out.find("\"S_02_RANDOM_FORK\": 1"), std::string::npos);
+}
+
+TEST_F(PopupLoginRunTest, TheRefillAtZeroLivesSpendsTheServersPriceAndFillsTheLives) {
+    Register({{"life", 0}, {"free_ruby", 9}, {"ruby", 0}});
+    const Result run = RunLoggedIn("HeartPopup", nullptr, "HeartPopup/content/btnFullLives");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string state = run.out.substr(run.out.find('{'));
+    EXPECT_NE(state.find("\"lifeCount\": 5"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"rubyFreeAmount\": 0"), std::string::npos);
+    const auto shown = Trace("ui.popup");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().value("type", ""), "CLIENT_REV_ITEM");
+    // The texts of "1103" and "409" in the packaged English texts.
+    EXPECT_EQ(shown.back().value("title", ""), "Reward");
+    EXPECT_EQ(shown.back().value("text", ""), "Your hearts are full again!");
+    const Json widgets = Json::parse(run.out.substr(0, run.out.find("\n]") + 2), nullptr, false);
+    ASSERT_TRUE(widgets.is_array());
+    bool five = false;
+    for (const Json& widget : widgets)
+        five = five ||
+               (widget.value("path", "").find("RewardPopup/GridEffectPanel/ItemGrid/") != std::string::npos &&
+                widget.value("text", "") == "x5");
+    EXPECT_TRUE(five) << "the full refill's cell shows x5";
+}
+
+TEST_F(PopupLoginRunTest, AWatchedHeartAdGivesALifeOnTheServer) {
+    const Json ads = {
+        {"events",
+         {{{"event_code", "AD_CONFIG"}, {"add_info", {{"LIFE_AD_USE", "1"}, {"LIFE_COUNT", "5"}}}}}}};
+    Register({{"life", 0}}, ads);
+    // The desktop ad closes by a click on its screen.
+    const Result run =
+        RunLoggedIn("HeartPopup", nullptr, "HeartPopup/content/btnAd;DesktopAdScreen/imgSheet");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string state = run.out.substr(run.out.find('{'));
+    EXPECT_NE(state.find("\"lifeCount\": 1"), std::string::npos) << state;
+    std::vector<std::string> replies;
+    for (const Json& reply : Trace("net.reply"))
+        replies.push_back(reply.value("reply", ""));
+    EXPECT_NE(std::find(replies.begin(), replies.end(), "ToC_END_AD"), replies.end());
+    const auto shown = Trace("ui.popup");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().value("type", ""), "CLIENT_REV_ITEM");
+    EXPECT_EQ(shown.back().value("title", ""), "Reward") << "the text of \"6504\"";
+}
+
+}  // namespace
