@@ -168,6 +168,12 @@ void AddWallet(Context& c, json& body) {
     if (mails > 0) body["new_mail_count"] = mails;
 }
 
+bool BoughtPiggyBank(const Context& c) {
+    if (c.user.userId.empty()) return false;
+    const std::vector<std::string> bought = c.storage.OrderedProducts(c.user.userId);
+    return std::find(bought.begin(), bought.end(), "PIGGY_BANK") != bought.end();
+}
+
 json Events(const Context& c) {
     const auto& config = c.config.config;
     json events = config.is_array() ? config : json::array();
@@ -189,6 +195,18 @@ json Events(const Context& c) {
             value = text;
         }
     }
+    // A player's bought piggy bank stays listed with its period ended, so that its store id
+    // still maps to "PIGGY_BANK" while the bank is closed.
+    if (BoughtPiggyBank(c))
+        for (json& event : events)
+            if (event.is_object() && event.value("event_code", json()) == "PIGGY_BANK" &&
+                event.contains("add_info") && event["add_info"].is_object()) {
+                json& info = event["add_info"];
+                const std::string period =
+                    info.value("PREIOD", json()).is_string() ? info["PREIOD"].get<std::string>() : "";
+                const std::string start = period.substr(0, period.find('~'));
+                info["PREIOD"] = start + "~" + start;
+            }
     return events;
 }
 
@@ -860,7 +878,31 @@ Reply OnBuyItem(Context& c) {
 
 // Grants a store product from the server's own catalogue (never the client's price); false when
 // it cannot be sold to this player now (a package bought before, sold out or out of its period).
+// A bought piggy bank: its rubies (paid rubies) and, when full, its "ADD_REWARD" ("CODE:n");
+// only while its period runs, not bought yet and filled to its "BUY_STACK_COIN". It is empty
+// afterwards.
+bool GrantPiggyBank(Context& c) {
+    const std::optional<int> maximum = RunningPiggyMaximum(c);
+    if (!maximum) return false;
+    const json settings = PiggyBankSettings(c.config.config);
+    const int coin = c.storage.PiggyCoin(c.user.userId);
+    const int buy = std::atoi(settings.value("BUY_STACK_COIN", json("0")).is_string()
+                                  ? settings["BUY_STACK_COIN"].get<std::string>().c_str()
+                                  : "0");
+    if (coin <= 0 || coin < buy) return false;
+    c.user.ruby += coin;
+    const json extra = settings.value("ADD_REWARD", json(""));
+    const std::string reward = extra.is_string() ? extra.get<std::string>() : std::string();
+    if (const size_t colon = reward.find(':'); coin >= *maximum && colon != std::string::npos && colon > 0) {
+        const int amount = std::atoi(reward.c_str() + colon + 1);
+        if (amount > 0) Grant(c, reward.substr(0, colon), amount);
+    }
+    c.storage.SetPiggyCoin(c.user.userId, 0);
+    return true;
+}
+
 bool GrantStoreProduct(Context& c, const std::string& product) {
+    if (product == "PIGGY_BANK") return GrantPiggyBank(c);
     const json& packs = RubyPacks();
     if (const auto pack = packs.find(product); pack != packs.end()) {
         c.user.ruby += pack->value("amount", 0);
@@ -1319,7 +1361,7 @@ PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
         return value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
                value.get<std::int64_t>() <= INT32_MAX;
     };
-    for (const char* key : {"free_ruby", "ruby", "orange"}) {
+    for (const char* key : {"free_ruby", "ruby", "orange", "piggy_coin"}) {
         if (body.contains(key) && !count(body[key])) return {"", std::string(key) + " must be a count"};
     }
     if (body.contains("life") && (!body["life"].is_number_integer() || body["life"].get<std::int64_t>() < 0 ||
@@ -1360,6 +1402,7 @@ PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
             user->lives = body["life"].get<int>();
             user->lifeBase = user->lives < kMaxLives ? now : 0;
         }
+        if (body.contains("piggy_coin")) storage_.SetPiggyCoin(user->userId, body["piggy_coin"].get<int>());
         if (body.contains("items")) {
             for (const auto& [code, value] : body["items"].items())
                 storage_.SetItem(user->userId, code, value.get<int>());

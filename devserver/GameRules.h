@@ -33,7 +33,9 @@
 //  - a store receipt is good when its signature is the Base64 HMAC-SHA256 of its signed data under
 //    the configuration's "store_secret" and its "productId" pays for the product code; each order
 //    id grants once, from the server's catalogue (ruby packs "RUBY01"..., the configuration's
-//    packages, each sold once per player); the same player's order again answers "SUCCESS" with
+//    packages, each sold once per player, the piggy bank while it runs and holds its
+//    "BUY_STACK_COIN": its rubies and, when full, its "ADD_REWARD", then emptied and listed to
+//    that player with its period ended); the same player's order again answers "SUCCESS" with
 //    its payment id and grants nothing;
 //  - a "RUBY" package of the configuration sells for its own price in rubies, once per player,
 //    while on sale and in its period (else buy_flag 2);
@@ -124,11 +126,11 @@ public:
     Reply Handle(const std::string& path, const std::string& cmd, const nlohmann::json& packet,
                  std::int64_t now);
 
-    // The test control "/dev/player": {"user_id"?, "free_ruby"?, "ruby"?, "orange"?, "life"? 0-5,
-    // "items"? {code: count}, "stages"? {stage number: stars}} sets those values of that player, or
-    // of the player seen last without "user_id". Below 5 lives the refill period starts at `now`.
-    // Stages with stars are cleared: the head stage becomes the one after the highest of them. All
-    // or nothing: a value of the wrong kind changes nothing.
+    // The test control "/dev/player": {"user_id"?, "free_ruby"?, "ruby"?, "orange"?, "piggy_coin"?,
+    // "life"? 0-5, "items"? {code: count}, "stages"? {stage number: stars}} sets those values of
+    // that player, or of the player seen last without "user_id". Below 5 lives the refill period
+    // starts at `now`. Stages with stars are cleared: the head stage becomes the one after the
+    // highest of them. All or nothing: a value of the wrong kind changes nothing.
     PlayerEdit EditPlayer(const nlohmann::json& body, std::int64_t now = 0);
 
     void SetBaseUrl(std::string baseUrl) { config_.baseUrl = std::move(baseUrl); }

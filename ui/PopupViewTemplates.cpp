@@ -33,6 +33,8 @@
 #include "popups/TarvoChestPopup.h"
 #include "popups/UseConsentFormPopup.h"
 #include "shop/LobbyADPopup.h"
+#include "shop/PiggyBankHelpPopup.h"
+#include "shop/PiggyBankPopup.h"
 #include "shop/RubyshopPopup.h"
 #include "social/ProfilePopup.h"
 #include "ui/CommonPopup.h"
@@ -55,6 +57,8 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("MediumNoticePopup", &MediumNoticePopup::Build);
     add("NoticeOrangePopup", &NoticeOrangePopup::Build);
     add("NoticePopup", &NoticePopup::Build);
+    add("PiggyBankHelpPopup", &PiggyBankHelpPopup::Build);
+    add("PiggyBankPopup", &PiggyBankPopup::Build);
     add("ProfilePopup", &ProfilePopup::Build);
     add("QuitPopup", &QuitPopup::Build);
     add("RestrictedPopup", &RestrictedPopup::Build);

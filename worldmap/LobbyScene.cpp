@@ -29,6 +29,7 @@
 #include "popups/StartPopup.h"
 #include "popups/TarvoChestPopup.h"
 #include "shop/AdShowIcon.h"
+#include "shop/PiggyBankIcon.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupViewTemplates.h"
@@ -118,6 +119,7 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     Button(starReward, "btnStarReward", {});
     starReward->SetActive(false);
     eventIcons->AddComponent<EventIconNode>();
+    PiggyBankIcon::Build(eventIcons);
     AdShowIcon::Build(eventIcons);
     AddSlide(eventIcons, {-LobbyScene::kHudSlideDistance, 0.0f, 0.0f});
     GameObject* sidePos = Part(root, "sidePos", 3, {250.0f, 250.0f, 0.0f});

@@ -774,6 +774,60 @@ TEST(DevServerAds, TheServersConfigurationGatesEverySession) {
     EXPECT_EQ(start("lobby1").body["result"], 1);
 }
 
+// A bought piggy bank pays its rubies (and when full its extra reward) once, from its buy
+// threshold on, and then stays listed to that player with its period ended.
+TEST(DevServerShop, ThePiggyBankIsSoldOnceFromItsBuyThreshold) {
+    testsupport::TempFolder root("devserver-piggy-sale");
+    json config = StoreConfig();
+    config["events"] = {{{"event_code", "PIGGY_BANK"},
+                         {"add_info",
+                          {{"PREIOD", "2000-01-01 00:00:00~2099-01-01 00:00:00"},
+                           {"P_CODE", "piggy_bank"},
+                           {"MAX_STACK_COIN", "150"},
+                           {"BUY_STACK_COIN", "50"},
+                           {"ADD_REWARD", "B_01_HAMMER:2"}}}}};
+    std::ofstream(root / "config.json") << config.dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
+    const Player player = NewGuest(server);
+    const Player other = NewGuest(server);
+    const auto piggyPeriod = [&](const Player& who) {
+        const Answer info = Game(server, who, "ToS_EVENT_INFO");
+        for (const json& event : info.body["event_info"])
+            if (event["event_code"] == "PIGGY_BANK") return event["add_info"]["PREIOD"].get<std::string>();
+        return std::string("<none>");
+    };
+
+    ASSERT_TRUE(server.SetPlayer({{"user_id", player.userId}, {"piggy_coin", 49}}));
+    EXPECT_EQ(Pay(server, player, "PIGGY_BANK", Receipt("test-ok.p1", "piggy_bank")).body["result"], "FAIL")
+        << "below the buy threshold";
+    EXPECT_EQ(Pay(server, player, "PIGGY_BANK", Receipt("test-ok.p2", "ruby_pack_01")).body["result"], "FAIL")
+        << "another product's receipt";
+
+    ASSERT_TRUE(server.SetPlayer({{"user_id", player.userId}, {"piggy_coin", 150}}));
+    const Answer paid = Pay(server, player, "PIGGY_BANK", Receipt("test-ok.p3", "piggy_bank"));
+    ASSERT_EQ(paid.body["result"], "SUCCESS") << paid.body.dump();
+    EXPECT_EQ(paid.body["ruby"]["ruby"], 150);
+    EXPECT_EQ(paid.body["item_data"]["B_01_HAMMER"], 2) << "full: the extra reward";
+    const Answer again = Pay(server, player, "PIGGY_BANK", Receipt("test-ok.p3", "piggy_bank"));
+    EXPECT_EQ(again.body["result"], "SUCCESS");
+    EXPECT_EQ(again.body["payment_id"], paid.body["payment_id"]);
+    EXPECT_EQ(again.body["ruby"]["ruby"], 150) << "the same order grants nothing";
+
+    EXPECT_EQ(piggyPeriod(player), "2000-01-01 00:00:00~2000-01-01 00:00:00");
+    EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["piggy_coin"], 0);
+    ASSERT_TRUE(server.SetPlayer({{"user_id", player.userId}, {"piggy_coin", 150}}));
+    EXPECT_EQ(Pay(server, player, "PIGGY_BANK", Receipt("test-ok.p4", "piggy_bank")).body["result"], "FAIL")
+        << "bought once";
+    EXPECT_EQ(piggyPeriod(other), "2000-01-01 00:00:00~2099-01-01 00:00:00") << "another player's bank runs";
+
+    // Half full: the rubies without the extra reward.
+    ASSERT_TRUE(server.SetPlayer({{"user_id", other.userId}, {"piggy_coin", 75}}));
+    const Answer half = Pay(server, other, "PIGGY_BANK", Receipt("test-ok.p5", "piggy_bank"));
+    ASSERT_EQ(half.body["result"], "SUCCESS");
+    EXPECT_EQ(half.body["ruby"]["ruby"], 75);
+    EXPECT_FALSE(half.body["item_data"].contains("B_01_HAMMER"));
+}
+
 // The player test control: values of the kinds it knows, all or nothing.
 // exist_flag 0: no account, 1: one that cleared a stage, 2: one that never did. On 0 or 2 the
 // guest's record takes the Facebook id; on 1 the guest is retired and the saved game kept. The
