@@ -36,6 +36,7 @@
 #include "shop/PiggyBankHelpPopup.h"
 #include "shop/PiggyBankPopup.h"
 #include "shop/RubyshopPopup.h"
+#include "shop/SpecialShopPopup.h"
 #include "social/ProfilePopup.h"
 #include "ui/CommonPopup.h"
 #include "ui/QuitPopup.h"
@@ -69,6 +70,7 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("SelectLanguagePopup", &SelectLanguagePopup::Build);
     add("SettingPopup", &SettingPopup::Build);
     add("SpecialRewardPopup", &SpecialRewardPopup::Build);
+    add("SpecialShopPopup", &SpecialShopPopup::Build);
     add("StartItemHelpPopup", &StartItemHelpPopup::Build);
     add("StartItemOpenAlarmPopup", &StartItemOpenAlarmPopup::Build);
     add("StartPopup", &StartPopup::Build);

@@ -30,6 +30,8 @@
 #include "popups/TarvoChestPopup.h"
 #include "shop/AdShowIcon.h"
 #include "shop/PiggyBankIcon.h"
+#include "shop/SpecialShopIcon.h"
+#include "shop/UISailEvent.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupViewTemplates.h"
@@ -119,6 +121,7 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     Button(starReward, "btnStarReward", {});
     starReward->SetActive(false);
     eventIcons->AddComponent<EventIconNode>();
+    SpecialShopIcon::Build(eventIcons);
     PiggyBankIcon::Build(eventIcons);
     AdShowIcon::Build(eventIcons);
     AddSlide(eventIcons, {-LobbyScene::kHudSlideDistance, 0.0f, 0.0f});

@@ -25,6 +25,7 @@
 #include "shop/ADData.h"
 #include "shop/AdShowIcon.h"
 #include "shop/LobbyADPopup.h"
+#include "shop/UISpecialShopItem.h"
 #include "tests/net/NetHarness.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
@@ -243,6 +244,42 @@ TEST_F(LobbyAdTest, TheBackKeyClosesWithoutARewardPopup) {
     EXPECT_FALSE(Find("LobbyADpopup")->activeInHierarchy());
     EXPECT_TRUE(popup()->isCloseButtonClick);
     EXPECT_TRUE(popups->GetQueue().empty());
+}
+
+// The package shop's ad row: during the server's wait its button is off with the time left, on
+// again with "6502" within 0.7 s of the wait's end; two taps open one session.
+TEST_F(LobbyAdTest, TheShopAdRowWaitsThenOpensOneSessionForTwoTaps) {
+    P_EventInfo config;
+    config.event_code = "AD_CONFIG";
+    config.add_info = {{"SHOP_AD_USE", "1"}, {"SHOP_COUNT", "3"}};
+    LocalData::adData->ParseADData(config);
+    LocalData::adData->ParseAdCurrentCount({{"shop", 0}});
+    LocalData::adData->ParseAdNextTime({{"shop", static_cast<int32_t>(kNow + 2)}});
+    engine::GameObject* list = engine::GameObject::Create("list", ui->cameraObject());
+    list->AddComponent<engine::ui::Panel>()->depth = 50;
+    UISpecialShopItem* row = UISpecialShopItem::BuildRow(list, "0");
+    row->SetSpecialData("PACKAGEAD", P_PackageInfo{}, 0);
+    Settle(2);
+    EXPECT_TRUE(row->isAdCoolTime);
+    EXPECT_FALSE(row->_btnAd->isEnabled());
+    EXPECT_TRUE(row->_lblBtnAd_Disable->gameObject()->activeSelf());
+    EXPECT_EQ(row->_lblBtnAd_Disable->text(), "0:02");
+
+    Util::SetDeviceClockForTests([] { return kNow + 2; });
+    Settle(35);  // 0.7 s
+    EXPECT_FALSE(row->isAdCoolTime);
+    EXPECT_TRUE(row->_btnAd->isEnabled());
+    EXPECT_EQ(row->_lblBtnAd->text(), LocalizedString::GetString("6502"));
+
+    ads->loaded.insert(AdSlot::Rewarded);
+    Tap("list/0/object/groupAD/btnAd");
+    Tap("list/0/object/groupAD/btnAd");
+    ASSERT_TRUE(h.StepUntil([&] { return ads->script.Count("Show") > 0; }));
+    const auto starts = Sent("ToS_START_AD");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].packet["ad_type"], "shop");
+    EXPECT_EQ(starts[0].packet["ad_onoff"], 1);
+    EXPECT_EQ(starts[0].packet["ad_max_count"], 3);
 }
 
 }  // namespace
