@@ -3,8 +3,6 @@
 #include <tuple>
 #include <utility>
 
-#include "core/LocalData.h"
-#include "core/Util.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Panel.h"
@@ -154,13 +152,7 @@ void ImagePopup::OnClickNoView() {
     ClickSound();
     SetActive(imgCheck_NoView.get(), true);
     const std::shared_ptr<PopupData> shown = record();
-    const std::string* key = shown ? Entry(*shown, "NOTI_KEY") : nullptr;
-    if (key && !key->empty()) {
-        if (NoticePopupNoviewData* noview = LocalData::_noticeNoviewData.get())
-            noview->SetNoticeNoView(*key, std::to_string(Util::GetCurrentUTCTime()));
-    } else {
-        engine::Log::Warning("image popup: no-view pressed on a popup without \"NOTI_KEY\"");
-    }
+    NoticePopupNoviewData::RememberNoView(shown ? Entry(*shown, "NOTI_KEY") : nullptr, "image popup");
     Close(PopupButtonResult::CLOSE);
 }
 

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "core/LocalData.h"
 #include "core/Util.h"
+#include "engine/io/Log.h"
 
 NoticePopupNoviewData::Hooks& NoticePopupNoviewData::GetHooks() {
     static Hooks hooks;
@@ -20,6 +22,16 @@ void NoticePopupNoviewData::ResetForTests() {
 void NoticePopupNoviewData::SetNoticeNoView(const std::string& popupKey, const std::string& noViewTime) {
     Notice_SaveData[popupKey] = SaveInGameNoviewData{popupKey, noViewTime};
     if (const std::function<void()>& requestSave = GetHooks().requestSave) requestSave();
+}
+
+bool NoticePopupNoviewData::RememberNoView(const std::string* popupKey, const char* popupName) {
+    if (!popupKey || popupKey->empty()) {
+        engine::Log::Warning(std::string(popupName) + ": no-view pressed on a popup without \"NOTI_KEY\"");
+        return false;
+    }
+    if (NoticePopupNoviewData* noview = LocalData::_noticeNoviewData.get())
+        noview->SetNoticeNoView(*popupKey, std::to_string(Util::GetCurrentUTCTime()));
+    return true;
 }
 
 SaveInGameNoviewDataDictionary NoticePopupNoviewData::GetSaveData() const {

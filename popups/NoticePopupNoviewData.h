@@ -23,6 +23,10 @@ public:
 
     // Sets or replaces the key's entry (the time as UTC seconds in decimal) and saves at once.
     void SetNoticeNoView(const std::string& popupKey, const std::string& noViewTime);
+    // The no-view button of a server popup: records the popup's "NOTI_KEY" now in the run's record
+    // (LocalData). Without a key there is nothing to remember: it warns, naming the popup, and
+    // returns false.
+    static bool RememberNoView(const std::string* popupKey, const char* popupName);
     bool isNotiNoViewData(const std::string& popupKey) const { return Notice_SaveData.contains(popupKey); }
 
     SaveInGameNoviewDataDictionary GetSaveData() const;

@@ -1,7 +1,6 @@
 #include "ui/CommonPopup.h"
 
 #include "core/LocalData.h"
-#include "core/Util.h"
 #include "engine/io/AssetKey.h"
 #include "engine/io/Log.h"
 #include "fx/SoundManager.h"
@@ -249,14 +248,8 @@ void CommonPopup::OnClickNoView() {
     ClickSound();
     SetActive(imgCheck_NoView.get(), true);
     const std::shared_ptr<PopupData> shown = record();
-    const std::string* key = shown ? Entry(*shown, "NOTI_KEY") : nullptr;
-    if (key && !key->empty()) {
-        if (NoticePopupNoviewData* noview = LocalData::_noticeNoviewData.get())
-            noview->SetNoticeNoView(*key, std::to_string(Util::GetCurrentUTCTime()));
-    } else {
-        // Decided: without a key there is nothing to remember; the popup closes as "CLOSE".
-        engine::Log::Warning("common popup: no-view pressed on a popup without \"NOTI_KEY\"");
-    }
+    // Decided: without a key there is nothing to remember; the popup closes as "CLOSE".
+    NoticePopupNoviewData::RememberNoView(shown ? Entry(*shown, "NOTI_KEY") : nullptr, "common popup");
     Invoke(kDelayedHideSeconds, [this] { HidePanelNoView(); });
 }
 
