@@ -12,6 +12,7 @@
 #include "popups/SelectLanguagePopup.h"
 #include "popups/SettingPopup.h"
 #include "popups/UseConsentFormPopup.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/PopupTestSupport.h"
 #include "ui/QuitPopup.h"
 #include "ui/UIDimmedArea.h"
@@ -24,10 +25,9 @@ namespace {
 class LobbyChoicePopupTest : public PopupWorldTest {
 protected:
     void SetUp() override {
-        // A store of its own that starts empty: the agreement saves it.
-        const auto folder = std::filesystem::temp_directory_path() / "lobby_choice_tests";
-        std::filesystem::remove_all(folder);
-        engine::io::PreferenceStore::ResetForTests(folder / "prefs.json");
+        // A store of its own that starts empty (the agreement saves it), in a folder of this
+        // test's own: the suite's tests run side by side.
+        engine::io::PreferenceStore::ResetForTests(prefsFolder / "prefs.json");
         PopupWorldTest::SetUp();
         for (const auto& [name, builder] :
              {std::pair<const char*, ViewTemplates::Builder>{AgreePopup::kTemplateName,
@@ -41,6 +41,7 @@ protected:
         BuildSetting::ResetForTests();
         engine::io::PreferenceStore::ResetForTests();
     }
+    testsupport::TempFolder prefsFolder{"lobby_choice_tests"};
     std::vector<std::string> Sliders() {
         std::vector<std::string> texts;
         for (const auto& event : Events("ui.slider"))
