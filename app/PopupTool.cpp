@@ -471,17 +471,18 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
                 }
                 window->EndFrame(world);
             };
-            // At least one frame, so a queued popup shows before the run can count as idle.
+            // At least one frame, so a queued popup shows before the run can count as idle. A popup
+            // that quits the game (an exit button, consent refused) ends the run at once.
             do {
                 step();
                 ++ran;
                 const bool busy = Busy();
                 idleWaiting = !busy && !pressesDone() ? idleWaiting + 1 : 0;
                 quiet = !busy && pressesDone() ? quiet + 1 : 0;
-            } while ((window == nullptr || windowOpen) && ran < frames &&
+            } while (!world.quitRequested() && (window == nullptr || windowOpen) && ran < frames &&
                      idleWaiting < kPressPatienceFrames &&
                      (framesGiven || !pressesDone() || quiet < (presses ? kQuietFrames : 1)));
-            if (windowOpen && !framesGiven && pressesDone()) {
+            if (windowOpen && !framesGiven && pressesDone() && !world.quitRequested()) {
                 // The popup stays in the window, clickable, until the window is closed.
                 engine::Log::Info("the popup is shown in the window; close it to end the run");
                 while (windowOpen)
@@ -491,7 +492,7 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
                 err << "game: --press: '" << presses->waitingFor() << "' is missing or hidden ("
                     << presses->pressed() << " of " << presses->entries().size() << " pressed)\n";
                 result = 1;
-            } else if (!framesGiven && Busy()) {
+            } else if (!framesGiven && Busy() && !world.quitRequested()) {
                 err << "game: the popup did not settle within " << kFrameLimit << " frames\n";
                 result = 1;
             }

@@ -17,6 +17,7 @@
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
+#include "popups/FacebookLoginCheck.h"
 #include "popups/ViewParts.h"
 #include "shop/ADData.h"
 #include "shop/ADManager.h"
@@ -517,12 +518,7 @@ void HeartPopup::OnLoginEvent() {
 }
 
 void HeartPopup::LoginSuccess(bool /*firstFacebookAccount*/) {
-    const PlayerData* player = Player();
-    const FacebookManager* facebook = FacebookManager::PeekInstance();
-    if (!player || !facebook || player->userId() == facebook->player().id) return;
-    PopupManager::OpenCommonPopup("", "1018", std::string(PopupButtonType::CONFIRM), [](const std::string&) {
-        if (PopupManager* popups = PopupManager::GetInstance()) popups->OnRestart();
-    });
+    facebook_login::RestartIfOtherAccount();
 }
 
 // ---- Template ----

@@ -16,7 +16,9 @@
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
+#include "popups/FacebookLoginCheck.h"
 #include "popups/SupportPage.h"
+#include "social/FacebookManager.h"
 #include "ui/ButtonBinding.h"
 #include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
@@ -201,8 +203,7 @@ void SettingPopup::SetFacebookButtons() {
     for (const char* path :
          {"accountButtons/btnFbLogout/lblFbLogoutTop", "accountButtons/btnFbLogout/lblFbLogoutBottom"})
         if (auto label = Part<eui::Label>(path)) label->SetText(LocalizedString::GetString("6215"));
-    // The Facebook account comes with the friends subsystem; until then the player is a guest.
-    const bool loggedIn = LocalData::facebookAccount();
+    const bool loggedIn = FacebookManager::GetInstance()->IsLoggedIn();
     if (engine::GameObject* reward = fbLoginReward.get())
         reward->SetActive(!loggedIn && !LocalData::rewardFacebookLoggedIn());
     SetLabel(lblRewardCount, "x" + std::to_string(LocalData::facebookLoginRewardCount));
@@ -307,18 +308,23 @@ void SettingPopup::OnClickClose() {
 
 void SettingPopup::OnClickFaceBook() {
     SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
-    // The Facebook account comes with the friends subsystem.
-    engine::Trace::Event(LocalData::facebookAccount() ? "facebook.logout" : "facebook.login", {});
+    if (FacebookManager::GetInstance()->IsLoggedIn())
+        OnLogoutEvent();
+    else
+        OnLoginEvent();
 }
 
-void SettingPopup::LoginSuccess(bool firstAccount) {
-    (void)firstAccount;
-    // A login that ends on another account than the one playing restarts the client on it. The
-    // Facebook player record comes with the friends subsystem; the account id then stands here.
-    const std::string facebookId = facebookPlayerId ? facebookPlayerId() : std::string();
-    if (facebookId.empty() || facebookId == UserId()) return;
-    PopupManager::OpenCommonPopup("", "1018", std::string(PopupButtonType::CONFIRM),
-                                  [](const std::string&) { PopupManager::GetInstance()->OnRestart(); });
+void SettingPopup::OnLogoutEvent() {
+    FacebookManager::GetInstance()->LogoutProcess();
+}
+
+void SettingPopup::OnLoginEvent() {
+    // A login outside the title screen.
+    FacebookManager::GetInstance()->LoginProcess(false);
+}
+
+void SettingPopup::LoginSuccess(bool /*firstAccount*/) {
+    facebook_login::RestartIfOtherAccount();
 }
 
 void SettingPopup::OnClickLanguage(int language) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "app/Messenger.h"
@@ -50,8 +49,6 @@ public:
     engine::Ref<engine::GameObject> trSelectLanguage;
     engine::Ref<engine::ui::Button> btnCopy;
     engine::Ref<VideoSizeRefresh> _video;
-    // The id of the Facebook player logged in (none until the Facebook account is built).
-    static inline std::function<std::string()> facebookPlayerId;
 
     void AutoSetting() override;
     void Show(const VIEW_OPTIONS& showOptions) override;
@@ -72,7 +69,10 @@ public:
     void OnClickQNA();
     void OnClickVdieo();
     void OnClickClose();
+    // Either Facebook button: logs out when logged in, else starts a login.
     void OnClickFaceBook();
+    void OnLogoutEvent();
+    void OnLoginEvent();
     void LoginSuccess(bool firstAccount);
     void OnClickLanguage(int language);
     void OnClickCopy();

@@ -25,6 +25,7 @@
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
 #include "popups/MailProcessData.h"
+#include "popups/NoticeOrangePopup.h"
 #include "popups/RewardBoxEventPopup.h"
 #include "popups/StartPopup.h"
 #include "popups/TarvoChestPopup.h"
@@ -154,6 +155,7 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     Button(Group(side, "ranking", {0.0f, -220.0f, 0.0f}), "btnRank", {});
     Button(Group(side, "setting", {0.0f, -330.0f, 0.0f}), "btnSetting", {});
     Button(Group(side, "invite", {0.0f, -440.0f, 0.0f}), "btnInvite", {});
+    NoticeIcon::Build(Group(side, "notice", {0.0f, -550.0f, 0.0f}));
     GameObject* select = Group(side, "selectStage", {-500.0f, -700.0f, 0.0f});
     Button(select, "btnHeadStageOpen", {});
     GameObject* icon = Group(select->Find("btnHeadStageOpen"), "Icon");
@@ -217,6 +219,11 @@ void LobbyScene::AutoSetting() {
     Bind("sidePos/sideIcons/invite/btnInvite", &LobbyScene::OnClickFriendInvite);
     Bind("sidePos/sideIcons/selectStage/btnHeadStageOpen", &LobbyScene::OnClickHeadStageOpen);
     Bind("eventPos/eventIcons/StarReward/btnStarReward", &LobbyScene::OnClickStarReward);
+    if (GameObject* notice = root->Find("sidePos/sideIcons/notice/btnNotice"))
+        if (auto* icon = notice->GetComponent<NoticeIcon>()) {
+            noticeIcon = Ref<NoticeIcon>(icon);
+            icon->AutoSetting();
+        }
     if (GameObject* column = root->Find("eventPos/eventIcons"))
         if (auto* node = column->GetComponent<EventIconNode>()) {
             eventIconNode = Ref<EventIconNode>(node);
@@ -369,6 +376,7 @@ void LobbyScene::SetEventInfos() {
     if (WorldMapScroll* map = WorldMapScroll::instance(); map && map->initialized()) map->RefreshStages();
     SetStarRewardButton();
     if (EventIconNode* node = eventIconNode.get()) node->SetEventInfos();
+    if (NoticeIcon* notice = noticeIcon.get()) notice->SetEventInfos();
 }
 
 void LobbyScene::SetStarRewardButton() {
@@ -529,10 +537,18 @@ engine::Routine LobbyScene::OpenStarReward(int boxNumber) {
 
 // ---- Buttons ----
 
-void LobbyScene::OpenView(UI_VIEW view) {
-    if (LocalData::InputLockLobbyEvent()) return;
+bool LobbyScene::OpenView(UI_VIEW view) {
+    if (LocalData::InputLockLobbyEvent()) return false;
     SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
     UIManager::GetInstance()->ShowPanel(view);
+    return true;
+}
+
+void LobbyScene::OnClickOrangePopup() {
+    if (!OpenView(UI_VIEW::NoticeOrangePopup)) return;
+    // Whatever it showed last, from the lobby it is the general note.
+    if (auto* popup = UIManager::GetInstance()->GetpnlView<NoticeOrangePopup>(UI_VIEW::NoticeOrangePopup))
+        popup->SetData(NoticeOrangePopup::OrangePopupType::Notice);
 }
 
 void LobbyScene::OpenStartPopup(int stageNum, bool league) {

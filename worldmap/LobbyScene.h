@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "events/EventIconNode.h"
 #include "fx/EffectControl.h"
+#include "popups/NoticeIcon.h"
 #include "ui/UIPnlView.h"
 
 // The lobby's heads-up display (view 10) over the world-map wheel: wallet and lives with the
@@ -50,6 +51,8 @@ public:
     engine::Ref<engine::GameObject> starReward;
     // The column of feature icons (package shop, piggy bank, ad offer...).
     engine::Ref<EventIconNode> eventIconNode;
+    // The notice button ("sidePos/sideIcons/notice/btnNotice"); not part of the icon column.
+    engine::Ref<NoticeIcon> noticeIcon;
     bool IsChampionsEnd = false;
     bool isOpenStarLeagueReward = false;
     int coinIndex = 0;
@@ -116,10 +119,12 @@ public:
 
 private:
     void Bind(const char* path, void (LobbyScene::*handler)());
-    void OpenView(UI_VIEW view);
+    // Shows a view unless the lobby input is locked; whether it did.
+    bool OpenView(UI_VIEW view);
     void OnClickHeart() { OpenView(UI_VIEW::HeartPopup); }
     void OnClickRubyShop() { OpenView(UI_VIEW::RubyShopPopup); }
-    void OnClickOrangePopup() { OpenView(UI_VIEW::NoticeOrangePopup); }
+    // The orange note: view NoticeOrangePopup with its general note.
+    void OnClickOrangePopup();
     void OnClickMail() { OpenView(UI_VIEW::MailPopup); }
     void OnClickRanking() { OpenView(UI_VIEW::FriendAndGlobalRankPopup); }
     void OnClickSetting() { OpenView(UI_VIEW::SettingPopup); }

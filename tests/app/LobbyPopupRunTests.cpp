@@ -172,6 +172,22 @@ TEST_F(LobbyPopupRunTest, ARestrictedAccountGetsItsPopupAndItsSupportPage) {
     EXPECT_NE(run.out.find("RestrictedPopup/lblText"), std::string::npos) << "it stays open";
 }
 
+// Its exit button quits the game, which ends the run there.
+TEST_F(LobbyPopupRunTest, ARestrictedAccountsExitQuitsTheGame) {
+    StartServer(Json::object());
+    ASSERT_TRUE(server->SetFault("ToS_NOTICE_BOARD", "error", 100020));
+    const Result run = RunPopup("NoticePopup", "RestrictedPopup/btnExit", "--dump-state");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto presses = Trace("press");
+    const auto quits = Trace("app_quit");
+    const auto exits = Trace("exit");
+    ASSERT_FALSE(presses.empty());
+    ASSERT_EQ(quits.size(), 1u) << "the exit button quits";
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_GE(quits[0].value("f", 0), presses.back().value("f", 0));
+    EXPECT_LE(exits[0].value("f", 0) - quits[0].value("f", 0), 1) << "the run ends with the quit";
+}
+
 // The reward box opens by itself and receives on its final button; it grants nothing.
 TEST_F(LobbyPopupRunTest, TheRewardBoxOpensFliesItsRewardsAndReceives) {
     StartServer(Json::object());

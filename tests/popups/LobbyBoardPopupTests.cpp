@@ -15,6 +15,7 @@
 #include "popups/TarvoChestPopup.h"
 #include "popups/UINoticeItem.h"
 #include "tests/ui/PopupTestSupport.h"
+#include "worldmap/LobbyScene.h"
 
 namespace {
 
@@ -183,6 +184,76 @@ TEST_F(LobbyBoardPopupTest, TheOrangeNoticeShowsOneBlockByItsType) {
               LocalizedString::GetString("6808", {"0"}));
     Tap("NoticeOrangePopup/btnOk");
     EXPECT_FALSE(ui->IsContaineViewStack(UI_VIEW::NoticeOrangePopup));
+}
+
+TEST_F(LobbyBoardPopupTest, TheLobbyNoticeButtonFollowsTheBoardAndOpensIt) {
+    const auto board = [](const std::vector<std::string>& codes) {
+        P_EventInfo event;
+        event.event_code = "NOTICE_BOARD";
+        for (size_t i = 0; i < codes.size(); ++i)
+            event.add_info["n" + std::to_string(i)] =
+                "EVT_CODE:" + codes[i] + ",NOTI_ORDER:" + std::to_string(i);
+        LocalData::_noticeDataGrop->SetEventData(event);
+    };
+    board({"a", "b"});
+    ui->ShowPanel(UI_VIEW::LobbyScene);
+    Settle();
+    LobbyScene* lobby = LobbyScene::Find();
+    ASSERT_NE(lobby, nullptr);
+    const std::string button = "LobbyScene/sidePos/sideIcons/notice/btnNotice";
+    engine::GameObject* marker = Find(button + "/icon/imgDefaultIcon");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->activeSelf()) << "set when the lobby shows its data";
+    EXPECT_TRUE(lobby->eventIconNode->GetEventIcon(EventIconNode::EvectIconType::NoticeIcon) == nullptr)
+        << "not part of the icon column";
+
+    LocalData::successStageEvent = true;
+    Tap(button);
+    EXPECT_FALSE(ui->IsContaineViewStack(UI_VIEW::NoticePopup)) << "dead while the lobby input is locked";
+    LocalData::successStageEvent = false;
+    Tap(button);
+    ASSERT_TRUE(ui->IsContaineViewStack(UI_VIEW::NoticePopup));
+    auto* view = ui->GetpnlView<NoticePopup>(UI_VIEW::NoticePopup);
+    view->ResuctNoticeList("ToC_NOTICE_BOARD");
+    ui->HideLoadingProgress();
+    Settle();
+    ASSERT_EQ(view->Rows().size(), 2u);
+    Find("NoticePopup/scrollView/wrapContent/0")->GetComponent<UINoticeItem>()->OnClickLink();
+    EXPECT_TRUE(marker->activeSelf()) << "one notice is still new";
+    Find("NoticePopup/scrollView/wrapContent/1")->GetComponent<UINoticeItem>()->OnClickLink();
+    EXPECT_FALSE(marker->activeSelf()) << "the last new notice read hides it at once";
+    ui->HidePanel(UI_VIEW::NoticePopup);
+    Settle();
+
+    // Hidden, the button hears nothing; the lobby's next refresh sets it again.
+    engine::GameObject* side = Find("LobbyScene/sidePos/sideIcons/notice");
+    side->SetActive(false);
+    board({"a", "b", "c"});
+    Messenger::Broadcast(MessengerEvent::RefreshNoticeAlarm);
+    EXPECT_FALSE(marker->activeSelf());
+    side->SetActive(true);
+    lobby->SetEventInfos();
+    EXPECT_TRUE(marker->activeSelf());
+    ASSERT_FALSE(Events("notice.icon").empty());
+    EXPECT_EQ(Events("notice.icon").back()["new"], true);
+}
+
+TEST_F(LobbyBoardPopupTest, TheLobbyOrangeButtonShowsTheGeneralNoteWhateverShowedLast) {
+    auto* orange = ui->GetpnlView<NoticeOrangePopup>(UI_VIEW::NoticeOrangePopup);
+    ui->ShowPanel(UI_VIEW::NoticeOrangePopup);
+    orange->SetData(NoticeOrangePopup::OrangePopupType::ChampionReward);
+    Settle();
+    Tap("NoticeOrangePopup/btnOk");
+    LocalData::_buttonEventList["BTN_DECO"] = 25;
+    ui->ShowPanel(UI_VIEW::LobbyScene);
+    Settle();
+    Tap("LobbyScene/menuIcons/heartAndRuby/orange/btnOrangeQuestion");
+    ASSERT_TRUE(ui->IsContaineViewStack(UI_VIEW::NoticeOrangePopup));
+    EXPECT_TRUE(orange->_normalNotice->activeSelf());
+    EXPECT_FALSE(orange->_championReward->activeSelf());
+    EXPECT_FALSE(orange->_lblCount->gameObject()->activeSelf());
+    EXPECT_EQ(LabelText("NoticeOrangePopup/NormalNotice/lblMessage"),
+              LocalizedString::GetString("6808", {"25"}));
 }
 
 TEST_F(LobbyBoardPopupTest, ThreeRewardsFlyOutOnTheirTimesAndTheBackKeyWaitsForTheButton) {

@@ -2,16 +2,21 @@
 #include <vector>
 
 #include "app/BuildSetting.h"
+#include "app/Messenger.h"
+#include "app/MessengerEvent.h"
 #include "core/LocalData.h"
+#include "core/PlayerData.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
 #include "engine/services/FakeMoviePlayer.h"
+#include "engine/services/FakeSocialAccount.h"
 #include "engine/ui/Input.h"
 #include "popups/AgreePopup.h"
 #include "popups/ReviewPopup.h"
 #include "popups/SelectLanguagePopup.h"
 #include "popups/SettingPopup.h"
 #include "popups/UseConsentFormPopup.h"
+#include "social/FacebookManager.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PopupTestSupport.h"
 #include "ui/QuitPopup.h"
@@ -37,6 +42,7 @@ protected:
     }
     void TearDown() override {
         PopupWorldTest::TearDown();
+        engine::services::SocialAccount::SetCurrent(nullptr);
         engine::io::Settings::ResetForTests();
         BuildSetting::ResetForTests();
         engine::io::PreferenceStore::ResetForTests();
@@ -91,6 +97,74 @@ TEST_F(LobbyChoicePopupTest, PushRepliesShowTheDatedMessageOrPutTheOldValueBack)
     EXPECT_TRUE(view->_pushOn->activeSelf());
     ASSERT_FALSE(popups->GetQueue().empty());
     EXPECT_EQ(popups->GetQueue().back().message, Text("6254"));
+}
+
+TEST_F(LobbyChoicePopupTest, TheFacebookButtonsFollowTheAccountAndGoThroughItsManager) {
+    using engine::services::ScriptedReply;
+    auto account = std::make_unique<engine::services::FakeSocialAccount>();
+    engine::services::FakeSocialAccount* social = account.get();
+    engine::services::SocialAccount::SetCurrent(std::move(account));
+    FacebookManager* facebook = FacebookManager::GetInstance();
+    bool started = false;
+    facebook->Init([&] { started = true; });
+    world.RunFrames(2);
+    ASSERT_TRUE(started);
+    LocalData::facebookLoginRewardCount = 30;
+    LocalData::playerData->InitAccount("G1234", "", "");
+    const auto reshow = [&] {
+        ui->HidePanel(UI_VIEW::SettingPopup);
+        Settle();
+        return Show<SettingPopup>(UI_VIEW::SettingPopup);
+    };
+
+    // A guest: the login button with its reward badge.
+    SettingPopup* view = reshow();
+    EXPECT_TRUE(view->btnFbLogin->gameObject()->activeSelf());
+    EXPECT_FALSE(view->btnFbLogout->gameObject()->activeSelf());
+    EXPECT_TRUE(view->fbLoginReward->activeSelf());
+    EXPECT_EQ(LabelText("SettingPopup/accountButtons/btnFbLogin/Reward/Count"), "x30");
+    EXPECT_EQ(LabelText("SettingPopup/accountButtons/btnFbLogin/lblFbLoginTop"), Text("206"));
+    social->script.Script("LogInWithRead", ScriptedReply::Silence());
+    Tap("SettingPopup/accountButtons/btnFbLogin");
+    EXPECT_EQ(social->script.Count("LogInWithRead"), 1) << "the login starts through the manager";
+    ui->HideLoadingProgress();
+    LocalData::rewardFacebookLoggedIn(true);
+    reshow();
+    EXPECT_FALSE(view->fbLoginReward->activeSelf()) << "the reward was given once";
+
+    // Logged in: the logout button, which logs out and offers the restart ("328"/"329").
+    social->loggedIn = true;
+    reshow();
+    EXPECT_FALSE(view->btnFbLogin->gameObject()->activeSelf());
+    EXPECT_TRUE(view->btnFbLogout->gameObject()->activeSelf());
+    EXPECT_EQ(LabelText("SettingPopup/accountButtons/btnFbLogout/lblFbLogoutTop"), Text("6215"));
+    popups->ClearQueue();
+    Tap("SettingPopup/accountButtons/btnFbLogout");
+    EXPECT_EQ(social->script.Count("LogOut"), 1);
+    ASSERT_FALSE(popups->GetQueue().empty());
+    EXPECT_EQ(popups->GetQueue().front().message, Text("329"));
+
+    // A login heard while the popup is open: another account restarts the client ("1018"),
+    // the same one does nothing.
+    struct Case {
+        const char* facebookId;
+        bool restart;
+    };
+    for (const Case c : {Case{"G1234", false}, Case{"fb77", true}}) {
+        SCOPED_TRACE(c.facebookId);
+        popups->ClearQueue();
+        reshow();
+        social->loggedIn = true;
+        social->script.Script("GraphQuery", ScriptedReply::Answer(std::string(R"({"id":")") + c.facebookId +
+                                                                  R"(","name":"Ann"})"));
+        bool found = false;
+        facebook->GetPlayerInfo([&](bool ok) { found = ok; });
+        world.RunFrames(2);
+        ASSERT_TRUE(found);
+        Messenger::Broadcast<bool>(MessengerEvent::FacebookLoginSuccess, false);
+        const auto queue = popups->GetQueue();
+        EXPECT_EQ(!queue.empty() && queue.back().message == Text("1018"), c.restart);
+    }
 }
 
 TEST_F(LobbyChoicePopupTest, AgreeToAllTicksBothAndGoesOnHalfASecondLater) {
