@@ -1026,6 +1026,14 @@ TEST(DevServerConfig, TheSampleEventsPutChestsOn108And112AndFillTheStarBox) {
     const json notice = init.body["popups"][0]["add_info"];
     EXPECT_EQ(notice["NOTI_TYPE"], "IMG");
     EXPECT_EQ(notice["IMG_URL"], server.baseUrl() + "/content/notice.png");
+    // So does the review popup's store page, whatever the server's port.
+    bool review = false;
+    for (const json& popup : init.body["popups"])
+        if (popup.value("type", "") == "REVIEW") {
+            review = true;
+            EXPECT_EQ(popup["add_info"]["URL"], server.baseUrl() + "/content/store.html");
+        }
+    EXPECT_TRUE(review);
 
     // Too few stars: nothing is picked and nothing is used up.
     const auto early = Game(server, player, "ToS_REWARD_STARBOX");
