@@ -366,6 +366,22 @@ json FriendJson(Context& c, const UserRow& other) {
             {"last_conn", other.lastSeen}};
 }
 
+// Takes a price from the player: oranges, or rubies with the free ones first. False, with nothing
+// taken, when the balance does not cover it.
+bool Spend(UserRow& user, bool inOranges, int price) {
+    if (price < 0) return false;
+    if (inOranges) {
+        if (user.orange < price) return false;
+        user.orange -= price;
+        return true;
+    }
+    if (user.freeRuby + user.ruby < price) return false;
+    const int fromFree = std::min(price, user.freeRuby);
+    user.freeRuby -= fromFree;
+    user.ruby -= price - fromFree;
+    return true;
+}
+
 // Adds `amount` of an item code to the player: lives, rubies, oranges, decorations or items.
 void Grant(Context& c, const std::string& itemCode, int amount) {
     constexpr std::string_view kLifeFree = "LIFE_FREE_";
@@ -383,7 +399,8 @@ void Grant(Context& c, const std::string& itemCode, int amount) {
         c.user.freeRuby += amount;
     } else if (itemCode == "ORANGE") {
         c.user.orange += amount;
-    } else if (c.prices.contains("DECO") && c.prices["DECO"].contains(itemCode)) {
+    } else if (c.config.decorations.Find(itemCode) ||
+               (c.prices.contains("DECO") && c.prices["DECO"].contains(itemCode))) {
         c.storage.AddDecoration(c.user.userId, itemCode);
     } else {
         const auto items = c.storage.Items(c.user.userId);
@@ -429,6 +446,16 @@ Reply OnConnect(Context& c) {
     return {"ToC_CONNECT", body};
 }
 
+// A new player holds and wears the first decoration of layers 0 (the bus) and 1 on plate 0.
+void GiveStarterDecorations(Context& c, const std::string& userId) {
+    for (const int layer : {0, 1}) {
+        const DecorationTableData* row = c.config.decorations.FirstOfLayer(layer);
+        if (!row) continue;
+        c.storage.AddDecoration(userId, row->decoId);
+        c.storage.Equip(userId, 0, layer, row->decoId);
+    }
+}
+
 Reply OnRegist(Context& c) {
     UserRow user;
     user.userId = "G" + RandomHex(8);
@@ -437,6 +464,7 @@ Reply OnRegist(Context& c) {
     const std::string accessToken = RandomHex(24);
     c.storage.CreateUser(user, accessToken);
     GiveStarterMails(c, user.userId);
+    GiveStarterDecorations(c, user.userId);
     engine::Log::Info("devserver: registered guest ", user.userId);
     return {"ToC_REGIST", {{"access_token", accessToken}, {"user_id", user.userId}, {"server_time", c.now}}};
 }
@@ -459,6 +487,7 @@ Reply OnAuth(Context& c) {
         fresh.lastSeen = c.now;
         c.storage.CreateUser(fresh, RandomHex(24));
         GiveStarterMails(c, fresh.userId);
+        GiveStarterDecorations(c, fresh.userId);
         user = fresh;
     }
     if (user->kind == "facebook") {
@@ -663,7 +692,7 @@ Reply OnEventInfo(Context& c) {
     }
     json body = {{"ad_counts", counts},
                  {"ad_next_time", nextTimes},
-                 {"deco_tuto", c.storage.Decorations(c.user.userId).empty() ? 1 : 0},
+                 {"deco_tuto", c.storage.DecoTutorialDone(c.user.userId) ? 1 : 0},
                  {"init_options", Fixture(c, "init_options", json::object())},
                  {"piggy_coin", ReportedPiggyCoin(c)},
                  {"star_box_num", c.user.starBox},
@@ -675,11 +704,23 @@ Reply OnEventInfo(Context& c) {
     return {"ToC_EVENT_INFO", body};
 }
 
+// Plate "g0" always goes as one entry per layer, an empty text for an empty layer; other plates
+// the player wears something on likewise.
 Reply OnGetDeco(Context& c) {
+    auto worn = c.storage.Equipped(c.user.userId);
+    worn.try_emplace(0);
     json equip = json::object();
-    for (const auto& [group, deco] : c.storage.Equipped(c.user.userId)) {
-        equip["g" + std::to_string(group)] = json::array({deco});
+    for (const auto& [group, layers] : worn) {
+        json entries = json::array();
+        for (int layer = 0; layer < DecorationCatalogue::kLayers; ++layer) {
+            const auto found = layers.find(layer);
+            entries.push_back(found == layers.end() ? "" : found->second);
+        }
+        equip["g" + std::to_string(group)] = std::move(entries);
     }
+    // The lobby's own request (init 0) starts the tutorial, so it is done from then on.
+    if (c.packet.contains("init") && Number(c.packet, "init") == 0)
+        c.storage.SetDecoTutorialDone(c.user.userId, true);
     json body = {
         {"equip", equip}, {"hold", c.storage.Decorations(c.user.userId)}, {"options", json::object()}};
     AddWallet(c, body);
@@ -859,15 +900,8 @@ Reply OnBuyItem(Context& c) {
         const int price = step->value("price", 0);
         const std::string currency = step->value("price_type", "RUBY");
         RefillLives(c.user, c.now);
-        if (currency == "ORANGE" && c.user.orange >= price) {
-            c.user.orange -= price;
+        if ((currency == "ORANGE" || currency == "RUBY") && Spend(c.user, currency == "ORANGE", price))
             flag = 1;
-        } else if (currency == "RUBY" && c.user.freeRuby + c.user.ruby >= price) {
-            const int fromFree = std::min(price, c.user.freeRuby);
-            c.user.freeRuby -= fromFree;
-            c.user.ruby -= price - fromFree;
-            flag = 1;
-        }
         // A continue is the moves the client adds: it is charged, and nothing is added.
         if (flag == 1 && stepCategory != kContinueCategory) Grant(c, product, amount);
     }
@@ -1169,15 +1203,41 @@ Reply OnEndAd(Context& c) {
     return {"ToC_END_AD", body};
 }
 
-Reply OnEquipDeco(Context& c) {
-    const std::string deco = Text(c.packet, "deco_id");
-    const auto group = Number(c.packet, "group_id");
+// Equip results: "1" worn (and bought when it was not held); anything else changes nothing.
+namespace equip {
+constexpr const char* kDone = "1";
+constexpr const char* kUnknown = "0";     // no such decoration, or a plate other than 0
+constexpr const char* kNotForSale = "2";  // not held, and not sold for rubies or oranges
+constexpr const char* kLocked = "3";      // not held, and its stage lock is ahead of the head stage
+constexpr const char* kShort = "4";       // not held, and the balance does not cover its price
+}  // namespace equip
+
+// The 0-based order of a stage in the stage list (15 stages a chapter from 101).
+int StageIndex(int stage) {
+    return (stage / 100 - 1) * 15 + stage % 100 - 1;
+}
+
+const char* EquipDecoration(Context& c, const std::string& decoId, std::int64_t group) {
+    const DecorationTableData* row = c.config.decorations.Find(decoId);
+    if (!row || group != 0 || row->layer < 0 || row->layer >= DecorationCatalogue::kLayers)
+        return equip::kUnknown;
     const auto held = c.storage.Decorations(c.user.userId);
-    std::string result = "2";
-    if (group >= 0 && group < 100 && std::find(held.begin(), held.end(), deco) != held.end()) {
-        c.storage.Equip(c.user.userId, static_cast<int>(group), deco);
-        result = "1";
+    if (std::find(held.begin(), held.end(), decoId) == held.end()) {
+        // Bought first: price, currency and lock are the catalogue's, never the request's.
+        if (row->purchaseType != 0 && row->purchaseType != 1) return equip::kNotForSale;
+        if (row->openStage > 0 && StageIndex(c.user.headStage) + 1 < row->openStage) return equip::kLocked;
+        if (!Spend(c.user, row->purchaseType == 1, row->purchaseCount)) return equip::kShort;
+        c.storage.AddDecoration(c.user.userId, decoId);
+        engine::Log::Info("devserver: ", c.user.userId, " bought decoration ", decoId);
     }
+    c.storage.Equip(c.user.userId, 0, row->layer, decoId);
+    return equip::kDone;
+}
+
+// The purchase, the holding and the wearing are one transaction (the request's), and the new
+// balance is saved with the player after the reply is made.
+Reply OnEquipDeco(Context& c) {
+    const char* result = EquipDecoration(c, Text(c.packet, "deco_id"), Number(c.packet, "group_id"));
     json body = {{"options", json::object()}, {"result", result}};
     AddWallet(c, body);
     return {"ToC_EQUIP_DECO", body};
@@ -1238,11 +1298,6 @@ std::optional<StarBoxEvent> FindStarBoxEvent(const Context& c) {
         return found;
     }
     return std::nullopt;
-}
-
-// The 0-based order of a stage in the stage list (15 stages a chapter from 101).
-int StageIndex(int stage) {
-    return (stage / 100 - 1) * 15 + stage % 100 - 1;
 }
 
 // A random whole number in [0, bound).
@@ -1368,6 +1423,18 @@ PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
                                   body["life"].get<std::int64_t>() > kMaxLives))
         return {"", "life must be a count of at most " + std::to_string(kMaxLives)};
     if (body.contains("user_id") && !body["user_id"].is_string()) return {"", "user_id must be text"};
+    if (body.contains("deco_tuto") && (!body["deco_tuto"].is_number_integer() ||
+                                       body["deco_tuto"].get<int>() < 0 || body["deco_tuto"].get<int>() > 1))
+        return {"", "deco_tuto must be 0 or 1"};
+    std::vector<std::string> hold;
+    if (body.contains("hold")) {
+        if (!body["hold"].is_array()) return {"", "hold must list decoration ids"};
+        for (const json& id : body["hold"]) {
+            if (!id.is_string() || id.get<std::string>().empty())
+                return {"", "hold must list decoration ids"};
+            hold.push_back(id.get<std::string>());
+        }
+    }
     if (body.contains("items")) {
         if (!body["items"].is_object()) return {"", "items must map codes to counts"};
         for (const auto& [code, value] : body["items"].items()) {
@@ -1403,6 +1470,9 @@ PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
             user->lifeBase = user->lives < kMaxLives ? now : 0;
         }
         if (body.contains("piggy_coin")) storage_.SetPiggyCoin(user->userId, body["piggy_coin"].get<int>());
+        if (body.contains("hold")) storage_.SetDecorations(user->userId, hold);
+        if (body.contains("deco_tuto"))
+            storage_.SetDecoTutorialDone(user->userId, body["deco_tuto"].get<int>() == 1);
         if (body.contains("items")) {
             for (const auto& [code, value] : body["items"].items())
                 storage_.SetItem(user->userId, code, value.get<int>());

@@ -43,6 +43,11 @@
 //  - mails keep their kind, sub kind, end time, rewards and options; the configuration's "mails"
 //    go to each new player; expired mails leave the list; accepting answers 1 (granted, removed),
 //    2 (gone or expired) or 0 (an ad mail without its ad network: kept);
+//  - decorations: the rows of the served stage data file; a new player holds and wears the first
+//    rows of layers 0 and 1 on plate 0; equipping (plate 0 only) wears a held row on its layer,
+//    or first buys one sold for rubies (free first, type 0) or oranges (type 1) whose stage lock
+//    the head stage has reached, at the row's price, all in one transaction; the decoration
+//    tutorial counts as done once the lobby's own decoration request (init 0) is answered;
 //  - attendance: the first login of each server UTC day moves the player's seven-day run on one
 //    day (a new run after day 7), grants that day's reward and sends the "ATTENDANCE" popup.
 
@@ -52,6 +57,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/DecorationCatalogue.h"
 #include "devserver/Storage.h"
 
 namespace devserver {
@@ -108,6 +114,8 @@ struct RulesConfig {
     // "store_secret": the test store's receipt key, "ad_cool_seconds": the wait after an ad}. A bare array is
     // taken as the event list.
     nlohmann::json config = nlohmann::json::object();
+    // The decorations for sale and their locks, from the served stage data file.
+    DecorationCatalogue decorations;
 };
 
 // What a test-control edit of a player did: the player's id, or why nothing was changed.
@@ -127,7 +135,8 @@ public:
                  std::int64_t now);
 
     // The test control "/dev/player": {"user_id"?, "free_ruby"?, "ruby"?, "orange"?, "piggy_coin"?,
-    // "life"? 0-5, "items"? {code: count}, "stages"? {stage number: stars}} sets those values of
+    // "life"? 0-5, "items"? {code: count}, "stages"? {stage number: stars}, "hold"? [decoration ids]
+    // (the held set; what is no longer held comes off), "deco_tuto"? 0 or 1} sets those values of
     // that player, or of the player seen last without "user_id". Below 5 lives the refill period
     // starts at `now`. Stages with stars are cleared: the head stage becomes the one after the
     // highest of them. All or nothing: a value of the wrong kind changes nothing.

@@ -19,6 +19,7 @@
 #include "engine/codec/Base64.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Log.h"
+#include "engine/io/Settings.h"
 
 #ifndef GAME_CERT_DIR
 #define GAME_CERT_DIR "certs"
@@ -30,19 +31,18 @@ using nlohmann::json;
 
 std::string Usage() {
     return "usage: devserver [--host H] [--port P] [--db FILE] [--content DIR] [--cert FILE] [--key FILE]\n"
-           "                 [--events FILE] [--public-url URL] [--clock-offset S] [--test-controls]\n"
+           "                 [--events FILE] [--settings FILE] [--public-url URL] [--clock-offset S]\n"
+           "                 [--test-controls]\n"
            "  --port 0 picks a free port; the chosen address is printed on one line.\n";
 }
 
 std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     using engine::io::FlagKind;
     static constexpr engine::io::FlagSpec kFlags[] = {
-        {"host", FlagKind::Value},         {"port", FlagKind::Value},
-        {"db", FlagKind::Value},           {"content", FlagKind::Value},
-        {"cert", FlagKind::Value},         {"key", FlagKind::Value},
-        {"events", FlagKind::Value},       {"public-url", FlagKind::Value},
-        {"clock-offset", FlagKind::Value}, {"test-controls", FlagKind::Switch},
-        {"help", FlagKind::Switch},
+        {"host", FlagKind::Value},         {"port", FlagKind::Value},           {"db", FlagKind::Value},
+        {"content", FlagKind::Value},      {"cert", FlagKind::Value},           {"key", FlagKind::Value},
+        {"events", FlagKind::Value},       {"public-url", FlagKind::Value},     {"settings", FlagKind::Value},
+        {"clock-offset", FlagKind::Value}, {"test-controls", FlagKind::Switch}, {"help", FlagKind::Switch},
     };
     error.clear();
     const engine::io::CommandLine line(args);
@@ -58,6 +58,7 @@ std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, 
     ServerOptions options;
     options.cert = std::filesystem::path(GAME_CERT_DIR) / "server.crt";
     options.key = std::filesystem::path(GAME_CERT_DIR) / "server.key";
+    options.settings = std::filesystem::path(GAME_ASSETS_DIR) / "settings.json";
     const auto text = [&](const char* name, auto& target) {
         if (!line.Has(name)) return true;
         const auto value = line.Value(name);
@@ -70,7 +71,7 @@ std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, 
     };
     if (!text("host", options.host) || !text("db", options.db) || !text("content", options.content) ||
         !text("cert", options.cert) || !text("key", options.key) || !text("events", options.events) ||
-        !text("public-url", options.publicUrl)) {
+        !text("public-url", options.publicUrl) || !text("settings", options.settings)) {
         return std::nullopt;
     }
     if (line.Has("port")) {
@@ -94,6 +95,23 @@ std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, 
 }
 
 namespace {
+
+// The decoration rows of the stage data file served from the content folder, under the game
+// settings' "stageKey" and "stageIv". Without them the server sells and places no decoration.
+DecorationCatalogue ReadDecorations(const ServerOptions& options) {
+    engine::io::Settings settings;
+    if (!settings.Load(options.settings)) {
+        engine::Log::Warning("devserver: no decorations: the settings file ", options.settings.string(),
+                             " cannot be read");
+        return {};
+    }
+    std::string error;
+    DecorationCatalogue catalogue =
+        DecorationCatalogue::Read(options.content / "MapFile" / "stage.kwp", settings.GetString("stageKey"),
+                                  settings.GetString("stageIv"), error);
+    if (!error.empty()) engine::Log::Warning("devserver: no decorations: ", error);
+    return catalogue;
+}
 
 json ReadConfig(const std::filesystem::path& file) {
     if (file.empty()) return json::object();
@@ -189,6 +207,7 @@ HttpServer::HttpServer(ServerOptions options)
     }
     RulesConfig config;
     config.config = ReadConfig(options_.events);
+    config.decorations = ReadDecorations(options_);
     storage_ = std::make_unique<Storage>(options_.db);
     rules_ = std::make_unique<GameRules>(*storage_, std::move(config));
     Routes();

@@ -38,7 +38,10 @@ struct ServerOptions {
     std::filesystem::path cert;
     std::filesystem::path key;
     std::filesystem::path events;  // configuration file: events and fixtures (optional)
-    std::string publicUrl;         // base address told to clients; default https://host:port
+    // The game's settings file, whose "stageKey" and "stageIv" open the served stage data file
+    // (its decoration rows); by default the build's packaged settings.
+    std::filesystem::path settings;
+    std::string publicUrl;  // base address told to clients; default https://host:port
     bool testControls = false;
     std::int64_t clockOffset = 0;  // seconds added to the wall clock
 };

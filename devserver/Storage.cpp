@@ -138,8 +138,9 @@ Storage::Storage(const std::filesystem::path& file) {
         "NOT NULL, PRIMARY KEY (user_id, code));"
         "CREATE TABLE IF NOT EXISTS decorations (user_id TEXT NOT NULL, deco_id TEXT NOT NULL, "
         "PRIMARY KEY (user_id, deco_id));"
-        "CREATE TABLE IF NOT EXISTS equipped (user_id TEXT NOT NULL, group_id INTEGER NOT NULL, "
-        "deco_id TEXT NOT NULL, PRIMARY KEY (user_id, group_id));"
+        "CREATE TABLE IF NOT EXISTS deco_equip (user_id TEXT NOT NULL, group_id INTEGER NOT NULL, "
+        "layer INTEGER NOT NULL, deco_id TEXT NOT NULL, PRIMARY KEY (user_id, group_id, layer));"
+        "CREATE TABLE IF NOT EXISTS deco_tutorial (user_id TEXT PRIMARY KEY, done INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS ads (user_id TEXT NOT NULL, ad_type TEXT NOT NULL, count INTEGER "
         "NOT NULL, next_time INTEGER NOT NULL, session_key TEXT NOT NULL, PRIMARY KEY (user_id, "
         "ad_type));"
@@ -270,7 +271,8 @@ void Storage::RenameUser(const std::string& from, const std::string& to, const s
         "UPDATE mail_log SET to_user = ?2 WHERE to_user = ?1",
         "UPDATE items SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE decorations SET user_id = ?2 WHERE user_id = ?1",
-        "UPDATE equipped SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE deco_equip SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE deco_tutorial SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE ads SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE settings SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE store_orders SET user_id = ?2 WHERE user_id = ?1",
@@ -506,22 +508,50 @@ void Storage::AddDecoration(const std::string& userId, const std::string& decoId
         .Run();
 }
 
-std::map<int, std::string> Storage::Equipped(const std::string& userId) {
-    Statement stmt(db_, "SELECT group_id, deco_id FROM equipped WHERE user_id = ?1");
+void Storage::SetDecorations(const std::string& userId, const std::vector<std::string>& decoIds) {
+    Statement(db_, "DELETE FROM decorations WHERE user_id = ?1").Bind(1, userId).Run();
+    for (const std::string& decoId : decoIds)
+        AddDecoration(userId, decoId);
+    // What is no longer held is no longer worn.
+    Statement(db_,
+              "DELETE FROM deco_equip WHERE user_id = ?1 AND deco_id NOT IN "
+              "(SELECT deco_id FROM decorations WHERE user_id = ?1)")
+        .Bind(1, userId)
+        .Run();
+}
+
+std::map<int, std::map<int, std::string>> Storage::Equipped(const std::string& userId) {
+    Statement stmt(db_, "SELECT group_id, layer, deco_id FROM deco_equip WHERE user_id = ?1");
     stmt.Bind(1, userId);
-    std::map<int, std::string> equipped;
+    std::map<int, std::map<int, std::string>> equipped;
     while (stmt.Step())
-        equipped[stmt.Int(0)] = stmt.Text(1);
+        equipped[stmt.Int(0)][stmt.Int(1)] = stmt.Text(2);
     return equipped;
 }
 
-void Storage::Equip(const std::string& userId, int group, const std::string& decoId) {
+void Storage::Equip(const std::string& userId, int group, int layer, const std::string& decoId) {
     Statement(db_,
-              "INSERT INTO equipped (user_id, group_id, deco_id) VALUES (?1, ?2, ?3) "
-              "ON CONFLICT (user_id, group_id) DO UPDATE SET deco_id = excluded.deco_id")
+              "INSERT INTO deco_equip (user_id, group_id, layer, deco_id) VALUES (?1, ?2, ?3, ?4) "
+              "ON CONFLICT (user_id, group_id, layer) DO UPDATE SET deco_id = excluded.deco_id")
         .Bind(1, userId)
         .Bind(2, group)
-        .Bind(3, decoId)
+        .Bind(3, layer)
+        .Bind(4, decoId)
+        .Run();
+}
+
+bool Storage::DecoTutorialDone(const std::string& userId) {
+    Statement stmt(db_, "SELECT done FROM deco_tutorial WHERE user_id = ?1");
+    stmt.Bind(1, userId);
+    return stmt.Step() && stmt.Int(0) != 0;
+}
+
+void Storage::SetDecoTutorialDone(const std::string& userId, bool done) {
+    Statement(db_,
+              "INSERT INTO deco_tutorial (user_id, done) VALUES (?1, ?2) "
+              "ON CONFLICT (user_id) DO UPDATE SET done = excluded.done")
+        .Bind(1, userId)
+        .Bind(2, done ? 1 : 0)
         .Run();
 }
 

@@ -148,11 +148,17 @@ public:
     std::map<std::string, int> Items(const std::string& userId);
     void SetItem(const std::string& userId, const std::string& code, int count);
 
-    // Decorations held, and the one equipped per plate group.
+    // Decorations held, and the one worn on each layer of each plate group.
     std::vector<std::string> Decorations(const std::string& userId);
     void AddDecoration(const std::string& userId, const std::string& decoId);
-    std::map<int, std::string> Equipped(const std::string& userId);
-    void Equip(const std::string& userId, int group, const std::string& decoId);
+    // Replaces the held set; worn decorations that are no longer held come off.
+    void SetDecorations(const std::string& userId, const std::vector<std::string>& decoIds);
+    // Group to layer to the decoration worn there.
+    std::map<int, std::map<int, std::string>> Equipped(const std::string& userId);
+    void Equip(const std::string& userId, int group, int layer, const std::string& decoId);
+    // Whether the player has been through the decoration tutorial (false without a row).
+    bool DecoTutorialDone(const std::string& userId);
+    void SetDecoTutorialDone(const std::string& userId, bool done);
 
     // Ad counters per placement.
     // The rubies in the player's piggy bank (0 without a row).

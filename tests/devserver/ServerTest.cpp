@@ -10,11 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "core/DataReader.h"
+#include "core/StageDataManager.h"
+#include "core/VariableManager.h"
 #include "devserver/HttpServer.h"
 #include "engine/codec/Base64.h"
 #include "engine/codec/Hmac.h"
 #include "engine/codec/Md5.h"
+#include "engine/io/Files.h"
+#include "engine/io/Settings.h"
 #include "tests/support/DevServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -1202,4 +1208,177 @@ TEST(DevServerAttendance, OneStepPerServerDayAndTheDaysReward) {
         day = attendance(Game(server, player, "ToS_INIT")).value("DAY_COUNT", "");
     }
     EXPECT_EQ(day, "1");
+}
+
+namespace {
+
+// A content folder whose stage data file holds these decoration rows (under the packaged key).
+class DecorationContent {
+public:
+    DecorationContent() : folder_("devserver-deco") {
+        const auto row = [](std::string id, int layer, int type, int price, int openStage) {
+            DecorationTableData data;
+            data.decoId = std::move(id);
+            data.layer = layer;
+            data.fileName = "file_" + data.decoId;
+            data.purchaseType = type;
+            data.purchaseCount = price;
+            data.openStage = openStage;
+            return data;
+        };
+        const std::vector<DecorationTableData> rows = {
+            row("bus_a", 0, 1, 30, 0),  row("bus_b", 0, 1, 300, 0), row("tree_a", 1, 0, 5, 0),
+            row("tree_b", 1, 0, 10, 0), row("well", 2, 1, 50, 4),   row("package", 3, 2, 1, 0),
+            row("hidden", 3, 3, 0, 0),
+        };
+        DataReader body;
+        VariableManager::WriteVariableData(body, {VariableManager::MakeDecoDataSection(rows)});
+        DataReader plain;
+        StageDataManager::WriteVariableRecord(plain, body.GetBuffer());
+        engine::io::Settings settings;
+        EXPECT_TRUE(settings.Load(std::filesystem::path(GAME_ASSETS_DIR) / "settings.json"));
+        const auto file = StageDataManager::EncodeFile(plain.GetBuffer(), 2, settings.GetString("stageKey"),
+                                                       settings.GetString("stageIv"));
+        EXPECT_TRUE(file);
+        std::filesystem::create_directories(folder_ / "MapFile");
+        EXPECT_TRUE(engine::io::WriteFileAtomic(folder_ / "MapFile" / "stage.kwp", file.value_or("")));
+    }
+    const std::filesystem::path& Path() const { return folder_.Path(); }
+
+private:
+    testsupport::TempFolder folder_;
+};
+
+std::vector<std::string> Plate(const Answer& deco) {
+    return deco.body["equip"].value("g0", std::vector<std::string>{});
+}
+
+}  // namespace
+
+TEST(DevServerDecoration, NewPlayersWearTheFirstRowsAndTheLobbyRequestEndsTheTutorial) {
+    const DecorationContent content;
+    DevServerProcess server(content.Path());
+    const Player player = NewGuest(server);
+    const auto tutorial = [&] { return Game(server, player, "ToS_EVENT_INFO").body.value("deco_tuto", -1); };
+
+    const auto login = Game(server, player, "ToS_GET_DECO", {{"init", 1}});
+    ASSERT_EQ(login.name, "ToC_GET_DECO") << server.logText();
+    EXPECT_EQ(login.body["hold"], json({"bus_a", "tree_a"}));
+    EXPECT_EQ(Plate(login), std::vector<std::string>({"bus_a", "tree_a", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(tutorial(), 0) << "the login's request does not end it";
+    EXPECT_EQ(Game(server, player, "ToS_GET_DECO", {{"init", 0}}).name, "ToC_GET_DECO");
+    EXPECT_EQ(tutorial(), 1);
+
+    // The test control sets the held set (what is no longer held comes off) and the flag.
+    EXPECT_FALSE(server.SetPlayer({{"user_id", player.userId}, {"hold", {"bus_a", 3}}}));
+    EXPECT_FALSE(server.SetPlayer({{"user_id", player.userId}, {"deco_tuto", 2}}));
+    ASSERT_TRUE(
+        server.SetPlayer({{"user_id", player.userId}, {"hold", {"tree_a", "well"}}, {"deco_tuto", 0}}));
+    EXPECT_EQ(tutorial(), 0);
+    const auto edited = Game(server, player, "ToS_GET_DECO", {{"init", 1}});
+    EXPECT_EQ(edited.body["hold"], json({"tree_a", "well"}));
+    EXPECT_EQ(Plate(edited), std::vector<std::string>({"", "tree_a", "", "", "", "", "", "", ""}));
+
+    // Without a readable stage data file there is nothing to wear or buy, and no failure.
+    DevServerProcess bare;
+    const Player plain = NewGuest(bare);
+    const auto none = Game(bare, plain, "ToS_GET_DECO", {{"init", 1}});
+    EXPECT_EQ(none.body["hold"], json::array());
+    EXPECT_EQ(Plate(none), std::vector<std::string>(9, ""));
+    EXPECT_EQ(Game(bare, plain, "ToS_EQUIP_DECO", {{"deco_id", "bus_a"}, {"group_id", 0}}).body["result"],
+              "0");
+}
+
+TEST(DevServerDecoration, EquipWearsHeldRowsAndBuysOthersFromTheCatalogueOnly) {
+    const DecorationContent content;
+    DevServerProcess server(content.Path());
+    const struct {
+        const char* what;
+        json wallet;  // /dev/player fields before the request
+        json packet;
+        const char* result;
+        int orange, ruby, freeRuby;  // the balance after
+        std::vector<std::string> plate;
+    } cases[] = {
+        {"unknown id", {}, {{"deco_id", "nope"}, {"group_id", 0}}, "0", 0, 0, 0, {"bus_a", "tree_a"}},
+        {"another plate", {}, {{"deco_id", "bus_a"}, {"group_id", 1}}, "0", 0, 0, 0, {"bus_a", "tree_a"}},
+        {"held", {}, {{"deco_id", "tree_a"}, {"group_id", 0}}, "1", 0, 0, 0, {"bus_a", "tree_a"}},
+        {"299 oranges",
+         {{"orange", 299}},
+         {{"deco_id", "bus_b"}, {"group_id", 0}},
+         "4",
+         299,
+         0,
+         0,
+         {"bus_a", "tree_a"}},
+        // The request's price and layer are not the server's.
+        {"300 oranges",
+         {{"orange", 300}},
+         {{"deco_id", "bus_b"}, {"group_id", 0}, {"price", 0}, {"layer", 5}},
+         "1",
+         0,
+         0,
+         0,
+         {"bus_b", "tree_a"}},
+        {"rubies, free first",
+         {{"ruby", 10}, {"free_ruby", 4}},
+         {{"deco_id", "tree_b"}, {"group_id", 0}},
+         "1",
+         0,
+         4,
+         0,
+         {"bus_a", "tree_b"}},
+        {"locked",
+         {{"orange", 500}},
+         {{"deco_id", "well"}, {"group_id", 0}},
+         "3",
+         500,
+         0,
+         0,
+         {"bus_a", "tree_a"}},
+        {"unlocked",
+         {{"orange", 500}, {"stages", {{"103", 3}}}},
+         {{"deco_id", "well"}, {"group_id", 0}},
+         "1",
+         450,
+         0,
+         0,
+         {"bus_a", "tree_a", "well"}},
+        {"package",
+         {{"orange", 500}, {"ruby", 500}},
+         {{"deco_id", "package"}, {"group_id", 0}},
+         "2",
+         500,
+         500,
+         0,
+         {"bus_a", "tree_a"}},
+        {"first of type 3",
+         {{"orange", 500}, {"ruby", 500}},
+         {{"deco_id", "hidden"}, {"group_id", 0}},
+         "2",
+         500,
+         500,
+         0,
+         {"bus_a", "tree_a"}},
+    };
+    for (const auto& test : cases) {
+        const Player player = NewGuest(server);
+        json wallet = test.wallet;
+        wallet["user_id"] = player.userId;
+        ASSERT_TRUE(server.SetPlayer(wallet)) << test.what;
+        const auto reply = Game(server, player, "ToS_EQUIP_DECO", test.packet);
+        ASSERT_EQ(reply.name, "ToC_EQUIP_DECO") << test.what << " " << reply.body.dump();
+        EXPECT_EQ(reply.body["result"], test.result) << test.what;
+        EXPECT_EQ(reply.body["orange"], test.orange) << test.what;
+        EXPECT_EQ(reply.body["ruby"]["ruby"], test.ruby + test.freeRuby) << test.what;
+        EXPECT_EQ(reply.body["ruby"]["free"], test.freeRuby) << test.what;
+        std::vector<std::string> plate = test.plate;
+        plate.resize(9);
+        const auto deco = Game(server, player, "ToS_GET_DECO", {{"init", 1}});
+        EXPECT_EQ(Plate(deco), plate) << test.what;
+        const std::string id = test.packet["deco_id"];
+        const auto held = deco.body["hold"].get<std::vector<std::string>>();
+        EXPECT_EQ(std::count(held.begin(), held.end(), id), std::string(test.result) == "1" || id == "bus_a")
+            << test.what << ": held only once bought";
+    }
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/VariableRecords.h"
+
+namespace devserver {
+
+// The decoration rows of the stage data file the server hands out ("MapFile/stage.kwp" of its
+// content folder), read once with the game's own table reader. The server prices, locks and places
+// decorations from these rows only, never from a request.
+class DecorationCatalogue {
+public:
+    // Layers of a plate (0 carries the bus).
+    static constexpr int kLayers = 9;
+
+    DecorationCatalogue() = default;
+    explicit DecorationCatalogue(std::vector<DecorationTableData> rows);
+
+    // The rows of a stage data file under its key and IV, in the order of their first appearance
+    // (rows outside layers 0 to 8 left out); an empty catalogue, with the reason in `error`, when
+    // the file is missing, does not decode or is damaged.
+    static DecorationCatalogue Read(const std::filesystem::path& file, std::string_view key,
+                                    std::string_view iv, std::string& error);
+
+    // The row of an id (the first row of a repeated id); null when unknown.
+    const DecorationTableData* Find(const std::string& decoId) const;
+    // The first row of a layer in file order; null for a layer without rows.
+    const DecorationTableData* FirstOfLayer(int layer) const;
+    bool Empty() const { return rows_.empty(); }
+    std::size_t Size() const { return rows_.size(); }
+
+private:
+    std::vector<DecorationTableData> rows_;
+    std::map<std::string, std::size_t> byId_;
+};
+
+}  // namespace devserver
