@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "devserver/AdConfig.h"
 #include "devserver/StoreCatalogue.h"
@@ -174,11 +175,45 @@ bool BoughtPiggyBank(const Context& c) {
     return std::find(bought.begin(), bought.end(), "PIGGY_BANK") != bought.end();
 }
 
+// "YYYY-MM-DD hh:mm:ss" in UTC as Unix seconds; none for other text.
+std::optional<std::int64_t> UtcSeconds(const std::string& text) {
+    std::tm parts{};
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &rest) != 6)
+        return std::nullopt;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    return static_cast<std::int64_t>(timegm(&parts));
+}
+
+// Whether an event's "PREIOD" ("start~end", UTC) runs at `now`.
+bool PeriodRuns(const json& info, std::int64_t now) {
+    if (!info.is_object() || !info.contains("PREIOD") || !info["PREIOD"].is_string()) return false;
+    const std::string period = info["PREIOD"].get<std::string>();
+    const size_t tilde = period.find('~');
+    if (tilde == std::string::npos) return false;
+    const auto start = UtcSeconds(period.substr(0, tilde));
+    const auto end = UtcSeconds(period.substr(tilde + 1));
+    return start && end && now >= *start && now <= *end;
+}
+
+// Events the client shows only while they run, so they are sent only then.
+bool TimedEvent(const std::string& code) {
+    return code == "EVENT_STAGE" || code == "STAR_REWARDS" || code == "THREE_SUPPORT" || code == "EVT_SKIN";
+}
+
 json Events(const Context& c) {
     const auto& config = c.config.config;
     json events = config.is_array() ? config : json::array();
     if (config.is_object())
         if (const auto it = config.find("events"); it != config.end() && it->is_array()) events = *it;
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [&](const json& event) {
+                                    return event.is_object() && TimedEvent(event.value("event_code", "")) &&
+                                           !PeriodRuns(event.value("add_info", json::object()), c.now);
+                                }),
+                 events.end());
     // The notice board's pictures name this server's content folder as "{content}".
     constexpr std::string_view kContent = "{content}";
     for (json& event : events) {
@@ -222,31 +257,13 @@ int FixtureInt(const Context& c, const char* key, int fallback) {
     return value.is_number_integer() ? value.get<int>() : fallback;
 }
 
-// "YYYY-MM-DD hh:mm:ss" in UTC as Unix seconds; none for other text.
-std::optional<std::int64_t> UtcSeconds(const std::string& text) {
-    std::tm parts{};
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
-                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &rest) != 6)
-        return std::nullopt;
-    parts.tm_year -= 1900;
-    parts.tm_mon -= 1;
-    return static_cast<std::int64_t>(timegm(&parts));
-}
-
 // The piggy-bank event of the configuration while its period ("PREIOD" "start~end") runs: its
 // maximum (MAX_STACK_COIN); none when there is no such event or it is not running.
 std::optional<int> RunningPiggyMaximum(const Context& c) {
     for (const auto& event : Events(c)) {
         if (!event.is_object() || event.value("event_code", "") != "PIGGY_BANK") continue;
         const json info = event.value("add_info", json::object());
-        if (!info.is_object()) continue;
-        const std::string period = info.value("PREIOD", "");
-        const size_t tilde = period.find('~');
-        if (tilde == std::string::npos) continue;
-        const auto start = UtcSeconds(period.substr(0, tilde));
-        const auto end = UtcSeconds(period.substr(tilde + 1));
-        if (!start || !end || c.now < *start || c.now > *end) continue;
+        if (!PeriodRuns(info, c.now)) continue;
         const std::string maximum = info.value("MAX_STACK_COIN", "0");
         const bool digits = !maximum.empty() && maximum.size() < 10 &&
                             maximum.find_first_not_of("0123456789") == std::string::npos;
@@ -733,10 +750,80 @@ Reply OnCheckVer(Context& c) {
     return {"ToC_CHECK_VER", body};
 }
 
+// Event stages are numbered above this.
+constexpr int kLastNormalStage = 99999;
+
+// The event run ("EVENT_STAGE") open now: its stages ("STAGE1" to "STAGE5", in slot order), its
+// reward lines ("REWARD", "CODE:amount,...") and the name its attempts are kept under (its period
+// and stages, so a new run starts afresh).
+struct EventRunInfo {
+    std::string name;
+    std::vector<int> stages;
+    std::vector<std::pair<std::string, int>> rewards;
+};
+
+std::optional<EventRunInfo> OpenEventRun(const Context& c) {
+    for (const json& event : Events(c)) {
+        if (!event.is_object() || event.value("event_code", "") != "EVENT_STAGE") continue;
+        const json info = event.value("add_info", json::object());
+        EventRunInfo run;
+        run.name = info.value("PREIOD", "");
+        for (int slot = 1; slot <= 5; ++slot) {
+            const std::string key = "STAGE" + std::to_string(slot);
+            const std::string text =
+                info.contains(key) && info[key].is_string() ? info[key].get<std::string>() : "";
+            if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            run.stages.push_back(std::stoi(text));
+            run.name += "|" + text;
+        }
+        std::stringstream lines(info.value("REWARD", json()).is_string() ? info["REWARD"].get<std::string>()
+                                                                         : "");
+        for (std::string line; std::getline(lines, line, ',');) {
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos || colon == 0) continue;
+            run.rewards.emplace_back(line.substr(0, colon), std::atoi(line.c_str() + colon + 1));
+        }
+        return run;
+    }
+    return std::nullopt;
+}
+
+bool Lists(const EventRunInfo& run, int stage) {
+    return std::find(run.stages.begin(), run.stages.end(), stage) != run.stages.end();
+}
+
+// An event stage's finish: a clear joins the attempt's clears, a failure empties them; the fifth
+// distinct clear grants the run's reward, once per run. True when it was granted now.
+bool RecordEventFinish(Context& c, int stage, int star) {
+    const auto run = OpenEventRun(c);
+    if (!run || !Lists(*run, stage)) return false;
+    Storage::EventRun state = c.storage.FindEventRun(c.user.userId, run->name);
+    if (star <= 0) {
+        state.clears.clear();
+    } else if (std::find(state.clears.begin(), state.clears.end(), stage) == state.clears.end()) {
+        state.clears.push_back(stage);
+    }
+    bool granted = false;
+    if (!state.rewarded && state.clears.size() >= 5) {
+        for (const auto& [itemCode, amount] : run->rewards)
+            Grant(c, itemCode, amount);
+        state.rewarded = granted = true;
+        engine::Log::Info("devserver: ", c.user.userId, " finished the event run");
+    }
+    c.storage.SaveEventRun(c.user.userId, run->name, state);
+    return granted;
+}
+
 Reply OnPlayGame(Context& c) {
     const std::string mode = Text(c.packet, "mode");
     const int stage = static_cast<int>(Number(c.packet, "stage_number"));
     if (stage <= 0) return Error(c, code::kRequestErr, "no stage");
+    if (stage > kLastNormalStage) {
+        const auto run = OpenEventRun(c);
+        if (!run || !Lists(*run, stage))
+            return Error(c, code::kStageError, "no open event run lists the stage");
+    }
     RefillLives(c.user, c.now);
     // No life is taken during an unlimited-lives period.
     const bool lifeFree = LifeFreeLeft(c) > 0;
@@ -789,6 +876,7 @@ Reply OnFinishGame(Context& c) {
     best.score = std::max(best.score, score);
     best.star = std::max(best.star, star);
     c.storage.SaveStage(c.user.userId, best);
+    const bool eventRewarded = stage > kLastNormalStage && RecordEventFinish(c, stage, star);
     c.user.starBox += newStars;
     c.user.starSum += newStars;
     if (star > 0) {
@@ -802,7 +890,7 @@ Reply OnFinishGame(Context& c) {
                  {"head_stage", c.user.headStage},
                  {"league_grade", Fixture(c, "league_grade", 0)},
                  {"league_stage_num", 1},
-                 {"options", json::object()},
+                 {"options", eventRewarded ? json{{"event_reward", "1"}} : json::object()},
                  {"piggy_coin", ReportedPiggyCoin(c)},
                  {"score", best.score},
                  {"star", best.star},
@@ -1491,6 +1579,35 @@ PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
         storage_.Rollback();
         return {"", std::string("storage failure: ") + e.what()};
     }
+}
+
+bool GameRules::SetEvent(const json& body, std::string& error) {
+    if (!body.is_object() || !body.contains("code") || !body["code"].is_string() ||
+        body["code"].get<std::string>().empty() || !body.contains("add_info") ||
+        !body["add_info"].is_object()) {
+        error = "expected {\"code\": text, \"add_info\": {key: text}}";
+        return false;
+    }
+    for (const auto& [key, value] : body["add_info"].items()) {
+        if (!value.is_string()) {
+            error = "add_info values must be text";
+            return false;
+        }
+    }
+    json& config = config_.config;
+    if (!config.is_array() && !config.is_object()) config = json::object();
+    if (config.is_object() && (!config.contains("events") || !config["events"].is_array()))
+        config["events"] = json::array();
+    json& events = config.is_array() ? config : config["events"];
+    const std::string code = body["code"].get<std::string>();
+    for (json& event : events) {
+        if (event.is_object() && event.value("event_code", "") == code) {
+            event["add_info"] = body["add_info"];
+            return true;
+        }
+    }
+    events.push_back({{"event_code", code}, {"add_info", body["add_info"]}});
+    return true;
 }
 
 std::optional<int> GameRules::AddTestMail(const json& record, std::int64_t now, std::string& error) {

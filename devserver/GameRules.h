@@ -48,6 +48,11 @@
 //    or first buys one sold for rubies (free first, type 0) or oranges (type 1) whose stage lock
 //    the head stage has reached, at the row's price, all in one transaction; the decoration
 //    tutorial counts as done once the lobby's own decoration request (init 0) is answered;
+//  - events: "EVENT_STAGE", "STAR_REWARDS", "THREE_SUPPORT" and "EVT_SKIN" are sent only while
+//    their "PREIOD" runs on the server clock; a stage above 99999 starts only while the open
+//    event run lists it (else 200000); an event stage cleared joins the attempt's clears, one
+//    failed empties them, and the fifth distinct clear grants the run's "REWARD" once per run
+//    in that reply (its options carry "event_reward" "1");
 //  - attendance: the first login of each server UTC day moves the player's seven-day run on one
 //    day (a new run after day 7), grants that day's reward and sends the "ATTENDANCE" popup.
 
@@ -84,6 +89,7 @@ inline constexpr int kFaceBookError = 100007;
 inline constexpr int kTransferError = 100014;
 inline constexpr int kNoSQLError = 100016;
 inline constexpr int kRequestErr = 100017;
+inline constexpr int kStageError = 200000;
 inline constexpr int kStageSessionError = 200001;
 inline constexpr int kProductCodeError = 200003;
 inline constexpr int kFriendMailCoolTimeError = 200015;
@@ -149,6 +155,11 @@ public:
     // named, or to every player without "user_id". The number of mails added, or nothing with
     // the reason (an unknown player, a record that does not fit).
     std::optional<int> AddTestMail(const nlohmann::json& record, std::int64_t now, std::string& error);
+
+    // The test control "/dev/event": {"code", "add_info": {key: text}} replaces the settings of
+    // the configured event of that code, or adds the event. False, with the reason, for a body
+    // that does not fit.
+    bool SetEvent(const nlohmann::json& body, std::string& error);
 
     // The price table in force (category to item code to price steps).
     const nlohmann::json& Prices() const { return prices_; }

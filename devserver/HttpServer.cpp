@@ -266,6 +266,8 @@ void HttpServer::Routes() {
                       [this](const httplib::Request& req, httplib::Response& res) { OnReset(req, res); });
         server_->Post("/dev/player",
                       [this](const httplib::Request& req, httplib::Response& res) { OnPlayer(req, res); });
+        server_->Post("/dev/event",
+                      [this](const httplib::Request& req, httplib::Response& res) { OnEvent(req, res); });
         server_->Post("/dev/mail",
                       [this](const httplib::Request& req, httplib::Response& res) { OnMail(req, res); });
     }
@@ -468,6 +470,26 @@ void HttpServer::OnMail(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     res.set_content(json{{"added", *added}}.dump(), "application/json");
+}
+
+void HttpServer::OnEvent(const httplib::Request& req, httplib::Response& res) {
+    if (!IsLoopback(req.remote_addr)) {
+        res.status = 403;
+        return;
+    }
+    const auto body = json::parse(req.body, nullptr, false);
+    std::string error;
+    bool set = false;
+    {
+        std::lock_guard lock(gameMutex_);
+        set = rules_->SetEvent(body, error);
+    }
+    if (!set) {
+        res.status = 400;
+        res.set_content(error, "text/plain");
+        return;
+    }
+    res.set_content("{}", "application/json");
 }
 
 void HttpServer::OnClock(const httplib::Request& req, httplib::Response& res) {

@@ -3,8 +3,8 @@
 // The development server's HTTP side: HTTPS on cpp-httplib, the request and reply envelopes
 // ({"cmd","uid","data"} with the packet JSON in Base64), the static content folder under
 // "/content/", the server clock and, with --test-controls, the fault and clock controls under
-// "/dev/" (answered to loopback peers only; "/dev/clock" can pin the server time so tests of
-// timed rules are exact). The game rules run one request at a time.
+// "/dev/" (answered to loopback peers only; "/dev/event" replaces an event's settings; "/dev/clock" can pin
+// the server time so tests of timed rules are exact). The game rules run one request at a time.
 
 #include <atomic>
 #include <cstdint>
@@ -107,6 +107,7 @@ private:
     void OnReset(const httplib::Request& req, httplib::Response& res);
     void OnPlayer(const httplib::Request& req, httplib::Response& res);
     void OnMail(const httplib::Request& req, httplib::Response& res);
+    void OnEvent(const httplib::Request& req, httplib::Response& res);
     std::optional<Fault> TakeFault(const std::string& cmd);
 
     ServerOptions options_;

@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 namespace devserver {
@@ -141,6 +144,8 @@ Storage::Storage(const std::filesystem::path& file) {
         "CREATE TABLE IF NOT EXISTS deco_equip (user_id TEXT NOT NULL, group_id INTEGER NOT NULL, "
         "layer INTEGER NOT NULL, deco_id TEXT NOT NULL, PRIMARY KEY (user_id, group_id, layer));"
         "CREATE TABLE IF NOT EXISTS deco_tutorial (user_id TEXT PRIMARY KEY, done INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS event_runs (user_id TEXT NOT NULL, run TEXT NOT NULL, clears TEXT NOT "
+        "NULL, rewarded INTEGER NOT NULL, PRIMARY KEY (user_id, run));"
         "CREATE TABLE IF NOT EXISTS ads (user_id TEXT NOT NULL, ad_type TEXT NOT NULL, count INTEGER "
         "NOT NULL, next_time INTEGER NOT NULL, session_key TEXT NOT NULL, PRIMARY KEY (user_id, "
         "ad_type));"
@@ -273,6 +278,7 @@ void Storage::RenameUser(const std::string& from, const std::string& to, const s
         "UPDATE decorations SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE deco_equip SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE deco_tutorial SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE event_runs SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE ads SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE settings SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE store_orders SET user_id = ?2 WHERE user_id = ?1",
@@ -537,6 +543,34 @@ void Storage::Equip(const std::string& userId, int group, int layer, const std::
         .Bind(2, group)
         .Bind(3, layer)
         .Bind(4, decoId)
+        .Run();
+}
+
+Storage::EventRun Storage::FindEventRun(const std::string& userId, const std::string& run) {
+    Statement stmt(db_, "SELECT clears, rewarded FROM event_runs WHERE user_id = ?1 AND run = ?2");
+    stmt.Bind(1, userId).Bind(2, run);
+    EventRun state;
+    if (!stmt.Step()) return state;
+    // Stage numbers joined by ",".
+    std::stringstream clears(stmt.Text(0));
+    for (std::string stage; std::getline(clears, stage, ',');)
+        if (!stage.empty()) state.clears.push_back(std::atoi(stage.c_str()));
+    state.rewarded = stmt.Int(1) != 0;
+    return state;
+}
+
+void Storage::SaveEventRun(const std::string& userId, const std::string& run, const EventRun& state) {
+    std::string clears;
+    for (const int stage : state.clears)
+        clears += (clears.empty() ? "" : ",") + std::to_string(stage);
+    Statement(
+        db_,
+        "INSERT INTO event_runs (user_id, run, clears, rewarded) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (user_id, run) DO UPDATE SET clears = excluded.clears, rewarded = excluded.rewarded")
+        .Bind(1, userId)
+        .Bind(2, run)
+        .Bind(3, clears)
+        .Bind(4, state.rewarded ? 1 : 0)
         .Run();
 }
 

@@ -156,6 +156,14 @@ public:
     // Group to layer to the decoration worn there.
     std::map<int, std::map<int, std::string>> Equipped(const std::string& userId);
     void Equip(const std::string& userId, int group, int layer, const std::string& decoId);
+    // The player's attempt at an event run (named by the server): the distinct event stages
+    // cleared in it, in order, and whether the run's reward was granted.
+    struct EventRun {
+        std::vector<int> clears;
+        bool rewarded = false;
+    };
+    EventRun FindEventRun(const std::string& userId, const std::string& run);
+    void SaveEventRun(const std::string& userId, const std::string& run, const EventRun& state);
     // Whether the player has been through the decoration tutorial (false without a row).
     bool DecoTutorialDone(const std::string& userId);
     void SetDecoTutorialDone(const std::string& userId, bool done);

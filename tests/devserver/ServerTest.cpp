@@ -1382,3 +1382,64 @@ TEST(DevServerDecoration, EquipWearsHeldRowsAndBuysOthersFromTheCatalogueOnly) {
             << test.what << ": held only once bought";
     }
 }
+
+TEST(DevServerEvents, TimedEventsRunOnTheServerClockAndTheFifthDistinctClearGrantsTheRewardOnce) {
+    DevServerProcess server;
+    ASSERT_TRUE(server.SetClock(1700000000));  // 2023-11-14 22:13:20 UTC
+    const std::string running = "2023-11-14 00:00:00~2023-11-15 00:00:00";
+    json run = {{"PREIOD", running}, {"REWARD", "RUBY:10,B_01_HAMMER:2"}};
+    for (int slot = 1; slot <= 5; ++slot)
+        run["STAGE" + std::to_string(slot)] = std::to_string(100000 + slot);
+    ASSERT_TRUE(server.SetEvent({{"code", "EVENT_STAGE"}, {"add_info", run}}));
+    ASSERT_TRUE(server.SetEvent(
+        {{"code", "STAR_REWARDS"}, {"add_info", {{"PREIOD", "2023-11-01 00:00:00~2023-11-14 22:13:19"}}}}));
+    ASSERT_TRUE(server.SetEvent(
+        {{"code", "EVT_SKIN"}, {"add_info", {{"PREIOD", "2023-11-14 22:13:21~2099-01-01 00:00:00"}}}}));
+    ASSERT_TRUE(server.SetEvent({{"code", "THREE_SUPPORT"}, {"add_info", {{"PREIOD", running}}}}));
+    EXPECT_FALSE(server.SetEvent({{"code", "EVENT_STAGE"}, {"add_info", {{"STAGE1", 100001}}}}));
+    EXPECT_FALSE(server.SetEvent({{"add_info", json::object()}}));
+
+    Player player = NewGuest(server);
+    const auto codes = [&] {
+        std::vector<std::string> sent;
+        const auto info = Game(server, player, "ToS_EVENT_INFO");
+        for (const auto& event : info.body["event_info"])
+            sent.push_back(event["event_code"]);
+        return sent;
+    };
+    EXPECT_EQ(codes(), std::vector<std::string>({"EVENT_STAGE", "THREE_SUPPORT"}));
+
+    const auto start = [&](int stage) {
+        return Game(server, player, "ToS_PLAY_GAME",
+                    {{"mode", "N"}, {"stage_number", stage}, {"start_items", json::array()}});
+    };
+    EXPECT_EQ(ErrorCode(start(100006)), "200000") << "not listed by the run";
+    const auto finish = [&](int stage, int star) {
+        EXPECT_TRUE(server.SetPlayer({{"user_id", player.userId}, {"life", 5}}));
+        const auto answer =
+            Game(server, player, "ToS_FINISH_GAME",
+                 {{"play_session", Play(server, player, stage)}, {"score", 100}, {"star", star}});
+        EXPECT_EQ(answer.name, "ToC_FINISH_GAME") << answer.body.dump();
+        return answer.body;
+    };
+    // A repeated clear counts once, a failure empties the attempt.
+    for (const auto& [stage, star] : std::vector<std::pair<int, int>>{
+             {100001, 3}, {100002, 3}, {100002, 2}, {100003, 3}, {100004, 3}, {100005, 0}}) {
+        EXPECT_EQ(finish(stage, star)["ruby"]["free"], 0) << stage;
+    }
+    json last;
+    for (int stage = 100001; stage <= 100005; ++stage)
+        last = finish(stage, 1);
+    EXPECT_EQ(last["ruby"]["free"], 10) << "the fifth distinct clear";
+    EXPECT_EQ(last["item_data"]["B_01_HAMMER"], 2);
+    EXPECT_EQ(last["options"]["event_reward"], "1");
+    for (int stage = 100001; stage <= 100005; ++stage)
+        last = finish(stage, 3);
+    EXPECT_EQ(last["ruby"]["free"], 10) << "once per run";
+    EXPECT_FALSE(last["options"].contains("event_reward"));
+
+    // Over: the run is no longer sent, and its stages no longer start.
+    ASSERT_TRUE(server.AdvanceClock(7000));
+    EXPECT_EQ(codes(), std::vector<std::string>{"EVT_SKIN"});
+    EXPECT_EQ(ErrorCode(start(100001)), "200000");
+}

@@ -118,6 +118,8 @@ public:
     // Sets stored values of a player (the last one seen without "user_id"): {"user_id"?,
     // "free_ruby"?, "ruby"?, "orange"?, "items"? {code: count}, "stages"? {number: stars}}.
     bool SetPlayer(const nlohmann::json& body) const { return PostControl("/dev/player", body); }
+    // Replaces (or adds) the configured event of a code: {"code", "add_info": {key: text}}.
+    bool SetEvent(const nlohmann::json& body) const { return PostControl("/dev/event", body); }
 
     // Clears every fault and the clock offset (the stored players stay).
     bool Reset() const { return PostControl("/dev/reset", nlohmann::json::object()); }
