@@ -257,6 +257,18 @@ int FixtureInt(const Context& c, const char* key, int fallback) {
     return value.is_number_integer() ? value.get<int>() : fallback;
 }
 
+// Whether the configuration's event of a code is sent now.
+bool EventRuns(const Context& c, const std::string& code) {
+    for (const json& event : Events(c))
+        if (event.is_object() && event.value("event_code", "") == code) return true;
+    return false;
+}
+
+// The lady-bug crown level the player is told: 0 to 3 while "THREE_SUPPORT" runs, else 0.
+int CrownLevel(Context& c) {
+    return EventRuns(c, "THREE_SUPPORT") ? std::clamp(c.storage.CrownLevel(c.user.userId), 0, 3) : 0;
+}
+
 // The piggy-bank event of the configuration while its period ("PREIOD" "start~end") runs: its
 // maximum (MAX_STACK_COIN); none when there is no such event or it is not running.
 std::optional<int> RunningPiggyMaximum(const Context& c) {
@@ -713,7 +725,7 @@ Reply OnEventInfo(Context& c) {
                  {"init_options", Fixture(c, "init_options", json::object())},
                  {"piggy_coin", ReportedPiggyCoin(c)},
                  {"star_box_num", c.user.starBox},
-                 {"three_support", 0},
+                 {"three_support", CrownLevel(c)},
                  {"tournament_grade", Fixture(c, "tournament_grade", 0)},
                  {"tournament_info", Fixture(c, "tournament_info", json::array())},
                  {"event_info", Events(c)}};
@@ -791,6 +803,13 @@ std::optional<EventRunInfo> OpenEventRun(const Context& c) {
 
 bool Lists(const EventRunInfo& run, int stage) {
     return std::find(run.stages.begin(), run.stages.end(), stage) != run.stages.end();
+}
+
+// While the crown event runs, each clear of the head stage raises the crown one level (to 3)
+// and a failed head stage takes it back to 0.
+void RecordCrownFinish(Context& c, int stage, int star) {
+    if (c.session.playMode != "N" || stage != c.user.headStage || !EventRuns(c, "THREE_SUPPORT")) return;
+    c.storage.SetCrownLevel(c.user.userId, star > 0 ? std::min(3, CrownLevel(c) + 1) : 0);
 }
 
 // An event stage's finish: a clear joins the attempt's clears, a failure empties them; the fifth
@@ -877,6 +896,7 @@ Reply OnFinishGame(Context& c) {
     best.star = std::max(best.star, star);
     c.storage.SaveStage(c.user.userId, best);
     const bool eventRewarded = stage > kLastNormalStage && RecordEventFinish(c, stage, star);
+    RecordCrownFinish(c, stage, star);
     c.user.starBox += newStars;
     c.user.starSum += newStars;
     if (star > 0) {
@@ -895,7 +915,7 @@ Reply OnFinishGame(Context& c) {
                  {"score", best.score},
                  {"star", best.star},
                  {"star_num", c.user.starBox},
-                 {"three_support", 0},
+                 {"three_support", CrownLevel(c)},
                  {"tournament_grade", Fixture(c, "tournament_grade", 0)},
                  {"tournament_info", Fixture(c, "tournament_info", json::array())},
                  {"updated_friend_info", json::object()}};

@@ -52,7 +52,9 @@
 //    their "PREIOD" runs on the server clock; a stage above 99999 starts only while the open
 //    event run lists it (else 200000); an event stage cleared joins the attempt's clears, one
 //    failed empties them, and the fifth distinct clear grants the run's "REWARD" once per run
-//    in that reply (its options carry "event_reward" "1");
+//    in that reply (its options carry "event_reward" "1"); while "THREE_SUPPORT" runs, a clear
+//    of the head stage raises the player's crown one level (to 3), a failed head stage returns
+//    it to 0, and the level goes as three_support (0 while the event does not run);
 //  - attendance: the first login of each server UTC day moves the player's seven-day run on one
 //    day (a new run after day 7), grants that day's reward and sends the "ATTENDANCE" popup.
 

@@ -144,6 +144,7 @@ Storage::Storage(const std::filesystem::path& file) {
         "CREATE TABLE IF NOT EXISTS deco_equip (user_id TEXT NOT NULL, group_id INTEGER NOT NULL, "
         "layer INTEGER NOT NULL, deco_id TEXT NOT NULL, PRIMARY KEY (user_id, group_id, layer));"
         "CREATE TABLE IF NOT EXISTS deco_tutorial (user_id TEXT PRIMARY KEY, done INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS crowns (user_id TEXT PRIMARY KEY, level INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS event_runs (user_id TEXT NOT NULL, run TEXT NOT NULL, clears TEXT NOT "
         "NULL, rewarded INTEGER NOT NULL, PRIMARY KEY (user_id, run));"
         "CREATE TABLE IF NOT EXISTS ads (user_id TEXT NOT NULL, ad_type TEXT NOT NULL, count INTEGER "
@@ -279,6 +280,7 @@ void Storage::RenameUser(const std::string& from, const std::string& to, const s
         "UPDATE deco_equip SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE deco_tutorial SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE event_runs SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE crowns SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE ads SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE settings SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE store_orders SET user_id = ?2 WHERE user_id = ?1",
@@ -571,6 +573,21 @@ void Storage::SaveEventRun(const std::string& userId, const std::string& run, co
         .Bind(2, run)
         .Bind(3, clears)
         .Bind(4, state.rewarded ? 1 : 0)
+        .Run();
+}
+
+int Storage::CrownLevel(const std::string& userId) {
+    Statement stmt(db_, "SELECT level FROM crowns WHERE user_id = ?1");
+    stmt.Bind(1, userId);
+    return stmt.Step() ? stmt.Int(0) : 0;
+}
+
+void Storage::SetCrownLevel(const std::string& userId, int level) {
+    Statement(db_,
+              "INSERT INTO crowns (user_id, level) VALUES (?1, ?2) "
+              "ON CONFLICT (user_id) DO UPDATE SET level = excluded.level")
+        .Bind(1, userId)
+        .Bind(2, level)
         .Run();
 }
 

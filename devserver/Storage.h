@@ -164,6 +164,9 @@ public:
     };
     EventRun FindEventRun(const std::string& userId, const std::string& run);
     void SaveEventRun(const std::string& userId, const std::string& run, const EventRun& state);
+    // The player's lady-bug crown level, 0 to 3 (0 without a row).
+    int CrownLevel(const std::string& userId);
+    void SetCrownLevel(const std::string& userId, int level);
     // Whether the player has been through the decoration tutorial (false without a row).
     bool DecoTutorialDone(const std::string& userId);
     void SetDecoTutorialDone(const std::string& userId, bool done);

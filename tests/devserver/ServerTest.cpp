@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1383,7 +1384,7 @@ TEST(DevServerDecoration, EquipWearsHeldRowsAndBuysOthersFromTheCatalogueOnly) {
     }
 }
 
-TEST(DevServerEvents, TimedEventsRunOnTheServerClockAndTheFifthDistinctClearGrantsTheRewardOnce) {
+TEST(DevServerEvents, TimedEventsRunOnTheServerClockTheRunRewardsOnceAndTheCrownFollowsTheHeadStage) {
     DevServerProcess server;
     ASSERT_TRUE(server.SetClock(1700000000));  // 2023-11-14 22:13:20 UTC
     const std::string running = "2023-11-14 00:00:00~2023-11-15 00:00:00";
@@ -1438,8 +1439,24 @@ TEST(DevServerEvents, TimedEventsRunOnTheServerClockAndTheFifthDistinctClearGran
     EXPECT_EQ(last["ruby"]["free"], 10) << "once per run";
     EXPECT_FALSE(last["options"].contains("event_reward"));
 
+    // The crown: a head-stage clear raises it (to 3), a failed head stage takes it to 0.
+    EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["three_support"], 0);
+    for (const auto& [stage, star, level] : std::vector<std::tuple<int, int, int>>{{101, 3, 1},
+                                                                                   {102, 1, 2},
+                                                                                   {103, 0, 0},
+                                                                                   {103, 2, 1},
+                                                                                   {104, 1, 2},
+                                                                                   {105, 3, 3},
+                                                                                   {106, 3, 3},
+                                                                                   {101, 3, 3}}) {
+        EXPECT_EQ(finish(stage, star)["three_support"], level) << stage;
+    }
+    EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["three_support"], 3);
+
     // Over: the run is no longer sent, and its stages no longer start.
     ASSERT_TRUE(server.AdvanceClock(7000));
     EXPECT_EQ(codes(), std::vector<std::string>{"EVT_SKIN"});
     EXPECT_EQ(ErrorCode(start(100001)), "200000");
+    EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["three_support"], 0)
+        << "the crown counts while it runs";
 }
