@@ -42,6 +42,7 @@
 #include "popups/UseConsentFormPopup.h"
 #include "shop/ADData.h"
 #include "shop/ADManager.h"
+#include "shop/AppsFlyerManager.h"
 #include "social/ChampionsLeagueData.h"
 #include "social/FacebookManager.h"
 #include "ui/LocalizedString.h"
@@ -777,7 +778,7 @@ engine::Routine ConnectScene::_waitStartButtonOn(int pass) {
                 if (auto* text = label->GetComponent<engine::ui::Label>())
                     text->SetText(LocalizedString::GetString("313"));
     }
-    engine::services::Attribution::Current().TrackEvent("introEnd", {});
+    AppsFlyerManager::GetInstance()->TrekkingShowConnectPlayButton();
     StartCoroutine(_waitFacebookButton(pass));
     if (!_effectStart) {
         co_await engine::WaitSeconds(kButtonEffectWait);

@@ -12,12 +12,16 @@
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/ServerTag.h"
+#include "core/StageData.h"
+#include "core/StageDataManager.h"
 #include "core/StageProcessData.h"
 #include "core/Util.h"
 #include "engine/scene/Trace.h"
 #include "net/Packets.h"
+#include "shop/AppsFlyerManager.h"
 #include "shop/PiggyBankData.h"
 #include "shop/ServerLogManager.h"
+#include "social/ChampionsLeagueData.h"
 
 namespace {
 
@@ -109,6 +113,7 @@ void StageManager::AddShuffleCount() {
 void StageManager::LogFinishTurn() {
     _finishLogged = true;
     ServerLogManager::GetInstance()->SetTurn(GetPastTurn(), _stageInfo.GetRemainLimitCount());
+    AppsFlyerManager::GetInstance()->SetTurn(GetPastTurn(), _stageInfo.GetRemainLimitCount());
 }
 
 StageResultReporter* StageManager::GetResultReporter() const {
@@ -191,6 +196,10 @@ void StageManager::AppsStateClear() {
     if (_savedBackupScore != 0 || !_savedSuccessGame) return;
     StageClearEvent event;
     event.stageNumber = _savedSendStageNum;
+    const StageDataManager* stages = StageDataManager::PeekInstance();
+    const StageData* stage = stages ? stages->GetStageDataByStageNum(_savedSendStageNum) : nullptr;
+    event.stageSequence = stage && stage->stageSequence >= 0 ? stage->stageSequence : _savedSendSequencNum;
+    event.championsLeague = LocalData::championsData && LocalData::championsData->GetChampionsIngameMode();
     event.score = _stageState.GetScore();
     event.stars = _stageState.GetScoreStarNum();
     event.continueCount = _continueItemCount;

@@ -3,6 +3,7 @@
 #include "engine/scene/Trace.h"
 #include "net/NetworkConnector.h"
 #include "popups/StartPopup.h"
+#include "shop/AppsFlyerManager.h"
 #include "ui/UIManager.h"
 
 StageResultReporter& StageResultReporter::Default() {
@@ -19,7 +20,6 @@ bool NetworkStageResultReporter::SendFinishGame(const StageFinishReport& report,
 }
 
 void NetworkStageResultReporter::SendFirstClear(const StageClearEvent& event) {
-    // The analytics sink comes with the shop and analytics layer; until then the event is traced.
     if (engine::Trace::Enabled())
         engine::Trace::Event("stage.firstclear", {{"stage", event.stageNumber},
                                                   {"score", event.score},
@@ -27,6 +27,11 @@ void NetworkStageResultReporter::SendFirstClear(const StageClearEvent& event) {
                                                   {"continues", event.continueCount},
                                                   {"boostersUsed", event.boostersUsed},
                                                   {"boostersOwned", event.boostersOwned}});
+    // The league's stages are not reported to the attribution service.
+    if (event.championsLeague) return;
+    AppsFlyerManager::GetInstance()->TrekkingFinishGame(event.stageSequence, event.score, event.stars,
+                                                        event.continueCount, event.boostersUsed,
+                                                        event.boostersOwned);
 }
 
 void NetworkStageResultReporter::ShowResult(const StageResultShow& show) {

@@ -34,6 +34,10 @@ struct StageResultShow {
 // The first-clear analytics event of a stage.
 struct StageClearEvent {
     int stageNumber = 0;
+    // The stage's place in the stage list, from 0.
+    int stageSequence = 0;
+    // The stage was the champions league's.
+    bool championsLeague = false;
     int score = 0;
     int stars = 0;
     int continueCount = 0;

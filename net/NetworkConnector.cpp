@@ -23,6 +23,7 @@
 #include "net/ServerErrorCode.h"
 #include "popups/MailProcessData.h"
 #include "shop/ADData.h"
+#include "shop/AppsFlyerManager.h"
 #include "shop/PackagePriceData.h"
 #include "shop/PiggyBankData.h"
 #include "shop/RubyshopPopup.h"
@@ -337,6 +338,8 @@ void NetworkConnector::SendGusetResiter(Callback callback) {
 void NetworkConnector::Auth(Callback callback) {
     packetIndex(0);
     const ClientFacts& device = facts();
+    AppsFlyerManager* attribution = AppsFlyerManager::PeekInstance();
+    if (attribution) attribution->TrekkingLogin(!device.facebookLoggedIn, device.facebookLoggedIn);
     ToS_AUTH packet = MakePacket<ToS_AUTH>(false);
     if (device.facebookLoggedIn) {
         packet.nickname = device.facebookPlayerName;
@@ -349,7 +352,8 @@ void NetworkConnector::Auth(Callback callback) {
     packet.osver = device.osVersion;
     packet.adid = device.advertisingId;
     packet.device = engine::services::DeviceInfo::Current().DeviceModel();
-    packet.appsflyerid = device.attributionId;
+    // Empty until the attribution service delivered its conversion data.
+    packet.appsflyerid = attribution ? attribution->GetAppsflyerId() : device.attributionId;
     packet.version = BuildSetting::GetBuildVersion();
     packet.country_code = device.countryCode;
     const LanguageManager* languages = LanguageManager::GetInstance();
@@ -642,6 +646,10 @@ void NetworkConnector::SendMail(const std::vector<std::string>& friendIds, const
     ToS_SEND_MAIL packet = MakePacket<ToS_SEND_MAIL>();
     packet.friend_id = friendIds;
     packet.mail_type = mailType;
+    if (AppsFlyerManager* attribution = AppsFlyerManager::PeekInstance()) {
+        if (mailType == "LIFE") attribution->TrekkingSendHeart(1, true);
+        if (mailType == "REQ_LIFE") attribution->TrekkingRequestHeart(1);
+    }
     Send(_gameURL(), packet,
          MakeChain({NetworkManagerCallBack, Own(&NetworkConnector::SendMailCallback), std::move(callback)}));
 }

@@ -7,7 +7,6 @@
 #include "core/PlayerData.h"
 #include "core/Util.h"
 #include "engine/io/Log.h"
-#include "engine/scene/Trace.h"
 #include "engine/services/WebView.h"
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
@@ -16,6 +15,7 @@
 #include "popups/MailPopup.h"
 #include "popups/MailProcessData.h"
 #include "shop/ADTypes.h"
+#include "shop/AppsFlyerManager.h"
 #include "social/FriendInfo.h"
 #include "social/FriendsData.h"
 #include "ui/ImageNameData.h"
@@ -279,8 +279,7 @@ void UIMailItem::OnClickGetLife() {
 void UIMailItem::GetLifeCallBack(const MailData& mail, const std::string& packetName,
                                  const std::string& replyJson) {
     if (AcceptResult(mail, packetName, replyJson) != 1) return;
-    // Reported to the analytics service once it exists.
-    engine::Trace::Event("getHeart", {{"count", GetAddLifeCount(mail)}});
+    AppsFlyerManager::GetInstance()->TrekkingGetHeart(GetAddLifeCount(mail));
     UIManager::GetInstance()->OpenSliderPopup(LocalizedString::GetString("606"), false, 2.0f);
     DeleteMail(mail);
 }

@@ -188,7 +188,8 @@ void PiggyBankPopup::SetGuageInfo() {
         if (engine::GameObject* main = trMain.get()) main->SetLocalPosition(mainOffset);
         SetObjectActive(trGuage, false);
     }
-    const bool canBuy = cur >= buy;
+    // Only an open bank is sold (no event, or one bought already: nothing to buy).
+    const bool canBuy = piggy->IsOpenPiggyEvent() && cur >= buy;
     if (eui::Button* button = btnBuy.get()) button->SetIsEnabled(canBuy);
     SetPartActive(lblbtnBuyEnable, canBuy);
     SetPartActive(lblbtnBuynDisable, !canBuy);
@@ -286,7 +287,9 @@ void PiggyBankPopup::SetLeftTimeCheck() {
 
 void PiggyBankPopup::OnClickBuy() {
     SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
-    if (const PiggyBankData* piggy = Piggy()) AppManager::GetInstance()->Purchase(piggy->pcode());
+    const PiggyBankData* piggy = Piggy();
+    if (piggy && piggy->IsOpenPiggyEvent() && piggy->currentPiggyCoin() >= piggy->buyStackCoin())
+        AppManager::GetInstance()->Purchase(piggy->pcode());
 }
 
 void PiggyBankPopup::OnClickHelp() {

@@ -10,19 +10,23 @@
 #include "core/PlayerData.h"
 #include "core/Util.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RuntimePictures.h"
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
+#include "popups/RewardBoxEventPopup.h"
 #include "shop/ADData.h"
 #include "shop/ADManager.h"
 #include "shop/PackagePriceData.h"
 #include "shop/RowWidgets.h"
 #include "shop/SkuData.h"
+#include "social/PhotoDownLoader.h"
 #include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupViewTemplates.h"
 #include "ui/UIManager.h"
+#include "worldmap/LobbyScene.h"
 
 namespace eui = engine::ui;
 using shop_widgets::PartOf;
@@ -67,7 +71,8 @@ void UISpecialShopItem::AutoSetting() {
     _lblBtnAd_Disable = PartOf<eui::Label>(root, "object/groupAD/btnAd/lblbtn_disable");
     _lblADTitle = PartOf<eui::Label>(root, "object/groupAD/title");
     _lblADDesc = PartOf<eui::Label>(root, "object/groupAD/desc");
-    _photo = PartOf<eui::Sprite>(root, "object/photoDownLoader");
+    _photo = PartOf<eui::Texture>(root, "object/photoDownLoader");
+    _photoLoader = PartOf<PhotoDownLoader>(root, "object/photoDownLoader");
     _btnBuy = PartOf<eui::Button>(root, "object/btnBuy");
     _lblPrice = PartOf<eui::Label>(root, "object/btnBuy/lblPrice");
     _lblCurrencyType = PartOf<eui::Label>(root, "object/btnBuy/lblCurrencyType");
@@ -187,7 +192,33 @@ void UISpecialShopItem::SetPrice() {
     SetText(_lblPrice, GetDisplayPrice());
 }
 
+void UISpecialShopItem::FinishDownload(bool success) {
+    if (!success) return;
+    if (!_packageData.name.empty()) {
+        SetWidgetActive(_titleLbl, true);
+        SetText(_titleLbl, LocalizedString::GetString(_packageData.name));
+    }
+    if (!_packageData.ad_mark.empty()) {
+        SetActive(_tip, true);
+        SetText(_tipLbl, LocalizedString::GetString(_packageData.ad_mark));
+    }
+    if (eui::Texture* picture = _photo.get())
+        if (const auto image = eui::RuntimePictures::Find(picture->mainTexture()))
+            picture->SetDimensions(image->width, image->height);
+    SetActive(_loading, false);
+}
+
 void UISpecialShopItem::Update() {
+    if (_readyDownloadPicture && !_packageData.addinfo.empty()) {
+        _readyDownloadPicture = false;
+        if (PhotoDownLoader* loader = _photoLoader.get()) {
+            const engine::Ref<UISpecialShopItem> self(this);
+            loader->init(_packageData.addinfo);
+            loader->LoadImageAndAddList(_packageData.addinfo, [self](bool drawn) {
+                if (UISpecialShopItem* row = self.get()) row->FinishDownload(drawn);
+            });
+        }
+    }
     const float now = engine::Time::realtimeSinceStartup();
     if (now < _nextUpdateTime) return;
     if (IsADRow()) RefreshAdWait();
@@ -246,15 +277,19 @@ void UISpecialShopItem::CallbackBuyItem(const std::string& packetName, const std
     ToC_BUY_ITEM reply;
     if (packetName != "ToC_ERROR" && ParseReply(result, reply) && reply.buy_flag == 1) {
         UIManager& views = Views();
+        if (LobbyScene* lobby = LobbyScene::Find()) lobby->HideUI();
         views.HidePanel(UI_VIEW::RubyShopPopup);
         std::vector<std::pair<std::string, std::string>> items;
         for (const auto& [code, amount] : _packageData.rewards)
             items.emplace_back(code, std::to_string(amount));
-        PopupManager::AddInfo rewards = PopupManager::GetRewardAddInfoFromServerItems(items);
-        // The reward box (view 42) shows what the package gave; closing it opens the ruby shop.
-        PopupManager::GetInstance()->OpenPopup(
-            "CLIENT_REV_ITEM", "1103", "", "NONE", &rewards,
-            [](const std::string&) { Views().ShowPanel(UI_VIEW::RubyShopPopup); });
+        // The reward box (view 42, one box, no first receive step) shows what the package gave;
+        // receiving it opens the ruby shop.
+        if (auto* box = views.GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup)) {
+            box->SetGiftBoxNum(1, true);
+            box->SetRewardData(items);
+            box->onReceived = [] { Views().ShowPanel(UI_VIEW::RubyShopPopup); };
+        }
+        views.ShowPanel(UI_VIEW::RewardBoxEventPopup);
     }
     LocalData::currBuyData.reset();
 }
@@ -319,7 +354,11 @@ UISpecialShopItem* UISpecialShopItem::BuildRow(engine::GameObject* parent, const
     using popup_template::AddSprite;
     engine::GameObject* row = engine::GameObject::Create(name, parent);
     engine::GameObject* object = engine::GameObject::Create("object", row);
-    AddSprite(object, "photoDownLoader", engine::Vector3::Zero(), 600, 220, 1);
+    engine::GameObject* picture = engine::GameObject::Create("photoDownLoader", object);
+    auto* texture = picture->AddComponent<eui::Texture>();
+    texture->SetDimensions(600, 220);
+    texture->depth = 1;
+    picture->AddComponent<PhotoDownLoader>();
     AddSprite(object, "textureLoading", engine::Vector3::Zero(), 60, 60, 2);
     AddLabel(object, "title", {-120.0f, 80.0f, 0.0f}, 320, 50, 30);
     engine::GameObject* tip = engine::GameObject::Create("Tip", object);

@@ -9,12 +9,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Texture.h"
 #include "net/Payloads.h"
 
 // One package row of the ruby shop and the package shop: title, badge, sale countdown, price and
 // buy button; the row of "PACKAGEAD" offers a rewarded video instead. A store package is bought
 // through the store purchase flow, a ruby package through ToS_BUY_ITEM after the "522" question.
-// Only the row that started an ad acts on the ad notifications.
+// Only the row that started an ad acts on the ad notifications. The banner picture ("addinfo")
+// comes through the photo cache, requested once per set-up; title and badge show once it is
+// drawn, so a package without a picture shows neither.
+class PhotoDownLoader;
+
 class UISpecialShopItem : public engine::CloneableComponent<UISpecialShopItem> {
 public:
     // The sold-out tint of the picture, the clock face and the second hand.
@@ -40,7 +45,8 @@ public:
     engine::Ref<engine::ui::Label> _lblBtnAd_Disable;
     engine::Ref<engine::ui::Label> _lblADTitle;
     engine::Ref<engine::ui::Label> _lblADDesc;
-    engine::Ref<engine::ui::Sprite> _photo;
+    engine::Ref<engine::ui::Texture> _photo;
+    engine::Ref<PhotoDownLoader> _photoLoader;
     engine::Ref<engine::ui::Button> _btnBuy;
     engine::Ref<engine::ui::Label> _lblPrice;
     engine::Ref<engine::ui::Label> _lblCurrencyType;
@@ -60,6 +66,8 @@ public:
     // Sets the row up for a package (the sorting order is not used).
     void SetSpecialData(const std::string& key, const P_PackageInfo& package, int sortingOrder);
     void SetSpecialAD();
+    // The banner picture is drawn (or could not be): title, badge and picture look.
+    void FinishDownload(bool success);
     void SetPrice();
     std::string GetDisplayPrice() const;
     // Seconds from the synchronised now to the end of the period, never below 0.

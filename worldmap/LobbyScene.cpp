@@ -142,6 +142,7 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
         "lobby_ruby";
     Label(ruby, "lblRubyAmount", {10.0f, 0.0f, 0.0f});
     Button(ruby, "btnRubyPlus", {80.0f, 0.0f, 0.0f});
+    UISailEvent::Build(ruby);
     GameObject* orange = Group(wallet, "orange", {220.0f, 0.0f, 0.0f});
     Label(orange, "lblOrangeAmount", {0.0f, 0.0f, 0.0f});
     Button(orange, "btnOrangeQuestion", {60.0f, 0.0f, 0.0f});
@@ -208,6 +209,8 @@ void LobbyScene::AutoSetting() {
     tipGauge = Ref<GameObject>(root->Find("tutorialTip/LobbyTutorialTip/slider/foreground"));
     topRuby = Ref<GameObject>(root->Find("menuIcons/heartAndRuby/ruby"));
     transCoin = Ref<GameObject>(root->Find("menuIcons/heartAndRuby/ruby/imgRubyIcon"));
+    _sailEvent = At<UISailEvent>(root, "menuIcons/heartAndRuby/ruby/saleEvent");
+    if (UISailEvent* sale = _sailEvent.get()) sale->AutoSetting();
     starReward = Ref<GameObject>(root->Find("eventPos/eventIcons/StarReward"));
     Bind("menuIcons/heartAndRuby/heart/btnHeartPlus", &LobbyScene::OnClickHeart);
     Bind("menuIcons/heartAndRuby/ruby/btnRubyPlus", &LobbyScene::OnClickRubyShop);
@@ -320,11 +323,19 @@ void LobbyScene::SetDatas() {
     SetLifeCount();
     SetLifeTime();
     SetMessageNumber();
+    SetSailEvent();
     SetEventInfos();
     SetSelectStage();
     SetOrangeAmount();
     if (_onTimeCheck.IsRunning()) StopCoroutine(_onTimeCheck);
     if (gameObject()->activeInHierarchy()) _onTimeCheck = StartCoroutine(OnTimeCheck());
+}
+
+void LobbyScene::SetSailEvent() {
+    if (UISailEvent* sale = _sailEvent.get()) {
+        sale->Init(rootPanel.get());
+        sale->StartUpdatTime();
+    }
 }
 
 void LobbyScene::SetRubyAmount() {

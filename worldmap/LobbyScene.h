@@ -9,6 +9,7 @@
 #include "events/EventIconNode.h"
 #include "fx/EffectControl.h"
 #include "popups/NoticeIcon.h"
+#include "shop/UISailEvent.h"
 #include "ui/UIPnlView.h"
 
 // The lobby's heads-up display (view 10) over the world-map wheel: wallet and lives with the
@@ -49,6 +50,8 @@ public:
     engine::Ref<engine::GameObject> topRuby;
     engine::Ref<engine::GameObject> transCoin;
     engine::Ref<engine::GameObject> starReward;
+    // The ruby counter's sale badge ("saleEvent").
+    engine::Ref<UISailEvent> _sailEvent;
     // The column of feature icons (package shop, piggy bank, ad offer...).
     engine::Ref<EventIconNode> eventIconNode;
     // The notice button ("sidePos/sideIcons/notice/btnNotice"); not part of the icon column.
@@ -86,6 +89,8 @@ public:
     void SetLifeCount();
     void SetLifeTime();
     void SetMessageNumber();
+    // The sale badge: shown while the "RUBY" sale runs, with its countdown.
+    void SetSailEvent();
     void SetSelectStage();
     void SetOrangeAmount();
     void SetEventInfos();

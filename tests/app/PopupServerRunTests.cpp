@@ -226,3 +226,67 @@ TEST_F(PopupLoginRunTest, AWatchedHeartAdGivesALifeOnTheServer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lobby's shop roads against the development server.
+class LobbyShopRunTest : public PopupLoginRunTest {
+protected:
+    Result RunLobby(const std::string& presses) {
+        return RunPopup({"--login", "--scene", "Lobby", "--frames", "900", "--press", presses});
+    }
+};
+
+TEST_F(LobbyShopRunTest, APaidPackageClosesTheShopNamesItselfAndReopensTheShopInTheLobby) {
+    const Json package = {{"pcode", "package_starter"},
+                          {"name", "1106"},
+                          {"order", 1},
+                          {"available", "1"},
+                          {"period", "2020-01-01 00:00:00~2099-12-31 23:59:59"},
+                          {"price", "2.99"},
+                          {"price_type", "PAYMENT"},
+                          {"rewards", {{"RUBY", 30}}},
+                          {"ad_mark", ""},
+                          {"addinfo", ""},
+                          {"evt_cbx", "0"}};
+    Register({{"ruby", 0}}, {{"store_secret", "desktop-test-store-receipt-key"},
+                             {"pkg_price_data", {{"PACKAGE01", package}}}});
+    const Result run = RunLobby(
+        "menuIcons/heartAndRuby/ruby/btnRubyPlus;RubyShopPopup/scrollView/Table/0/object/btnBuy;CommonPopup/"
+        "btnOk");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The shop's views and popups in order ("+view" shown, "-view" hidden, "title|text").
+    std::vector<std::string> steps;
+    std::ifstream in(dir / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const Json event = Json::parse(line, nullptr, false);
+        const std::string ev = event.is_object() ? event.value("ev", "") : "";
+        if ((ev == "ui.show" || ev == "ui.hide") && event.value("view", "") != "LobbyScene")
+            steps.push_back((ev == "ui.show" ? "+" : "-") + event.value("view", ""));
+        if (ev == "ui.popup") steps.push_back(event.value("title", "") + "|" + event.value("text", ""));
+    }
+    // "1103" and "517" with the package's name, in the packaged English texts.
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"+RubyShopPopup", "-RubyShopPopup", "Reward|Treasure chest is yours!",
+                                        "+CommonPopup", "-CommonPopup", "+RubyShopPopup"}));
+}
+
+TEST_F(LobbyShopRunTest, AWatchedLobbyAdFliesItsFiveRubiesIn) {
+    Register(
+        {{"ruby", 0}},
+        {{"events",
+          {{{"event_code", "AD_CONFIG"},
+            {"add_info", {{"LOBBY_AD_USE", "1"}, {"LOBBY_COUNT", "3"}, {"LOBBY_AD_REWARD1", "RUBY:5"}}}}}}});
+    const Result run = RunLobby(
+        "eventPos/eventIcons/btnAD;LobbyADpopup/adShowInfo_1/btnADShow;DesktopAdScreen/imgSheet;RewardPopup/"
+        "btnOk");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto flights = Trace("lobby.coins");
+    ASSERT_EQ(flights.size(), 1u);
+    EXPECT_EQ(flights[0]["shares"], Json::array({1, 1, 1, 1, 1}));
+    const auto landed = Trace("lobby.coin");
+    ASSERT_EQ(landed.size(), 5u);
+    EXPECT_EQ(landed.back().value("landed", 0), 5);
+}
+
+}  // namespace

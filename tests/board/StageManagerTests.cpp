@@ -10,14 +10,17 @@
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "board/StageResultReport.h"
+#include "core/LocalData.h"
 #include "core/StageArrData.h"
 #include "core/StageDataManager.h"
+#include "core/StageProcessData.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "missions/ScoreFinishInfo.h"
 #include "missions/TimeLimitInfo.h"
 #include "missions/TurnLimitInfo.h"
+#include "social/ChampionsLeagueData.h"
 
 namespace {
 
@@ -290,6 +293,30 @@ TEST_F(StageManagerTest, ReplyOfAnyNameLeavesTheWayOut) {
         manager->OnResultFinishGameToShowPopup();
         EXPECT_EQ(reporter.shows.size(), 1u);
     }
+}
+
+TEST_F(StageManagerTest, OnlyAFirstClearIsReportedAndALeagueStageIsMarked) {
+    LocalData::Init();
+    LocalData::stageProcessData->ServerUpdateStageInfo({{"s102", P_StageInfo{900, 2}}});
+    struct Case {
+        int stage;
+        bool league;
+        size_t firstClears;
+    };
+    for (const Case& c : {Case{101, false, 1}, Case{102, false, 0}, Case{101, true, 1}}) {
+        reporter.firstClears.clear();
+        reporter.scriptedReply = std::make_pair(std::string("ToC_FINISH_GAME"), std::string("{}"));
+        LocalData::championsData->GetChampionsIngameMode(c.league);
+        Build(MakeStage(ScoreGoal(500), MoveLimit(3)));
+        manager->SaveStageNum(c.stage, 5);
+        manager->AddScore2(1200);
+        manager->FinishStageWithResult(true);
+        ASSERT_EQ(reporter.firstClears.size(), c.firstClears) << c.stage << " " << c.league;
+        if (c.firstClears == 0) continue;
+        EXPECT_EQ(reporter.firstClears[0].stageSequence, 5);
+        EXPECT_EQ(reporter.firstClears[0].championsLeague, c.league);
+    }
+    LocalData::Reset();
 }
 
 // Sends, and keeps the reply for later, as the request layer does.

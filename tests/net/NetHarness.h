@@ -165,6 +165,13 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return received_;
     }
+    // The envelopes received of one command, in order.
+    std::vector<Received> received(const std::string& cmd) {
+        std::vector<Received> out;
+        for (const Received& in : received())
+            if (in.cmd == cmd) out.push_back(in);
+        return out;
+    }
     std::vector<std::string> commands() {
         std::vector<std::string> names;
         for (const Received& in : received())

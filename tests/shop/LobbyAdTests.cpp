@@ -105,12 +105,6 @@ protected:
         Settle();
         ASSERT_TRUE(ui->IsTopView(UI_VIEW::LobbyADpopup));
     }
-    std::vector<nettest::CannedServer::Received> Sent(const std::string& cmd) {
-        std::vector<nettest::CannedServer::Received> out;
-        for (const auto& in : server.received())
-            if (in.cmd == cmd) out.push_back(in);
-        return out;
-    }
 
     nettest::CannedServer server;
     nettest::Harness h;
@@ -187,15 +181,15 @@ TEST_F(LobbyAdTest, TwoPressesOpenOneSessionAndARewardedEndShowsTheReward) {
     Tap("LobbyADpopup/adShowInfo_1/btnADShow");
     Tap("LobbyADpopup/adShowInfo_1/btnADShow");
     ASSERT_TRUE(h.StepUntil([&] { return ads->script.Count("Show") > 0; }));
-    const auto starts = Sent("ToS_START_AD");
+    const auto starts = server.received("ToS_START_AD");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].packet["ad_type"], "lobby1");
     EXPECT_EQ(starts[0].packet["ad_onoff"], 1);
     EXPECT_EQ(starts[0].packet["ad_max_count"], 3);
 
     ads->Finish(true);
-    ASSERT_TRUE(h.StepUntil([&] { return !Sent("ToS_END_AD").empty() && StepUntilIdle(); }));
-    const auto ends = Sent("ToS_END_AD");
+    ASSERT_TRUE(h.StepUntil([&] { return !server.received("ToS_END_AD").empty() && StepUntilIdle(); }));
+    const auto ends = server.received("ToS_END_AD");
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].packet["ad_network"], "test-network");
     EXPECT_EQ(ends[0].packet["ad_type"], "lobby1");
@@ -223,7 +217,7 @@ TEST_F(LobbyAdTest, ARefusedStartClosesThePopupWith6508) {
     Open();
     ads->loaded.insert(AdSlot::Rewarded);
     Tap("LobbyADpopup/adShowInfo_1/btnADShow");
-    ASSERT_TRUE(h.StepUntil([&] { return !Sent("ToS_START_AD").empty() && StepUntilIdle(); }));
+    ASSERT_TRUE(h.StepUntil([&] { return !server.received("ToS_START_AD").empty() && StepUntilIdle(); }));
     Settle();
     EXPECT_FALSE(Find("LobbyADpopup")->activeInHierarchy());
     EXPECT_FALSE(popup()->isShowAD);
@@ -275,7 +269,7 @@ TEST_F(LobbyAdTest, TheShopAdRowWaitsThenOpensOneSessionForTwoTaps) {
     Tap("list/0/object/groupAD/btnAd");
     Tap("list/0/object/groupAD/btnAd");
     ASSERT_TRUE(h.StepUntil([&] { return ads->script.Count("Show") > 0; }));
-    const auto starts = Sent("ToS_START_AD");
+    const auto starts = server.received("ToS_START_AD");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].packet["ad_type"], "shop");
     EXPECT_EQ(starts[0].packet["ad_onoff"], 1);

@@ -92,6 +92,27 @@ TEST_F(PiggyBankViewTest, ThePopupFollowsTheFillOfTheBank) {
     }
 }
 
+// Only an open bank is sold: without its event, or once bought, the buy button stays off.
+TEST_F(PiggyBankViewTest, AClosedBankIsNotSold) {
+    for (const bool bought : {true, false}) {
+        SCOPED_TRACE(bought ? "bought" : "no event");
+        if (!bought) LocalData::_piggyBankData = std::make_unique<PiggyBankData>();
+        piggy().piggyPurchase(bought);
+        piggy().currentPiggyCoin(bought ? 150 : 0);
+        ui->ShowPanel(UI_VIEW::PiggyBankPopup);
+        Settle();
+        PiggyBankPopup* view = popup();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->btnBuy->isEnabled());
+        EXPECT_EQ(view->spriteType->spriteName, "img_won_disable");
+        trace.Forget();
+        view->OnClickBuy();
+        EXPECT_TRUE(trace.Events("purchase.step").empty());
+        view->OnClickClose();
+        Settle();
+    }
+}
+
 TEST_F(PiggyBankViewTest, TheIconShowsTheCountAndTheTimeLeft) {
     engine::GameObject* column = engine::GameObject::Create("eventIcons", ui->cameraObject());
     column->AddComponent<engine::ui::Panel>()->depth = 50;

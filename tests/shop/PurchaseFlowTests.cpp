@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,12 +37,16 @@
 #include "net/NetworkConnector.h"
 #include "net/ServerConnector.h"
 #include "shop/GooglePaymentHelperBridge.h"
+#include "shop/PackagePriceData.h"
+#include "shop/PiggyBankData.h"
 #include "tests/net/NetHarness.h"
 #include "tests/support/DevServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceRecord.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIPnlView.h"
 
 namespace {
 
@@ -341,6 +346,104 @@ TEST_F(PurchaseRoadTest, APurchaseNamingNoServerProductStaysOwnedAndIsNotSent) {
     EXPECT_TRUE(server.commands().empty());
     EXPECT_TRUE(fake->consumed().empty());
     EXPECT_EQ(fake->PendingPurchases().size(), 1u);
+}
+
+// What a paid piggy bank or package closes and shows: the bank's fill decides the display keys
+// of its popup; a package names itself in its popup.
+TEST_F(PurchaseRoadTest, APaidPiggyBankOrPackageClosesItsViewAndShowsItsPopup) {
+    std::string paidCode;
+    server.SetScript([&paidCode](const nettest::CannedServer::Received& in) {
+        if (in.cmd == "ToS_PAYMENT")
+            return nettest::CannedServer::Answer{
+                200, nettest::Envelope("ToC_PAYMENT", {{"result", "SUCCESS"}, {"product_code", paidCode}}),
+                false};
+        return nettest::CannedServer::Default(in);
+    });
+    fake->products.push_back({"piggy_bank", "Piggy bank", "$3.99", "3.99", "USD"});
+    fake->products.push_back({"package_starter", "Starter package", "$2.99", "2.99", "USD"});
+    P_PackageInfo package;
+    package.pcode = "package_starter";
+    package.name = "1106";
+    package.price_type = "PAYMENT";
+    package.available = "1";
+    std::map<std::string, P_PackageInfo> packages{{"PACKAGE02", package}};
+    LocalData::packagePriceData->SetParsing(packages);
+    UIManager* views = UIManager::GetInstance();
+    h.world().RunFrames(2);  // the first scene's view comes up first
+    int lobbyRefreshes = 0;
+    Messenger::AddListener<>(MessengerEvent::RefreshLobbyMain, [&lobbyRefreshes] { ++lobbyRefreshes; });
+    const auto shown = [views](UI_VIEW view) {
+        const UIPnlView* panel = views->GetpnlView<UIPnlView>(view);
+        return panel && panel->gameObject()->activeInHierarchy();
+    };
+
+    const struct {
+        int coins;
+        const char* reward;  // the bank's "ADD_REWARD"; null: none
+        const char* piggyPopup;
+        const char* animation;
+    } piggyCases[] = {
+        {150, "RUBY:20", "complete", "03_finish"},
+        {150, nullptr, "complete", "04_finish"},
+        {75, "RUBY:20", "half", "02_finish"},
+    };
+    for (const auto& c : piggyCases) {
+        SCOPED_TRACE(c.animation);
+        LocalData::_piggyBankData = std::make_unique<PiggyBankData>();
+        P_EventInfo event;
+        event.event_code = "PIGGY_BANK";
+        event.add_info = {{"PREIOD", "2020-01-01 00:00:00~2099-12-31 23:59:59"},
+                          {"P_CODE", "piggy_bank"},
+                          {"MAX_STACK_COIN", "150"},
+                          {"BUY_STACK_COIN", "50"}};
+        if (c.reward) event.add_info["ADD_REWARD"] = c.reward;
+        LocalData::_piggyBankData->ParseEvent(event);
+        LocalData::_piggyBankData->currentPiggyCoin(c.coins);
+        PopupManager::GetInstance()->ClearQueue();
+        lobbyRefreshes = 0;
+        views->ShowPanel(UI_VIEW::PiggyBankPopup);
+        h.world().RunFrames(30);
+        ASSERT_TRUE(shown(UI_VIEW::PiggyBankPopup));
+        paidCode = "PIGGY_BANK";
+        app->Purchase("piggy_bank");
+        ASSERT_TRUE(h.StepUntil([&] { return !app->paymentInFlight(); }));
+        h.world().RunFrames(30);
+        EXPECT_FALSE(shown(UI_VIEW::PiggyBankPopup));
+        EXPECT_TRUE(LocalData::_piggyBankData->piggyPurchase());
+        EXPECT_EQ(lobbyRefreshes, 1);
+        const std::vector<PopupData> popups = Popups();
+        ASSERT_FALSE(popups.empty());
+        EXPECT_EQ(popups[0].title, LocalizedString::GetString("6712"));
+        EXPECT_EQ(popups[0].message, LocalizedString::GetString("6713"));
+        EXPECT_EQ(popups[0].buttonType, "CONFIRM");
+        const std::map<std::string, std::string> expected{
+            {"MOVE_TO", "HEAD"},
+            {"spine", "UI_coinbank"},
+            {"spine_scale", "0.9"},
+            {"lbltext_offset_y", "-70"},
+            {"spine_offset_y", "50"},
+            {"effect_name", "fx_star_league_popup_backlight_001"},
+            {"effect_offset_y", "70"},
+            {"piggy_popup", c.piggyPopup},
+            {"spine_ani_name", c.animation}};
+        EXPECT_EQ(popups[0].add_info, expected);
+        views->HidePanel(UI_VIEW::CommonPopup);
+    }
+
+    PopupManager::GetInstance()->ClearQueue();
+    views->ShowPanel(UI_VIEW::RubyShopPopup);
+    h.world().RunFrames(30);
+    ASSERT_TRUE(shown(UI_VIEW::RubyShopPopup));
+    paidCode = "PACKAGE02";
+    app->Purchase("package_starter");
+    ASSERT_TRUE(h.StepUntil([&] { return !app->paymentInFlight(); }));
+    h.world().RunFrames(30);
+    EXPECT_FALSE(shown(UI_VIEW::RubyShopPopup));
+    const std::vector<PopupData> popups = Popups();
+    ASSERT_FALSE(popups.empty());
+    EXPECT_EQ(popups[0].title, LocalizedString::GetString("1103"));
+    EXPECT_EQ(popups[0].message, LocalizedString::GetString("517", {LocalizedString::GetString("1106"), ""}));
+    EXPECT_EQ(popups[0].buttonType, "NONE");
 }
 
 // A store whose start raises.

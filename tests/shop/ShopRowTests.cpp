@@ -1,14 +1,23 @@
 // The rows of the ruby shop and the package shop: ruby packs (badge, ribbon, bonus, price) and
-// packages (countdown, sold-out look, price).
+// packages (countdown, sold-out look, price, banner picture).
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ShopTestSupport.h"
 #include "core/LocalData.h"
+#include "engine/io/Folders.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/render/PictureCodec.h"
+#include "engine/ui/RuntimePictures.h"
 #include "shop/UIRubyItem.h"
 #include "shop/UISpecialShopItem.h"
+#include "social/PhotoDownManager.h"
+#include "tests/support/TempFolder.h"
 #include "ui/LocalizedString.h"
 
 namespace {
@@ -132,6 +141,67 @@ TEST_F(ShopRowTest, APackageRowCountsDownAndShowsSoldOutPackagesTintedAndDisable
     EXPECT_FALSE(row->_btnBuy->gameObject()->activeSelf());
     EXPECT_EQ(row->_lblBtnAd->text(), LocalizedString::GetString("6502"));
     EXPECT_EQ(row->_lblADTitle->text(), LocalizedString::GetString("6623"));
+}
+
+// The banner comes through the photo cache, once per set-up; title and badge wait for it.
+TEST_F(ShopRowTest, APackageRowShowsItsTitleAndBadgeOnceItsBannerIsDrawn) {
+    testsupport::TempFolder data{"shop-banner"};
+    engine::io::Folders::SetPersistent(data.Path());
+    std::map<std::string, std::shared_ptr<engine::net::HttpRequest>> gets;
+    PhotoDownManager::SetFetch([&gets](const std::string& url) {
+        auto request = std::make_shared<engine::net::HttpRequest>();
+        gets[url] = request;
+        return request;
+    });
+    PhotoDownManager::GetInstance()->downloadInit();
+    engine::ui::Picture banner;
+    banner.width = 320;
+    banner.height = 120;
+    banner.rgba.assign(320u * 120u * 4u, 0x80);
+    const std::string png = *engine::render::EncodePng(banner);
+
+    const struct {
+        std::string address;
+        bool fetched;
+        bool drawn;
+    } cases[] = {
+        {"https://cdn.test/banner/starter.png", true, true},
+        {"https://cdn.test/banner/broken.png", true, false},
+        {"http://cdn.test/banner/plain.png", false, false},
+        {"", false, false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        P_PackageInfo package;
+        package.name = "1106";
+        package.ad_mark = "1107";
+        package.available = "1";
+        package.addinfo = c.address;
+        UISpecialShopItem* row = UISpecialShopItem::BuildRow(Root(), std::to_string(index++));
+        row->SetSpecialData("PACKAGE01", package, 0);
+        world.RunFrames(3);
+        ASSERT_EQ(gets.contains(c.address), c.fetched);
+        if (c.fetched) {
+            gets[c.address]->status = 200;
+            gets[c.address]->response = c.drawn ? png : std::string("<html>no picture</html>");
+            gets[c.address]->done = true;
+        }
+        world.RunFrames(6);
+        EXPECT_EQ(row->_titleLbl->gameObject()->activeSelf(), c.drawn);
+        EXPECT_EQ(row->_tip->activeSelf(), c.drawn);
+        EXPECT_EQ(row->_loading->activeSelf(), !c.drawn) << "the loading picture stays until it is drawn";
+        if (!c.drawn) continue;
+        EXPECT_EQ(row->_photo->mainTexture(), c.address);
+        EXPECT_EQ(row->_photo->width(), 320);
+        EXPECT_EQ(row->_titleLbl->text(), LocalizedString::GetString("1106"));
+        EXPECT_EQ(row->_tipLbl->text(), LocalizedString::GetString("1107"));
+    }
+    // Once per set-up: the drawn banner is not asked for again.
+    EXPECT_EQ(gets.size(), 2u);
+    PhotoDownManager::SetFetch(nullptr);
+    engine::ui::RuntimePictures::Clear();
+    engine::io::Folders::SetPersistent({});
 }
 
 }  // namespace

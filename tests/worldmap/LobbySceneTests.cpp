@@ -145,3 +145,27 @@ TEST_F(LobbyTest, ButtonsAreDeadWhileTheLobbyInputIsLocked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LobbyTest, TheRubyCounterCarriesTheSaleBadgeWhileTheRubySaleRuns) {
+    Util::SetDeviceClockForTests([] { return int64_t{1710072000}; });  // 2024-03-10 12:00:00 UTC
+    struct ClockBack {
+        ~ClockBack() { Util::ResetForTests(); }
+    } clockBack;
+    engine::GameObject* badge = lobby->gameObject()->Find("menuIcons/heartAndRuby/ruby/saleEvent");
+    ASSERT_NE(badge, nullptr);
+    lobby->SetDatas();
+    EXPECT_FALSE(badge->activeSelf()) << "no sale";
+    LocalData::SetPriceTime(
+        std::map<std::string, std::string>{{"RUBY", "2024-03-01 00:00:00~2024-03-12 17:00:00"}});
+    lobby->SetDatas();
+    EXPECT_TRUE(badge->activeSelf());
+    EXPECT_EQ(Text("menuIcons/heartAndRuby/ruby/saleEvent/lblTime"),
+              "2" + LocalizedString::GetString("2504"));
+    LocalData::SetPriceTime(std::map<std::string, std::string>{});
+    lobby->SetDatas();
+    EXPECT_FALSE(badge->activeSelf()) << "the sale is over";
+}
+
+}  // namespace
