@@ -1682,6 +1682,12 @@ Reply GameRules::Handle(const std::string& path, const std::string& cmd, const j
         storage_.Rollback();
         engine::Log::Error("devserver: ", cmd, ": ", e.what());
         return ErrorReply(cmd, code::kNoSQLError, "storage failure", now);
+    } catch (const json::exception& e) {
+        // A value of the wrong kind in the configuration or the request: this request fails,
+        // nothing of it is kept, and the server goes on.
+        storage_.Rollback();
+        engine::Log::Error("devserver: ", cmd, ": a value of the wrong kind (", e.what(), ")");
+        return ErrorReply(cmd, code::kRequestErr, "malformed value", now);
     }
 }
 

@@ -569,6 +569,22 @@ TEST(DevServerShop, ARubyPackageIsSoldOnceAtItsOwnPrice) {
     EXPECT_EQ(buy("PACKAGE02", "RUBY").body["buy_flag"], 2) << "sold once";
 }
 
+// A configured package with a value of the wrong kind fails its own request only.
+TEST(DevServerShop, AMalformedPackageFailsItsRequestAndTheServerGoesOn) {
+    testsupport::TempFolder root("devserver-badpkg");
+    json config = StoreConfig();
+    config["pkg_price_data"]["PACKAGE02"]["price"] = 50;
+    std::ofstream(root / "config.json") << config.dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
+    const Player player = NewGuest(server);
+    const auto buy =
+        Game(server, player, "ToS_BUY_ITEM",
+             {{"product_code", "PACKAGE02"}, {"amount", 1}, {"price", "50"}, {"price_type", "RUBY"}});
+    EXPECT_NE(ErrorCode(buy), "");
+    EXPECT_EQ(Pay(server, player, "RUBY02", Receipt("test-ok.8", "ruby_pack_02")).body["result"], "SUCCESS")
+        << "the next request is answered as before";
+}
+
 TEST(DevServerShop, WithoutAStoreSecretPaymentsAreRefusedAsErrors) {
     DevServerProcess server;
     const Player player = NewGuest(server);
