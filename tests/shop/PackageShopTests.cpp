@@ -128,6 +128,15 @@ TEST_F(PackageShopTest, TheSaleBadgeCountsDownTheRubySale) {
     EXPECT_EQ(LabelText("eventIcons/saleEvent/lblTime"), "1:05");
     world.RunFrames(51);
     EXPECT_EQ(LabelText("eventIcons/saleEvent/lblTime"), "1:04");
+
+    // A whole day left reads as one day; a second later the clock takes over.
+    LocalData::SetPriceTime(
+        std::map<std::string, std::string>{{"RUBY", "2024-03-01 00:00:00~2024-03-11 12:00:00"}});
+    sale->Init(nullptr);
+    sale->StartUpdatTime();
+    EXPECT_EQ(LabelText("eventIcons/saleEvent/lblTime"), "1" + LocalizedString::GetString("2504"));
+    world.RunFrames(51);
+    EXPECT_EQ(LabelText("eventIcons/saleEvent/lblTime"), "23:59:59");
 }
 
 }  // namespace
