@@ -24,8 +24,11 @@
 #include "board/IngameScene.h"
 #include "core/ObjPoolManager.h"
 #include "core/Util.h"
+#include "devtools/DebugManager.h"
+#include "devtools/DeveloperRunGate.h"
 #include "devtools/StageRunner.h"
 #include "devtools/StartupTapScript.h"
+#include "devtools/TestScenes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
@@ -260,9 +263,15 @@ int GameEntry(int argc, const char* const* argv) {
     // The single-stage runner plays one stage instead of the game.
     if (StageRunner::Wants(commandLine)) {
         if (!engine::io::ApplyStandardOverrides(commandLine, engine::io::Settings::Global())) return 2;
-        return StageRunner::Run(commandLine, std::cout, std::cerr);
+        if (const int refused = DeveloperRunGate::Open(commandLine, std::cerr); refused != 0) return refused;
+        const int code = StageRunner::Run(commandLine, std::cout, std::cerr);
+        // The switches --debug gave last for this run only.
+        if (commandLine.Has("debug")) DebugManager::Reset();
+        return code;
     }
-    return RunGame(argc, argv);
+    const int code = RunGame(argc, argv);
+    if (commandLine.Has("debug")) DebugManager::Reset();
+    return code;
 }
 
 int RunGame(int argc, const char* const* argv) {
@@ -276,14 +285,17 @@ int RunGame(int argc, const char* const* argv) {
         GameOptions::PrintUsage();
         return 2;
     }
+    if (const int refused = DeveloperRunGate::Open(commandLine, std::cerr); refused != 0) return refused;
     // The popup tool and the state tool run instead of the game.
     if (PopupTool::Wants(commandLine)) return PopupTool::Run(commandLine, std::cout, std::cerr);
     if (StateTool::Wants(commandLine)) return StateTool::Run(commandLine, std::cout, std::cerr);
     if (ContentTool::Wants(commandLine)) return ContentTool::Run(commandLine, std::cout, std::cerr);
     if (LoginTool::Wants(commandLine)) return LoginTool::Run(commandLine, std::cout, std::cerr);
 
+    // A developer test scene opens instead of the start-up.
+    const std::string testScene = TestScenes::Requested(commandLine);
     std::optional<DeveloperSceneSwitch::Options> devSwitch;
-    if (DeveloperSceneSwitch::Wants(commandLine)) {
+    if (DeveloperSceneSwitch::Wants(commandLine) && testScene.empty()) {
         std::string error;
         devSwitch = DeveloperSceneSwitch::Parse(commandLine, error);
         if (!devSwitch) {
@@ -395,7 +407,9 @@ int RunGame(int argc, const char* const* argv) {
     // The world-map layout comes through the resource loader (read once, when first asked for).
     AppManager::worldMapSettingSource = [] { return WorldMapSetting::LoadGlobal(); };
     RegisterScenes(world);
-    world.LoadScene(SceneManager::EngineSceneName(SceneManager::SceneName::Connect));
+    if (!testScene.empty()) TestScenes::Register(world);
+    world.LoadScene(testScene.empty() ? SceneManager::EngineSceneName(SceneManager::SceneName::Connect)
+                                      : testScene);
 
     // A window run goes on until the window closes, unless frames (or a screenshot) are asked for.
     bool screenshotOk = true;
@@ -417,6 +431,11 @@ int RunGame(int argc, const char* const* argv) {
                          kSwitchFrameLimit, scenes ? static_cast<int>(scenes->GetLoadingStep()) : 0);
             switchOk = false;
         }
+    } else if (!testScene.empty()) {
+        engine::Log::Info("running the test scene ", testScene, " headless for ", frames, " frames, seed ",
+                          options.seed);
+        RunStartup(world, pause, presses.get(), nullptr, frames, false);
+        if (!screenshot.empty()) screenshotOk = WriteOffscreenShot(world, screenshot, *windowScale);
     } else {
         const bool untilRouted = !framesGiven;
         if (untilRouted)

@@ -20,6 +20,8 @@ std::span<const FlagSpec> Flags() {
         // Headless pause and resume of the app.
         {"pause-at", FlagKind::Value},
         {"resume-after", FlagKind::Value},
+        // The developer switches' saved values.
+        {"debug", FlagKind::Value},
         // The developer scene switch.
         {"scene", FlagKind::Value},
         {"stage", FlagKind::Value},
@@ -49,6 +51,10 @@ std::span<const FlagSpec> Flags() {
         {"skip-scoring", FlagKind::Value},
         {"continue", FlagKind::Value},
         {"tutorial", FlagKind::Value},
+        // The auto-play bot.
+        {"autoplay", FlagKind::Switch},
+        {"autoplay-stages", FlagKind::Value},
+        {"autoplay-tries", FlagKind::Value},
     };
     return kFlags;
 }
@@ -136,6 +142,19 @@ void PrintUsage() {
         "            on the server: continues and the finish report go to it\n"
         "            plays one stage without login or lobby: one JSON line per tap, then the result;\n"
         "            with --window the stage stays playable with the mouse until the window closes\n"
+        "       game --test-stage N --autoplay [--seed S] [--autoplay-stages K] [--autoplay-tries R]\n"
+        "            the auto-play bot plays N and the K - 1 stages after it (1) in place, R tries each\n"
+        "            (3): one JSON line per bot tap (\"by\": \"bot\", \"rule\"), {\"finish\": ...} per try,\n"
+        "            then {\"summary\": ...}; exit 1 when nothing happens for --frames frames\n"
+        "       game [--headless | --window] --scene IngameSceneTest [--press \"PATH;...\"] [--frames N] "
+        "[--dump-ui]\n"
+        "            opens the single-stage test scene and its panel \"PanelOnlyOneScene\" instead of the\n"
+        "            start-up (headless for --frames frames, 150 by default)\n"
+        "       game ... --debug \"NAME=VALUE;...\"  gives the developer switches (DebugManager's field\n"
+        "            names: 1/0 or true/false, numbers, x,y,z) before the run; an unknown name or a bad\n"
+        "            value is refused with exit code 2\n"
+        "On the build target real the developer commands (--test-stage, --autoplay, --debug, the test\n"
+        "scenes) are refused with exit code 2.\n"
         "An unknown option, a missing value or a stray argument is refused with exit code 2.\n",
         stderr);
 }

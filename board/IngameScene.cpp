@@ -16,6 +16,7 @@
 #include "core/TimeData.h"
 #include "core/Util.h"
 #include "devtools/DebugManager.h"
+#include "devtools/IngameOnlyOneScene.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Trace.h"
@@ -474,8 +475,13 @@ float IngameScene::WorldBottomMidNodePos() const {
 
 // ---- Leaving ----
 
+bool IngameScene::InTestScene() {
+    engine::World& world = engine::World::Current();
+    return world.activeScene().name() == kTestSceneName && DebugManager::IsOnlyOneSceneIngame();
+}
+
 void IngameScene::ChangeLobbySacene() {
-    if (_loadingState != IngameLoadingState::IngameLoadingState_OnlyOneScene) {
+    if (!InTestScene()) {
         SceneManager* scenes = SceneManager::GetInstance();
         if (LocalData::lastPlayFinishStageStar() > 0) {
             _lastLobbyLoadingType = LobbyLoadingType::LoadingWithSpine;
@@ -493,29 +499,33 @@ void IngameScene::ChangeLobbySacene() {
         if (GameObject* midNodes = _midNode.get()) midNodes->SetActive(false);
         if (GameObject* prefabs = _prefabs.get()) prefabs->SetActive(false);
     } else {
-        ReloadTestStage();
+        // Test mode goes on to the following stage in place; an auto-play run that is not to go
+        // on replays the same one.
+        ReloadTestStage(!(DebugManager::IsAutoPlay() && !DebugManager::IsNextPlay()));
     }
     if (UIManager* views = UIManager::PeekInstance()) views->HideAllPanels();
 }
 
-void IngameScene::ReloadTestStage() {
+void IngameScene::ReloadTestStage(bool advance) {
     MidNodeVecReset();
     StageManager& manager = Stage();
     manager.InitStageState();
     manager.ClearGame();
     int stageNum = manager.GetSavedSendStageNum();
     int sequence = manager.GetSavedSendSequenceNum();
-    StageDataManager* stages = StageDataManager::PeekInstance();
-    if (stages && !(DebugManager::IsAutoPlay() && !DebugManager::IsNextPlay())) {
-        const int next = stages->GetStageIndexBySequenceNum(stageNum) + 1;
-        if (next > 0 && next < stages->GetStageCount()) {
-            stageNum = stages->GetStageNumByStageIndex(next);
-            sequence = next;
+    // The entry at the saved sequence (the following one when advancing; the last stage of the
+    // list has none and restarts).
+    if (StageDataManager* stages = StageDataManager::PeekInstance()) {
+        const int index = stages->GetStageIndexBySequenceNum(stageNum) + (advance ? 1 : 0);
+        if (index >= 0 && index < stages->GetStageCount()) {
+            stageNum = stages->GetStageNumByStageIndex(index);
+            sequence = index;
         }
     }
     manager.SaveStageNum(stageNum, sequence);
     manager.AfterSendStartGame(true, {}, 0, 0);
     LoadScene();
+    if (IngameOnlyOneScene* panel = IngameOnlyOneScene::Current()) panel->SetStageNumber(sequence + 1);
     engine::Trace::Event("stage.testReload", {{"stage", stageNum}, {"sequence", sequence + 1}});
 }
 
@@ -553,8 +563,8 @@ void IngameScene::OpenOption() {
 }
 
 void IngameScene::IngameTestScene_OnExit() {
-    if (_loadingState == IngameLoadingState::IngameLoadingState_OnlyOneScene) {
-        ReloadTestStage();
+    if (InTestScene()) {
+        ReloadTestStage(false);
     } else {
         Release();
         _lastLobbyLoadingType = LocalData::lastPlayFinishStageStar() > 0 ? LobbyLoadingType::LoadingWithSpine

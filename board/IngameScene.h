@@ -129,7 +129,10 @@ private:
     std::vector<engine::Vector2> ContainerSizes() const;
     void MoveContainers(const std::vector<engine::Vector3>& targets, float duration, float delay,
                         bool finishPhase);
-    void ReloadTestStage();
+    // The developer single-stage scene in test mode: leaving restarts or advances in place.
+    static bool InTestScene();
+    // Test mode: rebuilds the saved stage in place, or the following one when `advance`.
+    void ReloadTestStage(bool advance);
     void ComputeScreenSize();
 
     IngameLoadingState _loadingState = IngameLoadingState::IngameLoadingState_Start;

@@ -12,6 +12,7 @@
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/VariableManager.h"
+#include "devtools/DebugManager.h"
 #include "engine/scene/World.h"
 #include "missions/BossMissionNode.h"
 #include "pieces/Candy.h"
@@ -182,7 +183,8 @@ bool StageManager::CheckTutorial() {
     if (stageNum < headStage && isUnlockStage) return false;
 
     const TutorialData* tutorial = variables->GetTutorialData(stageNum);
-    if (!tutorial) return true;
+    // An auto-play run plays its stages without their tutorials.
+    if (!tutorial || DebugManager::IsAutoPlay()) return true;
     ChangeState(GameState::TutorialStarted);
     // A tutorial that no popup takes (no HUD, or no first step) would hold the stage in
     // TutorialStarted for ever: play on instead.

@@ -296,7 +296,7 @@ ContentAssetPtr ResourceLoaderManager::LoadCommonSetting(const std::string& asse
 ContentAssetPtr ResourceLoaderManager::GetGlobalWorkdMapSetting() {
     PatchSystemManager* patches = PatchSystemManager::GetInstance();
     const int headStage = LocalData::playerData ? LocalData::playerData->headStage() : 0;
-    if (!DebugManager::isDebugMode && !patches->IsNextChapterDownload_HeadStage(headStage) &&
+    if (!DebugManager::isDebugMode() && !patches->IsNextChapterDownload_HeadStage(headStage) &&
         !patches->IsAllStageDownload()) {
         const std::string path = "UIPrefab/Lobby/LocalWorldMapSetting";
         ContentAssetPtr asset = BuiltinResources::LoadFile(path, ContentAsset::Kind::Data);

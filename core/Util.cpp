@@ -11,6 +11,7 @@
 #include "core/CandyConstData.h"
 #include "core/ConfigManager.h"
 #include "core/IngameConstData.h"
+#include "devtools/DebugManager.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
@@ -941,7 +942,7 @@ std::string Util::GetOsShotString(PLATFORM platform) {
 
 bool Util::IsIPhoneX() {
     const auto& source = State().iPhoneX;
-    return source && source();
+    return source ? source() : DebugManager::isIosX;
 }
 
 void Util::SetIPhoneXSource(std::function<bool()> source) {

@@ -24,6 +24,7 @@
 #include "core/StageData.h"
 #include "core/StageDataManager.h"
 #include "core/TutorialData.h"
+#include "devtools/AutoPlayRun.h"
 #include "devtools/DebugManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
@@ -331,13 +332,28 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
         options.skipTutorial = mode == "skip";
     }
 
+    std::optional<AutoPlayRun::Plan> autoPlay;
+    if (commandLine.Has("autoplay")) {
+        if (commandLine.Has("taps")) {
+            err << "--taps goes without --autoplay: the bot chooses the taps\n";
+            return 2;
+        }
+        autoPlay = AutoPlayRun::Parse(commandLine, err);
+        if (!autoPlay) return 2;
+    } else if (commandLine.Has("autoplay-stages") || commandLine.Has("autoplay-tries")) {
+        err << "--autoplay-stages and --autoplay-tries go with --autoplay\n";
+        return 2;
+    }
+
     const std::string tracePath = commandLine.Value("trace").value_or("");
     if (!tracePath.empty() && !engine::Trace::Open(tracePath)) {
         err << "cannot open the trace file " << tracePath << "\n";
         return 2;
     }
     int code = 0;
-    {
+    if (autoPlay) {
+        code = AutoPlayRun::Play(options, *autoPlay, out, err);
+    } else {
         StageRunner runner(options);
         if (!runner.Start()) {
             err << runner.error() << "\n";
@@ -390,7 +406,7 @@ StageRunner::~StageRunner() {
     _world.reset();
     _window.reset();
     ResourceLoaderManager::UnplugHooks();
-    DebugManager::isOnlyOneSceneIngame = false;
+    DebugManager::_OnlyOneSceneIngame = false;
     if (_options.login) {
         if (_options.continueAnswer == ContinueAnswer::Ad) engine::services::Ads::SetCurrent(nullptr);
         LocalData::Reset();
@@ -466,7 +482,7 @@ bool StageRunner::Start() {
     }
 
     // The single-stage scene: the runner builds the board itself.
-    DebugManager::isOnlyOneSceneIngame = true;
+    DebugManager::_OnlyOneSceneIngame = true;
     IngameScene::RegisterScenes(*_world);
     _world->LoadScene(IngameScene::kTestSceneName);
     _world->Step();
@@ -478,7 +494,7 @@ bool StageRunner::Start() {
         return false;
     }
     // Logged in, the stage plays as the game plays it (same seed): no free boosters or continues.
-    if (_options.login) DebugManager::isOnlyOneSceneIngame = false;
+    if (_options.login) DebugManager::_OnlyOneSceneIngame = false;
     return true;
 }
 
@@ -790,6 +806,12 @@ nlohmann::json StageRunner::Tap(int row, int column) {
         placed && (state.GetTurn() != turnBefore || state.GetScore() != scoreBefore ||
                    state.GetRemovedCandyCount() + state.GetRemovedCandyUnCount() != removedBefore);
     record["accepted"] = accepted;
+    AddBoardState(record);
+    return record;
+}
+
+nlohmann::json StageRunner::BoardState() {
+    nlohmann::json record = nlohmann::json::object();
     AddBoardState(record);
     return record;
 }

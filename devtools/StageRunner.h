@@ -141,6 +141,9 @@ public:
     nlohmann::json Result();
     // What still keeps the board busy.
     nlohmann::json Busy() const;
+    // The board's state as every tap record carries it (turn, score, state, counters, board,
+    // goals, cells, nodes, boosters, marks, tutorial, tap log, HUD).
+    nlohmann::json BoardState();
     // The stage popup the finished game shows ({"view", "mode", "stage"}), once its show has
     // run; null when it is not on top.
     nlohmann::json StagePopup();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/StageManager.h"
+#include "devtools/DebugManager.h"
 #include "engine/anim/AnimationTable.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
@@ -100,13 +101,27 @@ void MissionNoticePopup::SetData(Clear1Tag type) {
     _characterName = mode == GameMode::GAMEMODE_BALANCE        ? "Cha_B"
                      : mode == GameMode::GAMEMODE_KILLGUARDIAN ? IngameObjectFileName::cChar_Boos
                                                                : "Cha_A";
+    bool boss = mode == GameMode::GAMEMODE_KILLGUARDIAN;
+    // The developer switch testTime1 picks a character of its own (0, 1 or 2).
+    bool lowered = false;
+    if (DebugManager::testTime1 == 0.0f) {
+        _characterName = "Cha_A";
+        boss = false;
+    } else if (DebugManager::testTime1 == 1.0f) {
+        _characterName = "Cha_B";
+        boss = false;
+        lowered = true;
+    } else if (DebugManager::testTime1 == 2.0f) {
+        _characterName = IngameObjectFileName::cChar_Boos;
+        boss = true;
+    }
     if (engine::GameObject* pos = _charPos.get()) {
         engine::GameObject* character = engine::GameObject::Create(_characterName, pos);
         auto* tile = character->AddComponent<engine::ui::Tile>();
         tile->SetDimensions(140, 140);
         tile->mark = _characterName;
-        if (mode == GameMode::GAMEMODE_KILLGUARDIAN)
-            character->SetLocalRotation(engine::Quaternion::AngleZ(kBossRotation));
+        if (lowered) character->SetLocalPosition({0.0f, kLoweredCharacterY, 0.0f});
+        if (boss) character->SetLocalRotation(engine::Quaternion::AngleZ(kBossRotation));
         character->SetLocalScale({0.9f, 0.9f, 1.0f});
         _character = character;
     }
@@ -115,6 +130,11 @@ void MissionNoticePopup::SetData(Clear1Tag type) {
 float MissionNoticePopup::characterRotation() const {
     const engine::GameObject* character = _character.get();
     return character ? character->localRotation().EulerAngles().z : 0.0f;
+}
+
+engine::Vector3 MissionNoticePopup::characterPosition() const {
+    const engine::GameObject* character = _character.get();
+    return character ? character->localPosition() : engine::Vector3{};
 }
 
 std::string MissionNoticePopup::shieldText() const {

@@ -29,6 +29,8 @@ public:
     static constexpr float kTimeScale = 1.25f;
     static constexpr float kTouchTimeScale = 1.5f;
     static constexpr float kBossRotation = 5.0f;
+    // Where the balance character stands when the developer switch testTime1 (1) picks it.
+    static constexpr float kLoweredCharacterY = -13.0f;
     static constexpr int kIconCount = 6;
 
     // Makes the notice's children under object (bound, inactive) and adds the component.
@@ -48,6 +50,8 @@ public:
     // shield text and the icon labels.
     const std::string& characterName() const { return _characterName; }
     float characterRotation() const;
+    // The character's local position.
+    engine::Vector3 characterPosition() const;
     std::string shieldText() const;
 
 private:

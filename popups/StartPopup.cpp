@@ -216,7 +216,7 @@ void StartPopup::SetDatas(SubType subType, int stageNum, bool isChampionsLeague)
         StageProcess fake;
         fake.stageNum = 999;
         fake.score = 10000;
-        fake.star = _subType == SubType::Success ? DebugManager::clearStart : -1;
+        fake.star = _subType == SubType::Success ? DebugManager::clearStart() : -1;
         _stageProcess = fake;
     }
 }

@@ -84,7 +84,7 @@ std::string StartPopup::BossDamageText(float remainingShare) {
 int StartPopup::ResultStars() const {
     if (IsLeagueStage()) return League() ? League()->ChampionsStarCount() : 0;
     if (!_stageProcess) return 0;
-    if (DebugManager::IsOnlyOneSceneIngame()) return DebugManager::clearStart;
+    if (DebugManager::IsOnlyOneSceneIngame()) return DebugManager::clearStart();
     const StageManager* stage = StageManager::PeekInstance();
     return stage ? stage->GetStageState()->GetScoreStarNum() : 0;
 }
@@ -265,8 +265,9 @@ void StartPopup::OnClickNext() {
 void StartPopup::AfterClearExit() {
     if (ADCheck()) return;
     Views().HidePanel(UI_VIEW::StartPopup);
+    // Test mode goes on to the following stage in place, without the decoration popup.
     if (DebugManager::IsOnlyOneSceneIngame()) {
-        TestSceneExit();
+        ToLobby();
         return;
     }
     const DecorationData* decorations = LocalData::decorationData.get();

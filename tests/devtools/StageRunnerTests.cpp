@@ -17,6 +17,7 @@
 #include "engine/scene/Trace.h"
 #include "missions/RemoveFinishInfo.h"
 #include "tests/devtools/BoardGrid.h"
+#include "tests/devtools/RunnerCli.h"
 
 namespace {
 
@@ -83,16 +84,6 @@ void ExpectConsistent(const nlohmann::json& record, bool fullBoard = true) {
             for (const auto& code : line)
                 EXPECT_NE(code.get<int>(), 0) << record.dump();
     }
-}
-
-std::string RunCli(const std::vector<std::string>& arguments, int& code) {
-    std::vector<std::string> argv{"game"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const engine::io::CommandLine commandLine(argv);
-    std::ostringstream out;
-    std::ostringstream err;
-    code = StageRunner::Run(commandLine, out, err);
-    return out.str() + err.str();
 }
 
 }  // namespace

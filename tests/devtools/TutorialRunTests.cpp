@@ -216,7 +216,7 @@ TEST_F(TutorialPlayer, ASleepStepResumesPlayAfterTheOpeningDelayAndTheSleep) {
 }
 
 TEST_F(TutorialPlayer, OnTheHeadStageOutsideTheTestSceneSkipAndBackAreOff) {
-    DebugManager::isOnlyOneSceneIngame = false;
+    DebugManager::_OnlyOneSceneIngame = false;
     if (!LocalData::playerData) LocalData::Init();
     LocalData::playerData->headStage(102);
     TutorialData data;

@@ -11,6 +11,8 @@
 //   services          the notification schedule and held purchases the desktop services write
 //   devserver_request the request envelope of every request of the protocol, as the client writes it
 //   content           the build's content folder: bundles, the manifest, the patch list, the setting file
+//   replay            replay files the replay tool's writer makes: empty, one snapshot, three with a
+//                     bamboo level
 // The stage data target has its own seeder (stagedata_corpus).
 #include <unistd.h>
 
@@ -33,6 +35,7 @@
 #include "core/SaveStageProcess.h"
 #include "core/StageProcessData.h"
 #include "deco/DecoNotiData.h"
+#include "devtools/IngameReplayManager.h"
 #include "engine/codec/Base64.h"
 #include "engine/codec/Md5.h"
 #include "engine/io/CredentialStore.h"
@@ -242,15 +245,41 @@ bool ContentSeeds(Seeds& seeds) {
     return true;
 }
 
+bool ReplaySeeds(Seeds& seeds) {
+    ReplayData candy;
+    candy._name = "Candy";
+    candy._candyIndex = 12;
+    candy._candyType = CandyType::CandyType_Color;
+    candy._colorType = 3;
+    candy._x = 1.5f;
+    candy._row = 4;
+    candy._column = 2;
+    candy._ice = 1;
+    ReplayData bamboo = candy;
+    bamboo._candyType = CandyType::CandyType_Bamboo;
+    bamboo._newData = {"2"};
+    std::vector<ReplayDataGroup> snapshots(3);
+    for (size_t i = 0; i < snapshots.size(); ++i) {
+        snapshots[i]._replayIndex = static_cast<int>(i);
+        snapshots[i]._time = 3.0f + 1.5f * static_cast<float>(i);
+        snapshots[i]._save.emplace(1, candy);
+        if (i > 0) snapshots[i]._save.emplace(2, bamboo);
+    }
+    seeds.Add("replay-empty", IngameReplayManager::MakeReplayFile("ruletest", 1, {}));
+    seeds.Add("replay-one", IngameReplayManager::MakeReplayFile("ruletest", 1, {snapshots[0]}));
+    seeds.Add("replay-three", IngameReplayManager::MakeReplayFile("real", 7, snapshots));
+    return true;
+}
+
 bool RequestSeeds(Seeds& seeds) {
     AddRequests<EVERY_REQUEST>(seeds);
     return true;
 }
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: fuzz_seeds reply|savefile|store|settings|services|devserver_request|content OUT_FOLDER\n");
+    std::fprintf(stderr,
+                 "usage: fuzz_seeds reply|savefile|store|settings|services|devserver_request|content|replay "
+                 "OUT_FOLDER\n");
     return 2;
 }
 
@@ -280,6 +309,8 @@ int main(int argc, char** argv) {
         made = ContentSeeds(seeds);
     } else if (target == "devserver_request") {
         made = RequestSeeds(seeds);
+    } else if (target == "replay") {
+        made = ReplaySeeds(seeds);
     } else {
         return Usage();
     }

@@ -68,7 +68,7 @@ protected:
         stage["subStages"][0]["stageInfo"]["eGameMode"] = static_cast<int>(gameMode);
         if (!ingame_test::BuildSingleStageScene(*world, stage, reporter)) return nullptr;
         manager = StageManager::GetInstance();
-        DebugManager::isOnlyOneSceneIngame = developerMode;
+        DebugManager::_OnlyOneSceneIngame = developerMode;
         if (StepUntil([&] { return Settled(); }) < 0) return nullptr;
         manager->ReserveFinishGame(failure);
         UIManager* views = UIManager::GetInstance();

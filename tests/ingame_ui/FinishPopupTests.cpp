@@ -98,7 +98,7 @@ TEST_F(FinishPopupTest, RetryOpensTheStartPopupOrReplaysInPlace) {
     auto* popup = Open<IngameFinishSuccessPopup>(UI_VIEW::IngameFinishSuccessPopup);
     ASSERT_NE(popup, nullptr);
     UIManager* views = UIManager::GetInstance();
-    DebugManager::isOnlyOneSceneIngame = false;
+    DebugManager::_OnlyOneSceneIngame = false;
     Click(popup->gameObject(), "btnRetry");
     ASSERT_EQ(reporter.shows.size(), 1u);
     EXPECT_TRUE(reporter.shows[0].startMode);
@@ -106,7 +106,7 @@ TEST_F(FinishPopupTest, RetryOpensTheStartPopupOrReplaysInPlace) {
     EXPECT_EQ(reporter.shows[0].stageNumber, manager->GetStageInfo().GetStageNum());
     EXPECT_FALSE(views->IsContaineViewStack(UI_VIEW::IngameFinishSuccessPopup));
 
-    DebugManager::isOnlyOneSceneIngame = true;
+    DebugManager::_OnlyOneSceneIngame = true;
     manager->GetStageState().AddScore(4000);
     ASSERT_NE(views->ShowPanel(UI_VIEW::IngameFinishSuccessPopup), nullptr);
     Click(popup->gameObject(), "btnExit");  // the developer mode's exit is a retry
@@ -173,7 +173,7 @@ TEST_F(FinishPopupTest, TheFailPopupShowsWhatTheGoalLacked) {
                 EXPECT_FALSE(Shown(root, group)) << group << " " << static_cast<int>(kind);
             }
     }
-    DebugManager::isOnlyOneSceneIngame = false;
+    DebugManager::_OnlyOneSceneIngame = false;
     Click(root, "btnRetry");
     ASSERT_EQ(reporter.shows.size(), 1u);
     EXPECT_TRUE(reporter.shows[0].startMode);

@@ -42,7 +42,7 @@ inline IngameScene* BuildSingleStageScene(engine::World& world, const nlohmann::
     StageManager* manager = StageManager::GetInstance();
     manager->SetResultReporter(&reporter);
     manager->SetStage(record->subStages[0].stageInfo, record->subStages[0].phases);
-    DebugManager::isOnlyOneSceneIngame = true;
+    DebugManager::_OnlyOneSceneIngame = true;
     IngameScene::RegisterScenes(world);
     world.LoadScene(IngameScene::kTestSceneName);
     world.Step();

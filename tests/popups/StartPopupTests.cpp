@@ -273,8 +273,8 @@ TEST_F(StartPopupTest, ARefusedPlayShowsTwoHundredThousandOneAndFreesTheButtons)
 }
 
 TEST_F(StartPopupTest, ThreeStarsStampWithTheirSoundsOnTime) {
-    DebugManager::isOnlyOneSceneIngame = true;
-    DebugManager::clearStart = 3;
+    DebugManager::_OnlyOneSceneIngame = true;
+    DebugManager::_clearStart = 3;
     popup()->SetDatas(StartPopup::SubType::Success, 105, false);
     ui->ShowPanel(UI_VIEW::StartPopup);
     float start = -1.0f;
@@ -375,7 +375,7 @@ TEST_F(StartPopupTest, TheClearAdComesOnlyAboveItsHeadStage) {
 }
 
 TEST_F(StartPopupTest, AdNotificationsMoveThePopupOnlyForItsOwnAd) {
-    DebugManager::isOnlyOneSceneIngame = false;
+    DebugManager::_OnlyOneSceneIngame = false;
     Open(StartPopup::SubType::Success, 105);
     // Another view's refused ad: nothing happens to the stage popup.
     Messenger::Broadcast(MessengerEvent::StartShowAD, false);

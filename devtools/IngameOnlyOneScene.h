@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/StageArrData.h"
+#include "devtools/cPanelControl.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Routine.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine::ui {
+class PopupList;
+}
+
+// The control panel of the single-stage test scene ("IngameSceneTest"), the object
+// "PanelOnlyOneScene": a developer picks a stage data file (the packaged one, a map name on the
+// development content server or on the map tool's server), a stage by its order number, the
+// crown level, the sub-stage or the fail count that picks one, and starts it in test mode
+// (DebugManager::_OnlyOneSceneIngame). The stage label is kept in the preference "StageNum", the
+// map name in "IngameSceneTestID". Map names enter addresses only as plain names (letters,
+// digits, '_', '-', '.', no ".."); a file that is no stage data changes nothing.
+class IngameOnlyOneScene : public cPanelControl {
+public:
+    static constexpr const char* kObjectName = "PanelOnlyOneScene";
+    static constexpr const char* kContentPath = "/common/Fenwold/Mapfile/WebGL/";
+    static constexpr const char* kToolPath = "/kwp/";
+    static constexpr int kToolPort = 8011;
+    static constexpr int kSprayCountMin = 3;
+    static constexpr int kSprayCountMax = 7;
+    static constexpr float kSprayFirstDelay = 3.0f;
+    static constexpr float kSprayDelayMin = 7.0f;
+    static constexpr float kSprayDelayMax = 10.0f;
+
+    // Builds the panel's children (placeholder-drawn, clickable) under a new "PanelOnlyOneScene"
+    // below parent and adds the component.
+    static IngameOnlyOneScene* Build(engine::GameObject* parent);
+    // The panel of the running scene, or null.
+    static IngameOnlyOneScene* Current();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ---- Entry points ----
+    void OnClickStart();
+    void OnClickUserID();
+    void InitCallback();
+    void OnFinishDownloadStage(const StageArrData& bytes);
+    void AssetBundleOpenFinish(bool ok);
+    void OnClickToggle(int index);
+    void OnClickRuleTest();
+    void OnClickReal();
+    void OnChangeID();
+    void OnClickShow();
+    void OnClickCandyView();
+    void OnClickCh1();
+    void OnClickCh2();
+    void OnClickCh3();
+    void OnClickCh4();
+    void OnCreateRandomBlock();
+    void OnFinishScale() {}
+    bool IsShowBtnStart() const;
+    // The spiral of 56 points from start.
+    static std::vector<engine::Vector3> Draw(engine::Vector3 start);
+
+    // The stage data file's address for the current switches and toggles: a file address of the
+    // packaged file, the content server's or the map tool's address of the map name, or "" (no
+    // source, or a map name that is not plain).
+    std::string StageFileAddress() const;
+    // Whether a map name may enter an address.
+    static bool IsPlainMapName(std::string_view name);
+    // Writes the order number (sequence + 1) into the stage label (restart and next in place).
+    void SetStageNumber(int orderNumber);
+
+    int crownIndex() const { return _crownIndex; }
+    engine::ui::Label* stageLabel() const { return _lblStageNum.get(); }
+    engine::ui::Label* userIdLabel() const { return _lblUserID.get(); }
+    engine::ui::Label* subStageLabel() const { return _lblSubStageIndex.get(); }
+    engine::ui::Label* failCountLabel() const { return _lblFailCount.get(); }
+    engine::ui::Toggle* toggle(std::string_view name) const;
+
+private:
+    void ResetBoardIfStarted();
+    void Bind(const char* button, void (IngameOnlyOneScene::*handler)());
+    engine::Routine RandomBlockRoutine();
+    void SprayOnce();
+    bool IsStartBlocked() const;
+
+    engine::Ref<engine::ui::Label> _lblStageNum;
+    engine::Ref<engine::ui::Label> _lblUserID;
+    engine::Ref<engine::ui::Label> _lblSubStageIndex;
+    engine::Ref<engine::ui::Label> _lblFailCount;
+    engine::Ref<engine::ui::Toggle> _toggleCrown1;
+    engine::Ref<engine::ui::Toggle> _toggleCrown2;
+    engine::Ref<engine::ui::Toggle> _toggleCrown3;
+    engine::Ref<engine::ui::Toggle> _toggleCdn;
+    engine::Ref<engine::ui::Toggle> _toggleTool;
+    engine::Ref<engine::ui::PopupList> _popupList;
+    engine::Ref<engine::GameObject> _gameMenuObjects;
+    engine::Ref<engine::GameObject> _btnStart;
+    bool _bInit = false;
+    int _crownIndex = -1;
+    bool _sprayRunning = false;
+};

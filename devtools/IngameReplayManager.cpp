@@ -1,0 +1,215 @@
+#include "devtools/IngameReplayManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/io/Folders.h"
+#include "engine/io/Log.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Label.h"
+
+namespace {
+
+std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+IngameReplayManager::ReplayFile IngameReplayManager::ReadReplayFile(std::string_view bytes) {
+    ReplayFile file;
+    DataReader reader = DataReader::Over(bytes);
+    if (reader.Remaining() < 2) {
+        file.complete = false;
+        return file;
+    }
+    int16_t idLength = reader.ReadShort();
+    if (idLength < 0) idLength = 0;
+    if (static_cast<size_t>(idLength) > reader.Remaining() ||
+        reader.Remaining() - static_cast<size_t>(idLength) < 4) {
+        file.complete = false;
+        return file;
+    }
+    file.userId = std::string(reader.ReadBytesView(static_cast<size_t>(idLength)));
+    file.stageNum = reader.ReadInt();
+    while (reader.Remaining() > 0) {
+        if (reader.Remaining() < 4) {
+            file.complete = false;
+            break;
+        }
+        const int32_t length = reader.ReadInt();
+        if (length < 0 || static_cast<size_t>(length) > reader.Remaining()) {
+            file.complete = false;
+            break;
+        }
+        ReplayDataGroup snapshot;
+        if (!snapshot.FromBytesData(reader.ReadBytesView(static_cast<size_t>(length)))) {
+            file.complete = false;
+            break;
+        }
+        file.snapshots.push_back(std::move(snapshot));
+    }
+    return file;
+}
+
+void IngameReplayManager::AppendSnapshot(DataReader& writer, const ReplayDataGroup& snapshot) {
+    const std::string bytes = snapshot.GetByteData();
+    writer.WriteInt(static_cast<int32_t>(bytes.size()));
+    writer.WriteBytes(bytes);
+}
+
+std::string IngameReplayManager::MakeReplayFile(std::string_view userId, int stageNum,
+                                                const std::vector<ReplayDataGroup>& snapshots) {
+    DataReader writer;
+    writer.WriteString(userId);
+    writer.WriteInt(stageNum);
+    for (const ReplayDataGroup& snapshot : snapshots)
+        AppendSnapshot(writer, snapshot);
+    return writer.TakeBuffer();
+}
+
+std::filesystem::path IngameReplayManager::ReplayFolder() {
+    return engine::io::Folders::PersistentPath() / "Replay";
+}
+
+std::vector<std::string> IngameReplayManager::GetReplayList() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ReplayFolder(), error))
+        if (entry.is_regular_file(error)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string IngameReplayManager::PlainPart(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') out += c;
+    return out;
+}
+
+void IngameReplayManager::Reset() {
+    _writeReplayIndex = 0;
+    _playIndex = 0;
+    _lstReadData.clear();
+    _backData = {};
+}
+
+void IngameReplayManager::Take(ReplayFile file) {
+    _localDataID = std::move(file.userId);
+    _stageNum = file.stageNum;
+    _lstReadData = std::move(file.snapshots);
+    if (!file.complete)
+        engine::Log::Warning("replay: the file ends inside a record or holds a damaged one; ",
+                             _lstReadData.size(), " complete snapshots kept");
+}
+
+bool IngameReplayManager::FileOpen(const std::string& name) {
+    Reset();
+    const std::vector<std::string> listed = GetReplayList();
+    if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
+        engine::Log::Warning("replay: '", name, "' is not a file of the replay folder");
+        return false;
+    }
+    return OpenPath(ReplayFolder() / name);
+}
+
+bool IngameReplayManager::OpenPath(const std::filesystem::path& path) {
+    Reset();
+    const std::optional<std::string> bytes = ReadWhole(path);
+    if (!bytes) {
+        engine::Log::Warning("replay: cannot read ", path.string());
+        return false;
+    }
+    Take(ReadReplayFile(*bytes));
+    return true;
+}
+
+int IngameReplayManager::IndexForTime(float time) const {
+    if (_lstReadData.size() < 2) return -1;
+    int chosen = -1;
+    for (size_t i = 0; i < _lstReadData.size(); ++i) {
+        const float at = _lstReadData[i]._time;
+        if (at == time) chosen = static_cast<int>(i);
+        if (at > time) {
+            chosen = static_cast<int>(i) - 1;
+            break;
+        }
+    }
+    return chosen;
+}
+
+bool IngameReplayManager::SelectReplayTime(float time) {
+    const int index = IndexForTime(time);
+    if (index < 0) return false;
+    _playIndex = index;
+    return true;
+}
+
+void IngameReplayManager::NextReplayIndex(bool) {
+    if (_playIndex + 1 < static_cast<int>(_lstReadData.size())) ++_playIndex;
+}
+
+void IngameReplayManager::BackReplayIndex(bool) {
+    if (_playIndex - 1 >= 0 && _playIndex - 1 < static_cast<int>(_lstReadData.size())) --_playIndex;
+}
+
+float IngameReplayManager::GetCurTime() const {
+    // The first snapshot answers its own time too, so stepping back to it shows it.
+    if (_playIndex < 0 || _playIndex >= static_cast<int>(_lstReadData.size())) return 0.0f;
+    return _lstReadData[static_cast<size_t>(_playIndex)]._time;
+}
+
+void IngameReplayManager::FileInit() {
+    std::string userId;
+    std::string stage;
+    if (engine::GameObject* panel = engine::World::Current().FindObject("PanelOnlyOneScene")) {
+        if (engine::GameObject* id = panel->Find("lblUserID"))
+            if (auto* label = id->GetComponent<engine::ui::Label>()) userId = label->text();
+        if (engine::GameObject* number = panel->Find("lblStageNum"))
+            if (auto* label = number->GetComponent<engine::ui::Label>()) stage = label->text();
+    }
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%02d월 %02d일 %02d시 %02d분 %02d초", local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour, local.tm_min, local.tm_sec);
+    const std::string name = "log " + PlainPart(userId) + "_" + PlainPart(stage) + " " + stamp + ".txt";
+    std::error_code error;
+    std::filesystem::create_directories(ReplayFolder(), error);
+    _strLogPaht = (ReplayFolder() / name).string();
+    engine::Log::Debug("cLog.Init() *******************************************");
+}
+
+bool IngameReplayManager::FileWrite(ReplayDataGroup snapshot, std::string_view userId, int stageNum) {
+    if (!_backData._save.empty() && _backData.Compare(snapshot)) return false;
+    snapshot._time = engine::World::Current().realtimeSinceStartup();
+    snapshot._replayIndex = _writeReplayIndex;
+    _backData = snapshot;
+    std::error_code error;
+    const bool fresh = !std::filesystem::exists(_strLogPaht, error);
+    std::ofstream out(_strLogPaht, std::ios::binary | std::ios::app);
+    if (!out) {
+        engine::Log::Warning("replay: cannot write ", _strLogPaht);
+        return false;
+    }
+    DataReader writer;
+    if (fresh) {
+        writer.WriteString(userId);
+        writer.WriteInt(stageNum);
+    }
+    AppendSnapshot(writer, snapshot);
+    const std::string bytes = writer.TakeBuffer();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ++_writeReplayIndex;
+    return static_cast<bool>(out);
+}

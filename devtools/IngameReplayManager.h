@@ -1,0 +1,85 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/cSingletonDestroyObject.h"
+#include "devtools/ReplayDataGroup.h"
+
+// The board-snapshot replay tool of the single-stage test scene. A replay file holds the user id
+// (int16 length, UTF-8), the stage's order number (int32) and then snapshots, each as its int32
+// byte length and its bytes (ReplayDataGroup). Files live in "Replay" under the data folder;
+// the panel lists only those, other files come as command-line paths. The reader checks every
+// length and count against the bytes left and stops at the first bad or short record, keeping
+// the complete snapshots before it.
+class IngameReplayManager : public cSingletonDestroyObject<IngameReplayManager> {
+public:
+    // What a replay file holds.
+    struct ReplayFile {
+        std::string userId;
+        int stageNum = 0;
+        std::vector<ReplayDataGroup> snapshots;
+        // False when the file ended inside a record or a record was damaged.
+        bool complete = true;
+    };
+    static ReplayFile ReadReplayFile(std::string_view bytes);
+    // The file of a user id, stage number and snapshots, as FileWrite builds it.
+    static std::string MakeReplayFile(std::string_view userId, int stageNum,
+                                      const std::vector<ReplayDataGroup>& snapshots);
+
+    std::string _strLogPaht = "log.txt";
+    std::string _strfolderPath = "Replay";
+    int _writeReplayIndex = 0;
+    std::string _localDataID;
+    int _stageNum = 0;
+    bool _replayPlaying = false;
+    bool _replaySaveingState = false;
+    int _playIndex = 0;
+    std::vector<ReplayDataGroup> _lstReadData;
+    ReplayDataGroup _backData;
+
+    // The replay folder under the data folder.
+    static std::filesystem::path ReplayFolder();
+    // The plain file names of the replay folder, sorted; empty without the folder.
+    static std::vector<std::string> GetReplayList();
+    // A user id or stage text cut to the characters a file name may hold (letters, digits, '_',
+    // '-'; others dropped).
+    static std::string PlainPart(std::string_view text);
+
+    // Opens a file of the replay folder by its listed name; false (the lists cleared) when the
+    // name is not listed or the file cannot be read.
+    bool FileOpen(const std::string& name);
+    // Opens a file by its path (the command line's); false when it cannot be read.
+    bool OpenPath(const std::filesystem::path& path);
+    // The snapshot for a time: the last whose time is t or less, -1 for none (fewer than two
+    // snapshots, a time before the first, or past the last without equalling a snapshot's time).
+    int IndexForTime(float time) const;
+    // Makes the snapshot for a time current; false when none is chosen.
+    bool SelectReplayTime(float time);
+    // One snapshot forward or back, when the new index is inside the list.
+    void NextReplayIndex(bool show);
+    void BackReplayIndex(bool show);
+    // The time of the current snapshot (0 outside the list).
+    float GetCurTime() const;
+    const std::vector<ReplayDataGroup>& GetReadData() const { return _lstReadData; }
+    bool IsReplayPlaying() const { return _replayPlaying; }
+    void SetReplayPlaying(bool playing) { _replayPlaying = playing; }
+    void SetSaveingReplayState(bool saving) { _replaySaveingState = saving; }
+    bool IsSaveingReplayState() const { return _replaySaveingState; }
+
+    // Prepares the file the writer appends to: "log {id}_{stage} MM월 DD일 HH시 mm분 ss초.txt" in
+    // the replay folder (made when missing), from the test panel's labels.
+    void FileInit();
+    // Appends a snapshot unless it equals the last one written (or only adds pieces to it): its
+    // time from the world clock, its running number; a new file starts with the user id and the
+    // stage number. False when nothing was written.
+    bool FileWrite(ReplayDataGroup snapshot, std::string_view userId, int stageNum);
+
+private:
+    static void AppendSnapshot(DataReader& writer, const ReplayDataGroup& snapshot);
+    void Reset();
+    void Take(ReplayFile file);
+};

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "board/IngameScene.h"
+#include "board/StageManager.h"
+#include "content/ResourceLoaderManager.h"
+#include "core/StageDataManager.h"
+#include "devtools/DebugManager.h"
+#include "devtools/IngameOnlyOneScene.h"
+#include "devtools/StageRunner.h"
+#include "devtools/TestScenes.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
+#include "engine/scene/Trace.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Input.h"
+#include "tests/devtools/HandMadeStage.h"
+
+namespace {
+
+StageArrData ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return StageArrData{std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+
+// The test scene with its panel, as game --scene IngameSceneTest opens it.
+class TestScenePanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DebugManager::Reset();
+        engine::io::PreferenceStore::ResetForTests();
+        engine::io::Settings& settings = engine::io::Settings::Global();
+        if (!settings.Loaded()) settings.LoadPackaged();
+        engine::WorldOptions options;
+        options.fixedStep = true;
+        options.seed = 5;
+        world = std::make_unique<engine::World>(options);
+        engine::ui::Input::Reset();
+        IngameScene::RegisterScenes(*world);
+        TestScenes::Register(*world);
+        world->LoadScene(IngameScene::kTestSceneName);
+        world->Step();
+        panel = IngameOnlyOneScene::Current();
+        ASSERT_NE(panel, nullptr);
+    }
+    void TearDown() override {
+        world->Quit();
+        world.reset();
+        ResourceLoaderManager::UnplugHooks();
+        DebugManager::Reset();
+        engine::io::PreferenceStore::ResetForTests();
+    }
+    // The packaged stage file, taken in as the download would hand it over.
+    void LoadPackaged() { panel->OnFinishDownloadStage(ReadFile(StageDataManager::PackagedStageFilePath())); }
+    void Label(engine::ui::Label* label, const char* text) { label->SetText(text); }
+
+    std::unique_ptr<engine::World> world;
+    IngameOnlyOneScene* panel = nullptr;
+};
+
+TEST_F(TestScenePanel, TheSourceDecidesTheAddress) {
+    Label(panel->userIdLabel(), "ruletest");
+    EXPECT_EQ(panel->StageFileAddress(), "") << "no source toggle";
+    panel->toggle("Checkbox1")->Set(true);
+    EXPECT_EQ(panel->StageFileAddress(), "https://127.0.0.1:7443/common/Fenwold/Mapfile/WebGL/ruletest.kwp");
+    panel->toggle("Checkbox1")->Set(false);
+    panel->toggle("Checkbox2")->Set(true);
+    EXPECT_EQ(panel->StageFileAddress(), "https://127.0.0.1:8011/kwp/ruletest.kwp");
+    for (const char* name : {"../secret", "a/b", "x?y=1", "", "a b"}) {
+        Label(panel->userIdLabel(), name);
+        EXPECT_EQ(panel->StageFileAddress(), "") << "not a plain name: " << name;
+    }
+    DebugManager::_isLocalMapFile = true;
+    EXPECT_EQ(panel->StageFileAddress(), "file://" + StageDataManager::PackagedStageFilePath().string())
+        << "the local switch beats the toggles";
+}
+
+TEST_F(TestScenePanel, StartStaysHiddenUntilAStageFileArrives) {
+    world->Step();
+    EXPECT_FALSE(panel->IsShowBtnStart());
+    panel->InitCallback();
+    EXPECT_FALSE(panel->IsShowBtnStart()) << "no source, no file";
+    panel->OnFinishDownloadStage(StageArrData{std::string("QX0006 this is not a stage file")});
+    EXPECT_FALSE(panel->IsShowBtnStart()) << "a body that is no stage data changes nothing";
+    DebugManager::_isLocalMapFile = true;
+    panel->InitCallback();
+    EXPECT_TRUE(panel->IsShowBtnStart());
+}
+
+TEST_F(TestScenePanel, StartPlaysTheChosenStageAndSubStage) {
+    LoadPackaged();
+    Label(panel->stageLabel(), "2");
+    Label(panel->failCountLabel(), "2");
+    Label(panel->subStageLabel(), "1");
+    panel->OnClickStart();
+    StageManager* manager = StageManager::GetInstance();
+    EXPECT_EQ(manager->GetSavedSendStageNum(), 102);
+    EXPECT_EQ(manager->GetSavedSendSequenceNum(), 1);
+    EXPECT_EQ(panel->subStageLabel()->text(), std::to_string(manager->subStageIndex()))
+        << "the fail count chose the sub-stage the label shows";
+    ASSERT_NE(manager->GetCurPhaseState(), nullptr);
+
+    // Next in place writes the following order number into the stage label.
+    engine::World::Current().FindObjectOfType<IngameScene>()->ChangeLobbySacene();
+    EXPECT_EQ(panel->stageLabel()->text(), "3");
+    engine::World::Current().FindObjectOfType<IngameScene>()->IngameTestScene_OnExit();
+    EXPECT_EQ(panel->stageLabel()->text(), "3");
+}
+
+TEST_F(TestScenePanel, BadStageLabelsStartNothing) {
+    handmade::Stage timed;
+    timed.drawing = {"r r g", "g b b", "y y o"};
+    timed.seconds = 60;
+    const handmade::StageFile file({timed});
+    panel->OnFinishDownloadStage(ReadFile(file.path()));
+    ASSERT_TRUE(panel->IsShowBtnStart());
+    StageManager* manager = StageManager::GetInstance();
+    for (const char* text : {"0", "2", "x", "1"}) {
+        Label(panel->stageLabel(), text);
+        panel->OnClickStart();
+        EXPECT_LT(manager->GetSavedSendStageNum(), 0) << text << " (the only stage has a time limit)";
+    }
+}
+
+TEST_F(TestScenePanel, CrownTogglesChooseOneLevelOrNone) {
+    panel->toggle("CheckboxCrown2")->Set(true);
+    EXPECT_EQ(panel->crownIndex(), 1);
+    panel->toggle("CheckboxCrown3")->Set(true);
+    EXPECT_EQ(panel->crownIndex(), 2);
+    panel->toggle("CheckboxCrown3")->Set(false);
+    EXPECT_EQ(panel->crownIndex(), -1);
+    panel->toggle("CheckboxCrown2")->Set(true);
+    panel->toggle("CheckboxCrown2")->Set(false);
+    EXPECT_EQ(panel->crownIndex(), -1) << "on and off again: lady-bug level 0";
+}
+
+TEST_F(TestScenePanel, TheSprayMakesSpecialsWithoutCountingThem) {
+    LoadPackaged();
+    Label(panel->stageLabel(), "3");
+    panel->OnClickStart();
+    StageManager* manager = StageManager::GetInstance();
+    for (int frame = 0; frame < 3000 && manager->GetGameState() != StageManager::GameState::Started; ++frame)
+        world->Step();
+    ASSERT_EQ(manager->GetGameState(), StageManager::GameState::Started);
+    const int removed = manager->GetStageState().GetRemovedCandyCount();
+    engine::Trace::CaptureForTests(true);
+    panel->OnCreateRandomBlock();
+    std::vector<nlohmann::json> sprays;
+    for (int frame = 0; frame < 400 && sprays.empty(); ++frame) {
+        world->Step();
+        for (nlohmann::json& event : engine::Trace::TakeCaptured())
+            if (event["ev"] == "testScene.spray") sprays.push_back(event);
+    }
+    engine::Trace::CaptureForTests(false);
+    ASSERT_FALSE(sprays.empty());
+    EXPECT_LE(sprays.size(), 9u);
+    const std::set<int> kinds{54, 55, 50, 62, 140};
+    for (const nlohmann::json& spray : sprays)
+        EXPECT_TRUE(kinds.count(spray["kind"].get<int>())) << spray.dump();
+    EXPECT_EQ(manager->GetStageState().GetRemovedCandyCount(), removed) << "none counted";
+}
+
+TEST(TestScenePanelDraw, TheSpiralHasFiftySixPoints) {
+    const std::vector<engine::Vector3> points = IngameOnlyOneScene::Draw({0.0f, 0.0f, 0.0f});
+    ASSERT_EQ(points.size(), 56u);
+    EXPECT_EQ(points[0].x, 0.0f);
+    EXPECT_EQ(points[1].x, 0.0f);
+    EXPECT_EQ(points[1].y, 0.0f);
+    EXPECT_NEAR(std::hypot(points.back().x, points.back().y), 0.54f, 1e-4f);
+}
+
+}  // namespace
