@@ -210,6 +210,8 @@ TEST_F(SceneTest, LeavingPicksTheCurtainByTheLastStars) {
     IngameScene* scene = Build(9, 9);
     ASSERT_NE(scene, nullptr);
     scene->setLoadingState(IngameScene::IngameLoadingState::IngameLoadingState_GameStarted);
+    // Outside test mode leaving goes to the lobby (in it the stage would go on in place).
+    DebugManager::_OnlyOneSceneIngame = false;
     LocalData::Reset();
     ASSERT_EQ(LocalData::lastPlayFinishStageStar(), 0);
     scene->ChangeLobbySacene();
