@@ -92,6 +92,21 @@ struct StagesData {
     bool operator==(const StagesData&) const = default;
 };
 
+// One stage layout's path line ("StageLine_" + NN of the layout): the control points with their
+// sample density and the line object's local place as authored, and the samples the line draws
+// (StageLine::MakeSpline of the points). Points are in the line object's local space.
+struct StageLineData {
+    static constexpr int DefaultResolution = 5;
+
+    int stageTypeIndex = -1;
+    int resolution = DefaultResolution;
+    std::vector<engine::Vector3> pts;
+    engine::Vector3 position;
+    std::vector<engine::Vector3> positions;
+
+    bool operator==(const StageLineData&) const = default;
+};
+
 // The background items behind every chapter.
 struct CommonBackgroundData {
     struct Item {

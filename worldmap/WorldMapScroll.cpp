@@ -11,6 +11,7 @@
 #include "core/StageDataManager.h"
 #include "core/StageProcess.h"
 #include "core/StageProcessData.h"
+#include "engine/anim/RenderersAsWidgets.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
@@ -30,6 +31,8 @@
 #include "worldmap/LobbyScene.h"
 #include "worldmap/Stage.h"
 #include "worldmap/StageBus.h"
+#include "worldmap/StageLine.h"
+#include "worldmap/WorldMapBackground.h"
 #include "worldmap/WorldMapSetting.h"
 #include "worldmap/WorldMapSwipe.h"
 #include "worldmap/WorldMapTouch.h"
@@ -74,6 +77,8 @@ GameObject* WorldMapScroll::BuildTemplate(GameObject* parent) {
     panel->sortingLayerName = "Default";
     panel->sortingOrder = -1;
     panel->depth = -100;
+    // The map's sorting orders are widget depths on its panel, for its renderers too.
+    root->AddComponent<engine::anim::RenderersAsWidgets>();
     Child(root, "Camera");
     GameObject* pool = Child(root, "StagePool");
     pool->SetActive(false);
@@ -116,12 +121,17 @@ GameObject* WorldMapScroll::BuildTemplate(GameObject* parent) {
 
 // ---- Life ----
 
+WorldMapScroll::WorldMapScroll() : _background(std::make_unique<WorldMapBackground>(*this)) {}
+
+WorldMapScroll::~WorldMapScroll() = default;
+
 void WorldMapScroll::Awake() {
     cSingletonDestroyObject<WorldMapScroll>::Awake();
     GameObject* root = gameObject();
     transStagePool = Ref<GameObject>(root->Find("StagePool"));
     transBottom = Ref<GameObject>(root->Find("bottom"));
     transScroll = Ref<GameObject>(root->Find("scrollObjects"));
+    _background->Bind(root);
     if (GameObject* bus = root->Find("bottom/StageBus"))
         stageBus = Ref<StageBus>(bus->GetComponent<StageBus>());
     if (GameObject* pool = transStagePool.get())
@@ -149,6 +159,12 @@ void WorldMapScroll::OnEnable() {
 void WorldMapScroll::Update() {
     if (!_initialized) Initialize();
     StepTween();
+    _background->UpdateChangeSkyBg();
+    _background->UpdateBackgroundLoadSpineData();
+}
+
+void WorldMapScroll::LateUpdate() {
+    _background->LateUpdateChangeEvnet();
 }
 
 ::WorldMapSetting* WorldMapScroll::WorldMapSetting() {
@@ -267,12 +283,20 @@ void WorldMapScroll::Initialize() {
                            }()},
                           {"bounds", {Round4(minAngleBoundary), Round4(maxAngleBoundary)}}});
     ReturnHandling();
+    _background->LoadCommonBackground();
     BusPose();
+    // After a stage finished without stars the background opens, else it stands idle.
+    const int finished = LocalData::lastPlayFinishStageNum();
+    if (finished > 0 && LocalData::lastPlayFinishStageStar() <= 0)
+        _background->PlayShow();
+    else
+        _background->PlayIdle();
     _initialized = true;
 }
 
 void WorldMapScroll::InitValues() {
     ::WorldMapSetting* setting = WorldMapSetting();
+    _background->InitSkyBg();
     transScroll->SetLocalPosition({0.0f, -setting->radius, 0.0f});
     _maxChapterCount = GetChapterCount();
     InitNextChapterAngles(_maxChapterCount);
@@ -280,6 +304,7 @@ void WorldMapScroll::InitValues() {
     _angleZ = 0.0f;
     _stageDic.clear();
     _stageList.clear();
+    _background->Reset();
     if (stageBus) stageBus->gameObject()->SetLocalPosition(setting->offsetBus);
 }
 
@@ -352,6 +377,12 @@ void WorldMapScroll::MoveScrollTransfrom(float angle) {
 void WorldMapScroll::ChangeChapter() {
     SetScrollTransfrom(_currChapterIndex);
     engine::Trace::Event("map.chapter", {{"from", _prevChapterIndex}, {"to", _currChapterIndex}});
+    // A cross-fade still running ends at once; the return sequences run the change themselves.
+    _background->EndRunningOverlap();
+    if (!LocalData::successStageEvent) {
+        _background->ChangeChapterOverlap(_prevChapterIndex, _currChapterIndex);
+        _background->ChangeChapterEvnet();
+    }
     for (int c : {_currChapterIndex + 1, _currChapterIndex, _currChapterIndex - 1})
         if (IsVaildChapterIndex(c) && !_loadedScrollStages[static_cast<size_t>(c)]) LoadScrollStages(c);
 }
@@ -363,6 +394,8 @@ void WorldMapScroll::LoadScrollStages(int c) {
     const bool league = LeagueOpen() && c == _maxChapterCount - 1;
     const StagesData* layout = _worldMapSetting->GetStagesData(GetStageTypeId(c));
     if (!layout) return;
+    RemoveStageLine(found->second.scroll.get());
+    if (!league) LoadStageLine(c);
     const int start = StageDataManager::GetInstance()->GetStartStageIndex(c + 1);
     for (size_t k = 0; k < layout->stagePositions.size(); ++k) {
         Stage* node = LoadStageObject(found->second.scrollStages.get());
@@ -403,7 +436,30 @@ void WorldMapScroll::UnLoadScrollStages(int c) {
         if (node && node->gameObject()->parent() != transStagePool.get()) ReturnStagePool(node);
         it = _stageList.erase(it);
     }
+    if (const auto found = _scrollTransfromDic.find(c); found != _scrollTransfromDic.end())
+        RemoveStageLine(found->second.scroll.get());
     _loadedScrollStages[static_cast<size_t>(c)] = false;
+}
+
+void WorldMapScroll::LoadStageLine(int c) {
+    const auto found = _scrollTransfromDic.find(c);
+    if (found == _scrollTransfromDic.end() || !found->second.scroll.get()) return;
+    const int type = GetStageTypeId(c);
+    const StageLineData* data = _worldMapSetting->GetStageLineData(type);
+    if (!data) return;
+    GameObject* line = StageLine::Build(found->second.scroll.get(), *data);
+    const StagesData* layout = _worldMapSetting->GetStagesData(type);
+    const engine::Vector3 at = line->localPosition();
+    line->SetLocalPosition({layout ? layout->pivotX : StagesData::DefaultStagesPivotX, at.y, at.z});
+}
+
+void WorldMapScroll::RemoveStageLine(GameObject* parent) {
+    if (!parent) return;
+    std::vector<GameObject*> lines;
+    for (const auto& child : parent->children())
+        if (child->name().find(kStageLinePrefix) != std::string::npos) lines.push_back(child.get());
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        engine::DestroyImmediate(*it);
 }
 
 Stage* WorldMapScroll::LoadStageObject(GameObject* parent) {
@@ -477,10 +533,12 @@ void WorldMapScroll::ResumeStageBusAnimation() {
 
 void WorldMapScroll::PauseSpineAnimations() {
     _pauseSpine = true;
+    _background->PauseSpineAnimations();
 }
 
 void WorldMapScroll::ResumeSpineAnimation() {
     _pauseSpine = false;
+    _background->ResumeSpineAnimation();
 }
 
 // ---- Motion ----
@@ -511,8 +569,21 @@ void WorldMapScroll::SetAngleZ() {
             _currChapterIndex = GetChapterCount() - 1;
         else
             _currChapterIndex = closest->stageData->chapterNum() - 1;
+        UpdateCommingsoon(*closest);
     }
     if (_currChapterIndex != _prevChapterIndex) ChangeChapter();
+    _background->SetBottomSpinePostion();
+}
+
+void WorldMapScroll::UpdateCommingsoon(const Stage& closest) {
+    if (LeagueOpen() || closest.isLeague() || !closest.stageData) return;
+    const int last = StageDataManager::GetInstance()->GetMaxStageNum();
+    const int n = closest.stageNum();
+    if (_currChapterIndex == GetChapterCount() - 1 && (n == last || n == last - 1)) {
+        if (_background->isLoadCommingsoon()) _background->PlayCommingsoon();
+    } else if (_background->comminSoonState() == WorldMapBackground::CommingSoonState::Show) {
+        _background->ReverseCommingsoon();
+    }
 }
 
 void WorldMapScroll::UpdateAngleZ(float angle) {
@@ -572,7 +643,7 @@ void WorldMapScroll::StepTween() {
 }
 
 void WorldMapScroll::MoveToStage(int stageIndex, bool isAnimation, float duration, bool skyColorUpdate) {
-    (void)skyColorUpdate;
+    const int hide = _prevChapterIndex;
     moveToStage = true;
     ImmediatelyMoveToStage = !isAnimation;
     if (!_stageDic.count(stageIndex) || !_stageDic[stageIndex]) {
@@ -616,6 +687,8 @@ void WorldMapScroll::MoveToStage(int stageIndex, bool isAnimation, float duratio
     }
     _angleZ = a1 - d;
     SetAngleZ();
+    // The target chapter's look at once, without a cross-fade.
+    if (skyColorUpdate) _background->JumpToChapter(hide, show);
     _tweenAnimated = false;
     CompleteMoveStage();
 }

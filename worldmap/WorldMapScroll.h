@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/StageData.h"
@@ -11,6 +12,7 @@
 
 class Stage;
 class StageBus;
+class WorldMapBackground;
 class WorldMapSetting;
 class WorldMapSwipe;
 
@@ -30,6 +32,7 @@ public:
     // The object layer of the map's colliders ("StageScroll"): the UI's hit test skips it.
     static constexpr int kStageScrollLayer = 9;
     static constexpr float kRadToDeg = 57.29578f;
+    static constexpr const char* kStageLinePrefix = "StageLine_";
 
     struct ScrollTransfrom {
         engine::Ref<engine::GameObject> scroll;
@@ -42,9 +45,14 @@ public:
     // Makes the template's tree (the scene parts) under parent.
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);
 
+    WorldMapScroll();
+    ~WorldMapScroll() override;
+
     void Awake() override;
     void Start() override;
     void Update() override;
+    // After every frame's updates: the step of the background plays.
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDestroy() override;
 
@@ -83,6 +91,8 @@ public:
     void PauseSpineAnimations();
     void ResumeSpineAnimation();
     bool isPaused() const { return _pauseSpine; }
+    // The scenery behind the nodes: sky, backgrounds, ground, front, coming soon.
+    WorldMapBackground& background() { return *_background; }
 
     // ---- Motion ----
     bool moving = false;
@@ -125,6 +135,8 @@ public:
     bool isTweening() const { return _tween.active; }
 
 private:
+    friend class WorldMapBackground;
+
     struct AngleTween {
         bool active = false;
         float from = 0.0f;
@@ -145,6 +157,10 @@ private:
     void ChangeChapter();
     void LoadScrollStages(int chapterIndex);
     void UnLoadScrollStages(int chapterIndex);
+    // The chapter's path line under its root (none for a layout without one).
+    void LoadStageLine(int chapterIndex);
+    // Destroys every child of parent whose name holds "StageLine_", last first.
+    static void RemoveStageLine(engine::GameObject* parent);
     Stage* LoadStageObject(engine::GameObject* parent);
     void ReturnStagePool(Stage* stage);
     bool IsVaildChapterIndex(int chapterIndex) const;
@@ -153,6 +169,8 @@ private:
     void StartTween(float from, float to, float duration, engine::ui::Ease ease);
     void StepTween();
     void ReturnHandling();
+    // The coming-soon animation at the map's end (while no league is open).
+    void UpdateCommingsoon(const Stage& closest);
     void BusPose();
     engine::Routine StageScaleRoutine();
     engine::Routine PlaySuccessEventEnumerator();
@@ -183,4 +201,5 @@ private:
     AngleTween _tween;
     bool _tweenAnimated = false;
     engine::RoutineHandle _stageMove;
+    std::unique_ptr<WorldMapBackground> _background;
 };

@@ -112,6 +112,12 @@ const StagesData* WorldMapSetting::GetStagesData(int index) const {
     return At(_stagesDataList, index);
 }
 
+const StageLineData* WorldMapSetting::GetStageLineData(int stageTypeIndex) const {
+    for (const StageLineData& line : _stageLineList)
+        if (line.stageTypeIndex == stageTypeIndex) return &line;
+    return nullptr;
+}
+
 const GroundScrollData* WorldMapSetting::GetGroundScrollData(int layerIndex) const {
     return At(_groundScrollDataList, layerIndex);
 }

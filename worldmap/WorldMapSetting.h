@@ -38,6 +38,9 @@ public:
     std::vector<StagesData> _stagesDataList;
     CommonBackgroundData _commonObjectData;
     std::vector<GroundScrollData> _groundScrollDataList;
+    // The path lines of the stage layouts (at most one per layout; a layout without one has no
+    // path drawn).
+    std::vector<StageLineData> _stageLineList;
 
     // ---- The current chapter list ----
     // chapterMax chapters (the stored list grows cyclically to that count, for the run), plus the
@@ -63,6 +66,8 @@ public:
     // the chosen one has none; empty only when there is no background at all.
     const std::vector<WorldMapSpineInfo>& GetMainBgSpineList(int mainBgIndex) const;
     const StagesData* GetStagesData(int index) const;
+    // The path line of a stage layout, or null.
+    const StageLineData* GetStageLineData(int stageTypeIndex) const;
     const CommonBackgroundData& GetCommonBackgroundData() const { return _commonObjectData; }
     int GetGroundScrollDataCount() const { return static_cast<int>(_groundScrollDataList.size()); }
     const GroundScrollData* GetGroundScrollData(int layerIndex) const;

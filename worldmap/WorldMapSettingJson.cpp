@@ -224,6 +224,33 @@ StagesData ReadStages(const json& value, const std::string& path) {
     return stages;
 }
 
+// At most this many control points and samples in one path line.
+constexpr size_t kMaxLinePoints = 1000;
+constexpr size_t kMaxLineSamples = 100000;
+constexpr int kMaxLineResolution = 100;
+
+StageLineData ReadLine(const json& value, const std::string& path) {
+    Fields f(value, path);
+    StageLineData line;
+    line.stageTypeIndex = f.Int("stageTypeIndex", -1);
+    line.resolution = f.Int("resolution", StageLineData::DefaultResolution);
+    const auto points = [&](std::string_view field, size_t most, std::vector<engine::Vector3>& into) {
+        f.List(field, [&](const json& entry, const std::string& at) {
+            if (into.size() >= most)
+                throw Refusal{f.Path(field) + ": more than " + std::to_string(most) + " points"};
+            const std::vector<float> v = Fields::Numbers(entry, at, 3);
+            into.push_back({v[0], v[1], v[2]});
+        });
+    };
+    points("pts", kMaxLinePoints, line.pts);
+    line.position = f.Vec3("position", {});
+    points("positions", kMaxLineSamples, line.positions);
+    f.Done();
+    if (line.resolution < 1 || line.resolution > kMaxLineResolution)
+        throw Refusal{f.Path("resolution") + ": needs 1 to " + std::to_string(kMaxLineResolution)};
+    return line;
+}
+
 void CheckIndex(int index, size_t count, const std::string& path, std::string_view list) {
     if (index < 0 || static_cast<size_t>(index) >= count)
         throw Refusal{path + ": index " + std::to_string(index) + " lies outside " + std::string(list) +
@@ -244,6 +271,13 @@ json Vec(engine::Vector3 v) {
 }
 json Vec(engine::Color c) {
     return json::array({Num(c.r), Num(c.g), Num(c.b), Num(c.a)});
+}
+
+json Points(const std::vector<engine::Vector3>& points) {
+    json out = json::array();
+    for (const engine::Vector3& p : points)
+        out.push_back(Vec(p));
+    return out;
 }
 
 json WriteChapter(const ChapterData& c) {
@@ -310,6 +344,9 @@ std::optional<std::string> WorldMapSettingJson::Read(const json& value, WorldMap
             g.Done();
             read._groundScrollDataList.push_back(ring);
         });
+        f.List("_stageLineList", [&](const json& entry, const std::string& at) {
+            read._stageLineList.push_back(ReadLine(entry, at));
+        });
         static constexpr std::string_view kAlso[] = {"name"};
         f.Done(kAlso);
 
@@ -329,6 +366,14 @@ std::optional<std::string> WorldMapSettingJson::Read(const json& value, WorldMap
         };
         checkChapters(read._chapterDataList, "_chapterDataList");
         checkChapters(read._ChampionsLeagueDataList, "_ChampionsLeagueDataList");
+        for (size_t i = 0; i < read._stageLineList.size(); ++i) {
+            const std::string at = "_stageLineList[" + std::to_string(i) + "].stageTypeIndex";
+            const int type = read._stageLineList[i].stageTypeIndex;
+            CheckIndex(type, read._stagesDataList.size(), at, "_stagesDataList");
+            for (size_t k = 0; k < i; ++k)
+                if (read._stageLineList[k].stageTypeIndex == type)
+                    throw Refusal{at + ": layout " + std::to_string(type) + " has a line already"};
+        }
 
         out.star1SpriteName = std::move(read.star1SpriteName);
         out.star2SpriteName = std::move(read.star2SpriteName);
@@ -342,6 +387,7 @@ std::optional<std::string> WorldMapSettingJson::Read(const json& value, WorldMap
         out._stagesDataList = std::move(read._stagesDataList);
         out._commonObjectData = std::move(read._commonObjectData);
         out._groundScrollDataList = std::move(read._groundScrollDataList);
+        out._stageLineList = std::move(read._stageLineList);
         out.SetCurrentChapterList(0, false);
         return std::nullopt;
     } catch (const Refusal& refusal) {
@@ -416,5 +462,29 @@ json WorldMapSettingJson::Write(const WorldMapSetting& s, const std::string& nam
         out["_groundScrollDataList"].push_back(
             {{"sortingOrder", ring.sortingOrder}, {"speed", Num(ring.speed)}, {"itemList", ringItems}});
     }
+    // Written only when there are lines, so layouts without them keep their form.
+    if (!s._stageLineList.empty()) {
+        out["_stageLineList"] = json::array();
+        for (const StageLineData& line : s._stageLineList)
+            out["_stageLineList"].push_back(WriteStageLine(line));
+    }
+    return out;
+}
+
+std::optional<std::string> WorldMapSettingJson::ReadStageLine(const json& value, StageLineData& out) {
+    try {
+        out = ReadLine(value, "");
+        return std::nullopt;
+    } catch (const Refusal& refusal) {
+        return refusal.message;
+    }
+}
+
+json WorldMapSettingJson::WriteStageLine(const StageLineData& line) {
+    json out = {{"stageTypeIndex", line.stageTypeIndex},
+                {"resolution", line.resolution},
+                {"position", Vec(line.position)},
+                {"pts", Points(line.pts)}};
+    if (!line.positions.empty()) out["positions"] = Points(line.positions);
     return out;
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Renderer.h"
+#include "engine/anim/RenderersAsWidgets.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Panel.h"
@@ -34,6 +36,9 @@ const anim::Renderer* RendererOf(const GameObject* object) {
 }
 
 ui::DrawKey KeyForRenderer(const anim::Renderer* renderer, const ui::Panel* panel, int64_t index) {
+    if (panel && renderer && panel->gameObject() &&
+        panel->gameObject()->GetComponent<anim::RenderersAsWidgets>())
+        return ui::DrawList::KeyFor(panel, renderer->sortingOrder, index);
     ui::DrawKey key;
     key.sortingLayer = ui::Panel::SortingLayerIndex(
         renderer ? renderer->sortingLayerName : std::string_view(anim::Renderer::kDefaultLayer));
@@ -96,6 +101,42 @@ bool ApplyClip(const ui::Panel* panel, const ui::Rect& worldRect, DrawCommand& c
     return true;
 }
 
+// Screen pixels per UI unit along y.
+float PixelsPerUnit() {
+    const Vector2 a = ui::UIRoot::UiToScreen({0.0f, 0.0f});
+    const Vector2 b = ui::UIRoot::UiToScreen({0.0f, 1.0f});
+    return std::fabs(b.y - a.y);
+}
+
+void AddLineCommand(const anim::LineRenderer& line, const GameObject* object, const ui::Panel* panel,
+                    int64_t index, bool withPaths, std::vector<DrawCommand>& out) {
+    const std::vector<Vector3> world = line.WorldPositions();
+    const float scale = line.useWorldSpace ? 1.0f : std::fabs(object->lossyScale().y);
+    const float halfWidth = 0.5f * line.widthMultiplier * scale;
+    ui::Rect bounds{world.front().x, world.front().y, world.front().x, world.front().y};
+    for (const Vector3& p : world)
+        bounds.Encapsulate({p.x, p.y});
+    bounds = {bounds.xMin - halfWidth, bounds.yMin - halfWidth, bounds.xMax + halfWidth,
+              bounds.yMax + halfWidth};
+    DrawCommand cmd;
+    if (!ApplyClip(panel, bounds, cmd)) return;
+    cmd.kind = DrawKind::Polyline;
+    cmd.key = KeyForRenderer(&line, panel, index);
+    cmd.rect = RenderList::ToPixels(bounds);
+    cmd.color = line.startColor * MaterialTint(&line);
+    cmd.color.a *= panel ? panel->finalAlpha() : 1.0f;
+    cmd.name = object->name();
+    cmd.width = 2.0f * halfWidth * PixelsPerUnit();
+    const float screenHeight = static_cast<float>(Screen::height());
+    cmd.points.reserve(world.size());
+    for (const Vector3& p : world) {
+        const Vector2 s = ui::UIRoot::UiToScreen({p.x, p.y});
+        cmd.points.push_back({s.x, screenHeight - s.y});
+    }
+    if (withPaths) cmd.path = object->Path();
+    out.push_back(std::move(cmd));
+}
+
 // Adds the commands of the animation stand-ins on one object.
 void AddAnimationCommands(GameObject* object, ui::Panel* panel, int64_t index, bool withPaths,
                           std::vector<DrawCommand>& out) {
@@ -116,6 +157,9 @@ void AddAnimationCommands(GameObject* object, ui::Panel* panel, int64_t index, b
             cmd.name = SkeletonLabel(*skeleton);
             if (withPaths) cmd.path = object->Path();
             out.push_back(std::move(cmd));
+        } else if (auto* line = dynamic_cast<anim::LineRenderer*>(c.get())) {
+            if (!line->isDrawn() || line->positionCount() < 2) continue;
+            AddLineCommand(*line, object, panel, index, withPaths, out);
         } else if (auto* particles = dynamic_cast<anim::ParticleSystem*>(c.get())) {
             if (!particles->enabled() || !particles->IsAlive(false)) continue;
             const anim::Renderer* renderer = RendererOf<anim::ParticleSystemRenderer>(object);
@@ -202,6 +246,8 @@ const char* DrawKindName(DrawKind kind) {
             return "Ring";
         case DrawKind::Tile:
             return "Tile";
+        case DrawKind::Polyline:
+            return "Polyline";
     }
     return "SpriteBox";
 }

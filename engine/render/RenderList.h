@@ -23,6 +23,7 @@ enum class DrawKind : int {
     SkeletonBox = 3,  // a skeletal animation: a box with its current animation name
     Ring = 4,         // a particle system while alive: a short-lived ring
     Tile = 5,         // a board tile: its art, or a rounded tile in its colour with its mark
+    Polyline = 6,     // a line renderer: a band of its width through its points
 };
 const char* DrawKindName(DrawKind kind);
 
@@ -59,6 +60,10 @@ struct DrawCommand {
     bool invert = false;
     bool outline = false;
     Color outlineColor;
+    // A polyline's points in screen pixels (top-left origin) and its width in screen pixels; its
+    // rect is the points' bounds grown by half the width.
+    std::vector<Vector2> points;
+    float width = 0.0f;
     std::string path;  // object path, when built with paths
 
     // The part of the rect that shows (the whole rect when not clipped).
@@ -66,12 +71,13 @@ struct DrawCommand {
 };
 
 // The headless draw list: every widget engine/ui's DrawList collects plus the animation
-// renderers (skeletal animations, particle systems), as draw commands in screen pixels, in the
+// renderers (skeletal animations, particle systems, lines), as draw commands in screen pixels, in the
 // one draw order (sorting layer, sorting order, panel depth, widget depth, hierarchy order).
 // The window backend draws exactly this list; tests read it without a display.
 //
 // Animation renderers sort by their own sorting layer and order, with the depth of their
-// nearest panel and widget depth 0. Widgets wholly outside their clip region are left out;
+// nearest panel and widget depth 0; under a panel marked anim::RenderersAsWidgets they sort as
+// that panel's widgets of their sorting order. Widgets wholly outside their clip region are left out;
 // a command partly outside carries the clip rect.
 class RenderList {
 public:

@@ -277,6 +277,9 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
         case DrawKind::Label:
             DrawLabel(cmd);
             return;
+        case DrawKind::Polyline:
+            DrawPolyline(cmd);
+            return;
     }
 }
 
@@ -366,6 +369,30 @@ void SdlCanvas::DrawRing(const DrawCommand& cmd) {
         }
         SDL_RenderDrawLinesF(renderer_, points, kSegments + 1);
     }
+}
+
+void SdlCanvas::DrawPolyline(const DrawCommand& cmd) {
+    if (cmd.points.size() < 2) return;
+    const float s = options_.scale;
+    const float half = std::max(0.5f, cmd.width * s * 0.5f);
+    const SDL_Color c = ToSdl(cmd.color);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve((cmd.points.size() - 1) * 6);
+    // One quad per segment, two triangles, across the segment's normal.
+    for (size_t i = 0; i + 1 < cmd.points.size(); ++i) {
+        const float x0 = cmd.points[i].x * s, y0 = cmd.points[i].y * s;
+        const float x1 = cmd.points[i + 1].x * s, y1 = cmd.points[i + 1].y * s;
+        const float length = std::hypot(x1 - x0, y1 - y0);
+        if (length <= 0.0f) continue;
+        const float nx = -(y1 - y0) / length * half, ny = (x1 - x0) / length * half;
+        const SDL_FPoint quad[4] = {
+            {x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}};
+        for (int k : {0, 1, 2, 0, 2, 3})
+            vertices.push_back({quad[k], c, {0.0f, 0.0f}});
+    }
+    if (!vertices.empty())
+        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr,
+                           0);
 }
 
 void SdlCanvas::DrawRadialFill(const DrawCommand& cmd) {

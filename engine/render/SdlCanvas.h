@@ -27,7 +27,7 @@ bool IsArtKey(std::string_view name);
 
 // Draws a render list onto an SDL renderer: sprites as tinted rounded boxes with their name in
 // small type (or their art when the art folder has "<name>.png"), labels as text, skeletons as
-// boxes with their animation name, particle systems as rings; clip rects and alpha blending.
+// boxes with their animation name, particle systems as rings, lines as bands; clip rects and alpha blending.
 // Screen pixels are multiplied by `scale` into the target's pixels. Glyph textures are cached
 // by text, size and colour, art by name (misses too). Not copyable; owns its textures.
 class SdlCanvas {
@@ -68,6 +68,8 @@ private:
     void DrawNameTag(const DrawCommand& cmd, const std::string& name);
     void DrawLabel(const DrawCommand& cmd);
     void DrawRing(const DrawCommand& cmd);
+    // A line renderer: a band of its width along its points.
+    void DrawPolyline(const DrawCommand& cmd);
     // A radial-filled sprite without art: the filled share of a thick ring.
     void DrawRadialFill(const DrawCommand& cmd);
     bool DrawArt(const DrawCommand& cmd);

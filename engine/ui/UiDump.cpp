@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/RenderersAsWidgets.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Button.h"
@@ -25,7 +27,32 @@ struct Entry {
     nlohmann::json node;
 };
 
+// A drawn line renderer: its sorting order, width and points in world units.
+void DumpLine(const anim::LineRenderer& line, GameObject* object, Panel* panel, int64_t index,
+              std::vector<Entry>& out) {
+    if (!line.isDrawn() || line.positionCount() < 2) return;
+    nlohmann::json points = nlohmann::json::array();
+    for (const Vector3& p : line.WorldPositions())
+        points.push_back({p.x, p.y});
+    nlohmann::json n{{"path", object->Path()},
+                     {"type", "LineRenderer"},
+                     {"panelDepth", panel ? panel->depth : 0},
+                     {"sortingOrder", line.sortingOrder},
+                     {"width", line.widthMultiplier},
+                     {"count", line.positionCount()},
+                     {"points", std::move(points)}};
+    DrawKey key = DrawList::KeyFor(panel, line.sortingOrder, index);
+    if (!panel || !panel->gameObject() || !panel->gameObject()->GetComponent<anim::RenderersAsWidgets>()) {
+        key.sortingLayer = Panel::SortingLayerIndex(line.sortingLayerName);
+        key.sortingOrder = line.sortingOrder;
+        key.widgetDepth = 0;
+    }
+    out.push_back({key, std::move(n)});
+}
+
 void DumpObject(GameObject* object, Panel* panel, int64_t index, std::vector<Entry>& out) {
+    if (const auto* line = object->GetComponent<anim::LineRenderer>())
+        DumpLine(*line, object, panel, index, out);
     const bool touchable = object->GetComponent<BoxCollider>() != nullptr;
     for (Widget* w : object->GetComponents<Widget>()) {
         if (!w->enabled() || (!w->drawable() && !touchable)) continue;

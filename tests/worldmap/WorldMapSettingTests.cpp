@@ -164,6 +164,13 @@ TEST_F(WorldMapSettingTest, TheSampleLayoutPacksAndDumpsToItsRecords) {
     json dumped = json::parse(out.str());
     EXPECT_EQ(dumped["name"], "LocalWorldMapSetting");
     dumped.erase("name");
+    // The folder's path line comes in with its samples: 15 control points, 17 x 5 samples.
+    ASSERT_EQ(dumped["_stageLineList"].size(), 1u);
+    EXPECT_EQ(dumped["_stageLineList"][0]["stageTypeIndex"], 0);
+    EXPECT_EQ(dumped["_stageLineList"][0]["pts"].size(), 15u);
+    EXPECT_EQ(dumped["_stageLineList"][0]["positions"].size(), 85u);
+    const json packedLines = dumped["_stageLineList"];
+    dumped.erase("_stageLineList");
     EXPECT_EQ(dumped, SampleSource()) << "every source record comes back as written";
 
     ASSERT_FALSE(WorldMapSettingJson::Read(dumped, setting));
@@ -182,6 +189,8 @@ TEST_F(WorldMapSettingTest, TheSampleLayoutPacksAndDumpsToItsRecords) {
     ASSERT_TRUE(builtin);
     json builtinJson = json::parse(*builtin);
     builtinJson.erase("name");
+    EXPECT_EQ(builtinJson["_stageLineList"], packedLines);
+    builtinJson.erase("_stageLineList");
     EXPECT_EQ(builtinJson, SampleSource());
 }
 
