@@ -22,6 +22,7 @@
 #include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
 #include "worldmap/LobbyScene.h"
+#include "worldmap/StageNumber.h"
 #include "worldmap/WorldMapScroll.h"
 #include "worldmap/WorldMapSetting.h"
 #include "worldmap/WorldMapSortingOrder.h"
@@ -102,7 +103,7 @@ GameObject* Stage::BuildTemplate(GameObject* parent) {
     AddSprite(root, "imgStar", "", 90, 36, static_cast<int>(WorldMapSortingOrder::StageStar), {0, 50, 0})
         ->gameObject()
         ->SetActive(false);
-    GameObject* number = GameObject::Create("stageNumber", root);
+    GameObject* number = StageNumber::Build(root, static_cast<int>(WorldMapSortingOrder::StageNum));
     number->SetLocalPosition({0, -22, 0});
     GameObject* box = GameObject::Create("rewardBox", root);
     box->SetActive(false);
@@ -257,25 +258,9 @@ void Stage::SetNumber(int number, bool enable) {
     GameObject* digits = stageNumber.get();
     if (!digits) return;
     digits->SetActive(true);
-    const std::string text = std::to_string(std::max(number, 0));
-    const WorldMapSetting* setting = Setting();
     const int chapter = stageData ? stageData->chapterNum() - 1 : 0;
-    // One sprite per digit, laid out from the centre.
-    while (digits->children().size() > text.size())
-        engine::DestroyImmediate(digits->children().back().get());
-    for (size_t i = 0; i < text.size(); ++i) {
-        GameObject* digit = i < digits->children().size() ? digits->GetChild(i) : nullptr;
-        eui::Sprite* sprite = digit ? digit->GetComponent<eui::Sprite>() : nullptr;
-        if (!sprite) {
-            sprite = AddSprite(digits, "digit", "", 18, 26, static_cast<int>(WorldMapSortingOrder::StageNum));
-            digit = sprite->gameObject();
-        }
-        const int n = text[i] - '0';
-        sprite->spriteName = setting ? setting->GetSpriteNumber(chapter, enable, n, false)
-                                     : WorldMapSetting::GetDisableSpriteNumber(n);
-        digit->SetLocalPosition(
-            {(static_cast<float>(i) - (static_cast<float>(text.size()) - 1) * 0.5f) * 16.0f, 0, 0});
-    }
+    if (StageNumber* display = digits->GetComponent<StageNumber>())
+        display->SetNumber(chapter, enable, std::max(number, 0), false);
 }
 
 // ---- Looks ----
