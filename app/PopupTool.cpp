@@ -17,6 +17,7 @@
 #include "app/StateTool.h"
 #include "board/StageManager.h"
 #include "core/LocalData.h"
+#include "core/PlayerData.h"
 #include "core/StageDataManager.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
@@ -38,6 +39,7 @@
 #include "net/ServerConnector.h"
 #include "popups/BuyItemPopup.h"
 #include "popups/StartPopup.h"
+#include "social/UIHighScoreUsers.h"
 #include "ui/PopupData.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
@@ -92,14 +94,18 @@ bool PrepareBuyItem(const json& data, std::string& error) {
     return true;
 }
 
-// View 5: {"mode": "start"|"success"|"fail", "stage", "league", "goal", "score", "stars"}; a
-// finished game's result (score, or the stars' grade score) is played into the stage state first.
+// View 5: {"mode": "start"|"success"|"fail", "stage", "league", "goal", "score", "stars",
+// "backupScore", "backupHeadStage"}; a finished game's result (score, or the stars' grade score) is
+// played into the stage state first. With stars above 0 the game counts as won for the friends'
+// strip, whose overtaken check compares with the best score and head stage from before it.
 bool PrepareStartPopup(const json& data, std::string& error) {
     const std::string mode = data.value("mode", std::string("start"));
     const std::optional<int> stage = IntField(data, "stage", 101, 99999, error);
     const std::optional<int> goal = IntField(data, "goal", 0, 7, error);
     const std::optional<int> score = IntField(data, "score", 0, 100000000, error);
     const std::optional<int> stars = IntField(data, "stars", 0, 3, error);
+    const std::optional<int> backupScore = IntField(data, "backupScore", 0, 100000000, error);
+    const std::optional<int> backupHeadStage = IntField(data, "backupHeadStage", 0, 99999, error);
     if (!error.empty()) return false;
     if (!stage || (mode != "start" && mode != "success" && mode != "fail")) {
         error = "the stage popup needs {\"mode\": \"start\"|\"success\"|\"fail\", \"stage\": N}";
@@ -126,6 +132,12 @@ bool PrepareStartPopup(const json& data, std::string& error) {
         if (grade < grades.size()) points = grades[grade];
     }
     if (points > 0) manager->GetStageState().AddScore(points);
+    UIHighScoreUsers::LastGame last;
+    last.won = stars.value_or(0) > 0;
+    last.backupScore = backupScore.value_or(0);
+    last.backupHeadStage =
+        backupHeadStage.value_or(LocalData::playerData ? LocalData::playerData->headStage() : 0);
+    UIHighScoreUsers::lastGameSource() = [last] { return last; };
     StartPopup::ShowStageResult(
         mode == "success", *stage, league,
         static_cast<Clear1Tag>(goal.value_or(static_cast<int>(Clear1Tag::COMPLETE1_NONE))));

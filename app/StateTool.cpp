@@ -20,6 +20,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/World.h"
 #include "events/EventSkinData.h"
@@ -35,7 +36,9 @@
 #include "shop/SaveDateTime.h"
 #include "social/ChampionsLeagueData.h"
 #include "social/ChampionsLeagueRankData.h"
+#include "social/FacebookManager.h"
 #include "social/FriendsData.h"
+#include "social/PhotoDownManager.h"
 #include "social/TournamentData.h"
 #include "social/TournamentRankData.h"
 
@@ -294,6 +297,44 @@ nlohmann::ordered_json StateTool::DumpState() {
                                 {"starSum", info->starSum},
                                 {"heartLeftTime", info->heartLeftTime}};
         state["FriendsData"] = {{"friends", list}};
+    }
+    if (const FacebookManager* facebook = FacebookManager::PeekInstance()) {
+        // The account as the views see it; the token never leaves the account.
+        Json friends = Json::array();
+        for (const FacebookManager::FacebookUser& person : facebook->appFriends())
+            friends.push_back({{"id", person.id}, {"name", person.name}, {"pictureUrl", person.pictureUrl}});
+        state["Facebook"] = {{"isLoggedIn", facebook->IsLoggedIn()},
+                             {"player",
+                              {{"id", facebook->player().id},
+                               {"name", facebook->player().name},
+                               {"pictureUrl", facebook->player().pictureUrl}}},
+                             {"friends", friends}};
+    }
+    if (const PhotoDownManager* photos = PhotoDownManager::PeekInstance())
+        state["PhotoDownManager"] = {{"state", static_cast<int>(photos->state())},
+                                     {"_dicWaitURL", photos->GetDicWaitURL()},
+                                     {"downloading", photos->GetDownloading()},
+                                     {"photoDatabaseCount", photos->GetPhotoDatabaseCount()},
+                                     {"_localFileList", photos->localFileList()}};
+    {
+        // The preferences of the friends' and leagues' views that are set.
+        Json prefs = Json::object();
+        const std::string userId = LocalData::playerData ? LocalData::playerData->userId() : std::string();
+        for (const std::string& key :
+             {std::string("Guest_profile_id"), std::string("FacebookAccount"),
+              std::string("RewardFacebookLoggedIn"), std::string("ChampionsLeagueKey"),
+              std::string("ChampionsPreOpenChapter"), std::string("ChampionsRewardIconName"),
+              std::string("ChampionsRewardCount"), std::string("ChampionsRankStart"),
+              std::string("ChampionsRankEnd"), std::string("ChampionsStageFailCount"),
+              "TournamentEndTime" + userId, std::string("TournamentReward"), std::string("TournamentCount")})
+            if (engine::io::PreferenceStore::HasKey(key)) {
+                const std::string text = engine::io::PreferenceStore::GetString(key);
+                if (text.empty())
+                    prefs[key] = engine::io::PreferenceStore::GetInt64(key);
+                else
+                    prefs[key] = text;
+            }
+        state["SocialPreferences"] = prefs;
     }
     if (const ChampionsLeagueData* league = LocalData::championsData.get())
         state["ChampionsLeagueData"] = {{"m_league_key", league->m_league_key},

@@ -3,13 +3,11 @@
 // empty world's frame is the machine's floor.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "app/Messenger.h"
+#include "bench/ListDragBench.h"
 #include "core/LocalData.h"
 #include "core/Util.h"
 #include "engine/io/Log.h"
@@ -21,9 +19,6 @@
 namespace {
 
 constexpr int64_t kNow = 1710072000;
-// Frames of one drag stroke each way, and the distance per frame (UI units).
-constexpr int kStrokeFrames = 20;
-constexpr float kStep = 26.0f;
 
 struct Mailbox {
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
@@ -60,68 +55,11 @@ struct Mailbox {
     }
 };
 
-// CPU seconds of this process so far.
-double ProcessCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// One frame of the drag: down one stroke, back up the next, so the rows wrap both ways.
-void DragFrame(Mailbox& box, engine::ui::ScrollView& scroll, int& frame) {
-    const float direction = (frame / kStrokeFrames) % 2 == 0 ? 1.0f : -1.0f;
-    scroll.MoveRelative(engine::Vector3(0.0f, direction * kStep, 0.0f));
-    box.world->Step();
-    ++frame;
-}
-
-engine::ui::ScrollView* ScrollOf(const Mailbox& box) {
-    engine::ui::ScrollView* scroll = box.view ? box.view->scrollView.get() : nullptr;
-    return scroll && !box.view->Rows().empty() ? scroll : nullptr;
-}
-
-// The frames with range(0) mails; past 10 mails also ratio_to_10, its CPU per frame against as
-// many frames of a 10-mail mailbox measured right after it (one mailbox at a time).
 void BM_MailboxDragFrame(benchmark::State& state) {
-    const int mails = static_cast<int>(state.range(0));
-    double cpuPerFrame = 0.0;
-    {
-        Mailbox box(mails);
-        engine::ui::ScrollView* scroll = ScrollOf(box);
-        if (!scroll) {
-            state.SkipWithError("the mailbox did not build its rows");
-            return;
-        }
-        int frame = 0;
-        const double start = ProcessCpuSeconds();
-        for (auto _ : state)
-            DragFrame(box, *scroll, frame);
-        cpuPerFrame =
-            (ProcessCpuSeconds() - start) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-        state.counters["rows"] = static_cast<double>(box.view->Rows().size());
-    }
-    state.counters["cpu_us_per_frame"] = cpuPerFrame * 1e6;
-    if (mails <= 10) return;
-    Mailbox reference(10);
-    engine::ui::ScrollView* scroll = ScrollOf(reference);
-    if (!scroll) return;
-    int frame = 0;
-    const double start = ProcessCpuSeconds();
-    for (int64_t i = 0; i < static_cast<int64_t>(state.iterations()); ++i)
-        DragFrame(reference, *scroll, frame);
-    const double referencePerFrame =
-        (ProcessCpuSeconds() - start) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    state.counters["ref10_cpu_us_per_frame"] = referencePerFrame * 1e6;
-    state.counters["ratio_to_10"] = referencePerFrame > 0.0 ? cpuPerFrame / referencePerFrame : 0.0;
+    list_drag_bench::Run<Mailbox>(state, "the mailbox did not build its rows");
 }
 BENCHMARK(BM_MailboxDragFrame)->Arg(10)->Arg(500);
 
-// The floor: a frame of an empty world.
-void BM_EmptyWorldFrame(benchmark::State& state) {
-    engine::World world;
-    for (auto _ : state)
-        world.Step();
-}
-BENCHMARK(BM_EmptyWorldFrame);
+BENCHMARK(list_drag_bench::EmptyWorldFrame);
 
 }  // namespace

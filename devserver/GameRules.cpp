@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -671,10 +672,16 @@ std::optional<json> CountAttendance(Context& c) {
                   {"DAY_COUNT", std::to_string(row.day)}}}};
 }
 
+// The friend pairs a login names are kept (at most this many a login); a friend is every id
+// paired with the player, by this login or an earlier one or a test control.
+constexpr size_t kMaxFriendIdsPerLogin = 5000;
+
 Reply OnInit(Context& c) {
+    const auto named = TextList(c.packet, "friend_id_list");
+    for (size_t i = 0; i < named.size() && i < kMaxFriendIdsPerLogin; ++i)
+        if (!named[i].empty()) c.storage.AddFriendPair(c.user.userId, named[i]);
     json friends = json::object();
-    for (const auto& id : TextList(c.packet, "friend_id_list")) {
-        if (id == c.user.userId) continue;
+    for (const auto& id : c.storage.Friends(c.user.userId)) {
         if (const auto other = c.storage.FindUser(id)) friends[id] = FriendJson(c, *other);
     }
     json stages = json::object();
@@ -928,10 +935,13 @@ Reply OnStageScore(Context& c) {
         StagePrefix(Text(c.packet, "mode")) + std::to_string(Number(c.packet, "stage_number"));
     json scores = json::array();
     std::vector<std::pair<int, std::string>> rows;
-    for (const auto& user : c.storage.TopUsers(100)) {
-        if (const auto stage = c.storage.FindStage(user.userId, key))
-            rows.emplace_back(stage->score, user.userId);
+    std::vector<std::string> players = c.storage.Friends(c.user.userId);
+    players.insert(players.begin(), c.user.userId);
+    for (const auto& id : players) {
+        if (const auto stage = c.storage.FindStage(id, key); stage && stage->score > 0)
+            rows.emplace_back(stage->score, id);
     }
+    // Best first; equal scores in id order, the player's own first.
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [score, id] : rows)
@@ -1198,14 +1208,24 @@ Reply OnGetRank(Context& c) {
     if (fixtures.is_object() && fixtures.contains(mode)) {
         rows = fixtures[mode];
     } else {
-        std::set<std::string> wanted;
+        std::vector<UserRow> users;
         if (mode == "F") {
+            // The player and every friend, by head stage (then stars, then id).
+            std::set<std::string> wanted;
             const auto list = TextList(c.packet, "friend_list");
             wanted.insert(list.begin(), list.end());
+            for (const auto& id : c.storage.Friends(c.user.userId))
+                wanted.insert(id);
             wanted.insert(c.user.userId);
+            for (const auto& id : wanted)
+                if (auto user = c.storage.FindUser(id)) users.push_back(std::move(*user));
+            std::stable_sort(users.begin(), users.end(), [](const UserRow& a, const UserRow& b) {
+                return a.headStage != b.headStage ? a.headStage > b.headStage : a.starSum > b.starSum;
+            });
+        } else {
+            users = c.storage.TopUsers(100);
         }
-        for (const auto& user : c.storage.TopUsers(100)) {
-            if (mode == "F" && !wanted.contains(user.userId)) continue;
+        for (const auto& user : users) {
             rows.push_back({{"user_id", user.userId},
                             {"nickname", user.nickname},
                             {"playform", user.kind == "facebook" ? "F" : "G"},
@@ -1560,11 +1580,45 @@ PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
             stages[std::stoi(key)] = value.get<int>();
         }
     }
+    std::map<int, int> scores;
+    if (body.contains("scores")) {
+        if (!body["scores"].is_object()) return {"", "scores must map stage numbers to scores"};
+        for (const auto& [key, value] : body["scores"].items()) {
+            const bool digits =
+                !key.empty() && key.size() < 7 && key.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || !count(value)) return {"", "scores must map stage numbers to scores"};
+            scores[std::stoi(key)] = value.get<int>();
+        }
+    }
+    std::vector<std::string> friendIds;
+    if (body.contains("friends")) {
+        if (!body["friends"].is_array()) return {"", "friends must list user ids"};
+        for (const auto& id : body["friends"]) {
+            if (!id.is_string() || id.get<std::string>().empty()) return {"", "friends must list user ids"};
+            friendIds.push_back(id.get<std::string>());
+        }
+    }
+    if (body.contains("head_stage") &&
+        (!body["head_stage"].is_number_integer() || body["head_stage"].get<std::int64_t>() < 101 ||
+         body["head_stage"].get<std::int64_t>() > 99999))
+        return {"", "head_stage must be a stage number"};
     storage_.Begin();
     try {
         std::optional<UserRow> user = body.contains("user_id")
                                           ? storage_.FindUser(body["user_id"].get<std::string>())
                                           : storage_.LastSeenUser();
+        if (!user && body.contains("user_id") && !body["user_id"].get<std::string>().empty() &&
+            body.value("create", json(false)) == json(true)) {
+            // A seeded player that no device can log in as: its token is never told.
+            UserRow seeded;
+            seeded.userId = body["user_id"].get<std::string>();
+            seeded.kind = seeded.userId.starts_with("G") ? "guest" : "facebook";
+            seeded.nickname = body.value("nickname", json("")).is_string() ? body.value("nickname", "") : "";
+            seeded.lastSeen = now;
+            std::random_device entropy;
+            storage_.CreateUser(seeded, std::to_string(entropy()) + "-" + std::to_string(entropy()));
+            user = storage_.FindUser(seeded.userId);
+        }
         if (!user) {
             storage_.Rollback();
             return {"", "no such player"};
@@ -1587,10 +1641,29 @@ PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
         }
         int cleared = 0;
         for (const auto& [stage, stars] : stages) {
-            storage_.SaveStage(user->userId, {"s" + std::to_string(stage), 0, stars});
+            const std::string key = "s" + std::to_string(stage);
+            const auto before = storage_.FindStage(user->userId, key);
+            const auto score = scores.find(stage);
+            storage_.SaveStage(
+                user->userId,
+                {key, score != scores.end() ? score->second : (before ? before->score : 0), stars});
             if (stars > 0) cleared = stage;
         }
+        for (const auto& [stage, score] : scores) {
+            if (stages.contains(stage)) continue;
+            const std::string key = "s" + std::to_string(stage);
+            const auto before = storage_.FindStage(user->userId, key);
+            storage_.SaveStage(user->userId, {key, score, before ? before->star : 0});
+        }
         if (cleared > 0) user->headStage = NextStage(cleared);
+        if (body.contains("head_stage")) user->headStage = body["head_stage"].get<int>();
+        for (const auto& id : friendIds) {
+            if (!storage_.FindUser(id)) {
+                storage_.Rollback();
+                return {"", "no player \"" + id + "\" to pair as a friend"};
+            }
+            storage_.AddFriendPair(user->userId, id);
+        }
         storage_.SaveUser(*user);
         storage_.Commit();
         engine::Log::Info("devserver: test control set player ", user->userId);

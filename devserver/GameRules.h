@@ -147,7 +147,11 @@ public:
     // (the held set; what is no longer held comes off), "deco_tuto"? 0 or 1} sets those values of
     // that player, or of the player seen last without "user_id". Below 5 lives the refill period
     // starts at `now`. Stages with stars are cleared: the head stage becomes the one after the
-    // highest of them. All or nothing: a value of the wrong kind changes nothing.
+    // highest of them. "scores"? {stage number: best score} sets best scores, "head_stage"? N the
+    // head stage itself, "friends"? [user id] pairs the player with those players both ways;
+    // "create"? true with a "user_id" no player has makes that player (and "nickname"?) first, one
+    // no device can log in as. All or
+    // nothing: a value of the wrong kind, or an unknown friend, changes nothing.
     PlayerEdit EditPlayer(const nlohmann::json& body, std::int64_t now = 0);
 
     void SetBaseUrl(std::string baseUrl) { config_.baseUrl = std::move(baseUrl); }

@@ -159,6 +159,9 @@ Storage::Storage(const std::filesystem::path& file) {
     Exec(
         "CREATE TABLE IF NOT EXISTS attendance (user_id TEXT PRIMARY KEY, day INTEGER NOT NULL, "
         "start_day INTEGER NOT NULL, last_day INTEGER NOT NULL);");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS friends (user_id TEXT NOT NULL, friend_id TEXT NOT NULL, "
+        "PRIMARY KEY (user_id, friend_id));");
     AddColumnIfMissing("mails", "sub_type", "TEXT NOT NULL DEFAULT ''");
     AddColumnIfMissing("mails", "end_time", "INTEGER NOT NULL DEFAULT 0");
     AddColumnIfMissing("mails", "options", "TEXT NOT NULL DEFAULT '{}'");
@@ -285,6 +288,8 @@ void Storage::RenameUser(const std::string& from, const std::string& to, const s
         "UPDATE settings SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE store_orders SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE attendance SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE OR IGNORE friends SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE OR IGNORE friends SET friend_id = ?2 WHERE friend_id = ?1",
     };
     for (const char* sql : kMoves)
         Statement(db_, sql).Bind(1, from).Bind(2, to).Run();
@@ -479,6 +484,24 @@ std::int64_t Storage::LastMailTime(const std::string& from, const std::string& t
     Statement stmt(db_, "SELECT time FROM mail_log WHERE from_user = ?1 AND to_user = ?2 AND type = ?3");
     stmt.Bind(1, from).Bind(2, to).Bind(3, type);
     return stmt.Step() ? stmt.Int64(0) : 0;
+}
+
+void Storage::AddFriendPair(const std::string& userId, const std::string& friendId) {
+    if (userId == friendId) return;
+    for (const auto& [one, other] : {std::pair{userId, friendId}, std::pair{friendId, userId}})
+        Statement(db_, "INSERT OR IGNORE INTO friends (user_id, friend_id) VALUES (?1, ?2)")
+            .Bind(1, one)
+            .Bind(2, other)
+            .Run();
+}
+
+std::vector<std::string> Storage::Friends(const std::string& userId) {
+    Statement stmt(db_, "SELECT friend_id FROM friends WHERE user_id = ?1 ORDER BY friend_id");
+    stmt.Bind(1, userId);
+    std::vector<std::string> friends;
+    while (stmt.Step())
+        friends.push_back(stmt.Text(0));
+    return friends;
 }
 
 std::map<std::string, int> Storage::Items(const std::string& userId) {

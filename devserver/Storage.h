@@ -127,6 +127,11 @@ public:
     std::optional<SessionRow> FindSession(const std::string& token);
     void SaveSession(const std::string& token, const SessionRow& session);
 
+    // Friend pairs, kept both ways; a pair of a player with itself is not kept.
+    void AddFriendPair(const std::string& userId, const std::string& friendId);
+    // The player's friends' user ids, in id order.
+    std::vector<std::string> Friends(const std::string& userId);
+
     // Best results per stage key.
     std::vector<StageRow> Stages(const std::string& userId);
     std::optional<StageRow> FindStage(const std::string& userId, const std::string& key);

@@ -161,15 +161,7 @@ engine::GameObject* StartPopup::Build(engine::GameObject* parent) {
 
     AddButton(Group("btn", root), "btnClose", Vector3(280.0f, 360.0f, 0.0f), 64, 64, nullptr);
 
-    GameObject* strip = Group("UIHighScoresUsers", root, Vector3(0.0f, -520.0f, 0.0f));
-    AddSprite(strip, "imgStripBg", Vector3::Zero(), 700, 160, 1);
-    auto* slide = strip->AddComponent<eui::TweenPosition>();
-    slide->from = Vector3(0.0f, -760.0f, 0.0f);
-    slide->to = Vector3(0.0f, -520.0f, 0.0f);
-    slide->duration = kStripSlide;
-    slide->SetEnabled(false);
-    strip->AddComponent<UIHighScoreUsers>();
-    strip->SetActive(false);
+    UIHighScoreUsers::Build(root, Vector3(0.0f, -760.0f, 0.0f), Vector3(0.0f, -520.0f, 0.0f), kStripSlide);
 
     popup_template::AddShowHideTweens(root);
     return root;

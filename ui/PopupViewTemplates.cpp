@@ -37,7 +37,9 @@
 #include "shop/PiggyBankPopup.h"
 #include "shop/RubyshopPopup.h"
 #include "shop/SpecialShopPopup.h"
+#include "social/FriendAndGlobalRankPopup.h"
 #include "social/ProfilePopup.h"
+#include "social/StarLeagueRankPopup.h"
 #include "ui/CommonPopup.h"
 #include "ui/QuitPopup.h"
 #include "ui/WebviewPopup.h"
@@ -50,6 +52,7 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("AttandancePopup", &AttendancePopup::Build);
     add("BuyItemPopup", &BuyItemPopup::Build);
     add("CommonPopup", &CommonPopup::Build);
+    add("FriendAndGlobalRankPopup", &FriendAndGlobalRankPopup::Build);
     add("HeartPopup", &HeartPopup::Build);
     add("ImagePopup", &ImagePopup::Build);
     add("LobbyADpopup", &LobbyADPopup::Build);
@@ -71,6 +74,7 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("SettingPopup", &SettingPopup::Build);
     add("SpecialRewardPopup", &SpecialRewardPopup::Build);
     add("SpecialShopPopup", &SpecialShopPopup::Build);
+    add("StarLeagueRankPopup", &StarLeagueRankPopup::Build);
     add("StartItemHelpPopup", &StartItemHelpPopup::Build);
     add("StartItemOpenAlarmPopup", &StartItemOpenAlarmPopup::Build);
     add("StartPopup", &StartPopup::Build);
