@@ -202,6 +202,7 @@ void SoundManager::PlayBGM(BGMState state, bool loop, BGMState next) {
 void SoundManager::StopBGM() {
     SoundManager* m = Manager();
     if (!m || !m->bgmSource || !m->stopBgmSource) return;
+    engine::Trace::Event("bgm.stop", {{"name", std::string(BGMStateName(lastPlayedBgm))}, {"fade", true}});
     // A stop asked for while nothing plays leaves the sources as they are: swapping then would
     // hand the fading track back to the music slot, where it would play on.
     if (m->bgmSource->isPlaying()) {
@@ -235,6 +236,7 @@ void SoundManager::StopBGM_immediate() {
     nextPlayedBgm = BGMState::None;
     if (!m || !m->bgmSource) return;
     m->bgmSource->Stop();
+    engine::Trace::Event("bgm.stop", {{"name", std::string(BGMStateName(lastPlayedBgm))}, {"fade", false}});
 }
 
 int SoundManager::GetPlayCount(BGMState state) {

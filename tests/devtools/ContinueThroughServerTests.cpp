@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -8,10 +9,13 @@
 #include "app/GameMain.h"
 #include "app/Messenger.h"
 #include "board/StageManager.h"
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
 #include "devtools/StageRunner.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"
+#include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Trace.h"
@@ -63,7 +67,7 @@ protected:
         return {"--server",   server->baseUrl(),        "--ca-file",   server->caFile(),
                 "--data-dir", (temp / "data").string(), "--log-level", "error"};
     }
-    int Game(std::vector<std::string> extra) {
+    int Game(std::vector<std::string> extra, std::string* out = nullptr) {
         std::vector<std::string> args = {"game"};
         args.insert(args.end(), extra.begin(), extra.end());
         for (const std::string& flag : Standard())
@@ -73,9 +77,16 @@ protected:
             argv.push_back(a.c_str());
         testing::internal::CaptureStdout();
         const int code = GameEntry(static_cast<int>(argv.size()), argv.data());
-        testing::internal::GetCapturedStdout();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        if (out) *out = printed;
         Reset();
         return code;
+    }
+    // The player's state as the server holds it, through a fresh login (the settings popup over it).
+    nlohmann::json ServerState() {
+        std::string out;
+        if (Game({"--headless", "--login", "--popup", "SettingPopup", "--dump-state"}, &out) != 0) return {};
+        return nlohmann::json::parse(out.substr(std::min(out.size(), out.find('{'))), nullptr, false);
     }
     // Plays stage 104 without ever aiming at its red goal until it has finished.
     nlohmann::json PlayToTheEnd(StageRunner::ContinueAnswer answer) {
@@ -88,6 +99,12 @@ protected:
         const engine::io::CommandLine commandLine(static_cast<int>(argv.size()), argv.data());
         engine::io::ApplyStandardOverrides(commandLine, engine::io::Settings::Global());
         engine::Trace::CaptureForTests(true);
+        // The request log shows each record as it is sent.
+        const engine::LogLevel level = engine::Log::Level();
+        engine::Log::SetLevel(engine::LogLevel::Debug);
+        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) {
+            if (line.starts_with("net: ToS_")) sentLines.emplace_back(line);
+        });
         StageRunner::Options options;
         options.stage = 104;
         options.seed = 3;
@@ -104,9 +121,33 @@ protected:
             runner.Tap(choice->row, choice->column);
         }
         nlohmann::json result = runner.Result();
+        usedContinueItem = LocalData::playerData && LocalData::playerData->IsUsedContinueItem("C_01_MOVE5");
         for (nlohmann::json& event : engine::Trace::TakeCaptured())
             events.push_back(std::move(event));
+        engine::Log::SetSink({});
+        engine::Log::SetLevel(level);
         return result;
+    }
+    // The records sent of a request, as logged on their way out.
+    std::vector<nlohmann::json> SentRecords(const std::string& cmd) const {
+        std::vector<nlohmann::json> records;
+        const std::string head = "net: " + cmd + " -> ";
+        for (const std::string& line : sentLines)
+            if (line.starts_with(head) && line.find('{') != std::string::npos)
+                records.push_back(nlohmann::json::parse(line.substr(line.find('{')), nullptr, false));
+        return records;
+    }
+    // The frame of the first traced event of a kind whose field holds the value, or -1.
+    int64_t FrameOf(const std::string& kind, const std::string& field, const std::string& value) const {
+        for (const nlohmann::json& event : events)
+            if (event["ev"] == kind && event.value(field, "") == value) return event.value("f", int64_t{-1});
+        return -1;
+    }
+    std::vector<std::string> Sounds() const {
+        std::vector<std::string> names;
+        for (const nlohmann::json& event : events)
+            if (event["ev"] == "sound") names.push_back(event.value("name", ""));
+        return names;
     }
     std::vector<nlohmann::json> Requests(const std::string& cmd) const {
         std::vector<nlohmann::json> found;
@@ -117,6 +158,8 @@ protected:
     testsupport::TempFolder temp{"continue-server"};
     std::unique_ptr<testsupport::DevServerProcess> server;
     std::vector<nlohmann::json> events;
+    std::vector<std::string> sentLines;
+    bool usedContinueItem = false;
 };
 
 }  // namespace
@@ -142,6 +185,36 @@ TEST_F(ContinueThroughServerTest, BoughtContinuesAreChargedByTheServer) {
     EXPECT_EQ(result["report"]["options"]["ContinueCount"], "1");
     EXPECT_EQ(Requests("ToS_BUY_ITEM").size(), 1u);
     EXPECT_EQ(Requests("ToS_FINISH_GAME").size(), 1u);
+    // The one purchase names the row, the price shown and its currency.
+    const std::vector<nlohmann::json> bought = SentRecords("ToS_BUY_ITEM");
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(bought[0]["price"], "1200");
+    EXPECT_EQ(bought[0]["price_type"], "RUBY");
+    EXPECT_EQ(bought[0]["product_code"], "C_01_MOVE5");
+    EXPECT_EQ(bought[0]["amount"], 1);
+    const std::vector<std::string> sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound_item_5turn_plus"), 1);
+    EXPECT_TRUE(usedContinueItem);
+    // The offer comes 1.5 s after the moves ran out; the five moves come in over 1.6 s (one at
+    // once, then one every 0.4 s) before play goes on.
+    const int64_t failed = FrameOf("stage.state", "name", "SelectMissionItem");
+    ASSERT_GE(failed, 0);
+    EXPECT_EQ(FrameOf("ui.show", "view", "PopupIngameMissionItem") - failed, 75);
+    const int64_t waiting = FrameOf("stage.state", "name", "WaitForMissionItem");
+    ASSERT_GE(waiting, 0);
+    EXPECT_EQ(FrameOf("stage.continue", "via", "buy"), waiting);
+    int64_t resumed = -1;
+    for (const nlohmann::json& event : events)
+        if (event["ev"] == "stage.state" && event.value("name", "") == "Started" &&
+            event.value("f", 0) > waiting) {
+            resumed = event.value("f", int64_t{-1});
+            break;
+        }
+    EXPECT_EQ(resumed - waiting, 80);
+    // The server charged its own row: nothing is left.
+    const nlohmann::json state = ServerState();
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["PlayerData"]["rubyAmount"], 0) << state.dump();
 }
 
 // A refused purchase grants nothing and charges nothing; the offer comes back and is declined.
@@ -153,6 +226,12 @@ TEST_F(ContinueThroughServerTest, ARefusedPurchaseGrantsNothing) {
     EXPECT_EQ(result["continues"][0]["moves"], 0);
     EXPECT_EQ(result["turns"], 21);
     EXPECT_EQ(result["report"]["options"]["ContinueCount"], "0");
+    EXPECT_EQ(SentRecords("ToS_BUY_ITEM").size(), 1u);
+    const std::vector<std::string> sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound_item_5turn_plus"), 0);
+    const nlohmann::json state = ServerState();
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["PlayerData"]["rubyAmount"], 1200) << state.dump();
 }
 
 // A watched ad: the server counts it and its next time, and the continue brings 2 moves.

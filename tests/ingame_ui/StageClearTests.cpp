@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ protected:
         for (const nlohmann::json& event : events)
             if (event["ev"] == kind) names.push_back(event.value("name", ""));
         return names;
+    }
+    // The frame of the first traced event of a kind (and name, unless empty) so far, or -1.
+    int64_t FrameOf(const char* kind, const std::string& name) {
+        Traced(kind);
+        for (const nlohmann::json& event : events)
+            if (event["ev"] == kind && (name.empty() || event.value("name", "") == name))
+                return event.value("f", int64_t{-1});
+        return -1;
     }
     static bool Has(const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
@@ -99,6 +108,9 @@ TEST_F(StageClearTest, TheBannerHandsOverToTheScoring) {
         ASSERT_NE(banner->character(), nullptr) << c.character;
         EXPECT_EQ(banner->character()->skeletonDataAsset, c.character);
         EXPECT_TRUE(Has(Traced("sound"), c.sound)) << c.character;
+        // The music stops as the clear sound starts.
+        EXPECT_EQ(FrameOf("bgm.stop", ""), FrameOf("sound", c.sound)) << c.character;
+        EXPECT_GE(FrameOf("bgm.stop", ""), 0) << c.character;
         const int frames =
             StepUntil([&] { return !views->IsContaineViewStack(UI_VIEW::IngameScoringPopup); });
         EXPECT_GE(frames, 49) << c.character;  // "idle" of the table, 1 s
