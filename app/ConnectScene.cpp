@@ -802,12 +802,14 @@ engine::Routine ConnectScene::_waitFacebookButton(int pass) {
     if (NetworkConnector::facts().facebookLoggedIn || _currConnectStep == Step::DownLoadAssetBundle)
         co_return;
     btnFacebookLogin->gameObject()->SetActive(true);
+    std::string badge;
     if (engine::GameObject* reward = fbLoginReward.get()) {
         const bool given = LocalData::rewardFacebookLoggedIn();
         reward->SetActive(!given);
-        if (!given && lblRewardCount)
-            lblRewardCount->SetText("x" + std::to_string(LocalData::facebookLoginRewardCount));
+        if (!given) badge = "x" + std::to_string(LocalData::facebookLoginRewardCount);
+        if (!given && lblRewardCount) lblRewardCount->SetText(badge);
     }
+    engine::Trace::Event("connect.facebookButton", {{"reward", badge}});
     if (!_effectFacebook) {
         co_await engine::WaitSeconds(kButtonEffectWait);
         if (Live(pass) && btnFacebookLogin && !_effectFacebook)

@@ -31,7 +31,9 @@ struct StageArrData;
 // routine, a popup result) enters no step, so the flow never runs twice.
 //
 // Trace: "connect.step" {step, name} at every ChangeConnectStep, "connect.route" {to, stage}
-// when the flow leaves for a scene.
+// when the flow leaves for a scene, "connect.text" {text} when the title's text line changes,
+// "connect.facebookButton" {reward: the badge's text, empty without one} when the Facebook
+// button comes up.
 class ConnectScene : public UIPnlView {
 public:
     enum class ConnectStep : int {

@@ -11,6 +11,7 @@
 #include "engine/anim/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/io/AssetKey.h"
+#include "engine/scene/Trace.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
@@ -214,6 +215,8 @@ void ConnectScene::SetTitleLoading(const std::string& text) {
     TitleLoading* loading = titleLoading.get();
     if (!loading) return;
     loading->isVisibleText(true);
+    const eui::Label* label = loading->lblLoading.get();
+    if (label && label->text() != text) engine::Trace::Event("connect.text", {{"text", text}});
     loading->SetLoadingText(text);
 }
 

@@ -3,9 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AppManager.h"
 #include "engine/anim/Renderer.h"
 #include "engine/scene/World.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
+#include "fx/EffectType.h"
 #include "ui/UIManager.h"
+
+namespace {
+
+bool IsLowQuality() {
+    const AppManager* app = AppManager::PeekInstance();
+    return app && app->IsLowQualityDevice();
+}
+
+}  // namespace
 
 void TitleBg::Setup() {
     auto child = [this](const char* name) {
@@ -28,12 +41,74 @@ engine::Routine TitleBg::IntroRoutine() {
     if (aniTitle || !pos) co_return;
     engine::GameObject* art = engine::GameObject::Create(kTitleArt, pos);
     auto* skeleton = art->AddComponent<engine::anim::SkeletonAnimation>(kTitleArt);
-    if (auto* renderer = art->GetComponent<engine::anim::MeshRenderer>()) renderer->sortingOrder = 11;
+    if (auto* renderer = art->GetComponent<engine::anim::MeshRenderer>()) {
+        renderer->sortingOrder = kTitleArtSortOrder;
+        renderer->sortingLayerName = "UI";
+    }
     aniTitle = engine::Ref<engine::anim::SkeletonAnimation>(skeleton);
     pos->SetLocalPosition(
         UIManager::GetInstance()->ConvertAnchorUIPos(engine::ui::Anchor::Side::Top, pos->localPosition()));
     skeleton->state().SetAnimation(0, "start", false);
     skeleton->state().AddAnimation(0, "idle", true, 0.0f);
+    const engine::Ref<TitleBg> self(this);
+    skeleton->state().Complete.Add([self](engine::anim::TrackEntry&) {
+        if (TitleBg* bg = self.get()) bg->OnCompleteTitleAnimation();
+    });
+    LoadTitleParticle(art);
+}
+
+void TitleBg::LoadTitleParticle(engine::GameObject* art) {
+    EffectManager* effects = EffectManager::GetInstance();
+    engine::GameObject* effect =
+        effects->LoadEffectFile(std::string(EffectTypeName(EffectType::main_representation_effect_02)), art);
+    if (!effect) return;
+    effect->SetActive(true);
+    if (auto* control = effect->GetComponent<EffectControl>()) {
+        control->SetSortLayer(kTitleParticleSortOrder);
+        control->SetLayerName("UI");
+    }
+    engine::anim::ParticleSystem* particles =
+        effect->GetComponentInChildren<engine::anim::ParticleSystem>(true);
+    if (particles) particles->Stop();
+    psTitle = engine::Ref<engine::anim::ParticleSystem>(particles);
+}
+
+void TitleBg::OnCompleteTitleAnimation() {
+    StartCoroutine(PlayTitleParticle());
+    if (IsLowQuality()) return;
+    SetBiEffect();
+}
+
+engine::Routine TitleBg::PlayTitleParticle() {
+    co_await engine::WaitSeconds(kParticleDelay);
+    if (engine::anim::ParticleSystem* particles = psTitle.get()) particles->Play();
+}
+
+void TitleBg::SetBiEffect() {
+    engine::anim::SkeletonAnimation* art = aniTitle.get();
+    if (!art) return;
+    EffectManager* effects = EffectManager::GetInstance();
+    const engine::Vector3 local{0.0f, 0.0f, -1.0f};
+    if (!_bonFx_Bi) {
+        _bonFx_Bi = art->skeleton().FindBone(kGlowBone);
+        if (_bonFx_Bi)
+            _Bi_Effect = engine::Ref<EffectControl>(
+                effects->PlayPoolEffect(EffectType::fx_main_Bi_glow_Global, art->gameObject(), local, "UI",
+                                        _titleSortOrder + 1, false, false));
+    }
+    if (!_Bi_EffectBack)
+        _Bi_EffectBack = engine::Ref<EffectControl>(
+            effects->PlayPoolEffect(EffectType::fx_Bi_Backlight_001, art->gameObject(), local, "UI",
+                                    _titleSortOrder - 1, false, false));
+}
+
+void TitleBg::FollowGlow() {
+    const engine::anim::SkeletonAnimation* art = aniTitle.get();
+    EffectControl* glow = _Bi_Effect.get();
+    if (!art || !glow || !_bonFx_Bi || !art->gameObject()->activeInHierarchy()) return;
+    const engine::Vector3 bone = _bonFx_Bi->GetWorldPosition(*art->gameObject());
+    glow->gameObject()->SetPosition({bone.x, bone.y - kGlowDrop, -1.0f});
+    glow->gameObject()->SetLocalScale({_bonFx_Bi->worldScaleX, _bonFx_Bi->worldScaleY, 1.0f});
 }
 
 void TitleBg::SquareBackground() {
@@ -73,6 +148,7 @@ void TitleBg::UpdateAnchored() {
 }
 
 void TitleBg::Update() {
+    if (!IsLowQuality()) FollowGlow();
     if (!_initedAnchored) return;
     if (engine::Screen::width() == _width && engine::Screen::height() == _height) return;
     _width = engine::Screen::width();

@@ -94,6 +94,8 @@ public:
     const std::string& playSession() const { return _playSession; }
     int32_t currentPlayStageIndex() const { return _currentPlayStageIndex; }
     bool gameInited() const { return _gameInited; }
+    // Tests stand a finished game-server login in without one.
+    void gameInitedForTests(bool value) { _gameInited = value; }
     bool isAuthConnecting() const { return _isAuthConnecting; }
     bool readyConnectGameServer() const { return _readyConnectGameServer; }
     bool isConnectReviewServer() const { return _isConnectReviewServer; }

@@ -64,6 +64,12 @@ protected:
                 if (line.value("ev", "") == name) out.push_back(line);
             return out;
         }
+        // The frame of the first event of a name whose field holds the value; -1 without one.
+        int FrameOf(const std::string& name, const std::string& field, const json& value) const {
+            for (const json& line : Events(name))
+                if (line.contains(field) && line[field] == value) return line.value("f", -1);
+            return -1;
+        }
     };
     Outcome Run(std::vector<std::string> extra) {
         Reset();
@@ -120,6 +126,16 @@ TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstSt
                                                   "ToS_INIT", "ToS_EVENT_INFO", "ToS_GET_DECO",
                                                   "ToS_PLAY_GAME", "ToS_FINISH_GAME"}));
     EXPECT_EQ(loginSeq, (std::vector<int>{0, 1, 2, 3}));
+    // Half a second into step 7 the bottom log reads "ServerConnect", half a second before the
+    // address is asked for.
+    const int getUrlStep = first.FrameOf("connect.step", "step", 7);
+    EXPECT_EQ(first.FrameOf("connect.text", "text", "ServerConnect") - getUrlStep, 25);
+    EXPECT_EQ(first.FrameOf("net.request", "cmd", "ToS_GETURL") - getUrlStep, 50);
+    // Start pressed within 0.4 s of the start button: the Facebook button never comes up.
+    const std::vector<json> presses = first.Events("press");
+    ASSERT_FALSE(presses.empty());
+    EXPECT_LT(presses.back()["f"].get<int>() - first.FrameOf("connect.step", "step", 18), 20);
+    EXPECT_TRUE(first.Events("connect.facebookButton").empty());
     const std::vector<json> routes = first.Events("connect.route");
     ASSERT_EQ(routes.size(), 1u);
     EXPECT_EQ(routes[0]["to"], "InGame");
@@ -247,6 +263,11 @@ TEST_F(StartupFlowTest, TheTitleShowsTheVersionTheButtonsAndTheFacebookReward) {
     EXPECT_EQ(text("start/btnPlay/LabelName_Top"), LocalizedString::GetString("313"));
     EXPECT_EQ(text("start/btnFacebookLogin/LabelName_Top"), LocalizedString::GetString("206"));
     EXPECT_EQ(text("start/btnFacebookLogin/Reward/Count"), "x10");
+    // The Facebook button comes up 0.4 s after the start button.
+    const std::vector<json> shown = run.Events("connect.facebookButton");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["reward"], "x10");
+    EXPECT_EQ(shown[0]["f"].get<int>() - run.FrameOf("connect.step", "step", 18), 20);
 }
 
 // A login reward that is not "a:b" with a decimal count leaves the count as it was.

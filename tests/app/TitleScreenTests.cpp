@@ -2,11 +2,16 @@
 
 #include <memory>
 
+#include "app/ConnectNetworkPopup.h"
 #include "app/ConnectScene.h"
+#include "app/TitleBg.h"
 #include "app/TitleLoading.h"
 #include "app/VideoSizeRefresh.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
+#include "engine/anim/AnimationTable.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/Renderer.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
@@ -16,6 +21,10 @@
 #include "engine/ui/Texture.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIRoot.h"
+#include "fx/EffectControl.h"
+#include "net/NetworkConnector.h"
+#include "ui/LocalizedString.h"
+#include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/ViewTemplates.h"
 
@@ -118,30 +127,141 @@ TEST_F(TitleScreenTest, TheMovieSurfaceKeepsItsScaleWhenWidthAndHeightDifferEqua
     }
 }
 
-// Step 21: the intro movie over the title is marked seen; a tap skips it, and a player who is
-// not new to stage 101 with lives goes on to the lobby (22).
+// Step 21: the intro movie over the title is marked seen; a tap skips it. Its end sends a new
+// player with lives into stage 101 and a new player without lives to the lobby (22).
 TEST_F(TitleScreenTest, TheMovieStepMarksTheMovieSeenAndItsEndRoutesOn) {
-    Screen(640, 1136);
-    engine::Trace::CaptureForTests(true);
-    auto fake = std::make_unique<engine::services::FakeMoviePlayer>();
-    engine::services::MoviePlayer::SetCurrent(std::move(fake));
-    LocalData::Init();
-    LocalData::playerData->lifeCount(0);
+    const struct {
+        int lives;
+        std::vector<int> steps;
+        const char* to;
+        int stage;
+    } cases[] = {{0, {22}, "Lobby", 0}, {5, {}, "InGame", 101}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lives);
+        Screen(640, 1136);
+        engine::Trace::CaptureForTests(true);
+        auto fake = std::make_unique<engine::services::FakeMoviePlayer>();
+        engine::services::MoviePlayer::SetCurrent(std::move(fake));
+        LocalData::Init();
+        LocalData::playerData->lifeCount(c.lives);
+        NetworkConnector::GetInstance()->gameInitedForTests(true);
+        ConnectScene* title = Title();
+        ASSERT_NE(title, nullptr);
+        title->ChangeConnectStep(ConnectScene::ConnectStep::PlayVideo);
+        EXPECT_EQ(engine::io::PreferenceStore::GetInt("PlayIntroVideo", 0), 1);
+        world->RunFrames(2);
+        EXPECT_EQ(title->GetCurrConnectStep(), ConnectScene::ConnectStep::PlayVideo);
+        engine::Trace::TakeCaptured();
+        engine::ui::Input::Tap({20.0f, 20.0f});
+        world->RunFrames(2);
+        std::vector<int> steps;
+        std::vector<nlohmann::json> routes;
+        for (const nlohmann::json& line : engine::Trace::TakeCaptured()) {
+            if (line.value("ev", "") == "connect.step") steps.push_back(line["step"]);
+            if (line.value("ev", "") == "connect.route") routes.push_back(line);
+        }
+        EXPECT_EQ(steps, c.steps);
+        ASSERT_EQ(routes.size(), 1u);
+        EXPECT_EQ(routes[0]["to"], c.to);
+        EXPECT_EQ(routes[0]["stage"], c.stage);
+        engine::Trace::CaptureForTests(false);
+        NetworkConnector::ResetForTests();
+        LocalData::Reset();
+        TearDown();
+    }
+}
+
+// The title's text lines: the download count in the form of "6014", and a bottom log that hides
+// the maker's logo.
+TEST_F(TitleScreenTest, TheTextLinesShowTheDownloadCountAndTheBottomLog) {
+    Screen(720, 1280);
     ConnectScene* title = Title();
     ASSERT_NE(title, nullptr);
-    title->ChangeConnectStep(ConnectScene::ConnectStep::PlayVideo);
-    EXPECT_EQ(engine::io::PreferenceStore::GetInt("PlayIntroVideo", 0), 1);
-    world->RunFrames(2);
-    EXPECT_EQ(title->GetCurrConnectStep(), ConnectScene::ConnectStep::PlayVideo);
-    engine::Trace::TakeCaptured();
-    engine::ui::Input::Tap({20.0f, 20.0f});
-    world->RunFrames(2);
-    std::vector<int> steps;
-    for (const nlohmann::json& line : engine::Trace::TakeCaptured())
-        if (line.value("ev", "") == "connect.step") steps.push_back(line["step"]);
-    EXPECT_EQ(steps, (std::vector<int>{22})) << "no lives: the lobby";
-    engine::Trace::CaptureForTests(false);
-    LocalData::Reset();
+    const engine::ui::Label* line = title->titleLoading->lblLoading.get();
+    ASSERT_NE(line, nullptr);
+    title->SetProgressbar(3, 12);
+    EXPECT_EQ(line->text(), LocalizedString::GetString("6014") + "( 3/12 )");
+    EXPECT_TRUE(line->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(title->textureLog->gameObject()->activeSelf());
+    title->SetBottomLog("ServerConnect");
+    EXPECT_EQ(line->text(), "ServerConnect");
+    EXPECT_FALSE(title->textureLog->gameObject()->activeSelf());
+}
+
+// The network popup opened by the transport for a retry while the flow asks for a restart: its
+// button restarts, and the retry is left waiting.
+TEST_F(TitleScreenTest, TheNetworkPopupWithBothFlagsRestarts) {
+    Screen(720, 1280);
+    ConnectScene::RegisterTemplates();
+    PopupManager::restartHooks() = {};
+    int restarts = 0;
+    int retries = 0;
+    PopupManager::restartHooks().restartConnectInPlace = [&restarts] { ++restarts; };
+    const PopupManager::AddInfo retry{{"mode", "retry"}};
+    PopupManager::GetInstance()->OpenPopupUIView(UI_VIEW::ConnectNetworkPopup, "337", "323", "OK", &retry,
+                                                 [&retries](const std::string&) { ++retries; });
+    world->RunFrames(30);
+    UIManager* views = UIManager::GetInstance();
+    auto* popup = views->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(views->IsTopView(UI_VIEW::ConnectNetworkPopup));
+    ASSERT_TRUE(popup->needRetry());
+    popup->needRestart(true);
+    engine::ui::Input::Tap(engine::ui::Input::ScreenPositionOf(popup->btnOk->gameObject()));
+    world->RunFrames(3);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(retries, 0);
+    EXPECT_FALSE(popup->needRestart());
+    EXPECT_TRUE(popup->needRetry());
+    PopupManager::restartHooks() = {};
+}
+
+// The title art plays "start", then "idle", at order 11 over its particle (order 9, stopped).
+// When "start" ends the glow comes up on the bone "fx_1" (order 11, kept 17 below it) with the
+// back light (order 9), and 1.7 s later the particle plays.
+TEST_F(TitleScreenTest, TheTitleArtLightsItsGlowBackLightAndParticle) {
+    engine::anim::AnimationTable::LoadJson(
+        {{"default", 1.0}, {"Bi_global", {{"start", 1.0}, {"idle", 2.0}, {"bones", {{"fx_1", {40, 60}}}}}}});
+    Screen(720, 1280);
+    engine::GameObject* object = engine::GameObject::Create("titleBg", camera);
+    engine::GameObject::Create("bi_Pos", object);
+    TitleBg* bg = object->AddComponent<TitleBg>();
+    bg->Setup();
+    bg->StartIntro();
+    world->RunFrames(1);
+    engine::anim::SkeletonAnimation* art = bg->aniTitle.get();
+    ASSERT_NE(art, nullptr);
+    const auto order = [](const engine::GameObject* effect) {
+        const auto* renderer = effect->GetComponentInChildren<engine::anim::Renderer>(true);
+        return renderer ? renderer->sortingOrder : -100;
+    };
+    EXPECT_EQ(order(art->gameObject()), 11);
+    EXPECT_EQ(art->state().GetCurrent(0)->animationName(), "start");
+    engine::anim::ParticleSystem* particle = bg->psTitle.get();
+    ASSERT_NE(particle, nullptr);
+    EXPECT_EQ(particle->gameObject()->parent(), art->gameObject());
+    EXPECT_EQ(order(particle->gameObject()), 9);
+    EXPECT_FALSE(particle->isPlaying());
+    EXPECT_EQ(bg->_Bi_Effect.get(), nullptr);
+
+    world->RunFrames(50);  // "start" has ended
+    EXPECT_EQ(art->state().GetCurrent(0)->animationName(), "idle");
+    ASSERT_NE(bg->_Bi_Effect.get(), nullptr);
+    ASSERT_NE(bg->_Bi_EffectBack.get(), nullptr);
+    EXPECT_EQ(order(bg->_Bi_Effect->gameObject()), 11);
+    EXPECT_EQ(order(bg->_Bi_EffectBack->gameObject()), 9);
+    world->RunFrames(1);
+    const engine::Vector3 bone = art->skeleton().FindBone("fx_1")->GetWorldPosition(*art->gameObject());
+    const engine::Vector3 glow = bg->_Bi_Effect->gameObject()->position();
+    EXPECT_NEAR(glow.x, bone.x, 1e-3f);
+    EXPECT_NEAR(glow.y, bone.y - 17.0f, 1e-3f);
+    int frames = 0;
+    while (!particle->isPlaying() && frames < 200) {
+        world->RunFrames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 84, 2) << "1.7 s after the end of start";
+    engine::anim::AnimationTable::Reset();
 }
 
 }  // namespace
