@@ -5,9 +5,12 @@
 
 #include "content/PatchSystemManager.h"
 #include "core/LocalData.h"
+#include "core/PlayerData.h"
+#include "core/StorePage.h"
 #include "core/Util.h"
 #include "engine/io/PreferenceStore.h"
 #include "social/SocialSources.h"
+#include "ui/PopupManager.h"
 
 namespace {
 
@@ -223,6 +226,21 @@ void ChampionsLeagueData::SetClearData() {
     for (std::string_view key : {kRewardIconNamePref, kRewardCountPref, kRankStartPref, kRankEndPref,
                                  kLeagueKeyPref, kPreOpenChapterPref})
         PreferenceStore::SetString(key, "");
+}
+
+void ChampionsLeagueData::SetNormalStageClearDataCheck() const {
+    if (m_league_key.empty() || !LocalData::playerData || !LocalData::playerData->IsAllClear()) return;
+    if (UpdateCheck()) {
+        PopupManager::OpenCommonPopup("", "6114", "CONFIRM", [](const std::string&) {
+            SetClearData();
+            StorePage::Open();
+        });
+        return;
+    }
+    PopupManager::OpenCommonPopup("", "6115", "CONFIRM", [](const std::string&) {
+        SetClearData();
+        if (PopupManager* popups = PopupManager::PeekInstance()) popups->OnRestart();
+    });
 }
 
 int ChampionsLeagueData::GetMissionFailCount() {

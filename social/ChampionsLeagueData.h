@@ -129,6 +129,10 @@ public:
     void SetChampionLoadData();
     // Empties the six stored-table keys (not the fail count).
     static void SetClearData();
+    // After a regular stage: with a league announced and every regular stage cleared, a common
+    // popup at the queue's end, "6114" when the build is too old (its close clears the stored
+    // table and opens the store page), else "6115" (its close clears it and restarts the app).
+    void SetNormalStageClearDataCheck() const;
     static int GetMissionFailCount();
     static void SetMissionFailCount(int count);
 

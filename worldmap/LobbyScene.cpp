@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/BuildSetting.h"
 #include "app/MessengerEvent.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
@@ -31,6 +32,7 @@
 #include "popups/TarvoChestPopup.h"
 #include "shop/AdShowIcon.h"
 #include "shop/PiggyBankIcon.h"
+#include "shop/RubyPrice.h"
 #include "shop/SpecialShopIcon.h"
 #include "shop/UISailEvent.h"
 #include "ui/LocalizedString.h"
@@ -262,8 +264,8 @@ void LobbyScene::OnApplicationPause(bool paused) {
 
 void LobbyScene::OnCompleteShowAction() {
     UIPnlView::OnCompleteShowAction();
-    // One subscription per view, removed with it.
-    if (!_connectSubscribed) {
+    // One subscription per view, removed with it; the stage reload is a developer tool.
+    if (!_connectSubscribed && DeveloperCommandsAllowed()) {
         _connectCompleteId =
             Messenger::AddListener(MessengerEvent::ConnectComplete, this, &LobbyScene::ConnectComplete);
         _connectSubscribed = true;
@@ -605,4 +607,45 @@ void LobbyScene::OnClickHeadStageOpen() {
 void LobbyScene::ConnectComplete() {
     SetDatas();
     if (WorldMapScroll* map = WorldMapScroll::instance()) map->ConnectComplete();
+}
+
+// ---- Developer test commands ----
+
+bool LobbyScene::DeveloperCommandsAllowed() {
+    return BuildSetting::instance().targetServer != SERVER::real;
+}
+
+bool LobbyScene::OpenStartItemPopup() {
+    if (!DeveloperCommandsAllowed()) return false;
+    Messenger::Broadcast(MessengerEvent::RefreshLobbyMain);
+    return true;
+}
+
+bool LobbyScene::OpenPiggyCompletePopup() {
+    if (!DeveloperCommandsAllowed()) return false;
+    const PopupManager::AddInfo look{{"spine", "UI_coinbank"},    {"spine_ani_name", "03_finish"},
+                                     {"piggy_popup", "complete"}, {"spine_scale", "0.9"},
+                                     {"lbltext_offset_y", "-70"}, {"spine_offset_y", "50"}};
+    PopupManager::OpenCommonPopup("6712", "6713", look, "CONFIRM", nullptr);
+    return true;
+}
+
+bool LobbyScene::TestPurchasePopup() {
+    if (!DeveloperCommandsAllowed()) return false;
+    const RubyPrice* pack = LocalData::GetRubyPriceData("RUBY01");
+    const int amount = pack ? pack->amount : 0;
+    const PopupManager::AddInfo reward = PopupManager::GetRewardAddInfo("RUBY01", amount, "");
+    PopupManager::GetInstance()->OpenPopup("CLIENT_REV_ITEM", LocalizedString::GetString("502"),
+                                           LocalizedString::GetString("504", {std::to_string(amount)}),
+                                           "NONE", &reward, nullptr);
+    return true;
+}
+
+bool LobbyScene::TestNormalTest() {
+    if (!DeveloperCommandsAllowed()) return false;
+    const PopupManager::AddInfo reward =
+        PopupManager::GetRewardAddInfo("RUBY", LocalData::facebookLoginRewardCount, "");
+    PopupManager::GetInstance()->OpenPopup("CLIENT_REV_ITEM", LocalizedString::GetString("315"),
+                                           LocalizedString::GetString("316"), "NONE", &reward, nullptr);
+    return true;
 }

@@ -113,6 +113,15 @@ public:
     void PlayFxStarFullStart() {}
     void OnClickHeadStageOpen();
     void ConnectComplete();
+
+    // ---- Developer test commands ----
+    // The development tools call these (never a game flow); a build for the real server has
+    // neither them nor the stage-reload subscription: each answers false there and does nothing.
+    static bool DeveloperCommandsAllowed();
+    bool OpenStartItemPopup();
+    bool OpenPiggyCompletePopup();
+    bool TestPurchasePopup();
+    bool TestNormalTest();
     // The tutorial tip's texts for a head-stage index (hidden from index 6 on).
     struct TipText {
         bool visible = false;

@@ -5,12 +5,14 @@
 
 #include "app/AppManager.h"
 #include "app/SceneManager.h"
+#include "content/PatchSystemManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/StageClearRewardData.h"
 #include "core/StageDataManager.h"
 #include "core/StageProcess.h"
 #include "core/StageProcessData.h"
+#include "core/StorePage.h"
 #include "engine/anim/RenderersAsWidgets.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
@@ -23,6 +25,7 @@
 #include "events/StarRewardData.h"
 #include "fx/EffectSound.h"
 #include "fx/SoundManager.h"
+#include "net/NetworkConnector.h"
 #include "popups/RewardBoxEventPopup.h"
 #include "social/ChampionsLeagueData.h"
 #include "ui/PopupManager.h"
@@ -896,8 +899,25 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator() {
     lastStage->PlayStarEffect(stars);
     TraceStep("star", {{"stages", {lastNum}}, {"stars", stars}});
 
-    // The star box fills (its icon comes with the events).
-    co_await engine::WaitSeconds(0.6f);
+    if (LeagueNotice(bLastClear)) co_return;
+
+    // The star box's slider fills; a full box shows its effect first.
+    StarRewardData* starBox = LocalData::starRewardData.get();
+    if (starBox && starBox->ExistEvent()) {
+        const bool full = starBox->currentStarCount() >= starBox->reqStarCount;
+        TraceStep(
+            "starBox",
+            {{"full", full}, {"durations", full ? nlohmann::json{0.2, 0.2, 0.2} : nlohmann::json{0.6, 0.2}}});
+        if (full) {
+            co_await engine::WaitSeconds(0.2f);
+            if (LobbyScene* lobby = LobbyScene::Find()) lobby->PlayFxStarFullStart();
+        }
+        co_await engine::WaitSeconds(full ? 0.2f : 0.6f);
+        if (LobbyScene* lobby = LobbyScene::Find()) lobby->FillStarRewardSlider();
+        co_await engine::WaitSeconds(0.2f);
+    } else {
+        co_await engine::WaitSeconds(0.6f);
+    }
 
     bool bChapterClear = false;
     if (hideChapterIndex != showChapterIndex || bLastClear) {
@@ -972,6 +992,73 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator() {
         const bool starBoxOpen = LocalData::starRewardData && LocalData::starRewardData->IsOpenReward();
         if (!starBoxOpen) headStage->OnClickStage();
     }
+    if (LobbyScene* lobby = LobbyScene::Find()) lobby->PlayStarRewardArrow();
     _lockSuccessEvent = false;
     TraceStep("end");
+    // The last stage of the data cleared: the remaining stages are offered for download.
+    const ChampionsLeagueData* league = LocalData::championsData.get();
+    const PatchSystemManager* patches = PatchSystemManager::PeekInstance();
+    const NetworkConnector* network = NetworkConnector::PeekInstance();
+    if (bLastClear && !(network && network->isConnectReviewServer()) &&
+        !(league && league->NewChampionsLeagueStart()) && !(patches && patches->IsAllStageDownload()))
+        TestPopup();
+}
+
+bool WorldMapScroll::LeagueNotice(bool lastClear) {
+    ChampionsLeagueData* league = LocalData::championsData.get();
+    if (!league) return false;
+    if (!lastClear) {
+        if (!league->isStartOpenChampionsLeague && !league->IsRewardPopupOpen())
+            league->SetNormalStageClearDataCheck();
+        return false;
+    }
+    if (!league->NewChampionsLeagueStart()) return false;
+    const Ref<WorldMapScroll> self(this);
+    const PatchSystemManager* patches = PatchSystemManager::PeekInstance();
+    const NetworkConnector* network = NetworkConnector::PeekInstance();
+    if (league->UpdateCheck()) {
+        // The store page opens and the app goes on: the lobby must not stay locked.
+        TraceStep("notice", {{"text", "6114"}});
+        PopupManager::OpenCommonPopup("", "6114", "CONFIRM", [self](const std::string&) {
+            ChampionsLeagueData::SetClearData();
+            StorePage::Open();
+            if (WorldMapScroll* map = self.get()) map->EndSequenceEarly("6114");
+        });
+    } else if (patches && patches->IsAllStageDownload()) {
+        TraceStep("notice", {{"text", "6115"}});
+        PopupManager::OpenCommonPopup("", "6115", "CONFIRM", [](const std::string&) {
+            ChampionsLeagueData::SetClearData();
+            if (PopupManager* popups = PopupManager::PeekInstance()) popups->OnRestart();
+        });
+    } else if (!(network && network->isConnectReviewServer())) {
+        TestPopup();
+    } else {
+        // The review server asks nothing: nothing would ever unlock the lobby.
+        EndSequenceEarly("review");
+    }
+    return true;
+}
+
+void WorldMapScroll::EndSequenceEarly(const char* reason) {
+    LocalData::SetSuccessStageEvent(false);
+    _lockSuccessEvent = false;
+    RefreshStages();
+    TraceStep("end", {{"reason", reason}});
+}
+
+void WorldMapScroll::TestPopup() {
+    TraceStep("notice", {{"text", "1021"}});
+    const Ref<WorldMapScroll> self(this);
+    PopupManager::OpenCommonPopup("", "1021", "YESNO", [self](const std::string& result) {
+        if (WorldMapScroll* map = self.get()) map->OnResult(result);
+    });
+}
+
+void WorldMapScroll::OnResult(const std::string& result) {
+    if (result == "OK") {
+        if (PatchSystemManager* patches = PatchSystemManager::GetInstance()) patches->SaveAllStageDownload();
+        if (PopupManager* popups = PopupManager::PeekInstance()) popups->OnRestart();
+        return;
+    }
+    EndSequenceEarly("declined");
 }

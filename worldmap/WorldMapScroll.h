@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/StageData.h"
@@ -121,6 +122,12 @@ public:
     // ---- Return from a stage ----
     void PlaySuccessEvent();
     bool lockSuccessEvent() const { return _lockSuccessEvent; }
+    // The answer to the download question "1021": "OK" marks every stage's content as wanted
+    // and restarts the app (where the download runs); any other answer drops the pending clear
+    // and unlocks the lobby.
+    void OnResult(const std::string& result);
+    // Asks the download question ("1021", buttons "YESNO", answered by OnResult).
+    void TestPopup();
 
     // ---- State for the checks ----
     const std::vector<float>& nextChapterAngles() const { return _nextChapterAngles; }
@@ -174,6 +181,11 @@ private:
     void BusPose();
     engine::Routine StageScaleRoutine();
     engine::Routine PlaySuccessEventEnumerator();
+    // Step 10 of the sequence after the last stage of the data was cleared: the league's notice
+    // or the download question; true when the sequence ends there.
+    bool LeagueNotice(bool lastClear);
+    // Ends a sequence early with the lobby alive: the pending clear dropped, input unlocked.
+    void EndSequenceEarly(const char* reason);
 
     engine::Ref<::WorldMapSetting> _worldMapSetting;
     std::vector<ScrollTransfrom> _scrollTransformPoolList;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "WorldMapTestSupport.h"
+#include "app/BuildSetting.h"
+#include "app/Messenger.h"
+#include "app/MessengerEvent.h"
 #include "core/StageClearRewardData.h"
 #include "core/Util.h"
 #include "engine/codec/JsonRecord.h"
@@ -9,6 +12,7 @@
 #include "events/StarRewardData.h"
 #include "fx/CoinObject.h"
 #include "ui/LocalizedString.h"
+#include "ui/PopupManager.h"
 #include "worldmap/LobbyScene.h"
 
 using worldmap_test::WheelTest;
@@ -142,6 +146,62 @@ TEST_F(LobbyTest, ButtonsAreDeadWhileTheLobbyInputIsLocked) {
     lobby->OnClickStarReward();  // too few stars: the star-chest popup
     world.RunFrames(1);
     EXPECT_TRUE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::StarChestPopup));
+}
+
+// The popups that waited for the player's arrival open one second after the show; with server
+// popups pending, a heart shortage from the stage opens nothing beside them.
+TEST_F(LobbyTest, ServerPopupsOpenASecondAfterTheShowAndTheHeartShortageWaits) {
+    P_PopupInfo notice;
+    notice.type = "COMMON";
+    notice.title = "News";
+    notice.message = "Welcome back";
+    LocalData::enterLobbyPopupList = std::vector<P_PopupInfo>{notice};
+    LocalData::exitGameSceneHeartShortage = true;
+    PopupManager* popups = PopupManager::GetInstance();
+    ASSERT_EQ(popups->GetPopupCount(), 0);
+    lobby->OnCompleteShowAction();
+    world.RunFrames(49);
+    EXPECT_EQ(popups->GetPopupCount(), 0) << "nothing before the second is up";
+    world.RunFrames(1);
+    const std::vector<PopupData> queue = popups->GetQueue();
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue[0].message, "Welcome back");
+    world.RunFrames(5);
+    EXPECT_FALSE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::HeartPopup));
+    EXPECT_FALSE(LocalData::enterLobbyPopupList) << "the server's list is handed over once";
+}
+
+// The developer test commands and the stage-reload subscription exist on the development
+// servers' builds only.
+TEST_F(LobbyTest, DeveloperCommandsAreRefusedOnTheRealServersBuild) {
+    for (const SERVER target : {SERVER::real, SERVER::alpha}) {
+        SCOPED_TRACE(std::string(ServerText(target)));
+        BuildSetting::ResetForTests();
+        BuildSetting::instance().targetServer = target;
+        const bool allowed = target != SERVER::real;
+        PopupManager* popups = PopupManager::GetInstance();
+        const int before = popups->GetPopupCount();
+        EXPECT_EQ(lobby->OpenPiggyCompletePopup(), allowed);
+        EXPECT_EQ(lobby->TestPurchasePopup(), allowed);
+        EXPECT_EQ(lobby->TestNormalTest(), allowed);
+        EXPECT_EQ(lobby->OpenStartItemPopup(), allowed);
+        EXPECT_EQ(popups->GetPopupCount() - before, allowed ? 3 : 0);
+        if (allowed) {
+            const std::vector<PopupData> queue = popups->GetQueue();
+            ASSERT_GE(queue.size(), 3u);
+            const PopupData& piggy = queue[queue.size() - 3];
+            EXPECT_EQ(piggy.message, LocalizedString::GetString("6713"));
+            EXPECT_EQ(piggy.add_info.at("spine_ani_name"), "03_finish");
+            EXPECT_EQ(piggy.add_info.at("piggy_popup"), "complete");
+            EXPECT_EQ(queue[queue.size() - 1].message, LocalizedString::GetString("316"));
+        }
+        // The lobby listens for the developer stage reload only where the tools exist.
+        const size_t listeners = Messenger::ListenerCount(MessengerEvent::ConnectComplete);
+        lobby->OnCompleteShowAction();
+        EXPECT_EQ(Messenger::ListenerCount(MessengerEvent::ConnectComplete) - listeners, allowed ? 1u : 0u);
+        popups->ClearQueue();
+    }
+    BuildSetting::ResetForTests();
 }
 
 }  // namespace

@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include "WorldMapTestSupport.h"
+
 #include "app/DeveloperSceneSwitch.h"
+#include "content/PatchSystemManager.h"
 #include "core/StageProcessData.h"
+#include "engine/codec/JsonRecord.h"
+#include "engine/io/PreferenceStore.h"
+#include "events/StarRewardData.h"
+#include "social/ChampionsLeagueData.h"
+#include "ui/LocalizedString.h"
+#include "ui/PopupManager.h"
 #include "worldmap/StageBus.h"
 
 using worldmap_test::WheelTest;
@@ -44,7 +55,58 @@ protected:
         return false;
     }
 
+    // Clears the last stage of the data (with a league announced when `leagueVersion` is set:
+    // "" for no version limit) and runs the return until its sequence has ended or asked its
+    // question; the trace lines of the run.
+    std::vector<nlohmann::json> ClearTheLastStage(std::optional<std::string> leagueVersion,
+                                                  bool allDownloaded) {
+        const int last = StageDataManager::GetInstance()->GetMaxStageNum();
+        LocalData::playerData->headStage(last);
+        if (leagueVersion) {
+            LocalData::championsData->m_league_key = "L7";
+            LocalData::championsData->m_open_version = *leagueVersion;
+        }
+        engine::io::PreferenceStore::DeleteKey("AllStageDownload");
+        if (allDownloaded) PatchSystemManager::GetInstance()->SaveAllStageDownload();
+        DeveloperSceneSwitch::FinishStages({last, last, 3}, false);
+        // The clear is pending as after a first clear of the last stage.
+        LocalData::SetSuccessStageEvent(true);
+        map = MakeWheel();
+        std::vector<nlohmann::json> lines;
+        for (int frame = 0; frame < 1500; ++frame) {
+            world.RunFrames(1);
+            if (UIManager::GetInstance()->GetTopViewType() == UI_VIEW::ChapterClearPopup)
+                engine::ui::Input::PressBackKey();
+            for (nlohmann::json& line : engine::Trace::TakeCaptured())
+                lines.push_back(std::move(line));
+            const std::vector<std::string> steps = Steps(lines);
+            if (std::find(steps.begin(), steps.end(), "notice") != steps.end() || !map->lockSuccessEvent())
+                break;
+        }
+        return lines;
+    }
+    // The one queued popup's text, answered.
+    static std::string Answer(const std::string& answer) {
+        const std::vector<PopupData> queue = PopupManager::GetInstance()->GetQueue();
+        EXPECT_EQ(queue.size(), 1u);
+        if (queue.empty()) return "<none>";
+        const PopupData popup = queue.back();
+        PopupManager::GetInstance()->ClearQueue();
+        if (popup.onActionEvent) popup.onActionEvent(answer);
+        return popup.message;
+    }
+    void TearDown() override {
+        PopupManager::restartHooks() = {};
+        engine::io::PreferenceStore::DeleteKey("AllStageDownload");
+        WheelTest::TearDown();
+    }
+    int CountRestarts() {
+        PopupManager::restartHooks().restartConnectInPlace = [this] { ++restarts; };
+        return restarts;
+    }
+
     WorldMapScroll* map = nullptr;
+    int restarts = 0;
 };
 
 TEST_F(ReturnTest, AClearInsideAChapterOpensTheNextNode) {
@@ -106,6 +168,94 @@ TEST_F(ReturnTest, AHeadStageWithoutANodeEndsTheSequenceInsteadOfWaitingForEver)
     EXPECT_EQ(Steps(lines), (std::vector<std::string>{"end"}));
     EXPECT_FALSE(map->lockSuccessEvent());
     EXPECT_FALSE(LocalData::InputLockLobbyEvent());
+}
+
+// The last stage cleared while a league is announced and the build is too old for it: "6114"
+// ends the sequence; its close opens the store page and leaves the lobby unlocked.
+TEST_F(ReturnTest, ALeagueTooNewForTheBuildAsksForTheUpdateAndUnlocksTheLobby) {
+    CountRestarts();
+    const auto lines = ClearTheLastStage("99.0.0", false);
+    EXPECT_EQ(Steps(lines), (std::vector<std::string>{"start", "star", "notice"}));
+    EXPECT_TRUE(map->lockSuccessEvent()) << "the sequence waits on the notice";
+    EXPECT_EQ(Answer("OK"), LocalizedString::GetString("6114"));
+    EXPECT_FALSE(map->lockSuccessEvent());
+    EXPECT_FALSE(LocalData::successStageEvent);
+    EXPECT_FALSE(LocalData::InputLockLobbyEvent());
+    EXPECT_EQ(restarts, 0);
+}
+
+// A league announced with every stage downloaded: "6115", whose close restarts the app.
+TEST_F(ReturnTest, ALeagueWithEveryStageDownloadedRestartsForIt) {
+    CountRestarts();
+    const auto lines = ClearTheLastStage("", true);
+    EXPECT_EQ(Steps(lines), (std::vector<std::string>{"start", "star", "notice"}));
+    EXPECT_EQ(Answer("OK"), LocalizedString::GetString("6115"));
+    EXPECT_EQ(restarts, 1);
+}
+
+// A league announced with stages still to download: the download question; declining it drops
+// the pending clear and unlocks the lobby, accepting it marks the download and restarts.
+TEST_F(ReturnTest, DecliningTheDownloadQuestionUnlocksTheLobby) {
+    CountRestarts();
+    const auto lines = ClearTheLastStage("", false);
+    EXPECT_EQ(Steps(lines), (std::vector<std::string>{"start", "star", "notice"}));
+    EXPECT_EQ(Answer("CANCEL"), LocalizedString::GetString("1021"));
+    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(map->lockSuccessEvent());
+    EXPECT_FALSE(LocalData::successStageEvent);
+    EXPECT_EQ(engine::io::PreferenceStore::GetInt("AllStageDownload", 0), 0);
+}
+
+TEST_F(ReturnTest, AcceptingTheDownloadQuestionMarksTheDownloadAndRestarts) {
+    CountRestarts();
+    const auto lines = ClearTheLastStage("", false);
+    EXPECT_EQ(Steps(lines), (std::vector<std::string>{"start", "star", "notice"}));
+    EXPECT_EQ(Answer("OK"), LocalizedString::GetString("1021"));
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(engine::io::PreferenceStore::GetInt("AllStageDownload", 0), 1);
+}
+
+// The last stage cleared without a league: the chapter-clear popup even inside the chapter, no
+// move, and the download question at the end; on the review server nothing is asked.
+TEST_F(ReturnTest, TheLastStageClearedAsksForTheDownloadAtTheEnd) {
+    const auto lines = ClearTheLastStage(std::nullopt, false);
+    EXPECT_EQ(Steps(lines),
+              (std::vector<std::string>{"start", "star", "chapterClear", "open", "end", "notice"}));
+    EXPECT_FALSE(map->lockSuccessEvent());
+    EXPECT_EQ(Answer("CANCEL"), LocalizedString::GetString("1021"));
+}
+
+// The star box fills its slider after the stars: 0.6 s when not full; a full box plays its
+// effect 0.2 s in and fills 0.2 s later.
+TEST_F(ReturnTest, TheStarBoxFillsAfterTheStars) {
+    for (const int stars : {3, 9}) {
+        SCOPED_TRACE(stars);
+        P_EventInfo info;
+        ASSERT_TRUE(engine::codec::ParseRecord(
+            R"({"event_code":"STAR_REWARDS","add_info":{"PREIOD":"2026-01-01 00:00:00~2036-12-31 23:59:59",
+                "START_STAGE":"1","REQ_STAR":"9","PROB_ON_0":"5","REWARD_ON_0":"RUBY:5"}})",
+            info));
+        LocalData::starRewardData->LoadData(info);
+        LocalData::starRewardData->currentStarCount(stars);
+        LocalData::playerData->headStage(101);
+        const auto lines = Return(101, 105, 3);
+        const std::vector<std::string> steps = Steps(lines);
+        EXPECT_EQ(steps,
+                  (std::vector<std::string>{"start", "star", "starBox", "move", "marker", "open", "end"}));
+        int star = -1;
+        int move = -1;
+        for (const nlohmann::json& line : Of(lines, "map.seq")) {
+            if (line["step"] == "star") star = line["f"];
+            if (line["step"] == "move") move = line["f"];
+            if (line["step"] == "starBox") {
+                EXPECT_EQ(line["full"], stars == 9);
+            }
+        }
+        EXPECT_EQ(move - star, stars == 9 ? 30 : 40) << "0.6 s or 0.8 s between the stars and the move";
+        if (map) engine::Destroy(map->gameObject());
+        world.RunFrames(1);
+        LocalData::Init();
+    }
 }
 
 }  // namespace
