@@ -209,7 +209,8 @@ BENCHMARK(BM_SettleFrameChapterFive)->Unit(benchmark::kMicrosecond);
 // measured is the frames of their flights; ratio_to_settle divides its CPU per frame by a plain
 // settle's (BM_SettleFrame's figure), measured alongside.
 void BM_GoalCopiesFrame(benchmark::State& state) {
-    std::unique_ptr<StageRunner> runner = StartStage(101, 1);
+    // The board of the settles it is held against: stage 101 with its opening tutorial skipped.
+    std::unique_ptr<StageRunner> runner = StartStage(101, 1, "", true);
     if (!runner) {
         state.SkipWithError("the stage did not start");
         return;
@@ -360,7 +361,9 @@ void BM_SpecialChainFrame(benchmark::State& state) {
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<StageRunner> runner = StartStage(101, seed++, file);
+        // The stage stands in the file as 101, whose opening tutorial the copied tuning carries:
+        // skipped, as it is no part of the chain.
+        std::unique_ptr<StageRunner> runner = StartStage(101, seed++, file, true);
         StageManager* manager = runner ? StageManager::GetInstance() : nullptr;
         if (!manager) {
             state.SkipWithError("the specials stage did not start");
@@ -400,7 +403,8 @@ BENCHMARK(BM_BossStageRun)->Unit(benchmark::kMillisecond);
 // One frame of an idle board while the HUD's score gauge counts up: a score change every 0.2 s
 // keeps the count-up running (and lights the stars on the way), as a chain of clears does.
 void BM_HudCountUpFrame(benchmark::State& state) {
-    std::unique_ptr<StageRunner> runner = StartStage(101, 1);
+    // Stage 101 in play, its opening tutorial skipped (its overlay is no part of the count-up).
+    std::unique_ptr<StageRunner> runner = StartStage(101, 1, "", true);
     if (!runner) {
         state.SkipWithError("the stage did not start");
         return;

@@ -664,6 +664,11 @@ void SumBlockRuleManager::OnFinishDestroyCandy(Candy* candy) {
 }
 
 void SumBlockRuleManager::LinkDelete(Candy* candy) {
+    // A piece that leaves the board while its group or fusion is pulled together has been
+    // counted off by its own removal: the merge's end neither removes nor counts it again.
+    const auto left = [candy](const CandyRef& ref) { return ref.get() == candy; };
+    std::erase_if(_lstSumCandy, left);
+    std::erase_if(_lstFusionCandy, left);
     for (const auto& ref : _lstBalloonCandy)
         if (BalloonCandy* balloon = ref.get()) balloon->LinkDelete(candy);
     if (SumCandyDirection* direction = _sumCandyDirection.get()) direction->LinkDelete(candy);

@@ -1,6 +1,8 @@
 #include "content/ResourceLoaderManager.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "app/AppManager.h"
 #include "app/Messenger.h"
@@ -88,22 +90,40 @@ bool ResourceLoaderManager::UseConnectFallback(AssetType kind) const {
     return !table(kind) && SceneManager::GetInstance()->currentScene() == SceneManager::SceneName::Connect;
 }
 
+namespace {
+
+// The record of a setting text, read once per text: every stage start (and every run of the
+// single-stage runner) applies the same packaged text again, and reading it is the dearest part.
+// Only a text that reads is kept, so a refused one is refused (and logged) each time.
+const JsonSettingData* ReadSettingDataOnce(const std::string& settingText, std::string* why) {
+    static std::string lastText;
+    static std::optional<JsonSettingData> lastRecord;
+    if (lastRecord && settingText == lastText) return &*lastRecord;
+    auto record = ReadJsonSettingData(settingText, why);
+    if (!record) return nullptr;
+    lastText = settingText;
+    lastRecord = std::move(record);
+    return &*lastRecord;
+}
+
+}  // namespace
+
 bool ResourceLoaderManager::DownLoadSettingDataParse(const std::string& settingText) {
     std::string why;
-    const auto record = ReadJsonSettingData(settingText, &why);
+    const JsonSettingData* record = ReadSettingDataOnce(settingText, &why);
     if (!record) {
         engine::Log::Error("setting data refused: ", why);
         return false;
     }
-    AssetSetting::ParseSettingData(&*record, SettingName::UISetting);
-    AssetSetting::ParseSettingData(&*record, SettingName::DownLoadSetting);
-    _spineSetting = AssetSetting::ParseSettingData(&*record, "Spine");
-    _effectSetting = AssetSetting::ParseSettingData(&*record, "Effect");
-    _spriteSetting = AssetSetting::ParseSettingData(&*record, "Sprite");
-    _soundSetting = AssetSetting::ParseSettingData(&*record, "Sound");
-    _prefabSetting = AssetSetting::ParseSettingData(&*record, "Prefab");
-    _uiPrefabSetting = AssetSetting::ParseSettingData(&*record, "UIPrefab");
-    _decoratingSetting = AssetSetting::ParseSettingData(&*record, "Decoration");
+    AssetSetting::ParseSettingData(record, SettingName::UISetting);
+    AssetSetting::ParseSettingData(record, SettingName::DownLoadSetting);
+    _spineSetting = AssetSetting::ParseSettingData(record, "Spine");
+    _effectSetting = AssetSetting::ParseSettingData(record, "Effect");
+    _spriteSetting = AssetSetting::ParseSettingData(record, "Sprite");
+    _soundSetting = AssetSetting::ParseSettingData(record, "Sound");
+    _prefabSetting = AssetSetting::ParseSettingData(record, "Prefab");
+    _uiPrefabSetting = AssetSetting::ParseSettingData(record, "UIPrefab");
+    _decoratingSetting = AssetSetting::ParseSettingData(record, "Decoration");
     PlugHooks();
     return true;
 }

@@ -74,9 +74,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
         return p.isEmitting() || p.HasParticles() || (p.playing_ && p.time_ + kTimeEpsilon < p.startDelay);
     };
     if (!withChildren || !gameObject()) return alive(*this);
-    for (const ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
-        if (alive(*p)) return true;
-    return false;
+    return gameObject()->AnyInChildren<ParticleSystem>(alive, true);
 }
 
 void ParticleSystem::ApplyTable(std::string_view asset) {

@@ -97,9 +97,9 @@ private:
     int64_t registryIndex_ = -1;
     // Its place in the world's registration order (the order of the frame passes).
     uint64_t registrationOrder_ = 0;
-    // Where the component stands in the world's lists of Update, LateUpdate and OnEndOfFrame
-    // callers (-1: not in that list).
-    int64_t frameListIndex_[3] = {-1, -1, -1};
+    // The world's lists of Update, LateUpdate and OnEndOfFrame callers it stands in (the bits of
+    // frameCallbacks_); its place there is found by registrationOrder_.
+    uint8_t frameListsJoined_ = 0;
 };
 
 // A component whose copy constructor is a faithful clone.

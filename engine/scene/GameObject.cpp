@@ -1,7 +1,6 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/io/Log.h"
 #include "engine/scene/Scene.h"
@@ -11,48 +10,11 @@ namespace engine {
 
 namespace {
 
-// Where an object stands in the scene: the world position of its origin, its world rotation and
-// its lossy scale. TransformPoint(l) = position + rotation * (scale . l).
-struct WorldFrame {
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-};
-
-// The frame of an object, composed from the root down in one walk (the same products, in the
-// same order, as composing each parent's frame in turn, so the figures do not change).
-WorldFrame FrameOf(const GameObject& object) {
-    constexpr size_t kInline = 32;
-    const GameObject* inlineChain[kInline];
-    std::vector<const GameObject*> longChain;
-    size_t depth = 0;
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        if (depth < kInline) {
-            inlineChain[depth] = o;
-        } else {
-            if (longChain.empty()) longChain.assign(inlineChain, inlineChain + kInline);
-            longChain.push_back(o);
-        }
-        ++depth;
-    }
-    const GameObject* const* chain = longChain.empty() ? inlineChain : longChain.data();
-    const GameObject* root = chain[depth - 1];
-    WorldFrame frame{root->localPosition(), root->localRotation(), root->localScale()};
-    for (size_t i = depth - 1; i-- > 0;) {
-        const GameObject* o = chain[i];
-        frame.position = frame.position + frame.rotation * Vector3::Scale(frame.scale, o->localPosition());
-        frame.rotation = frame.rotation * o->localRotation();
-        frame.scale = Vector3::Scale(frame.scale, o->localScale());
-    }
-    return frame;
-}
-
-// The local point of a world point in a frame (InverseTransformPoint).
-Vector3 InverseOf(const WorldFrame& frame, Vector3 world) {
-    const Vector3 rel = frame.rotation.Inverse() * (world - frame.position);
-    const Vector3 s = frame.scale;
+// The local point of a world point in a frame standing at position with this rotation and scale.
+Vector3 InverseOf(Vector3 position, Quaternion rotation, Vector3 scale, Vector3 world) {
+    const Vector3 rel = rotation.Inverse() * (world - position);
     auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-    return {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
+    return {div(rel.x, scale.x), div(rel.y, scale.y), div(rel.z, scale.z)};
 }
 
 }  // namespace
@@ -117,8 +79,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         Log::Error("cannot move '", name(), "' under its own descendant '", newParent->name(), "'");
         return;
     }
-    // The world values in one walk (the same figures as position(), rotation() and lossyScale()).
-    const WorldFrame was = FrameOf(*this);
+    const WorldFrame was = Frame();
     const bool wasActive = activeInHierarchy_;
 
     std::unique_ptr<GameObject> self = DetachFromParent();
@@ -133,14 +94,15 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         // The new parent's frame once, as SetPosition, SetRotation and lossyScale each read it.
         const WorldFrame up =
-            parent_ ? FrameOf(*parent_) : WorldFrame{{}, Quaternion::Identity(), Vector3::One()};
-        localPosition_ = parent_ ? InverseOf(up, was.position) : was.position;
+            parent_ ? parent_->Frame() : WorldFrame{{}, Quaternion::Identity(), Vector3::One()};
+        localPosition_ = parent_ ? InverseOf(up.position, up.rotation, up.scale, was.position) : was.position;
         localRotation_ = parent_ ? up.rotation.Inverse() * was.rotation : was.rotation;
         const Vector3 parentScale = up.scale;
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
         localScale_ = {div(was.scale.x, parentScale.x), div(was.scale.y, parentScale.y),
                        div(was.scale.z, parentScale.z)};
     }
+    MarkWorldStale();
 
     const bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (wasActive == nowActive) return;
@@ -243,33 +205,54 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     return raw;
 }
 
+const GameObject::WorldFrame& GameObject::Frame() const {
+    if (!worldStale_) return world_;
+    if (parent_) {
+        const WorldFrame& up = parent_->Frame();
+        world_.position = up.position + up.rotation * Vector3::Scale(up.scale, localPosition_);
+        world_.rotation = up.rotation * localRotation_;
+        world_.scale = Vector3::Scale(up.scale, localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldStale_ = false;
+    return world_;
+}
+
+void GameObject::MarkSubtreeStale() {
+    worldStale_ = true;
+    for (auto& child : children_)
+        if (!child->worldStale_) child->MarkSubtreeStale();
+}
+
 Vector3 GameObject::position() const {
-    return parent_ ? FrameOf(*this).position : localPosition_;
+    return parent_ ? Frame().position : localPosition_;
 }
 
 void GameObject::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion GameObject::rotation() const {
-    return parent_ ? FrameOf(*this).rotation : localRotation_;
+    return parent_ ? Frame().rotation : localRotation_;
 }
 
 void GameObject::SetRotation(Quaternion world) {
-    localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
 Vector3 GameObject::lossyScale() const {
-    return parent_ ? FrameOf(*this).scale : localScale_;
+    return parent_ ? Frame().scale : localScale_;
 }
 
 Vector3 GameObject::TransformPoint(Vector3 local) const {
-    const WorldFrame frame = FrameOf(*this);
+    const WorldFrame& frame = Frame();
     return frame.position + frame.rotation * Vector3::Scale(frame.scale, local);
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
-    return InverseOf(FrameOf(*this), world);
+    const WorldFrame& frame = Frame();
+    return InverseOf(frame.position, frame.rotation, frame.scale, world);
 }
 
 }  // namespace engine

@@ -64,18 +64,28 @@ public:
 
     // Transform (local values relative to the parent).
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        MarkWorldStale();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        MarkWorldStale();
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) {
-        localRotation_ = Quaternion::Euler(degrees.x, degrees.y, degrees.z);
+        SetLocalRotation(Quaternion::Euler(degrees.x, degrees.y, degrees.z));
     }
     float localEulerZ() const { return localEulerAngles().z; }
-    void SetLocalEulerZ(float degrees) { localRotation_ = Quaternion::AngleZ(degrees); }
+    void SetLocalEulerZ(float degrees) { SetLocalRotation(Quaternion::AngleZ(degrees)); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
-    // World values.
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        MarkWorldStale();
+    }
+    // World values (worked out when first read after a change of this object's or an
+    // ancestor's transform, then kept).
     Vector3 position() const;
     void SetPosition(Vector3 world);
     Quaternion rotation() const;
@@ -121,6 +131,18 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // Whether pred holds for a T on self or a descendant (visited as GetComponentsInChildren
+    // lists them), stopping at the first that does; nothing is collected.
+    template <class T, class Pred>
+    bool AnyInChildren(Pred&& pred, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return false;
+        for (const auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return true;
+        for (const auto& child : children_)
+            if (child->AnyInChildren<T>(pred, includeInactive)) return true;
+        return false;
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
@@ -152,6 +174,22 @@ private:
             child->CollectInChildren<T>(out, includeInactive);
     }
 
+    // Where the object stands in the scene: the world position of its origin, its world
+    // rotation and its lossy scale. TransformPoint(l) = position + rotation * (scale . l).
+    struct WorldFrame {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale = Vector3::One();
+    };
+    // The world frame, composed from the parent's (the same products, in the same order, as
+    // composing from the root down, so the figures do not depend on what was cached).
+    const WorldFrame& Frame() const;
+    // A stale object's descendants are stale too, so marking stops at the first stale one.
+    void MarkWorldStale() {
+        if (!worldStale_) MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+
     void UpdateActiveInHierarchy(bool parentActive);
     std::unique_ptr<GameObject> DetachFromParent();
     void SetSceneRecursive(Scene* scene);
@@ -167,6 +205,8 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
+    mutable WorldFrame world_;
+    mutable bool worldStale_ = true;
 };
 
 template <class T>

@@ -307,41 +307,49 @@ void World::Unregister(Component* c) {
     LeaveFrameLists(c);
 }
 
+std::vector<World::FrameEntry>::iterator World::FindFrameEntry(std::vector<FrameEntry>& list,
+                                                               uint64_t order) {
+    return std::lower_bound(list.begin(), list.end(), order,
+                            [](const FrameEntry& e, uint64_t o) { return e.order < o; });
+}
+
 void World::JoinFrameLists(Component* c) {
     if (c->registryIndex_ < 0) return;
     constexpr uint8_t kListBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kEndOfFrame};
     const uint64_t order = c->registrationOrder_;
     for (int k = 0; k < 3; ++k) {
-        if (!(c->frameCallbacks_ & kListBits[k]) || c->frameListIndex_[k] >= 0) continue;
+        const uint8_t bit = kListBits[k];
+        if (!(c->frameCallbacks_ & bit) || (c->frameListsJoined_ & bit)) continue;
+        c->frameListsJoined_ |= bit;
         std::vector<FrameEntry>& list = frameLists_[k];
         if (list.empty() || list.back().order < order) {
             // New components come last in the order (the common case).
-            c->frameListIndex_[k] = static_cast<int64_t>(list.size());
             list.push_back({order, c});
             continue;
         }
-        const auto at = std::lower_bound(list.begin(), list.end(), order,
-                                         [](const FrameEntry& e, uint64_t o) { return e.order < o; });
-        const auto index = static_cast<size_t>(at - list.begin());
-        c->frameListIndex_[k] = static_cast<int64_t>(index);
+        const auto at = FindFrameEntry(list, order);
         if (at != list.end() && at->order == order) {
             // Its own hole, left earlier in the frame.
             at->component = c;
             --frameListHoles_[k];
             continue;
         }
+        const auto index = static_cast<int64_t>(at - list.begin());
         list.insert(at, {order, c});
-        for (size_t i = index + 1; i < list.size(); ++i)
-            if (Component* moved = list[i].component) moved->frameListIndex_[k] = static_cast<int64_t>(i);
-        if (frameCursor_[k] >= static_cast<int64_t>(index)) ++frameCursor_[k];
+        if (frameCursor_[k] >= index) ++frameCursor_[k];
     }
 }
 
 void World::LeaveFrameLists(Component* c) {
+    constexpr uint8_t kListBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kEndOfFrame};
     for (int k = 0; k < 3; ++k) {
-        if (c->frameListIndex_[k] < 0) continue;
-        frameLists_[k][static_cast<size_t>(c->frameListIndex_[k])].component = nullptr;
-        c->frameListIndex_[k] = -1;
+        const uint8_t bit = kListBits[k];
+        if (!(c->frameListsJoined_ & bit)) continue;
+        c->frameListsJoined_ &= static_cast<uint8_t>(~bit);
+        std::vector<FrameEntry>& list = frameLists_[k];
+        const auto at = FindFrameEntry(list, c->registrationOrder_);
+        if (at == list.end() || at->component != c) continue;
+        at->component = nullptr;
         ++frameListHoles_[k];
     }
 }
@@ -471,13 +479,7 @@ void World::Compact() {
     for (int k = 0; k < 3; ++k) {
         if (frameListHoles_[k] == 0) continue;
         std::vector<FrameEntry>& list = frameLists_[k];
-        size_t out = 0;
-        for (const FrameEntry& entry : list)
-            if (entry.component) {
-                entry.component->frameListIndex_[k] = static_cast<int64_t>(out);
-                list[out++] = entry;
-            }
-        list.resize(out);
+        std::erase_if(list, [](const FrameEntry& entry) { return !entry.component; });
         frameListHoles_[k] = 0;
     }
     std::erase_if(routines_, [](const auto& s) { return s->finished; });

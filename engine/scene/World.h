@@ -216,11 +216,14 @@ private:
     // OnEndOfFrame, in registration order, so each pass walks only its own live callers: pooled
     // objects waiting inactive cost a pass nothing. A component joins its lists when OnEnable
     // runs and leaves them when OnDisable runs; a leaving one leaves a hole (keeping its place in
-    // the order) until the end of the frame.
+    // the order) until the end of the frame. A component's entry is found by its order (binary
+    // search), so a join in the middle moves entries but touches no other component.
     struct FrameEntry {
         uint64_t order;
         Component* component;
     };
+    // The first entry of the list whose order is not below this one.
+    static std::vector<FrameEntry>::iterator FindFrameEntry(std::vector<FrameEntry>& list, uint64_t order);
     std::vector<FrameEntry> frameLists_[3];
     size_t frameListHoles_[3] = {0, 0, 0};
     // The index a pass is at in each list (-1 outside the pass), so that a caller enabled during

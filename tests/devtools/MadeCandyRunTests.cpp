@@ -81,6 +81,37 @@ TEST_F(SpecialPieceRun, AGroupBecomesTheSpecialOfItsSizeAtTheTappedCell) {
     }
 }
 
+// A piece of the group that leaves the board while the group is pulled together, in the back-off
+// or in the pull home, counts as arrived once: the butterfly still stands at the tapped cell
+// 0.28 s plus two frames after the tap, made once, and each red is counted off once (no refill
+// piece is taken in its place).
+TEST_F(SpecialPieceRun, APieceLeavingDuringTheMergeCountsOnce) {
+    const handmade::StageFile file({Drawn({Reds(5)})});
+    ASSERT_TRUE(file.packed());
+    for (const int leaveAfter : {2, 9}) {
+        SCOPED_TRACE(leaveAfter == 2 ? "in the back-off" : "in the pull home");
+        const auto runner = Play(file, 0);
+        engine::Trace::TakeCaptured();
+        ASSERT_TRUE(runner->PressCell(4, 0));
+        ASSERT_TRUE(runner->RunUntilFrame(runner->frames() + leaveAfter));
+        StageManager* manager = StageManager::GetInstance();
+        ASSERT_NE(manager->GetCurPhaseState()->GetCandy(0, 0), nullptr);
+        manager->RemoveCandy(0, 0, false, true, true);
+        ASSERT_TRUE(runner->WaitIdle()) << runner->Busy().dump();
+        const std::vector<nlohmann::json> events = engine::Trace::TakeCaptured();
+        const auto taps = Events(events, "stage.tap");
+        const auto made = Events(events, "stage.special");
+        ASSERT_FALSE(taps.empty());
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]["kind"], 62);
+        EXPECT_EQ(made[0]["f"].get<int>() - taps.back()["f"].get<int>(), 16) << "0.28 s and two frames";
+        const nlohmann::json counters{{"counters", runner->Counters()}};
+        EXPECT_EQ(KeyOf(counters, 113), 5) << counters.dump();
+        EXPECT_EQ(KeyOf(counters, 115), 0) << counters.dump();
+        EXPECT_EQ(manager->GetCurPhaseState()->GetCandy(4, 0)->GetCandyType(), CandyType::CandyType_Butterfly);
+    }
+}
+
 // Which line special a group of 6 or 7 makes is one draw of the seeded source: the same seed
 // makes the same one, and both come up across seeds; three reds beside a twice block count 6
 // and make one too.

@@ -270,6 +270,80 @@ TEST_F(SceneTest, TransformsComposeThroughParents) {
     EXPECT_EQ(child->GetSiblingIndex(), 0);
 }
 
+// World values are kept between reads: each change of a transform anywhere up the chain (or a
+// move to another parent) shows in every descendant, with exactly the figures a chain built fresh
+// with the same local values gives.
+TEST_F(SceneTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* middle = GameObject::Create("middle", root);
+    GameObject* leaf = GameObject::Create("leaf", middle);
+    GameObject* other = GameObject::Create("other");
+    other->SetLocalPosition({-7.5f, 3.25f});
+    other->SetLocalEulerZ(30.0f);
+    root->SetLocalPosition({100.0f, 50.0f});
+    root->SetLocalScale({2.0f, 0.5f, 1.0f});
+    middle->SetLocalEulerZ(33.0f);
+    leaf->SetLocalPosition({10.0f, -4.0f});
+    const auto fresh = [](const GameObject* of) {
+        std::vector<const GameObject*> chain;
+        for (const GameObject* o = of; o; o = o->parent())
+            chain.insert(chain.begin(), o);
+        GameObject* copy = nullptr;
+        for (const GameObject* o : chain) {
+            copy = GameObject::Create(o->name() + "-fresh", copy);
+            copy->SetLocalPosition(o->localPosition());
+            copy->SetLocalRotation(o->localRotation());
+            copy->SetLocalScale(o->localScale());
+        }
+        return copy;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"root moves",
+         [&] {
+             root->SetLocalPosition({-20.0f, 8.0f});
+         }},
+        {"root turns", [&] { root->SetLocalEulerZ(-45.0f); }},
+        {"root scales",
+         [&] {
+             root->SetLocalScale({0.25f, 3.0f, 1.0f});
+         }},
+        {"middle turns by euler angles",
+         [&] {
+             middle->SetLocalEulerAngles({0.0f, 0.0f, 12.0f});
+         }},
+        {"middle placed in the world",
+         [&] {
+             middle->SetPosition({5.0f, 6.0f});
+         }},
+        {"middle turned in the world", [&] { middle->SetRotation(Quaternion::AngleZ(80.0f)); }},
+        {"middle under another parent", [&] { middle->SetParent(other); }},
+        {"middle keeps its local values under root", [&] { middle->SetParent(root, false); }},
+        {"leaf moves",
+         [&] {
+             leaf->SetLocalPosition({-3.0f, 9.0f});
+         }},
+        {"leaf becomes a root", [&] { leaf->SetParent(nullptr); }},
+        {"leaf back under middle", [&] { leaf->SetParent(middle); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)leaf->position();  // keep the values of the whole chain
+        change();
+        const GameObject* copy = fresh(leaf);
+        EXPECT_EQ(leaf->position().x, copy->position().x);
+        EXPECT_EQ(leaf->position().y, copy->position().y);
+        EXPECT_EQ(leaf->lossyScale().x, copy->lossyScale().x);
+        EXPECT_EQ(leaf->lossyScale().y, copy->lossyScale().y);
+        EXPECT_EQ(leaf->rotation().z, copy->rotation().z);
+        EXPECT_EQ(leaf->rotation().w, copy->rotation().w);
+        const Vector3 point = leaf->TransformPoint({1.0f, 2.0f});
+        EXPECT_EQ(point.x, copy->TransformPoint({1.0f, 2.0f}).x);
+        EXPECT_EQ(point.y, copy->TransformPoint({1.0f, 2.0f}).y);
+        EXPECT_NEAR(leaf->InverseTransformPoint(point).x, 1.0f, 1e-3f);
+        EXPECT_NEAR(leaf->InverseTransformPoint(point).y, 2.0f, 1e-3f);
+    }
+}
+
 TEST_F(SceneTest, InstantiateCopiesTheTreeAndRemapsInnerHandles) {
     struct Holder : CloneableComponent<Holder> {
         Ref<GameObject> inner;
