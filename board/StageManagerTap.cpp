@@ -20,6 +20,7 @@
 #include "missions/LimitInfo.h"
 #include "pieces/BigCandyCell.h"
 #include "pieces/Candy.h"
+#include "pieces/CatCandy.h"
 #include "pieces/JackCandy.h"
 #include "pieces/MissionKey.h"
 #include "pieces/PieceFactory.h"
@@ -191,6 +192,10 @@ bool StageManager::ActivateCandy(Candy* pTargetCandy, bool /*isChain*/, int root
         }
         case CandyType::CandyType_ColorMonster_Jack:
             ActivateDamagedJack(pTargetCandy);
+            break;
+        // A tapped cat walks to its goal.
+        case CandyType::CandyType_Cat:
+            if (auto* cat = dynamic_cast<CatCandy*>(pTargetCandy)) cat->StartWalk();
             break;
         // The can box's and the coconut's cells pass the hit on with its root index.
         case CandyType::CandyType_CanBoxNull:

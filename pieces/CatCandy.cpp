@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
@@ -10,6 +11,7 @@
 #include "core/Util.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Trace.h"
 #include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "pieces/CatBalloonTip.h"
@@ -25,6 +27,33 @@ int SegmentLength(const CatTile& from, const CatTile& to) {
     return std::abs(to._index.x - from._index.x) + std::abs(to._index.y - from._index.y);
 }
 
+// The four neighbours of a cell, in the route search's order: right, left, up, down.
+constexpr int kNeighbours[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+bool IsIdlePlain(const Candy* candy) {
+    return candy && candy->GetCandyType() == CandyType::CandyType_Color && !candy->IsLockState() &&
+           !candy->IsMovingAnimation() && !candy->IsPlayingAnimation();
+}
+
+// The pieces along a route's segments from its second cell on, in walking order; empty when a
+// cell holds no idle plain candy.
+std::vector<Candy*> RunPieces(const PhaseState& phase, const std::vector<CatTile>& route) {
+    std::vector<Candy*> pieces;
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        const Point from = route[i]._index;
+        const Point to = route[i + 1]._index;
+        const int stepRow = (to.x > from.x) - (to.x < from.x);
+        const int stepColumn = (to.y > from.y) - (to.y < from.y);
+        for (Point cell = from; !(cell == to);) {
+            cell = {cell.x + stepRow, cell.y + stepColumn};
+            Candy* candy = phase.GetCandy(cell.x, cell.y);
+            if (!IsIdlePlain(candy)) return {};
+            pieces.push_back(candy);
+        }
+    }
+    return pieces;
+}
+
 }  // namespace
 
 CatCandy::CatRemoveCandy::CatRemoveCandy(Candy* candy, engine::Vector3 pos)
@@ -35,6 +64,7 @@ CatCandy::CatRemoveCandy::CatRemoveCandy(Candy* candy, engine::Vector3 pos)
       _index(candy ? candy->GetIndex() : -1) {}
 
 CatCandy::CatCandy() : SpineLookCandy(CandyType::CandyType_Cat) {
+    _isTouch = true;
     _isPassable = true;
     _isFixed = true;
     _isDestroyable = false;
@@ -88,6 +118,8 @@ void CatCandy::DataReset() {
     if (_walk.IsRunning()) StopCoroutine(_walk);
     if (_jump.IsRunning()) StopCoroutine(_jump);
     if (_leave.IsRunning()) StopCoroutine(_leave);
+    _walkGoalRow = -1;
+    _walkGoalColumn = -1;
     SpineLookCandy::DataReset();
     ReleaseEffect();
     _nullCandy = false;
@@ -124,6 +156,90 @@ void CatCandy::AfterIceEvent() {
 void CatCandy::SetCandyDepth(CandyDepth eDepth, float depthZ) {
     SpineLookCandy::SetCandyDepth(eDepth, depthZ);
     if (CatBalloonTip* balloon = _balloonTip.get()) balloon->SetDepth(GetSortingOrder());
+}
+
+bool CatCandy::IsTouch() const {
+    return _isTouch && FindWalk(nullptr);
+}
+
+bool CatCandy::FindWalk(CatWalk* walk) const {
+    if (IsLockState() || _isPlayingAnimation || _isMovingAnimation || _nullCandy || _walk.IsRunning() ||
+        _walkGoalRow >= 0)
+        return false;
+    const PhaseState* phase = CurrentPhaseState();
+    if (!phase || phase->GetCandy(_row, _column) != this) return false;
+    const int first = std::max(phase->GetEnableColumnCount(), 0);
+    const int end = phase->GetEnableColumnMaxCount();
+    if (_column < first || _column >= end) return false;
+
+    bool found = false;
+    int best = 0;
+    PathFinding search;
+    for (int column = first; column < end; ++column) {
+        for (int row = 0; row < phase->GetCandyRowCount(); ++row) {
+            const Candy* goal = phase->GetCandy(row, column);
+            if (!goal || goal->GetCandyType() != CandyType::CandyType_CatGoal) continue;
+            if (std::abs(row - _row) + std::abs(column - _column) == 1) {
+                // Beside the cat: the jump alone, shorter than any run.
+                if (walk) *walk = CatWalk{row, column, -1, -1, {}};
+                return true;
+            }
+            for (const auto& [dRow, dColumn] : kNeighbours) {
+                const int endRow = row + dRow;
+                const int endColumn = column + dColumn;
+                if (endColumn < first || endColumn >= end) continue;
+                const Candy* last = phase->GetCandy(endRow, endColumn);
+                if (!IsIdlePlain(last)) continue;
+                search.Init(phase, this, last);
+                const std::vector<CatTile>& route = search.GetPath();
+                // A route the search never found is its end alone.
+                if (route.size() < 2 || !(route.front()._index == Point{_row, _column})) continue;
+                const int length = PathFinding::RouteLength(route);
+                if (found && length >= best) continue;
+                std::vector<Candy*> pieces = RunPieces(*phase, route);
+                if (pieces.empty()) continue;
+                found = true;
+                best = length;
+                if (walk) *walk = CatWalk{row, column, endRow, endColumn, std::move(pieces)};
+            }
+        }
+    }
+    return found;
+}
+
+bool CatCandy::StartWalk() {
+    CatWalk walk;
+    if (!FindWalk(&walk)) return false;
+    if (StageManager* manager = StageManager::PeekInstance()) manager->AddActivityCandy(this);
+    if (engine::Trace::Enabled()) {
+        nlohmann::json run = nlohmann::json::array();
+        for (const Candy* piece : walk.pieces)
+            run.push_back({piece->GetRow(), piece->GetColumn()});
+        engine::Trace::Event(
+            "stage.catWalk",
+            {{"cat", {_row, _column}}, {"goal", {walk.goalRow, walk.goalColumn}}, {"run", std::move(run)}});
+    }
+    if (walk.pieces.empty()) {
+        ArriveGoalAnimation(walk.goalRow, walk.goalColumn);
+        return true;
+    }
+    std::vector<engine::Ref<Candy>> run(walk.pieces.begin(), walk.pieces.end());
+    MoveCatAnimation(walk.endRow, walk.endColumn, walk.pieces);
+    _walkGoalRow = walk.goalRow;
+    _walkGoalColumn = walk.goalColumn;
+    // Every piece of the run goes in its order and the cat ends in the run's last cell; its walk
+    // along the route starts once, from the cell it stood in. The jump follows its "move" step.
+    for (const engine::Ref<Candy>& piece : run)
+        if (const Candy* candy = piece.get()) RemoveCandy(candy->GetRow(), candy->GetColumn());
+    // A walk that could not start still ends on the goal, so the board is never held for ever.
+    if (!_walk.IsRunning()) ArriveWalkGoal();
+    return true;
+}
+
+void CatCandy::ArriveWalkGoal() {
+    const int row = std::exchange(_walkGoalRow, -1);
+    const int column = std::exchange(_walkGoalColumn, -1);
+    if (row >= 0 && column >= 0) ArriveGoalAnimation(row, column);
 }
 
 void CatCandy::MoveCatAnimation(int row, int column, const std::vector<Candy*>& pieces) {
@@ -222,6 +338,8 @@ void CatCandy::OnFinishMove() {
         _ccFinishAnimation = {};
         run(this);
     }
+    // Without a skeleton there is no step to wait for.
+    if (!GetSkeletonAnimation()) ArriveWalkGoal();
 }
 
 void CatCandy::RemoveCandy(int row, int column) {
@@ -297,6 +415,7 @@ void CatCandy::OnEndedAnimation(const std::string& animation) {
         Play(_animationName_Idle, true);
         if (CatBalloonTip* balloon = _balloonTip.get()) balloon->StartIdleAni();
         OnBounceFinish();
+        ArriveWalkGoal();
     } else if ((animation == _animationName_Finish1 && IsPlaySuccessAnimFull()) ||
                (animation == _animationName_Finish2 && (_nullCandy || IsPlaySuccessAnimFull()))) {
         AfterAnimationRemoveCandy();

@@ -20,10 +20,22 @@ class PathFinding;
 // eased over 0.45 x (1 - (0.1 m - 1)^4) s for m cells up to 15), RemoveCandy (a piece on the
 // way goes and the cat slides into its cell), ArriveGoalAnimation (the jump onto the goal in
 // 0.2 s) and AfterAnimationCat (the goal piece goes; the cat plays its finish and leaves:
-// through the base removal, or, when no goal counts cats, as a virtual piece 0.3 s later). No
-// kind table template makes a cat, and nothing on the board starts a walk yet.
+// through the base removal, or, when no goal counts cats, as a virtual piece 0.3 s later).
+// A tap starts the walk (StartWalk): the cat takes taps while a run of unlocked plain candies of
+// one colour links it to a goal of the window (or the goal stands beside it); it clears the run,
+// jumps onto the goal and holds the board until it has left.
 class CatCandy : public SpineLookCandy {
 public:
+    // The walk a tap starts: the goal's cell, the run's last cell beside it (-1 when the goal
+    // stands beside the cat) and the run's pieces from the cat on.
+    struct CatWalk {
+        int goalRow = -1;
+        int goalColumn = -1;
+        int endRow = -1;
+        int endColumn = -1;
+        std::vector<Candy*> pieces;
+    };
+
     // One piece on the way.
     class CatRemoveCandy {
     public:
@@ -63,6 +75,17 @@ public:
                 ccFinishAnimation callback) override;
     void AfterIceEvent() override;
     std::string GetStateWord() const override { return _nullCandy ? "left" : ""; }
+    bool IsTouch() const override;
+
+    // The walk to the nearest goal of the window (by the run's length; the first found among
+    // equals): the goal's neighbours are tried right, left, up, down as the run's end, each run
+    // from the cat's route search, and a run through a locked piece does not count. False when
+    // the cat cannot walk now (locked, busy, outside the window, or no goal linked).
+    bool FindWalk(CatWalk* walk) const;
+    // Starts the walk FindWalk gives: the cat joins the activity list, clears the run in its
+    // order and walks it, and jumps onto the goal once its "move" step ends. False when there is
+    // none.
+    bool StartWalk();
 
     // Starts a walk to the plain candy at (row, column) over the given pieces.
     void MoveCatAnimation(int row, int column, const std::vector<Candy*>& pieces);
@@ -99,6 +122,8 @@ private:
     engine::Routine WalkRoutine(float length, float duration);
     engine::Routine GoalJumpRoutine(engine::Vector3 from, engine::Vector3 to);
     engine::Routine LeaveRoutine();
+    // The jump onto the goal of the walk StartWalk began, once.
+    void ArriveWalkGoal();
 
     engine::Ref<CatBalloonTip> _balloonTip;
     engine::Ref<EffectControl> _effectControl;
@@ -116,5 +141,8 @@ private:
     engine::RoutineHandle _walk;
     engine::RoutineHandle _jump;
     engine::RoutineHandle _leave;
+    // The goal of the walk a tap started, until the cat jumps onto it.
+    int _walkGoalRow = -1;
+    int _walkGoalColumn = -1;
     uint64_t _completeListener = 0;
 };

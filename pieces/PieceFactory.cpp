@@ -22,6 +22,8 @@
 #include "pieces/CandyHoney.h"
 #include "pieces/CandyJewel.h"
 #include "pieces/CarrotCandy.h"
+#include "pieces/CatCandy.h"
+#include "pieces/CatGoalCandy.h"
 #include "pieces/CheeseCandy.h"
 #include "pieces/ClamCandy.h"
 #include "pieces/ColorCandy.h"
@@ -65,10 +67,7 @@ bool IsKeyOnly(CandyType type) {
         case CandyType::CandyType_CoconutMission:
         case CandyType::CandyType_Fusion:
         case CandyType::CandyType_Monster_Eater:
-        // The cat and its goal have no object template; the 2x2 nodes are built from the
-        // phase's node lists, not as pieces.
-        case CandyType::CandyType_Cat:
-        case CandyType::CandyType_CatGoal:
+        // The 2x2 nodes are built from the phase's node lists, not as pieces.
         case CandyType::CandyType_BigMonster:
         case CandyType::CandyType_BigFiveColor:
         case CandyType::CandyType_CanBox:
@@ -196,6 +195,8 @@ bool IsKnownKind(CandyType type) {
     X(CandyType_RescueCandy, RescueCandy)                \
     X(CandyType_RescueCandyInCage, RescueCandy)          \
     X(CandyType_RescueKey, RescueKeyCandy)               \
+    X(CandyType_Cat, CatCandy)                           \
+    X(CandyType_CatGoal, CatGoalCandy)                   \
     X(CandyType_ColorMonster_Jack, JackCandy)            \
     X(CandyType_ColorMonster_Eater, EaterCandy)          \
     X(CandyType_Slime, SlimeCandy)                       \

@@ -46,7 +46,8 @@ void SubImage::SetSubImage(int cellRow, int cellColumn, SubImageType type, int l
     if (auto* renderer = skeleton->gameObject()->GetComponent<engine::anim::MeshRenderer>())
         renderer->sortingOrder = kSortingOrder;
     skeleton->gameObject()->SetLocalPosition({0.0f, 14.0f, 0.0f});
-    if (engine::ui::Sprite* sprite = pImage.get()) sprite->SetEnabled(false);
+    // The object's own sprite stays on under the bread: it is the cell image's placeholder, which
+    // the window draws and the widget dump lists (the skeleton is not a widget).
 
     EffectManager* effects = EffectManager::GetInstance();
     if (!effects) return;

@@ -24,7 +24,7 @@ public:
     static SubImage* Create(engine::GameObject* parent);
 
     // Sets the image up for the cell: a rescue cell shows the bread skin playing its idle, with
-    // the steam effect.
+    // the steam effect, over the object's placeholder sprite "BlockNest".
     void SetSubImage(int row, int column, SubImageType type, int index);
 
     engine::anim::SkeletonAnimation* GetSkeletonAnimation() const { return _skeletonAnimation.get(); }

@@ -1,8 +1,8 @@
-// The chapter-5 sample stages (snowmen, monsters and dice, rescue pieces, the 2x2 pieces), packed
-// on their own
-// until the shipped file holds them: every stage loads with its pieces, random taps with random
-// seeds never crash, never leave the board busy beyond the runner's bound, and keep the counters
-// consistent with the board; stage data that puts a rescue cell outside the grid loads without it.
+// The chapter-5 sample stages (snowmen, monsters and dice, rescue pieces, the 2x2 pieces, the cat),
+// packed on their own until the shipped file holds them: every stage loads with its pieces, random
+// taps with random seeds never crash, never leave the board busy beyond the runner's bound, and
+// keep the counters consistent with the board; a tap on the cat walks it to its goal and clears
+// the stage; stage data that puts a rescue cell outside the grid loads without it.
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,10 @@
 namespace {
 
 const std::filesystem::path kSource = STAGE_SOURCE_DIR;
-// The first eight stages, then the five of the 2x2 pieces (packed alone: 101 on).
+// The first eight stages, then the five of the 2x2 pieces, then the cat's (packed alone: 101 on).
 constexpr int kStages = 8;
 constexpr int kNodeStages = 5;
+constexpr int kCatStage = 101 + kStages + kNodeStages;
 
 int KeyCount(const nlohmann::json& counters, const char* scope, int key) {
     const nlohmann::json& removed = counters[scope]["removedByKey"];
@@ -75,10 +76,10 @@ std::string ChapterFiveRun::_file;
 TEST_F(ChapterFiveRun, EveryStageLoadsWithItsPieces) {
     ASSERT_FALSE(_file.empty()) << "chapter5.json does not pack";
     // The piece each stage is about, by its board code (packed alone, the stages are 101 on).
-    static_assert(kStages + kNodeStages == 13);
+    static_assert(kCatStage == 114);
     const std::vector<std::pair<int, int>> pieces = {
-        {101, 2002}, {102, 82}, {103, 1023}, {104, 1013}, {105, 173}, {106, 20},  {107, 22},
-        {108, 22},   {109, 29}, {110, 69},   {111, 76},   {112, 32},  {113, 2002}};
+        {101, 2002}, {102, 82}, {103, 1023}, {104, 1013}, {105, 173},  {106, 20}, {107, 22}, {108, 22},
+        {109, 29},   {110, 69}, {111, 76},   {112, 32},   {113, 2002}, {114, 23}, {114, 24}};
     for (const auto& [stage, code] : pieces) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         StageRunner runner(Stage(stage, 7));
@@ -157,6 +158,72 @@ TEST_F(ChapterFiveRun, RandomTapsOnTheStagesOfTheTwoByTwoPiecesKeepTheBoardConsi
     EXPECT_GE(PlayRandomTaps(_file, 101 + kStages, kNodeStages, 24, 20261229), 300);
 }
 
+// The runner's command line on a stage of the chapter: its exit code and its output.
+int RunStage(const std::vector<std::string>& arguments, std::string& output) {
+    std::vector<std::string> argv{"game"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = StageRunner::Run(engine::io::CommandLine(argv), out, err);
+    output = out.str() + err.str();
+    return code;
+}
+
+TEST_F(ChapterFiveRun, RandomTapsOnTheCatStageKeepTheBoardConsistent) {
+    ASSERT_FALSE(_file.empty());
+    EXPECT_GE(PlayRandomTaps(_file, kCatStage, 1, 8, 20261230), 100);
+}
+
+TEST_F(ChapterFiveRun, ATapOnTheCatWalksItAlongTheBlueRunOntoItsGoalAndClearsTheStage) {
+    ASSERT_FALSE(_file.empty());
+    {
+        // A plain move elsewhere leaves the cat where it is.
+        StageRunner runner(Stage(kCatStage, 7));
+        ASSERT_TRUE(runner.Start()) << runner.error();
+        ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+        runner.Tap(7, 0);
+        EXPECT_EQ(OnBoard(runner.Board(), 23), 1) << runner.Board().dump();
+    }
+    {
+        StageRunner runner(Stage(kCatStage, 7));
+        ASSERT_TRUE(runner.Start()) << runner.error();
+        ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+        // The cat at (1, 1), six blue candies along the line and up the middle, the goal at (4, 5).
+        const nlohmann::json record = runner.Tap(1, 1);
+        ASSERT_TRUE(record["accepted"].get<bool>()) << record.dump();
+        EXPECT_FALSE(runner.timedOut()) << runner.Busy().dump();
+        const nlohmann::json& counters = record["counters"];
+        EXPECT_EQ(KeyCount(counters, "stage", 116), 6) << record.dump();
+        EXPECT_EQ(KeyCount(counters, "stage", 24), 1) << record.dump();
+        EXPECT_EQ(KeyCount(counters, "stage", 23), 1) << record.dump();
+        EXPECT_EQ(OnBoard(runner.Board(), 23) + OnBoard(runner.Board(), 24), 0) << runner.Board().dump();
+        const nlohmann::json result = runner.Result();
+        EXPECT_TRUE(result["finished"].get<bool>()) << result.dump();
+        EXPECT_EQ(result["reserved"], "FinishSuccessed") << result.dump();
+        EXPECT_EQ(result["report"]["options"]["TotalMoveCount"], "1") << "the walk was the only move";
+        EXPECT_EQ(result["popup"]["mode"], "success") << result.dump();
+    }
+
+    // From the command line: the walk in the trace, the run in walking order.
+    const std::filesystem::path trace = _folder->Path() / "cat.jsonl";
+    std::string output;
+    ASSERT_EQ(RunStage({"--test-stage", std::to_string(kCatStage), "--stage-file", _file, "--seed", "7",
+                        "--taps", "1,1", "--trace", trace.string(), "--log-level", "off"},
+                       output),
+              0)
+        << output;
+    std::ifstream in(trace);
+    std::vector<nlohmann::json> walks;
+    for (std::string line; std::getline(in, line);)
+        if (nlohmann::json event = nlohmann::json::parse(line); event["ev"] == "stage.catWalk")
+            walks.push_back(event);
+    ASSERT_EQ(walks.size(), 1u);
+    EXPECT_EQ(walks[0]["cat"], (nlohmann::json{1, 1}));
+    EXPECT_EQ(walks[0]["goal"], (nlohmann::json{4, 5}));
+    EXPECT_EQ(walks[0]["run"], (nlohmann::json{{2, 1}, {3, 1}, {4, 1}, {4, 2}, {4, 3}, {4, 4}}));
+    EXPECT_NE(output.find("\"FinishSuccessed\""), std::string::npos) << output;
+}
+
 TEST_F(ChapterFiveRun, TapRecordsListTheLiveNodes) {
     const std::vector<std::pair<int, const char*>> stages = {
         {109, "eggs"}, {110, "lemons"}, {111, "life"}, {112, "jellies"}};
@@ -176,17 +243,6 @@ TEST_F(ChapterFiveRun, TapRecordsListTheLiveNodes) {
     const nlohmann::json record = dishes.Tap(4, 0);
     EXPECT_EQ(record["nodes"][0]["jellies"], (nlohmann::json{1, 2, 3, 6}))
         << "the preset \"1\" dish has no yellow";
-}
-
-// The runner's command line on a stage of the chapter: its exit code and its output.
-int RunStage(const std::vector<std::string>& arguments, std::string& output) {
-    std::vector<std::string> argv{"game"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = StageRunner::Run(engine::io::CommandLine(argv), out, err);
-    output = out.str() + err.str();
-    return code;
 }
 
 TEST_F(ChapterFiveRun, TheRunnerTracesTheSnowmanShotsAndDumpsTheFloor) {
@@ -225,7 +281,9 @@ TEST_F(ChapterFiveRun, TheRunnerTracesTheSnowmanShotsAndDumpsTheFloor) {
     const nlohmann::json dump =
         nlohmann::json::parse(output.substr(last == std::string::npos ? 0 : last + 1));
     std::vector<std::string> floor;
+    std::vector<nlohmann::json> breads;
     for (const nlohmann::json& widget : dump["ui"]) {
+        if (widget.value("sprite", "") == "BlockNest") breads.push_back(widget);
         if (widget.value("atlas", "") != "IngameTile") continue;
         floor.push_back(widget["sprite"]);
         EXPECT_EQ(widget["size"].size(), 2u);
@@ -233,6 +291,18 @@ TEST_F(ChapterFiveRun, TheRunnerTracesTheSnowmanShotsAndDumpsTheFloor) {
     }
     EXPECT_GE(std::count(floor.begin(), floor.end(), "tile_back"), 1) << dump.dump();
     EXPECT_EQ(std::count(floor.begin(), floor.end(), "tile_corner_2"), 2) << "two corners of that shape";
+    // The rescue cells' images: one on each of the stage's three cells of the bottom line, three
+    // cells apart.
+    ASSERT_EQ(breads.size(), 3u) << dump.dump();
+    std::vector<float> xs;
+    for (const nlohmann::json& bread : breads) {
+        EXPECT_EQ(bread["size"], (nlohmann::json{60, 64})) << bread.dump();
+        EXPECT_EQ(bread["position"][1], breads.front()["position"][1]) << bread.dump();
+        xs.push_back(bread["position"][0].get<float>());
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_NEAR(xs[1] - xs[0], xs[2] - xs[1], 0.01f);
+    EXPECT_GT(xs[1] - xs[0], 100.0f) << "three cells apart";
 }
 
 TEST_F(ChapterFiveRun, ARescueCellOrANodeOutsideTheGridIsSkipped) {

@@ -1,6 +1,7 @@
-// The cat's walk over a board: its route, the pieces it clears on the way, the jump onto its goal
-// and how it leaves (counted for a goal that wants cats, else first set aside as a virtual
-// piece), its facing, and its goal marker.
+// The cat's walk over a board: what a tap on it starts (the run linking it to its goal), its
+// route, the pieces it clears on the way, the jump onto its goal and how it leaves (counted for a
+// goal that wants cats, else first set aside as a virtual piece), its facing, and its goal
+// marker.
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,13 @@ protected:
         CatBalloonTip::_show = false;
     }
 
-    // The bottom line: the cat at row 0, red candies at rows 1 to 3, its goal at row 4.
-    void DrawWalk(std::unique_ptr<FinishInfo> goal = mechanics::ScoreGoal(1000000)) {
-        ASSERT_NE(Draw({"21112"}, {}, std::move(goal)), nullptr);
+    // The bottom line: the cat at row 0, red candies at rows 1 to 3, its goal at row 4 (or the
+    // line given, its goal at goalRow).
+    void DrawWalk(std::unique_ptr<FinishInfo> goal = mechanics::ScoreGoal(1000000),
+                  std::vector<std::string> lines = {"21112"}, int goalRow = 4) {
+        ASSERT_NE(Draw(std::move(lines), {}, std::move(goal)), nullptr);
         cat = Place<CatCandy>(0, 0, CandyType::CandyType_Cat);
-        Place<CatGoalCandy>(4, 0, CandyType::CandyType_CatGoal);
+        Place<CatGoalCandy>(goalRow, 0, CandyType::CandyType_CatGoal);
     }
 
     // A piece of a kind without a template, put in place of the cell's piece.
@@ -127,6 +130,64 @@ TEST_F(CatTest, TheCatWalksItsRouteClearingThePiecesOnTheWayAndLeavesAtItsGoal) 
     EXPECT_EQ(Removed(23), 1);
     EXPECT_FALSE(manager->IsVirtualCandys());
     Settle();
+}
+
+TEST_F(CatTest, TheCatTakesATapWhileARunOfOneColourLinksItToAGoal) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        int goalRow;
+        int iced;  // a row of the bottom line given a layer of ice, or -1
+        bool walks;
+        size_t pieces;
+    } cases[] = {
+        {"a red run", {"21112"}, 4, -1, true, 3},
+        {"around a corner", {"11111", "23132"}, 4, -1, true, 5},
+        {"the goal beside the cat", {"22112"}, 1, -1, true, 0},
+        {"a run broken by another colour", {"21212"}, 4, -1, false, 0},
+        {"a run through an iced candy", {"21112"}, 4, 2, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawWalk(mechanics::ScoreGoal(1000000), c.lines, c.goalRow);
+        if (c.iced >= 0) board()->GetCandy(c.iced, 0)->IncreaseIce(1);
+        CatCandy::CatWalk walk;
+        EXPECT_EQ(cat->FindWalk(&walk), c.walks);
+        EXPECT_EQ(cat->IsTouch(), c.walks);
+        EXPECT_EQ(walk.pieces.size(), c.pieces);
+        EXPECT_EQ(walk.goalRow, c.walks ? c.goalRow : -1);
+        const int turns = Turns();
+        Tap(0, 0);
+        EXPECT_EQ(Turns(), turns + (c.walks ? 1 : 0)) << "a refused tap costs nothing";
+        EXPECT_EQ(manager->IsActivityCandys(), c.walks) << "the walk holds the board";
+        Settle();
+        EXPECT_EQ(Removed(23), c.walks ? 1 : 0);
+        EXPECT_EQ(Removed(24), c.walks ? 1 : 0);
+    }
+}
+
+TEST_F(CatTest, ATapWalksTheCatAlongTheRunOntoItsGoalAndMeetsTheCatGoal) {
+    // Blue candies above the bottom line; the red run is the shorter way.
+    DrawWalk(CatGoal(), {"33333", "21112"});
+    Tap(0, 0);
+    // The run goes at once, in its order, and the cat stands in its last cell while it walks.
+    EXPECT_EQ(Removed(111), 3);
+    EXPECT_EQ(Code(3, 0), 23);
+    EXPECT_TRUE(cat->IsWalking());
+    EXPECT_FALSE(manager->IsTouchWaiting() && cat->IsTouch()) << "no second walk";
+    // Nothing falls into the cleared run while the cat walks it.
+    Frames(PathFinding::WalkSeconds(cat->GetRoute()) + 0.04f);
+    EXPECT_EQ(Code(1, 0), 0);
+    EXPECT_EQ(Playing(), "move");
+    // After its step the cat jumps onto its goal, plays its full finish and is counted.
+    Frames(0.5f + CatCandy::kGoalJumpTime + 0.04f);
+    EXPECT_EQ(Removed(24), 1);
+    EXPECT_EQ(Playing(), "finish_1");
+    for (int frame = 0; frame < 600 && manager->GetGameState() == StageManager::GameState::Started; ++frame)
+        Frame();
+    EXPECT_EQ(Removed(23), 1);
+    EXPECT_NE(manager->GetGameState(), StageManager::GameState::Started) << "the goal is met";
+    EXPECT_EQ(Code(1, 0), 113) << "once the cat has left, the line above falls in";
 }
 
 TEST_F(CatTest, TheLastCatAGoalNeedsPlaysTheFirstFinishAndClearsTheStage) {

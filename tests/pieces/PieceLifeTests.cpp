@@ -11,6 +11,8 @@
 #include "engine/scene/Trace.h"
 #include "engine/ui/BoxCollider.h"
 #include "pieces/Candy.h"
+#include "pieces/CatCandy.h"
+#include "pieces/CatGoalCandy.h"
 #include "pieces/ColorCandy.h"
 #include "pieces/PieceFactory.h"
 #include "pieces/SimpleCandies.h"
@@ -117,10 +119,14 @@ TEST_F(PieceFactoryTest, PlaceholdersGetTheKindTableFlagsAndNodeKindsMakeNoPiece
     EXPECT_TRUE(cell->GetMultyImpact());
     EXPECT_TRUE(cell->IsLinkBigCandy2x2());
     EXPECT_TRUE(cell->IsActivateChain());
-    // The cat pieces have no template; the 2x2 nodes come from the phase's node lists.
-    for (CandyType kind :
-         {CandyType::CandyType_Cat, CandyType::CandyType_CatGoal, CandyType::CandyType_BigMonster,
-          CandyType::CandyType_CanBox, CandyType::CandyType_Coconut, CandyType::CandyType_BigFiveColor})
+    // The cat and its goal are pooled under their kinds; the 2x2 nodes come from the phase's
+    // node lists.
+    Candy* cat = PieceFactory::TakeCandy(CandyType::CandyType_Cat);
+    ASSERT_NE(dynamic_cast<CatCandy*>(cat), nullptr);
+    EXPECT_EQ(cat->GetPoolKey(), "Candy23");
+    EXPECT_NE(dynamic_cast<CatGoalCandy*>(PieceFactory::TakeCandy(CandyType::CandyType_CatGoal)), nullptr);
+    for (CandyType kind : {CandyType::CandyType_BigMonster, CandyType::CandyType_CanBox,
+                           CandyType::CandyType_Coconut, CandyType::CandyType_BigFiveColor})
         EXPECT_EQ(PieceFactory::TakeCandy(kind), nullptr) << static_cast<int>(kind);
 
     Candy* bomb = PieceFactory::TakeCandy(CandyType::CandyType_Bomb);
