@@ -26,6 +26,7 @@
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "ui/UISetting.h"
 #include "ui/ViewTemplates.h"
 
 namespace {
@@ -169,6 +170,28 @@ TEST_F(TitleScreenTest, TheMovieStepMarksTheMovieSeenAndItsEndRoutesOn) {
         LocalData::Reset();
         TearDown();
     }
+}
+
+// Step 21 on the shown title: the back key asks nothing while the movie plays, and asks to quit
+// once the title has moved on.
+TEST_F(TitleScreenTest, TheBackKeyIsIgnoredOnTheTitleWhileTheMoviePlays) {
+    UISetting::SetUISettingData({{ConnectScene::kTemplateName, UI_VIEW::ConnectScene}});
+    ConnectScene::RegisterTemplates();
+    Screen(720, 1280);
+    UIManager* ui = UIManager::GetInstance();
+    auto* title = ui->GetpnlView<ConnectScene>(UI_VIEW::ConnectScene);
+    ASSERT_NE(title, nullptr);
+    engine::services::MoviePlayer::SetCurrent(std::make_unique<engine::services::FakeMoviePlayer>());
+    title->ChangeConnectStep(ConnectScene::ConnectStep::PlayVideo);
+    engine::ui::Input::PressBackKey();
+    world->RunFrames(2);
+    EXPECT_EQ(title->GetCurrConnectStep(), ConnectScene::ConnectStep::PlayVideo);
+    EXPECT_FALSE(ui->IsQuitPopupOpen());
+    title->ChangeConnectStep(ConnectScene::ConnectStep::None);
+    engine::ui::Input::PressBackKey();
+    world->RunFrames(2);
+    EXPECT_TRUE(ui->IsQuitPopupOpen());
+    UISetting::Clear();
 }
 
 // The title's text lines: the download count in the form of "6014", and a bottom log that hides
