@@ -26,6 +26,7 @@
 #include "core/Util.h"
 #include "devtools/DebugManager.h"
 #include "devtools/DeveloperRunGate.h"
+#include "devtools/ReplayRun.h"
 #include "devtools/StageRunner.h"
 #include "devtools/StartupTapScript.h"
 #include "devtools/TestScenes.h"
@@ -266,6 +267,14 @@ int GameEntry(int argc, const char* const* argv) {
         if (const int refused = DeveloperRunGate::Open(commandLine, std::cerr); refused != 0) return refused;
         const int code = StageRunner::Run(commandLine, std::cout, std::cerr);
         // The switches --debug gave last for this run only.
+        if (commandLine.Has("debug")) DebugManager::Reset();
+        return code;
+    }
+    // The replay viewer shows a replay file instead of the game.
+    if (ReplayRun::Wants(commandLine)) {
+        if (!engine::io::ApplyStandardOverrides(commandLine, engine::io::Settings::Global())) return 2;
+        if (const int refused = DeveloperRunGate::Open(commandLine, std::cerr); refused != 0) return refused;
+        const int code = ReplayRun::Run(commandLine, std::cout, std::cerr);
         if (commandLine.Has("debug")) DebugManager::Reset();
         return code;
     }

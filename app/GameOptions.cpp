@@ -55,6 +55,9 @@ std::span<const FlagSpec> Flags() {
         {"autoplay", FlagKind::Switch},
         {"autoplay-stages", FlagKind::Value},
         {"autoplay-tries", FlagKind::Value},
+        {"replay", FlagKind::Value},
+        {"replay-seek", FlagKind::Value},
+        {"replay-save", FlagKind::Switch},
     };
     return kFlags;
 }
@@ -148,6 +151,11 @@ void PrintUsage() {
         "            the auto-play bot plays N and the K - 1 stages after it (1) in place, R tries each\n"
         "            (3): one JSON line per bot tap (\"by\": \"bot\", \"rule\"), {\"finish\": ...} per try,\n"
         "            then {\"summary\": ...}; exit 1 when nothing happens for --frames frames\n"
+        "       game --replay FILE [--replay-seek \"T;next;back;play\"] [--frames N]\n"
+        "            shows a replay file on the single-stage test scene (the packaged stage file): one\n"
+        "            {\"replay\": {op, index, time, slider, board}} line on opening and per seek step\n"
+        "       game --test-stage N ... --replay-save  records the board each time it turns idle into a\n"
+        "            replay file under Replay in the data folder (the result's \"replayFile\")\n"
         "       game [--headless | --window] --scene IngameSceneTest [--press \"PATH;...\"] [--frames N] "
         "[--dump-ui]\n"
         "            opens the single-stage test scene and its panel \"PanelOnlyOneScene\" instead of the\n"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/AppManager.h"
+#include "app/BuildSetting.h"
 #include "app/SceneManager.h"
 #include "board/IngameMidNode.h"
 #include "board/PhaseState.h"
@@ -17,6 +18,7 @@
 #include "core/Util.h"
 #include "devtools/DebugManager.h"
 #include "devtools/IngameOnlyOneScene.h"
+#include "devtools/IngameReplayManager.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Trace.h"
@@ -272,7 +274,9 @@ bool IngameScene::LoadScene() {
     manager.InitGame(GetMideNodes(), _ingameFrontNode.get());
     // 10.
     _loadingState = IngameLoadingState::IngameLoadingState_Delay;
-    // 11. There is no replay log in this build.
+    // 11. In developer mode (never on the build target real) the replay recorder names its file.
+    if (DebugManager::isDebugMode() && BuildSetting::instance().targetServer != SERVER::real)
+        IngameReplayManager::GetInstance()->FileInit();
     // 12.
     CacheLoad();
     return true;

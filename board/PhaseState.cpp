@@ -13,6 +13,7 @@
 #include "core/GameObjectPool.h"
 #include "core/ObjPoolManager.h"
 #include "core/TutorialData.h"
+#include "devtools/IngameReplayManager.h"
 #include "engine/scene/World.h"
 #include "fx/EffectManager.h"
 #include "pieces/BigCandy2x2.h"
@@ -242,9 +243,15 @@ void PhaseState::InitPhaseState(int index, IngameMidNode* pParentMid) {
     if (!HasGrid()) return;
 
     std::vector<GenerateCandyData> list;
-    if (info->_pCandyGenerator) list = info->_pCandyGenerator->GetFixedGenerateDataVec();
-    if (engine::World* world = engine::World::CurrentOrNull())
-        info->MakeBundle(list, _candyRowCount, _candyColumnCount, world->random());
+    // While a replay plays, the board starts with the pieces of its first snapshot.
+    const IngameReplayManager* replay = IngameReplayManager::PeekInstance();
+    if (replay && replay->IsReplayPlaying()) {
+        list = replay->GetGenerateCandyData();
+    } else {
+        if (info->_pCandyGenerator) list = info->_pCandyGenerator->GetFixedGenerateDataVec();
+        if (engine::World* world = engine::World::CurrentOrNull())
+            info->MakeBundle(list, _candyRowCount, _candyColumnCount, world->random());
+    }
 
     const bool firstStage = manager->GetStageInfo().GetSquenceNum() == 0;
     int pretzelCount = 0;

@@ -16,6 +16,7 @@
 #include "core/StageDataManager.h"
 #include "core/StageProcessData.h"
 #include "core/Util.h"
+#include "devtools/DebugManager.h"
 #include "engine/scene/Trace.h"
 #include "net/Packets.h"
 #include "shop/AppsFlyerManager.h"
@@ -149,7 +150,11 @@ void StageManager::SendFinishGame(bool isSuccess) {
         else
             manager->ResultFinishGame(name, result);
     };
-    if (!GetResultReporter()->SendFinishGame(report, std::move(reply))) OnResultFinishGameToShowPopup();
+    // The developer single-stage mode sends no finish report and records nothing: without a
+    // reporter of its own (a runner's) the result popup opens at once.
+    const bool reported = !(DebugManager::IsOnlyOneSceneIngame() && !_resultReporter) &&
+                          GetResultReporter()->SendFinishGame(report, std::move(reply));
+    if (!reported) OnResultFinishGameToShowPopup();
 }
 
 void StageManager::ResultFinishGameSuccess(const std::string& packetName, const std::string& /*result*/) {

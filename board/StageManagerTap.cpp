@@ -12,6 +12,7 @@
 #include "board/SumBlockRuleManager.h"
 #include "core/GameObjectPool.h"
 #include "core/VariableManager.h"
+#include "devtools/IngameReplayManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "fx/EffectManager.h"
@@ -93,6 +94,10 @@ void StageManager::NotifyCandyPressed(Candy* pTargetCandy) {
     };
 
     SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance();
+    // A replay shows recorded boards: taps on its pieces are ignored.
+    if (const IngameReplayManager* replay = IngameReplayManager::PeekInstance();
+        replay && replay->IsReplayPlaying())
+        return trace();
     if (!_startItemVec.empty() && _gameState != GameState::TutorialStarted) return trace();
     if (_bMoveingMidNode) return trace();
     if (rules && rules->IsFusion()) return trace();

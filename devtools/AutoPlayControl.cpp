@@ -22,6 +22,7 @@
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
 #include "pieces/Candy.h"
+#include "pieces/CatCandy.h"
 #include "popups/StartPopup.h"
 #include "ui/UIManager.h"
 #include "worldmap/LobbyScene.h"
@@ -466,7 +467,16 @@ void AutoPlayControl::FinishTypeBlockCount() {
             AIBottomClickCandy(static_cast<CandyType>(choice));
             return;
         case 23: {
-            // A cat goal: the stage is declared won at once.
+            // A cat goal. Cats walk to their goal when tapped: a cat of the window that can walk
+            // now is tapped and plays the goal out; otherwise the stage is declared won at once.
+            for (Candy* candy : WindowPieces(false)) {
+                auto* cat = dynamic_cast<CatCandy*>(candy);
+                CatCandy::CatWalk walk;
+                if (cat && cat->FindWalk(&walk)) {
+                    Tap(cat, "cat");
+                    return;
+                }
+            }
             StageManager* manager = StageManager::GetInstance();
             manager->setSavedSuccessGame(true);
             _catDeclared = true;

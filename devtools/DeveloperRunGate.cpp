@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 1> kTestScenes{"IngameSceneTest"};
+constexpr std::array<std::string_view, 2> kTestScenes{"IngameSceneTest", "TestLobby"};
 
 }  // namespace
 
@@ -25,7 +25,7 @@ bool DeveloperRunGate::IsTestScene(const engine::io::CommandLine& commandLine) {
 
 int DeveloperRunGate::Open(const engine::io::CommandLine& commandLine, std::ostream& err) {
     const bool developer = commandLine.Has("test-stage") || commandLine.Has("autoplay") ||
-                           commandLine.Has("debug") || IsTestScene(commandLine);
+                           commandLine.Has("debug") || commandLine.Has("replay") || IsTestScene(commandLine);
     if (!developer) return 0;
     if (BuildSetting::instance().targetServer == SERVER::real) {
         err << "game: the developer commands (--test-stage, --autoplay, --debug, the test scenes) do not "

@@ -21,6 +21,7 @@
 #include "core/StageDataManager.h"
 #include "core/Util.h"
 #include "devtools/DebugManager.h"
+#include "devtools/IngameReplayManager.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/PopupList.h"
+#include "engine/ui/Slider.h"
 #include "missions/LimitInfo.h"
 #include "pieces/Candy.h"
 #include "ui/PopupViewTemplates.h"
@@ -124,6 +126,25 @@ IngameOnlyOneScene* IngameOnlyOneScene::Build(GameObject* parent) {
     AddTextButton(root, "BtnRuletest", {230.0f, -440.0f, 0.0f}, "ruletest");
     AddTextButton(root, "BtnReal", {230.0f, -510.0f, 0.0f}, "real");
     AddTextButton(root, "BtnShow", {-230.0f, -510.0f, 0.0f}, "Menu");
+    AddTextButton(root, "BtnReplayUI", {0.0f, -510.0f, 0.0f}, "Replay");
+    AddToggle(root, "CheckboxReplay", {0.0f, -580.0f, 0.0f}, "Record");
+    // The replay group: the saved files, the time slider and the step buttons.
+    GameObject* replay = GameObject::Create("Replay", root);
+    auto* files =
+        popup_template::AddLabel(replay, "ReplayPopupList", {0.0f, 500.0f, 0.0f}, 400, 50, 28)->gameObject();
+    files->AddComponent<engine::ui::BoxCollider>();
+    files->AddComponent<engine::ui::PopupList>();
+    engine::ui::Sprite* bar = popup_template::AddSprite(replay, "Slider", {0.0f, 420.0f, 0.0f}, 560, 40, 2);
+    bar->gameObject()->AddComponent<engine::ui::BoxCollider>();
+    auto* slider = bar->gameObject()->AddComponent<engine::ui::Slider>();
+    engine::ui::Sprite* fill =
+        popup_template::AddSprite(bar->gameObject(), "Fill", {0.0f, 0.0f, 0.0f}, 560, 40, 3);
+    fill->type = engine::ui::Sprite::Type::Filled;
+    slider->foreground = fill;
+    slider->SetValue(0.0f);
+    AddTextButton(replay, "BtnBack", {-230.0f, 340.0f, 0.0f}, "Back");
+    AddTextButton(replay, "BtnReplayPlay", {0.0f, 340.0f, 0.0f}, "Play");
+    AddTextButton(replay, "BtnNext", {230.0f, 340.0f, 0.0f}, "Next");
     return root->AddComponent<IngameOnlyOneScene>();
 }
 
@@ -188,6 +209,30 @@ void IngameOnlyOneScene::Awake() {
     Bind("BtnReal", &IngameOnlyOneScene::OnClickReal);
     Bind("BtnShow", &IngameOnlyOneScene::OnClickShow);
     if (engine::ui::Button* start = Get_Button("BtnStart")) _btnStart = start->gameObject();
+    Bind("BtnReplayUI", &IngameOnlyOneScene::OnClickReplayUI);
+    if (GameObject* record = root->Find("CheckboxReplay"))
+        if (auto* toggle = record->GetComponent<engine::ui::Toggle>())
+            toggle->onChange = {[this](bool on) { OnToggleReplaySave(on); }};
+    // 7, 8. The replay group, hidden, its list filled with the saved files.
+    _trmReplay = root->Find("Replay");
+    if (GameObject* slider = root->Find("Replay/Slider")) {
+        _sliderReplay = slider->GetComponent<engine::ui::Slider>();
+        if (engine::ui::Slider* s = _sliderReplay.get())
+            s->onChange = {[this](float value) { OnReplayTime(value); }};
+    }
+    if (GameObject* list = root->Find("Replay/ReplayPopupList")) {
+        _popupListReplay = list->GetComponent<engine::ui::PopupList>();
+        if (engine::ui::PopupList* popup = _popupListReplay.get()) {
+            popup->Clear();
+            for (const std::string& name : IngameReplayManager::GetReplayList())
+                popup->AddItem(name);
+            popup->onChange = {[this] { OnReplayChange(); }};
+        }
+    }
+    Bind("BtnReplayPlay", &IngameOnlyOneScene::OnReplayStart);
+    Bind("BtnNext", &IngameOnlyOneScene::OnClickReplayNext);
+    Bind("BtnBack", &IngameOnlyOneScene::OnClickReplayBack);
+    if (GameObject* group = _trmReplay.get()) group->SetActive(false);
     // 9. The client state.
     LocalData::Init();
 }
@@ -499,4 +544,98 @@ std::vector<engine::Vector3> IngameOnlyOneScene::Draw(engine::Vector3 start) {
                           start.y + static_cast<float>(d) * 0.001f * std::cos(a), 0.0f});
     }
     return points;
+}
+
+// ---- The replay group ----
+
+void IngameOnlyOneScene::OnClickReplayUI() {
+    if (engine::ui::PopupList* popup = _popupListReplay.get()) {
+        popup->Clear();
+        for (const std::string& name : IngameReplayManager::GetReplayList())
+            popup->AddItem(name);
+    }
+    GameObject* menu = _gameMenuObjects.get();
+    if (!menu) return;
+    menu->SetActive(!menu->activeSelf());
+    const bool replayShown = !menu->activeSelf();
+    if (GameObject* group = _trmReplay.get()) group->SetActive(replayShown);
+    IngameReplayManager::GetInstance()->SetReplayPlaying(replayShown);
+}
+
+void IngameOnlyOneScene::OnReplayChange() {
+    const engine::ui::PopupList* list = _popupListReplay.get();
+    if (!list || list->value().empty()) return;
+    IngameReplayManager* replay = IngameReplayManager::GetInstance();
+    replay->SetReplayPlaying(true);
+    replay->FileOpen(list->value());
+}
+
+void IngameOnlyOneScene::OnToggleReplaySave(bool on) {
+    IngameReplayManager::GetInstance()->SetSaveingReplayState(on);
+}
+
+float IngameOnlyOneScene::SliderForTime(float time) const {
+    const float range = _maxReplayTime - _startReplayTime;
+    return range > 0.0f ? (time - _startReplayTime) / range : 0.0f;
+}
+
+void IngameOnlyOneScene::OnReplayTime(float value) {
+    _curReplayTime = _startReplayTime + value * (_maxReplayTime - _startReplayTime);
+    if (_followingStep) return;
+    IngameReplayManager::GetInstance()->SelectReplayTime(_curReplayTime);
+}
+
+void IngameOnlyOneScene::SeekReplayTime(float time) {
+    IngameReplayManager::GetInstance()->SelectReplayTime(time);
+    FollowSlider(time);
+}
+
+void IngameOnlyOneScene::FollowSlider(float time) {
+    // A step shows its own snapshot: the slider follows without choosing again by a time that
+    // the division may have rounded below the snapshot's own.
+    _followingStep = true;
+    if (engine::ui::Slider* slider = _sliderReplay.get()) slider->SetValue(SliderForTime(time));
+    _followingStep = false;
+    _curReplayTime = time;
+}
+
+void IngameOnlyOneScene::OnClickReplayNext() {
+    IngameReplayManager* replay = IngameReplayManager::GetInstance();
+    replay->NextReplayIndex(true);
+    FollowSlider(replay->GetCurTime());
+}
+
+void IngameOnlyOneScene::OnClickReplayBack() {
+    IngameReplayManager* replay = IngameReplayManager::GetInstance();
+    replay->BackReplayIndex(true);
+    FollowSlider(replay->GetCurTime());
+}
+
+void IngameOnlyOneScene::OnReplayStart() {
+    // A held handle stops the play-through, even one that has reached its end.
+    if (_replayHeld) {
+        if (_replayCoroutine.IsRunning()) StopCoroutine(_replayCoroutine);
+        _replayCoroutine = {};
+        _replayHeld = false;
+        return;
+    }
+    _curReplayTime = _startReplayTime;
+    _replayHeld = true;
+    _replayCoroutine = StartCoroutine(ReplayPlayRoutine());
+}
+
+engine::Routine IngameOnlyOneScene::ReplayPlayRoutine() {
+    while (_curReplayTime < _maxReplayTime) {
+        _curReplayTime = std::min(_maxReplayTime, _curReplayTime + engine::Time::deltaTime());
+        if (engine::ui::Slider* slider = _sliderReplay.get()) slider->SetValue(SliderForTime(_curReplayTime));
+        co_await engine::WaitFrame{};
+    }
+}
+
+void IngameOnlyOneScene::StartReplayState() {
+    const std::vector<ReplayDataGroup>& read = IngameReplayManager::GetInstance()->GetReadData();
+    _startReplayTime = read.empty() ? 0.0f : read.front()._time;
+    _maxReplayTime = read.empty() ? 0.0f : read.back()._time;
+    _curReplayTime = 0.0f;
+    if (engine::ui::Slider* slider = _sliderReplay.get()) slider->SetValue(0.0f);
 }

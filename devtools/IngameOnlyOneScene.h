@@ -12,7 +12,8 @@
 
 namespace engine::ui {
 class PopupList;
-}
+class Slider;
+}  // namespace engine::ui
 
 // The control panel of the single-stage test scene ("IngameSceneTest"), the object
 // "PanelOnlyOneScene": a developer picks a stage data file (the packaged one, a map name on the
@@ -61,6 +62,32 @@ public:
     void OnClickCh3();
     void OnClickCh4();
     void OnCreateRandomBlock();
+    // ---- The replay group ----
+    // Switches between the menu and the replay group (refilling its list of saved files).
+    void OnClickReplayUI();
+    // The replay list's choice: opens that file.
+    void OnReplayChange();
+    // "CheckboxReplay": the replay tool's recording flag.
+    void OnToggleReplaySave(bool on);
+    // The slider moved (by hand or set): the replay shows start + value x (max - start).
+    void OnReplayTime(float value);
+    // Shows the snapshot for a time (as the slider at that time would) and moves the slider there.
+    void SeekReplayTime(float time);
+    void OnClickReplayNext();
+    void OnClickReplayBack();
+    // "BtnReplayPlay": stops a held play-through, else starts one from the start time.
+    void OnReplayStart();
+    // The replayed board is up: the range is the first to the last snapshot's time, the
+    // position and the slider 0.
+    void StartReplayState();
+    // The slider's value for the viewer's current snapshot: (time - start) / (max - start),
+    // 0 when the range is empty.
+    float SliderForTime(float time) const;
+    engine::ui::Slider* replaySlider() const { return _sliderReplay.get(); }
+    float startReplayTime() const { return _startReplayTime; }
+    float maxReplayTime() const { return _maxReplayTime; }
+    float curReplayTime() const { return _curReplayTime; }
+    bool replayPlayHeld() const { return _replayHeld; }
     void OnFinishScale() {}
     bool IsShowBtnStart() const;
     // The spiral of 56 points from start.
@@ -86,6 +113,8 @@ private:
     void ResetBoardIfStarted();
     void Bind(const char* button, void (IngameOnlyOneScene::*handler)());
     engine::Routine RandomBlockRoutine();
+    engine::Routine ReplayPlayRoutine();
+    void FollowSlider(float time);
     void SprayOnce();
     bool IsStartBlocked() const;
 
@@ -101,6 +130,16 @@ private:
     engine::Ref<engine::ui::PopupList> _popupList;
     engine::Ref<engine::GameObject> _gameMenuObjects;
     engine::Ref<engine::GameObject> _btnStart;
+    engine::Ref<engine::GameObject> _trmReplay;
+    engine::Ref<engine::ui::PopupList> _popupListReplay;
+    engine::Ref<engine::ui::Slider> _sliderReplay;
+    float _startReplayTime = 0.0f;
+    float _maxReplayTime = 0.0f;
+    float _curReplayTime = 0.0f;
+    engine::RoutineHandle _replayCoroutine;
+    // A play-through was started and not yet stopped by the button (even when it has ended).
+    bool _replayHeld = false;
+    bool _followingStep = false;
     bool _bInit = false;
     int _crownIndex = -1;
     bool _sprayRunning = false;

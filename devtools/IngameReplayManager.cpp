@@ -9,10 +9,22 @@
 #include <iterator>
 #include <system_error>
 
+#include "board/IngameMidNode.h"
+#include "board/IngameScene.h"
+#include "board/PhaseState.h"
+#include "board/StageManager.h"
+#include "devtools/IngameOnlyOneScene.h"
+#include "devtools/StageRunner.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
+#include "ingame_ui/IngameFrontNode.h"
+#include "pieces/Candy.h"
+#include "pieces/PieceFactory.h"
+
+constexpr float kReplayStartDelay = 2.0f;
 
 namespace {
 
@@ -99,8 +111,11 @@ std::string IngameReplayManager::PlainPart(std::string_view text) {
 void IngameReplayManager::Reset() {
     _writeReplayIndex = 0;
     _playIndex = 0;
+    _lstReplayCandy.clear();
     _lstReadData.clear();
+    _generateDataVec.clear();
     _backData = {};
+    _replayStarted = false;
 }
 
 void IngameReplayManager::Take(ReplayFile file) {
@@ -130,7 +145,132 @@ bool IngameReplayManager::OpenPath(const std::filesystem::path& path) {
         return false;
     }
     Take(ReadReplayFile(*bytes));
+    // The test panel loads the file's map and starts the stage once its file is in.
+    if (IngameOnlyOneScene* panel = IngameOnlyOneScene::Current()) {
+        panel->SetStageNumber(_stageNum);
+        if (engine::ui::Label* id = panel->userIdLabel()) id->SetText(_localDataID);
+        panel->OnClickUserID();
+        StartCoroutine(DelayedStart());
+    }
     return true;
+}
+
+engine::Routine IngameReplayManager::DelayedStart() {
+    IngameOnlyOneScene* panel = IngameOnlyOneScene::Current();
+    const engine::Ref<IngameOnlyOneScene> held(panel);
+    while (held.get() && !held.get()->IsShowBtnStart())
+        co_await engine::WaitFrame{};
+    if (!held.get()) co_return;
+    co_await engine::WaitSeconds{kReplayStartDelay};
+    _generateDataVec.clear();
+    if (!_lstReadData.empty()) {
+        for (const auto& [key, piece] : _lstReadData.front()._save) {
+            GenerateCandyData entry;
+            entry.candyType = piece._candyType;
+            entry.colorType = static_cast<ColorType>(piece._colorType);
+            entry.row = piece._row;
+            entry.column = piece._column;
+            entry.iceCount = piece._ice;
+            entry.lstNewData = piece._newData;
+            _generateDataVec.push_back(std::move(entry));
+        }
+    }
+    if (IngameOnlyOneScene* start = held.get()) start->OnClickStart();
+    IngameScene* scene = engine::World::Current().FindObjectOfType<IngameScene>();
+    IngameFrontNode* hud = scene ? scene->GetFrontNode() : nullptr;
+    if (hud) hud->gameObject()->SetActive(false);
+    for (;;) {
+        const StageManager* manager = StageManager::PeekInstance();
+        if (manager && manager->GetCurPhaseState()) break;
+        co_await engine::WaitFrame{};
+    }
+    if (hud) hud->gameObject()->SetActive(true);
+    _replayStarted = true;
+    if (IngameOnlyOneScene* range = held.get()) range->StartReplayState();
+}
+
+void IngameReplayManager::UpdateReplay(const ReplayDataGroup& snapshot) {
+    StageManager* manager = StageManager::PeekInstance();
+    PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (!phase) return;
+    std::vector<engine::Ref<Candy>> pieces;
+    for (int column = 0; column < phase->GetCandyColumnCount(); ++column)
+        for (int row = 0; row < phase->GetCandyRowCount(); ++row)
+            if (Candy* candy = phase->GetCandy(row, column)) pieces.emplace_back(candy);
+    for (const engine::Ref<Candy>& made : _lstReplayCandy)
+        if (made.get() && std::find(pieces.begin(), pieces.end(), made) == pieces.end())
+            pieces.push_back(made);
+
+    std::vector<int> noted;
+    std::vector<engine::Ref<Candy>> aside;
+    for (const engine::Ref<Candy>& ref : pieces) {
+        Candy* candy = ref.get();
+        if (!candy) continue;
+        const auto entry = snapshot._save.find(candy->GetReplayInde());
+        if (entry == snapshot._save.end()) {
+            aside.push_back(ref);
+            continue;
+        }
+        entry->second.OutputData(*candy);
+        noted.push_back(entry->first);
+        if (candy->GetIceCount() < entry->second._ice)
+            candy->IncreaseIce(std::min(entry->second._ice, 2) - candy->GetIceCount());
+        else if (candy->GetIceCount() > entry->second._ice)
+            candy->ReduceIce(true);
+    }
+    IngameMidNode* node = phase->GetIngameMidNode();
+    engine::GameObject* container = node ? node->GetCandyContainer() : nullptr;
+    for (const auto& [key, piece] : snapshot._save) {
+        if (std::find(noted.begin(), noted.end(), key) != noted.end()) continue;
+        Candy* candy = PieceFactory::TakeCandy(piece._candyType);
+        if (!candy) continue;
+        engine::GameObject* object = candy->gameObject();
+        object->SetActive(false);
+        object->SetActive(true);
+        candy->SetPhaseStateIndex(phase->GetIndex());
+        if (container) object->SetParent(container, true);
+        GenerateCandyData entry;
+        entry.candyType = piece._candyType;
+        entry.colorType = static_cast<ColorType>(piece._colorType);
+        entry.row = piece._row;
+        entry.column = piece._column;
+        entry.iceCount = piece._ice;
+        entry.lstNewData = piece._newData;
+        candy->SetCandyData(entry);
+        candy->SetRow(piece._row);
+        candy->SetColumn(piece._column);
+        candy->SetIndex(piece._candyIndex);
+        candy->SetReplayIndex(key);
+        piece.OutputData(*candy);
+        _lstReplayCandy.emplace_back(candy);
+    }
+    for (const engine::Ref<Candy>& ref : aside) {
+        Candy* candy = ref.get();
+        if (!candy) continue;
+        std::erase(_lstReplayCandy, ref);
+        engine::DestroyImmediate(candy->gameObject());
+    }
+}
+
+void IngameReplayManager::ShowCurrent() {
+    if (_playIndex >= 0 && _playIndex < static_cast<int>(_lstReadData.size()))
+        UpdateReplay(_lstReadData[static_cast<size_t>(_playIndex)]);
+}
+
+ReplayDataGroup IngameReplayManager::CaptureBoard() {
+    ReplayDataGroup snapshot;
+    const StageManager* manager = StageManager::PeekInstance();
+    const PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
+    if (!phase) return snapshot;
+    for (int column = 0; column < phase->GetCandyColumnCount(); ++column)
+        for (int row = 0; row < phase->GetCandyRowCount(); ++row) {
+            const Candy* candy = phase->GetCandy(row, column);
+            if (!candy || snapshot._save.count(candy->GetReplayInde())) continue;
+            ReplayData piece;
+            piece.InputData(*candy);
+            snapshot._save.emplace(candy->GetReplayInde(), std::move(piece));
+        }
+    return snapshot;
 }
 
 int IngameReplayManager::IndexForTime(float time) const {
@@ -148,18 +288,25 @@ int IngameReplayManager::IndexForTime(float time) const {
 }
 
 bool IngameReplayManager::SelectReplayTime(float time) {
+    const StageManager* manager = StageManager::PeekInstance();
+    if (!manager || !manager->GetCurPhaseState()) return false;
     const int index = IndexForTime(time);
     if (index < 0) return false;
     _playIndex = index;
+    ShowCurrent();
     return true;
 }
 
-void IngameReplayManager::NextReplayIndex(bool) {
-    if (_playIndex + 1 < static_cast<int>(_lstReadData.size())) ++_playIndex;
+void IngameReplayManager::NextReplayIndex(bool show) {
+    if (_playIndex + 1 >= static_cast<int>(_lstReadData.size())) return;
+    ++_playIndex;
+    if (show) ShowCurrent();
 }
 
-void IngameReplayManager::BackReplayIndex(bool) {
-    if (_playIndex - 1 >= 0 && _playIndex - 1 < static_cast<int>(_lstReadData.size())) --_playIndex;
+void IngameReplayManager::BackReplayIndex(bool show) {
+    if (_playIndex - 1 < 0 || _playIndex - 1 >= static_cast<int>(_lstReadData.size())) return;
+    --_playIndex;
+    if (show) ShowCurrent();
 }
 
 float IngameReplayManager::GetCurTime() const {
@@ -184,9 +331,11 @@ void IngameReplayManager::FileInit() {
     std::snprintf(stamp, sizeof stamp, "%02d월 %02d일 %02d시 %02d분 %02d초", local.tm_mon + 1, local.tm_mday,
                   local.tm_hour, local.tm_min, local.tm_sec);
     const std::string name = "log " + PlainPart(userId) + "_" + PlainPart(stage) + " " + stamp + ".txt";
-    std::error_code error;
-    std::filesystem::create_directories(ReplayFolder(), error);
+    // The folder is made by the first snapshot written, so a run that records nothing leaves
+    // no empty folder behind.
     _strLogPaht = (ReplayFolder() / name).string();
+    _writeReplayIndex = 0;
+    _backData = {};
     engine::Log::Debug("cLog.Init() *******************************************");
 }
 
@@ -196,6 +345,7 @@ bool IngameReplayManager::FileWrite(ReplayDataGroup snapshot, std::string_view u
     snapshot._replayIndex = _writeReplayIndex;
     _backData = snapshot;
     std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(_strLogPaht).parent_path(), error);
     const bool fresh = !std::filesystem::exists(_strLogPaht, error);
     std::ofstream out(_strLogPaht, std::ios::binary | std::ios::app);
     if (!out) {
@@ -212,4 +362,21 @@ bool IngameReplayManager::FileWrite(ReplayDataGroup snapshot, std::string_view u
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ++_writeReplayIndex;
     return static_cast<bool>(out);
+}
+
+void IngameReplayManager::Update() {
+    // Recording: each time the board turns idle its pieces go to the writer.
+    if (!_replaySaveingState || _replayPlaying) {
+        _wasIdle = false;
+        return;
+    }
+    StageManager* manager = StageManager::PeekInstance();
+    const bool idle = manager && manager->GetCurPhaseState() && StageRunner::IsBoardIdle(false);
+    if (idle && !_wasIdle) {
+        std::string userId;
+        if (const IngameOnlyOneScene* panel = IngameOnlyOneScene::Current())
+            if (const engine::ui::Label* id = panel->userIdLabel()) userId = id->text();
+        FileWrite(CaptureBoard(), userId, manager->GetSavedSendSequenceNum() + 1);
+    }
+    _wasIdle = idle;
 }

@@ -6,8 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "board/GenerateCandyData.h"
 #include "core/cSingletonDestroyObject.h"
 #include "devtools/ReplayDataGroup.h"
+#include "engine/scene/Routine.h"
+
+class Candy;
 
 // The board-snapshot replay tool of the single-stage test scene. A replay file holds the user id
 // (int16 length, UTF-8), the stage's order number (int32) and then snapshots, each as its int32
@@ -38,8 +42,10 @@ public:
     bool _replayPlaying = false;
     bool _replaySaveingState = false;
     int _playIndex = 0;
+    std::vector<engine::Ref<Candy>> _lstReplayCandy;
     std::vector<ReplayDataGroup> _lstReadData;
     ReplayDataGroup _backData;
+    std::vector<GenerateCandyData> _generateDataVec;
 
     // The replay folder under the data folder.
     static std::filesystem::path ReplayFolder();
@@ -50,16 +56,30 @@ public:
     static std::string PlainPart(std::string_view text);
 
     // Opens a file of the replay folder by its listed name; false (the lists cleared) when the
-    // name is not listed or the file cannot be read.
+    // name is not listed or the file cannot be read. With the test panel in the scene its labels
+    // take the file's stage number and user id, it loads that map, and once its start button
+    // shows the stage starts with the first snapshot's pieces (DelayedStart).
     bool FileOpen(const std::string& name);
-    // Opens a file by its path (the command line's); false when it cannot be read.
+    // Opens a file by its path (the command line's), then as FileOpen; false when it cannot be
+    // read.
     bool OpenPath(const std::filesystem::path& path);
+    // Whether the delayed start has built the replayed board and handed the range to the panel.
+    bool replayStarted() const { return _replayStarted; }
     // The snapshot for a time: the last whose time is t or less, -1 for none (fewer than two
     // snapshots, a time before the first, or past the last without equalling a snapshot's time).
     int IndexForTime(float time) const;
-    // Makes the snapshot for a time current; false when none is chosen.
+    // Makes the snapshot for a time current and shows it; false when none is chosen (or no
+    // board is up).
     bool SelectReplayTime(float time);
-    // One snapshot forward or back, when the new index is inside the list.
+    // Puts the current phase's pieces where the snapshot has them: pieces it holds move to its
+    // position and drawing order and take its ice, missing ones are made from the pool in their
+    // recorded cell, and pieces it does not hold are destroyed (their cells then count as empty).
+    void UpdateReplay(const ReplayDataGroup& snapshot);
+    // The first snapshot as generation records: a phase being set up while a replay plays takes
+    // these instead of its own fixed generation data.
+    const std::vector<GenerateCandyData>& GetGenerateCandyData() const { return _generateDataVec; }
+    // One snapshot forward or back, when the new index is inside the list; with show, it is
+    // shown.
     void NextReplayIndex(bool show);
     void BackReplayIndex(bool show);
     // The time of the current snapshot (0 outside the list).
@@ -70,16 +90,29 @@ public:
     void SetSaveingReplayState(bool saving) { _replaySaveingState = saving; }
     bool IsSaveingReplayState() const { return _replaySaveingState; }
 
+    // While recording (the panel's "CheckboxReplay", --replay-save), hands the board to the
+    // writer each time it turns idle.
+    void Update() override;
+    // The path of the file the writer appends to.
+    const std::string& logPath() const { return _strLogPaht; }
+
     // Prepares the file the writer appends to: "log {id}_{stage} MM월 DD일 HH시 mm분 ss초.txt" in
-    // the replay folder (made when missing), from the test panel's labels.
+    // the replay folder (made by the first write), from the test panel's labels.
     void FileInit();
     // Appends a snapshot unless it equals the last one written (or only adds pieces to it): its
     // time from the world clock, its running number; a new file starts with the user id and the
     // stage number. False when nothing was written.
     bool FileWrite(ReplayDataGroup snapshot, std::string_view userId, int stageNum);
 
+    // The snapshot of the board's pieces and flying copies now (what the writer records).
+    static ReplayDataGroup CaptureBoard();
+
 private:
+    engine::Routine DelayedStart();
+    void ShowCurrent();
     static void AppendSnapshot(DataReader& writer, const ReplayDataGroup& snapshot);
     void Reset();
     void Take(ReplayFile file);
+    bool _replayStarted = false;
+    bool _wasIdle = false;
 };

@@ -26,6 +26,8 @@
 #include "core/TutorialData.h"
 #include "devtools/AutoPlayRun.h"
 #include "devtools/DebugManager.h"
+#include "devtools/IngameReplayManager.h"
+#include "devtools/UITestInGame.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
@@ -42,6 +44,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/PressScript.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiDump.h"
 #include "ingame_ui/CatNode.h"
@@ -315,6 +318,17 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
         }
     }
     options.login = commandLine.Has("login");
+    options.replaySave = commandLine.Has("replay-save");
+    if (commandLine.Has("press")) {
+        std::string error;
+        std::optional<std::vector<std::string>> presses =
+            engine::ui::PressScript::Parse(commandLine.Value("press").value_or(""), error);
+        if (!presses) {
+            err << "--press: " << error << "\n";
+            return 2;
+        }
+        options.presses = std::move(*presses);
+    }
     if (commandLine.Has("skip-scoring")) {
         const std::optional<int> skip = IntFlag(commandLine, "skip-scoring", 0, err);
         if (!skip || *skip < 1) {
@@ -366,6 +380,10 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
                     << "\n";
                 if (runner.timedOut()) break;
             }
+            if (!runner.timedOut() && !options.presses.empty() && !runner.PlayPresses()) {
+                err << runner.error() << "\n";
+                code = 1;
+            }
             // The picture comes once the taps are played and the board has settled, and not
             // before the frames asked for.
             if (!runner.timedOut() && !shot.empty() && runner.WaitIdle() && commandLine.Has("frames"))
@@ -395,6 +413,30 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
 }
 
 // ---- In-process use ----
+
+bool StageRunner::PlayPresses() {
+    engine::ui::PressScript script(_options.presses);
+    script.Install(*_world);
+    script.SetReadyCheck([] {
+        const SceneManager* scenes = SceneManager::PeekInstance();
+        return engine::net::HttpClient::Global().PendingCount() == 0 && (!scenes || scenes->IsIdle());
+    });
+    for (int frame = 0; frame < _options.frameBound && !script.done(); ++frame) {
+        WaitForRequests();
+        if (!Step()) break;
+    }
+    // The last press's request is answered before the run goes on.
+    for (int frame = 0; frame < _options.frameBound && engine::net::HttpClient::Global().PendingCount() > 0;
+         ++frame) {
+        WaitForRequests();
+        if (!Step()) break;
+    }
+    if (script.done()) return true;
+    _error = "--press: '" + script.waitingFor() + "' was never visible and touchable (" +
+             std::to_string(script.pressed()) + " of " + std::to_string(script.entries().size()) +
+             " pressed)";
+    return false;
+}
 
 StageRunner::StageRunner(Options options) : _options(std::move(options)) {}
 
@@ -495,6 +537,9 @@ bool StageRunner::Start() {
     }
     // Logged in, the stage plays as the game plays it (same seed): no free boosters or continues.
     if (_options.login) DebugManager::_OnlyOneSceneIngame = false;
+    // Recording, as the test panel's "CheckboxReplay" does.
+    if (_options.replaySave) IngameReplayManager::GetInstance()->SetSaveingReplayState(true);
+    if (!_options.presses.empty()) UITestInGame::Build(view->gameObject()->parent());
     return true;
 }
 
@@ -1052,6 +1097,9 @@ nlohmann::json StageRunner::Result() {
         result["stars"] = report.stars;
     }
     result["continues"] = _continues;
+    if (_options.replaySave)
+        if (const IngameReplayManager* replay = IngameReplayManager::PeekInstance())
+            result["replayFile"] = replay->logPath();
     return result;
 }
 

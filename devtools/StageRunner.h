@@ -88,6 +88,11 @@ public:
         // Log in to the configured server and start the stage with ToS_PLAY_GAME: the run leaves
         // the developer single-stage mode, and continues and the finish report go to the server.
         bool login = false;
+        // Record the board into a replay file each time it turns idle (--replay-save).
+        bool replaySave = false;
+        // Widgets pressed after the taps (--press); the finish-report test buttons
+        // ("UITestInGame") stand beside the in-game view when any are given.
+        std::vector<std::string> presses;
     };
     // One entry of --taps: a tap on a cell ("r,c"), or a booster ("B<t>", then ":<k>" a colour
     // of the brush's picker, "@r,c" a tap on the use panel, "+" a buy from the purchase popup).
@@ -137,6 +142,9 @@ public:
     // Queues a touch at the cell's screen position without waiting; false (nothing queued) when
     // the board is not playing or the cell holds no piece.
     bool PressCell(int row, int column);
+    // Presses each widget of Options::presses once it is visible and touchable and no request
+    // is on its way; false (what it waited for in error()) when one never was within the bound.
+    bool PlayPresses();
     // The end of the run: waits for the board and gives the result record.
     nlohmann::json Result();
     // What still keeps the board busy.

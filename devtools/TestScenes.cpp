@@ -5,9 +5,11 @@
 #include "devtools/DebugManager.h"
 #include "devtools/DeveloperRunGate.h"
 #include "devtools/IngameOnlyOneScene.h"
+#include "devtools/UITestInGame.h"
 #include "engine/io/CommandLine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UIRoot.h"
 #include "ui/UIManager.h"
 
 std::string TestScenes::Requested(const engine::io::CommandLine& commandLine) {
@@ -24,5 +26,18 @@ void TestScenes::Register(engine::World& world) {
         IngameScene* scene = IngameScene::BuildScene();
         UIManager::GetInstance();
         IngameOnlyOneScene::Build(scene->gameObject()->parent());
+        // The finish-report test buttons beside the in-game view.
+        UITestInGame::Build(scene->gameObject()->parent());
+    });
+    // The test lobby: the stage-number field and its button over an empty screen.
+    world.RegisterScene(testLobbyScene::kSceneName, [](engine::Scene&) {
+        engine::GameObject* root = engine::World::Current().FindObject("UI Root");
+        if (!root) {
+            root = engine::GameObject::Create("UI Root");
+            root->AddComponent<engine::ui::UIRoot>();
+        }
+        engine::GameObject* camera = root->Find("Camera");
+        if (!camera) camera = engine::GameObject::Create("Camera", root);
+        testLobbyScene::Build(camera);
     });
 }

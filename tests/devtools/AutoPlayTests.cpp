@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "popups/StartPopup.h"
 #include "tests/devtools/HandMadeStage.h"
 #include "tests/devtools/RunnerCli.h"
+#include "tests/support/TempFolder.h"
+#include "tools/stagetool/StageTool.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -177,6 +180,30 @@ TEST(AutoPlayRun, FifteenStagesPlayTheSameTwice) {
     EXPECT_EQ(summary["won"], wins);
     EXPECT_GT(wins, 0);
     EXPECT_EQ(DebugManager::IsAutoPlay(), false) << "the run's switches end with it";
+}
+
+// A cat that can walk is tapped, and its walk wins the stage (the chapter-5 cat stage, packed
+// alone as stage 114).
+TEST(AutoPlayRun, AWalkingCatIsTappedAndWinsItsStage) {
+    const testsupport::TempFolder folder("autoplay_cat");
+    const std::string file =
+        StageTool::PackChapterAlone(std::filesystem::path(STAGE_SOURCE_DIR), "chapter5.json", folder.Path());
+    ASSERT_FALSE(file.empty());
+    int code = -1;
+    const std::string out = RunCli(
+        {"--test-stage", "114", "--stage-file", file, "--autoplay", "--seed", "7", "--log-level", "off"},
+        code);
+    ASSERT_EQ(code, 0) << out;
+    bool catTapped = false;
+    std::vector<nlohmann::json> finishes;
+    for (const nlohmann::json& line : Lines(out)) {
+        if (line.contains("tap") && line["rule"] == "cat") catTapped = true;
+        if (line.contains("finish")) finishes.push_back(line["finish"]);
+    }
+    EXPECT_TRUE(catTapped) << out.substr(0, 2000);
+    ASSERT_FALSE(finishes.empty());
+    EXPECT_TRUE(finishes.back()["success"].get<bool>()) << finishes.back().dump();
+    EXPECT_EQ(finishes.back()["how"], "popup") << "played out, not declared";
 }
 
 TEST(AutoPlayRun, BadPlansAreRefused) {

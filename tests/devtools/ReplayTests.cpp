@@ -79,9 +79,11 @@ TEST_F(ReplayTest, TimesAndStepsChooseTheSnapshot) {
     for (const Case c :
          {Case{4.5f, 1}, Case{6.0f, 1}, Case{7.25f, 2}, Case{9.0f, -1}, Case{2.0f, -1}, Case{3.0f, 0}})
         EXPECT_EQ(replay->IndexForTime(c.time), c.index) << c.time;
-    ASSERT_TRUE(replay->SelectReplayTime(7.25f));
-    EXPECT_FALSE(replay->SelectReplayTime(9.0f));
-    EXPECT_EQ(replay->_playIndex, 2) << "nothing new at 9.0";
+    EXPECT_FALSE(replay->SelectReplayTime(7.25f)) << "no board to show it on";
+    EXPECT_EQ(replay->_playIndex, 0);
+    for (int step = 0; step < 3; ++step)
+        replay->NextReplayIndex(false);
+    EXPECT_EQ(replay->_playIndex, 2) << "the steps stay inside the list";
     replay->BackReplayIndex(false);
     replay->BackReplayIndex(false);
     EXPECT_EQ(replay->_playIndex, 0);
