@@ -261,6 +261,22 @@ int GameEntry(int argc, const char* const* argv) {
         GameOptions::PrintUsage();
         return 2;
     }
+    // Every run lays out for the screen it is given; the screen before it comes back at the end.
+    struct ScreenRestore {
+        int width = engine::Screen::width();
+        int height = engine::Screen::height();
+        ~ScreenRestore() { engine::Screen::SetSize(width, height); }
+    } screenRestore;
+    if (commandLine.Has("screen")) {
+        const std::optional<std::pair<int, int>> screen =
+            GameOptions::ParseScreen(commandLine.Value("screen").value_or(""));
+        if (!screen) {
+            std::cerr << "game: --screen needs WxH, whole pixels from 64 to 8192 (720x1280)\n";
+            GameOptions::PrintUsage();
+            return 2;
+        }
+        engine::Screen::SetSize(screen->first, screen->second);
+    }
     // The single-stage runner plays one stage instead of the game.
     if (StageRunner::Wants(commandLine)) {
         if (!engine::io::ApplyStandardOverrides(commandLine, engine::io::Settings::Global())) return 2;

@@ -1,5 +1,6 @@
 #include "app/GameOptions.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace GameOptions {
@@ -13,6 +14,7 @@ std::span<const FlagSpec> Flags() {
         // The game run.
         {"window", FlagKind::Switch},
         {"window-scale", FlagKind::Value},
+        {"screen", FlagKind::Value},
         {"screenshot", FlagKind::Value},
         {"dump-ui", FlagKind::Switch},
         {"dump-pools", FlagKind::Switch},
@@ -68,6 +70,23 @@ std::optional<std::string> Check(const engine::io::CommandLine& commandLine) {
     return engine::io::CheckFlags(commandLine, {engine::io::StandardFlags(), Flags()});
 }
 
+std::optional<std::pair<int, int>> ParseScreen(std::string_view text) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    auto number = [](std::string_view part) -> std::optional<int> {
+        int value = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || value < 64 ||
+            value > 8192)
+            return std::nullopt;
+        return value;
+    };
+    const std::optional<int> width = number(text.substr(0, x));
+    const std::optional<int> height = number(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return std::pair<int, int>{*width, *height};
+}
+
 void PrintUsage() {
     std::fputs(
         "usage: game [--headless | --window] [--frames N] [--settings FILE] [--assets DIR] [--data-dir DIR]\n"
@@ -79,7 +98,8 @@ void PrintUsage() {
         "as\n"
         "                            --dump-ui and \"ui.click\" print them) through the touch input once\n"
         "                            it is visible and touchable, in order; exits 1 when one never was\n"
-        "            [--window-scale S]  window size as a share of 720 x 1280 (default 0.6)\n"
+        "            [--window-scale S]  window size as a share of the screen (default 0.6)\n"
+        "            [--screen WxH]  the screen in pixels (default 720x1280), for every run\n"
         "            [--pause-at F --resume-after S]  headless: the app goes to the background at frame F\n"
         "                                             and comes back S device seconds later\n"
         "            [--screenshot FILE]  writes the picture as PNG after the frames (default 150);\n"
@@ -99,8 +119,13 @@ void PrintUsage() {
         "            Lobby: [--layout F] world-map layout file, [--stage-file F], [--finish N[-M]:S "
         "[--next]]\n"
         "            stages N to M finished with S stars (0-3) before the lobby loads (--next: the player\n"
-        "            asked for the next stage), [--touches \"tap x,y;drag x1,y1,x2,y2,frames;wait n;back\"]\n"
-        "            raw touches in screen pixels (origin bottom-left); it runs until the map rests;\n"
+        "            asked for the next stage), [--touches \"tap x,y;drag x1,y1,x2,y2,frames;hold "
+        "x,y,frames;\n"
+        "            press PATH;wait n;back\"]  raw touches in screen pixels (origin bottom-left; hold: "
+        "held\n"
+        "            still for the frames; press: a tap on the widget PATH once it shows); it runs until "
+        "the\n"
+        "            map rests;\n"
         "            [--login]  logs in first (as game --login) and plays the --finish stages on the server\n"
         "       game --headless --popup NAME [--popup-data FILE] [--apply-replies DIR | --login] "
         "[--dump-state]\n"

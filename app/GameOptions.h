@@ -3,6 +3,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/io/CommandLine.h"
 
@@ -15,6 +17,9 @@ std::span<const engine::io::FlagSpec> Flags();
 
 // The first problem with the command line (unknown option, missing value, stray argument).
 std::optional<std::string> Check(const engine::io::CommandLine& commandLine);
+
+// The screen of --screen WxH (whole pixels, each 64 to 8192); nullopt when malformed.
+std::optional<std::pair<int, int>> ParseScreen(std::string_view text);
 
 // The usage text of `game --help`.
 void PrintUsage();

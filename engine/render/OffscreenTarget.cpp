@@ -4,6 +4,7 @@
 
 #include "engine/io/Log.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/scene/World.h"
 
 namespace engine::render {
 
@@ -42,8 +43,8 @@ bool OffscreenTarget::WriteWorldPicture(World& world, const std::filesystem::pat
     SdlCanvas::Options options;
     options.scale = scale;
     options.artFolder = artFolder;
-    OffscreenTarget target(static_cast<int>(kDesignScreenWidth * scale),
-                           static_cast<int>(kDesignScreenHeight * scale), options);
+    OffscreenTarget target(static_cast<int>(static_cast<float>(Screen::width()) * scale),
+                           static_cast<int>(static_cast<float>(Screen::height()) * scale), options);
     target.Draw(RenderList::Build(world));
     return target.SavePng(file);
 }

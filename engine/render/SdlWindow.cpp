@@ -79,15 +79,18 @@ bool SdlWindow::Open(const Options& options) {
         return false;
     }
     float scale = options.scale > 0.0f && std::isfinite(options.scale) ? options.scale : kDefaultWindowScale;
+    // The window shows the screen the run was given (the design screen unless set).
+    screenWidth_ = std::max(1, Screen::width());
+    screenHeight_ = std::max(1, Screen::height());
     // Scaled down to fit the display when the asked size would not.
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const float fit = std::min(static_cast<float>(usable.w) / kDesignScreenWidth,
-                                   static_cast<float>(usable.h) / kDesignScreenHeight);
+        const float fit = std::min(static_cast<float>(usable.w) / static_cast<float>(screenWidth_),
+                                   static_cast<float>(usable.h) / static_cast<float>(screenHeight_));
         if (scale > fit) scale = fit;
     }
-    width_ = std::max(1, static_cast<int>(std::lround(kDesignScreenWidth * scale)));
-    height_ = std::max(1, static_cast<int>(std::lround(kDesignScreenHeight * scale)));
+    width_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth_) * scale)));
+    height_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight_) * scale)));
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
                                height_, SDL_WINDOW_SHOWN);
     if (!window_) {
@@ -106,17 +109,19 @@ bool SdlWindow::Open(const Options& options) {
     }
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     SdlCanvas::Options canvasOptions;
-    canvasOptions.scale = static_cast<float>(width_) / kDesignScreenWidth;
+    canvasOptions.scale = static_cast<float>(width_) / static_cast<float>(screenWidth_);
     canvasOptions.artFolder = options.artFolder;
     canvas_ = std::make_unique<SdlCanvas>(renderer_, canvasOptions);
-    Screen::SetSize(kDesignScreenWidth, kDesignScreenHeight);
+    Screen::SetSize(screenWidth_, screenHeight_);
     Log::Info("window: ", width_, "x", height_, " (scale ", canvasOptions.scale, ")",
               vsync_ ? ", vertical sync" : "");
     return true;
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
-    auto toScreen = [this](float x, float y) { return WindowToScreen({x, y}, width_, height_); };
+    auto toScreen = [this](float x, float y) {
+        return WindowToScreen({x, y}, width_, height_, screenWidth_, screenHeight_);
+    };
     switch (event.type) {
         case SDL_QUIT:
             closeRequested_ = true;
@@ -224,7 +229,7 @@ bool SdlWindow::StepFrame(World& world) {
 
 void SdlWindow::PostClick(Vector2 screenPoint) {
     if (!isOpen()) return;
-    const Vector2 at = ScreenToWindow(screenPoint, width_, height_);
+    const Vector2 at = ScreenToWindow(screenPoint, width_, height_, screenWidth_, screenHeight_);
     SDL_Event down = LeftButtonEvent(SDL_MOUSEBUTTONDOWN, at);
     SDL_PushEvent(&down);
     pendingRelease_ = true;

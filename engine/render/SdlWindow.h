@@ -37,7 +37,8 @@ Vector2 ScreenToWindow(Vector2 screenPoint, int windowWidth, int windowHeight,
 // The desktop window: one window showing the design screen scaled, the frame loop at the
 // world's target frame rate (vertical sync when the world's vSyncCount asks for it), the
 // render list drawn each frame, mouse and touch as engine::ui::Input touches, Escape as the back
-// key, closing the window as quit. Sets engine::Screen to the design size while open.
+// key, closing the window as quit. Shows engine::Screen as it is when the window opens (the
+// design size unless a run set another).
 class SdlWindow {
 public:
     struct Options {
@@ -100,6 +101,9 @@ private:
     std::string error_;
     int width_ = 0;
     int height_ = 0;
+    // The screen (engine::Screen, in pixels) the window shows, fixed when it opens.
+    int screenWidth_ = kDesignScreenWidth;
+    int screenHeight_ = kDesignScreenHeight;
     bool vsync_ = false;
     bool mouseDown_ = false;
     long long fingerId_ = -1;

@@ -6,6 +6,7 @@
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/PressScript.h"
 
 namespace engine::ui {
 
@@ -45,6 +46,10 @@ const char* KindName(TouchScript::Step::Kind kind) {
             return "wait";
         case TouchScript::Step::Kind::Back:
             return "back";
+        case TouchScript::Step::Kind::Hold:
+            return "hold";
+        case TouchScript::Step::Kind::Press:
+            return "press";
     }
     return "wait";
 }
@@ -62,8 +67,21 @@ std::optional<std::vector<TouchScript::Step>> TouchScript::Parse(std::string_vie
         const std::string_view word = entry.substr(0, space);
         const std::string_view rest =
             space == std::string_view::npos ? std::string_view() : Trim(entry.substr(space));
-        const std::optional<std::vector<float>> numbers = rest.empty() ? std::vector<float>{} : Numbers(rest);
         const std::string where = "touch " + std::to_string(index) + " (\"" + std::string(entry) + "\")";
+        if (word == "press") {
+            if (rest.empty()) {
+                error = where + ": press needs a widget path";
+                return std::nullopt;
+            }
+            Step step;
+            step.kind = Step::Kind::Press;
+            step.path = std::string(rest);
+            steps.push_back(step);
+            if (semicolon == std::string_view::npos) break;
+            list.remove_prefix(semicolon + 1);
+            continue;
+        }
+        const std::optional<std::vector<float>> numbers = rest.empty() ? std::vector<float>{} : Numbers(rest);
         if (!numbers) {
             error = where + ": needs plain numbers";
             return std::nullopt;
@@ -71,15 +89,18 @@ std::optional<std::vector<TouchScript::Step>> TouchScript::Parse(std::string_vie
         Step step;
         const std::vector<float>& n = *numbers;
         if (word == "tap" && n.size() == 2) {
-            step = {Step::Kind::Tap, {n[0], n[1]}, {n[0], n[1]}, 1};
+            step = {Step::Kind::Tap, {n[0], n[1]}, {n[0], n[1]}, 1, {}};
         } else if (word == "drag" && n.size() == 5 && n[4] >= 1.0f && n[4] <= 10000.0f &&
                    std::floor(n[4]) == n[4]) {
-            step = {Step::Kind::Drag, {n[0], n[1]}, {n[2], n[3]}, static_cast<int>(n[4])};
+            step = {Step::Kind::Drag, {n[0], n[1]}, {n[2], n[3]}, static_cast<int>(n[4]), {}};
+        } else if (word == "hold" && n.size() == 3 && n[2] >= 1.0f && n[2] <= 100000.0f &&
+                   std::floor(n[2]) == n[2]) {
+            step = {Step::Kind::Hold, {n[0], n[1]}, {n[0], n[1]}, static_cast<int>(n[2]), {}};
         } else if (word == "wait" && n.size() == 1 && n[0] >= 1.0f && n[0] <= 100000.0f &&
                    std::floor(n[0]) == n[0]) {
-            step = {Step::Kind::Wait, {}, {}, static_cast<int>(n[0])};
+            step = {Step::Kind::Wait, {}, {}, static_cast<int>(n[0]), {}};
         } else if (word == "back" && n.empty()) {
-            step = {Step::Kind::Back, {}, {}, 0};
+            step = {Step::Kind::Back, {}, {}, 0, {}};
         } else {
             error = where + ": not one of tap x,y / drag x1,y1,x2,y2,frames / wait n / back";
             return std::nullopt;
@@ -103,13 +124,34 @@ void TouchScript::Install(World& world) {
     _hook = _token.Hook(world, FramePhase::EndOfFrame, [this] { Tick(); });
 }
 
+bool TouchScript::FindPressPoint(Step& step) {
+    GameObject* object = PressScript::FindTouchable(step.path);
+    if (!object) {
+        _candidate = {};
+        return false;
+    }
+    const Vector2 point = Input::ScreenPositionOf(object);
+    // A widget still moving (a view sliding in) is pressed once it stands still.
+    if (_candidate.get() != object || _candidatePoint.x != point.x || _candidatePoint.y != point.y) {
+        _candidate = Ref<GameObject>(object);
+        _candidatePoint = point;
+        return false;
+    }
+    _candidate = {};
+    step.from = point;
+    step.to = point;
+    return true;
+}
+
 void TouchScript::Tick() {
     if (_pending > 0) {
         const Step& step = _steps[_next - 1];
         --_pending;
         ++_frameOfStep;
-        if (step.kind == Step::Kind::Tap) {
+        if (step.kind == Step::Kind::Tap || step.kind == Step::Kind::Press) {
             Input::Release(step.to);
+        } else if (step.kind == Step::Kind::Hold) {
+            if (_pending == 0) Input::Release(step.to);
         } else if (step.kind == Step::Kind::Drag) {
             if (_pending == 0) {
                 Input::Release(step.to);
@@ -120,14 +162,30 @@ void TouchScript::Tick() {
         }
         return;
     }
-    if (_next >= _steps.size() || (_ready && !_ready())) return;
-    const Step& step = _steps[_next++];
+    if (_next >= _steps.size() || (_ready && !_ready())) {
+        _candidate = {};
+        return;
+    }
+    if (_steps[_next].kind == Step::Kind::Press && !FindPressPoint(_steps[_next])) return;
+    Step& step = _steps[_next++];
     _frameOfStep = 0;
-    engine::Trace::Event("touch", {{"index", _next}, {"kind", KindName(step.kind)}});
+    if (step.kind == Step::Kind::Press)
+        engine::Trace::Event("touch", {{"index", _next},
+                                       {"kind", KindName(step.kind)},
+                                       {"path", step.path},
+                                       {"x", step.from.x},
+                                       {"y", step.from.y}});
+    else
+        engine::Trace::Event("touch", {{"index", _next}, {"kind", KindName(step.kind)}});
     switch (step.kind) {
         case Step::Kind::Tap:
+        case Step::Kind::Press:
             Input::Press(step.from);
             _pending = 1;
+            break;
+        case Step::Kind::Hold:
+            Input::Press(step.from);
+            _pending = step.frames + 1;
             break;
         case Step::Kind::Drag:
             Input::Press(step.from);

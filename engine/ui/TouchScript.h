@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/SteppedRegistry.h"
 
@@ -21,6 +22,11 @@ namespace engine::ui {
 //   tap x,y                      a press, and its release in the next frame
 //   drag x1,y1,x2,y2,frames      a press, then one move a frame for `frames` frames, the release
 //                                in the frame after the last move
+//   hold x,y,frames              a press held still for `frames` frames, the release in the
+//                                frame after the last
+//   press PATH                   a tap at the centre of the widget PATH (its path or the ending
+//                                of its path, as for PressScript) once it is visible, touchable and
+//                                standing still
 //   wait n                       n frames without touches
 //   back                         the back key
 // Once installed, the script feeds one step at the end of each frame (the touch input takes it
@@ -28,15 +34,17 @@ namespace engine::ui {
 class TouchScript {
 public:
     struct Step {
-        enum class Kind : int { Tap, Drag, Wait, Back };
+        enum class Kind : int { Tap, Drag, Wait, Back, Hold, Press };
         Kind kind = Kind::Wait;
         Vector2 from;
         Vector2 to;
         int frames = 0;
+        // The widget of a press step.
+        std::string path;
     };
 
-    // The steps of a "tap x,y;drag ...;wait n;back" list; nullopt with the reason in error for an
-    // empty list, an unknown step, a malformed or non-finite number, or a count below 1.
+    // The steps of a "tap x,y;drag ...;hold ...;press PATH;wait n;back" list; nullopt with the reason in
+    // error for an empty list, an unknown step, a malformed or non-finite number, or a count below 1.
     static std::optional<std::vector<Step>> Parse(std::string_view list, std::string& error);
 
     explicit TouchScript(std::vector<Step> steps);
@@ -51,6 +59,8 @@ public:
 
 private:
     void Tick();
+    // Whether the press step's widget is touchable and standing still; sets its point when so.
+    bool FindPressPoint(Step& step);
 
     std::vector<Step> _steps;
     size_t _next = 0;
@@ -58,6 +68,9 @@ private:
     int _pending = 0;
     int _frameOfStep = 0;
     std::function<bool()> _ready;
+    // The widget a press step waits for and where it stood last frame (same-place rule).
+    Ref<GameObject> _candidate;
+    Vector2 _candidatePoint;
     World* _world = nullptr;
     uint64_t _hook = 0;
     FrameHookToken _token;

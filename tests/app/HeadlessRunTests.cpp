@@ -87,7 +87,11 @@ TEST_F(HeadlessRunTest, MalformedArgumentsStopTheRunWithExitCodeTwo) {
                                                {"--scene", "Lobby", "--effect", "5"},
                                                {"--scene", "Lobby", "--effect", "x"},
                                                {"--scene", "Lobby", "--stage", "101"},
-                                               {"--scene", "InGame", "--stage", "99999"}}) {
+                                               {"--scene", "InGame", "--stage", "99999"},
+                                               {"--scene", "Lobby", "--screen", "720"},
+                                               {"--scene", "Lobby", "--screen", "720x1136x2"},
+                                               {"--scene", "Lobby", "--screen", "10x1136"},
+                                               {"--scene", "Lobby", "--screen", "720x-5"}}) {
         std::vector<std::string> args{"--headless", "--data-dir", dir.string(), "--log-level", "off"};
         args.insert(args.end(), bad.begin(), bad.end());
         testing::internal::CaptureStderr();
