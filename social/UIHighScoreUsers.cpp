@@ -278,6 +278,8 @@ void UIHighScoreUsers::StageScoreCallback(const std::string& packetName, const s
         scores.push_back(std::move(entry));
     }
     strip->TakeScores(scores);
+    engine::Trace::Event("highscore.entries",
+                         {{"stage", reply.stage_num}, {"entries", EntriesJson(strip->_stageScoreList)}});
     if (strip->gameObject()->activeInHierarchy() && strip->isActiveAndEnabled()) strip->StartBuild();
 }
 

@@ -32,8 +32,15 @@ void WrapContent::CollectRows(bool byName) {
     GameObject* go = gameObject();
     if (!go) return;
     std::vector<GameObject*> list;
+    // A row this list hid (out of the window or the range) is still one of its rows.
+    const auto hiddenHere = [this](const GameObject* child) {
+        return std::any_of(hidden_.begin(), hidden_.end(),
+                           [child](const Ref<GameObject>& row) { return row.get() == child; });
+    };
     for (const auto& child : go->children())
-        if (!child->isDestroying() && child->activeSelf()) list.push_back(child.get());
+        if (!child->isDestroying() && (child->activeSelf() || hiddenHere(child.get())))
+            list.push_back(child.get());
+    hidden_.clear();
     const bool h = horizontal();
     if (byName)
         std::stable_sort(list.begin(), list.end(),
@@ -120,7 +127,15 @@ void WrapContent::WrapRows() {
         const int index = RealIndexOf(row);
         bool show = !limited || (index >= minIndex && index <= maxIndex);
         if (show && cullContent) show = std::fabs(along - center) < viewHalf + size;
-        if (row->activeSelf() != show) row->SetActive(show);
+        if (row->activeSelf() != show) {
+            row->SetActive(show);
+            if (!show) {
+                hidden_.emplace_back(row);
+            } else {
+                std::erase_if(hidden_,
+                              [row](const Ref<GameObject>& held) { return !held || held.get() == row; });
+            }
+        }
         if (moved || initAll) UpdateItem(row, static_cast<int>(i));
     }
 }

@@ -39,8 +39,8 @@ public:
     bool horizontal() const;
     // The rows, in the order wrap indices refer to.
     const std::vector<Ref<GameObject>>& rows() const { return rows_; }
-    // Takes the active children as rows sorted by position (or by name), places them from index
-    // 0 and initialises every row.
+    // Takes the active children, and the rows it hid itself, as rows sorted by position (or by
+    // name), places them from index 0 and initialises every row.
     void SortBasedOnScrollMovement();
     void SortAlphabetically();
     // Puts the rows back to their start positions (row i at real index 0, -1, ... / 0, 1, ...).
@@ -58,6 +58,8 @@ protected:
     void CollectRows(bool byName);
 
     std::vector<Ref<GameObject>> rows_;
+    // Rows this list deactivated; a new sort takes them back.
+    std::vector<Ref<GameObject>> hidden_;
     bool started_ = false;
     Vector3 lastPanelPosition_;
 };

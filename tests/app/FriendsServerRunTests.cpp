@@ -24,6 +24,22 @@ protected:
     // Starts the server and registers this device's guest; its user id.
     std::string Register() {
         server = std::make_unique<testsupport::DevServerProcess>();
+        return LogIn();
+    }
+    // Registers another device's guest on the same server; its user id. That device has a data
+    // folder of its own, and (being another process) none of this one's stores in memory: the
+    // credential store keeps the folder and the guest account it read first.
+    std::string RegisterOtherDevice() {
+        fs::rename(dir / "data", dir / "data-player");
+        ResetAll();
+        const std::string id = LogIn();
+        ResetAll();
+        fs::remove_all(dir / "data");
+        fs::rename(dir / "data-player", dir / "data");
+        return id;
+    }
+    // This device's login; its user id.
+    std::string LogIn() {
         const Result login = RunGame({"--login", "--popup", "ProfilePopup", "--dump-state"});
         EXPECT_EQ(login.code, 0) << login.err;
         const Json state =
@@ -76,6 +92,71 @@ TEST_F(FriendsServerRunTest, AWonGameOnTheServerPlaysTheOvertakenSequenceOverThe
     EXPECT_EQ(shown, (std::vector<std::string>{"GC3:3", "GD4:4", "GE5:5"}));
     const auto triggers = Trace("strip.trigger");
     ASSERT_EQ(triggers.size(), 1u) << "the animation started once the friends scrolled in";
+}
+
+// The texts a --dump-ui shows in the labels whose path ends so, top first.
+std::vector<std::string> ShownTexts(const std::string& out, const std::string& pathEnd) {
+    std::vector<std::pair<float, std::string>> found;
+    const Json ui = Json::parse(out.substr(std::min(out.size(), out.find('['))), nullptr, false);
+    if (ui.is_array())
+        for (const Json& widget : ui) {
+            const std::string path = widget.value("path", "");
+            if (path.ends_with(pathEnd) && widget.contains("text"))
+                found.emplace_back(widget["position"][1].get<float>(), widget.value("text", ""));
+        }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> texts;
+    for (const auto& [y, text] : found)
+        texts.push_back(text);
+    return texts;
+}
+
+TEST_F(FriendsServerRunTest, FriendsWhoRegisteredAsGuestsShowInTheStripAndTheFriendRankingAtOnce) {
+    const std::string me = Register();
+    ASSERT_FALSE(me.empty());
+    const std::string amy = RegisterOtherDevice();
+    const std::string ben = RegisterOtherDevice();
+    ASSERT_FALSE(amy.empty());
+    ASSERT_NE(amy, me);
+    ASSERT_NE(ben, amy);
+    ASSERT_TRUE(server->SetPlayer(
+        {{"user_id", me}, {"friends", {amy, ben}}, {"head_stage", 110}, {"scores", {{"105", 7000}}}}));
+    ASSERT_TRUE(server->SetPlayer({{"user_id", amy}, {"head_stage", 120}, {"scores", {{"105", 9000}}}}));
+    ASSERT_TRUE(server->SetPlayer({{"user_id", ben}, {"head_stage", 104}, {"scores", {{"105", 4000}}}}));
+    std::ofstream(dir / "start.json") << Json{{"mode", "start"}, {"stage", 105}}.dump();
+
+    const auto strip = [&] {
+        const Result run = RunGame({"--login", "--popup", "StartPopup", "--popup-data",
+                                    (dir / "start.json").string(), "--frames", "300"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        std::vector<std::string> ids;
+        for (const Json& reply : Trace("highscore.entries"))
+            for (const Json& entry : reply["entries"])
+                ids.push_back(entry.value("id", "") + ":" + std::to_string(entry.value("score", 0)));
+        return ids;
+    };
+    EXPECT_EQ(strip(), (std::vector<std::string>{amy + ":9000", me + ":7000", ben + ":4000"}));
+
+    // A new friend's play and a better one of an old friend show on the next run.
+    const std::string cat = RegisterOtherDevice();
+    ASSERT_TRUE(server->SetPlayer({{"user_id", cat}, {"head_stage", 130}, {"scores", {{"105", 8000}}}}));
+    ASSERT_TRUE(server->SetPlayer({{"user_id", me}, {"friends", {cat}}}));
+    ASSERT_TRUE(server->SetPlayer({{"user_id", ben}, {"stages", {{"105", 2}}}, {"scores", {{"105", 9500}}}}));
+    EXPECT_EQ(strip(), (std::vector<std::string>{ben + ":9500", amy + ":9000", cat + ":8000", me + ":7000"}));
+
+    // The friend ranking, by head stage, as drawn.
+    const Result ranking =
+        RunGame({"--login", "--popup", "FriendAndGlobalRankPopup", "--frames", "300", "--dump-ui"});
+    ASSERT_EQ(ranking.code, 0) << ranking.err;
+    const auto draws = Trace("ranking.draw");
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.back().value("mode", ""), "F");
+    EXPECT_EQ(draws.back().value("rows", 0), 4);
+    // Every row is drawn, the stages as places on the map (130 is the 30th).
+    EXPECT_EQ(ShownTexts(ranking.out, "HeadStage/Label_HeadStage"),
+              (std::vector<std::string>{"30", "20", "10", "6"}));
+    EXPECT_EQ(ShownTexts(ranking.out, "/Label_NickName")[2], "Me");
 }
 
 }  // namespace

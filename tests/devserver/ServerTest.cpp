@@ -323,6 +323,63 @@ TEST(DevServerMail, SendLoadAndAccept) {
     EXPECT_EQ(accepted.body["life"]["life"], 5);
 }
 
+TEST(DevServerFriends, RegisteredGuestsPairedAsFriendsShareTheirScoresAndTheFriendRanking) {
+    DevServerProcess server;
+    const Player me = NewGuest(server);
+    const Player amy = NewGuest(server);
+    const Player ben = NewGuest(server);
+    const Player stranger = NewGuest(server);
+    // One friend named by the login, one paired by the test control.
+    ASSERT_EQ(Game(server, me, "ToS_INIT", {{"friend_id_list", {amy.userId}}, {"device_token", ""}}).name,
+              "ToC_INIT");
+    ASSERT_TRUE(server.SetPlayer({{"user_id", me.userId}, {"friends", {ben.userId}}}));
+    ASSERT_TRUE(
+        server.SetPlayer({{"user_id", amy.userId}, {"scores", {{"105", 9000}}}, {"head_stage", 120}}));
+    ASSERT_TRUE(
+        server.SetPlayer({{"user_id", ben.userId}, {"scores", {{"105", 4000}}}, {"head_stage", 104}}));
+    ASSERT_TRUE(server.SetPlayer({{"user_id", stranger.userId}, {"scores", {{"105", 99999}}}}));
+    ASSERT_TRUE(server.SetPlayer({{"user_id", me.userId}, {"scores", {{"105", 7000}}}, {"head_stage", 110}}));
+
+    const auto scores = [&] {
+        const auto reply = Game(server, me, "ToS_STAGE_SCORE", {{"mode", "N"}, {"stage_number", 105}});
+        EXPECT_EQ(reply.name, "ToC_STAGE_SCORE") << reply.body.dump();
+        std::vector<std::pair<std::string, int>> rows;
+        for (const auto& row : reply.body["score_list"])
+            rows.emplace_back(row.value("friend_id", ""), row.value("score", 0));
+        return rows;
+    };
+    const auto friendRanking = [&] {
+        const auto reply = Game(server, me, "ToS_GET_RANK", {{"mode", "F"}});
+        EXPECT_EQ(reply.name, "ToC_GET_RANK") << reply.body.dump();
+        std::vector<std::pair<std::string, int>> rows;
+        for (const auto& row : reply.body["rank_info"])
+            rows.emplace_back(row.value("user_id", ""), row.value("head_stage", 0));
+        return rows;
+    };
+    using Rows = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(scores(), (Rows{{amy.userId, 9000}, {me.userId, 7000}, {ben.userId, 4000}}));
+    EXPECT_EQ(friendRanking(), (Rows{{amy.userId, 120}, {me.userId, 110}, {ben.userId, 104}}));
+
+    // A friend's play shows in the very next answers: its best score, and its head stage once the
+    // play clears the stage in front of it.
+    const std::string session = Play(server, ben, 104);
+    ASSERT_EQ(Game(server, ben, "ToS_FINISH_GAME",
+                   {{"play_session", session}, {"score", 3000}, {"star", 1}, {"options", nullptr}})
+                  .name,
+              "ToC_FINISH_GAME");
+    ASSERT_EQ(
+        Game(server, ben, "ToS_FINISH_GAME",
+             {{"play_session", Play(server, ben, 105)}, {"score", 9500}, {"star", 2}, {"options", nullptr}})
+            .name,
+        "ToC_FINISH_GAME");
+    EXPECT_EQ(scores(), (Rows{{ben.userId, 9500}, {amy.userId, 9000}, {me.userId, 7000}}));
+    EXPECT_EQ(friendRanking(), (Rows{{amy.userId, 120}, {me.userId, 110}, {ben.userId, 106}}));
+    // A lower score later keeps the best one.
+    Game(server, ben, "ToS_FINISH_GAME",
+         {{"play_session", Play(server, ben, 105)}, {"score", 100}, {"star", 1}, {"options", nullptr}});
+    EXPECT_EQ(scores().front(), (std::pair<std::string, int>{ben.userId, 9500}));
+}
+
 TEST(DevServerAccount, TransferNeedsTheGuestsSessionAndTheFacebookToken) {
     DevServerProcess server;
     const Player guest = NewGuest(server);

@@ -117,3 +117,34 @@ TEST_F(UiTest, WrapContentReusesRowsWithRealIndices) {
     world->RunFrames(60);
     EXPECT_NEAR(rig.panelObject->localPosition().y, 1600.0f, 0.5f);
 }
+
+TEST_F(UiTest, WrapContentTakesBackTheRowsItHidWhenSortedAgain) {
+    ScrollRig rig = MakeScroll(root);
+    auto* wrap = rig.content->AddComponent<WrapContent>();
+    wrap->itemSize = 100;
+    wrap->minIndex = -3;  // four rows fill the window
+    wrap->maxIndex = 0;
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.push_back(AddWidget(rig.content, "Row" + std::to_string(i), {0, 0}, 400, 100)->gameObject());
+    auto* mine = AddWidget(rig.content, "HiddenByTheCaller", {0, 0}, 400, 100)->gameObject();
+    mine->SetActive(false);
+    world->Step();
+
+    // Scrolled down before the rows are placed, the top two are out of the window and hidden.
+    rig.scroll->MoveRelative({0, 300, 0});
+    wrap->SortBasedOnScrollMovement();
+    EXPECT_FALSE(rows[0]->activeSelf());
+    EXPECT_FALSE(rows[1]->activeSelf());
+    // Back at the start and sorted again (as a list does when it starts), every row comes back;
+    // a child the caller hid stays out.
+    rig.scroll->ResetPosition();
+    wrap->SortBasedOnScrollMovement();
+    world->Step();
+    ASSERT_EQ(wrap->rows().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(rows[i]->activeSelf()) << i;
+        EXPECT_EQ(wrap->RealIndexOf(rows[i]), -i);
+    }
+    EXPECT_FALSE(mine->activeSelf());
+}
