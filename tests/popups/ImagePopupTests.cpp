@@ -179,6 +179,8 @@ TEST(PictureDownloadTest, AddressesThatAreNotHttpsWithAHostFetchNothing) {
     engine::World world;
     engine::GameObject* object = engine::GameObject::Create("picture");
     auto* texture = object->AddComponent<engine::ui::Texture>();
+    // Earlier tests in this process may have left their own requests pending: count only new ones.
+    const std::size_t pendingBefore = engine::net::HttpClient::Global().PendingCount();
     bool called = false;
     for (const char* address : {"http://cdn.example/a.png", "file:///etc/passwd", "javascript:alert(1)",
                                 "https:///a.png", "https://user@cdn.example/a.png", ""}) {
@@ -186,7 +188,7 @@ TEST(PictureDownloadTest, AddressesThatAreNotHttpsWithAHostFetchNothing) {
         EXPECT_FALSE(texture->hasTexture()) << address;
     }
     EXPECT_FALSE(called);
-    EXPECT_EQ(engine::net::HttpClient::Global().PendingCount(), 0u);
+    EXPECT_EQ(engine::net::HttpClient::Global().PendingCount(), pendingBefore);
 }
 
 }  // namespace
