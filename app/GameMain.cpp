@@ -24,6 +24,7 @@
 #include "board/IngameScene.h"
 #include "core/ObjPoolManager.h"
 #include "core/Util.h"
+#include "devtools/AutoPlayFlow.h"
 #include "devtools/DebugManager.h"
 #include "devtools/DeveloperRunGate.h"
 #include "devtools/ReplayRun.h"
@@ -352,6 +353,22 @@ int RunGame(int argc, const char* const* argv) {
         return 2;
     }
 
+    // The auto-play bot on the game's own road.
+    std::unique_ptr<AutoPlayFlow> autoPlay;
+    if (AutoPlayFlow::Wants(commandLine)) {
+        const std::optional<int> stages = AutoPlayFlow::ParseStages(commandLine, std::cerr);
+        if (!stages) {
+            GameOptions::PrintUsage();
+            return 2;
+        }
+        autoPlay = std::make_unique<AutoPlayFlow>(*stages, static_cast<uint64_t>(settings.GetInt("seed", 0)),
+                                                  std::cout);
+    } else if (commandLine.Has("autoplay-stages") || commandLine.Has("autoplay-tries")) {
+        engine::Log::Error("--autoplay-stages and --autoplay-tries go with --autoplay");
+        GameOptions::PrintUsage();
+        return 2;
+    }
+
     std::string pressError;
     std::unique_ptr<engine::ui::PressScript> presses = ReadPresses(commandLine, pressError);
     std::unique_ptr<engine::ui::TouchScript> touches = ReadTouches(commandLine, pressError);
@@ -433,6 +450,7 @@ int RunGame(int argc, const char* const* argv) {
     AppManager::worldMapSettingSource = [] { return WorldMapSetting::LoadGlobal(); };
     RegisterScenes(world);
     if (!testScene.empty()) TestScenes::Register(world);
+    if (autoPlay) autoPlay->Install(world);
     world.LoadScene(testScene.empty() ? SceneManager::EngineSceneName(SceneManager::SceneName::Connect)
                                       : testScene);
 
@@ -456,6 +474,29 @@ int RunGame(int argc, const char* const* argv) {
                          kSwitchFrameLimit, scenes ? static_cast<int>(scenes->GetLoadingStep()) : 0);
             switchOk = false;
         }
+    } else if (autoPlay) {
+        // The bot plays until it has ended the stages asked for; a run in which it makes no
+        // progress for --frames frames (3000) stops with the view on top.
+        const int bound = static_cast<int>(settings.GetInt("frames", StageRunner::kDefaultFrameBound));
+        engine::Log::Info("auto-play on the game's road headless, seed ", options.seed);
+        const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
+        auto next = std::chrono::steady_clock::now();
+        while (!autoPlay->done()) {
+            StepHeadless(world, pause);
+            next += frameStep;
+            if (engine::net::HttpClient::Global().PendingCount() > 0)
+                std::this_thread::sleep_until(next);
+            else
+                next = std::chrono::steady_clock::now();
+            if (world.frameCount() - autoPlay->lastProgress() > bound) {
+                const UIManager* views = UIManager::PeekInstance();
+                std::fprintf(stderr, "game: the auto-play made no progress for %d frames (top view %d)\n",
+                             bound, views ? static_cast<int>(views->GetTopViewType()) : -1);
+                switchOk = false;
+                break;
+            }
+        }
+        autoPlay->PrintSummary();
     } else if (!testScene.empty()) {
         engine::Log::Info("running the test scene ", testScene, " headless for ", frames, " frames, seed ",
                           options.seed);

@@ -1097,6 +1097,8 @@ nlohmann::json StageRunner::Result() {
         result["stars"] = report.stars;
     }
     result["continues"] = _continues;
+    // The sub-stage the stage was started with (forced, or chosen by the fail count).
+    result["subStage"] = manager->subStageIndex();
     if (_options.replaySave)
         if (const IngameReplayManager* replay = IngameReplayManager::PeekInstance())
             result["replayFile"] = replay->logPath();

@@ -115,6 +115,20 @@ TEST_F(TestModeRun, TheContinueIsFreeWithFiveMoves) {
     EXPECT_EQ(Requests(), 0);
 }
 
+// The result names the sub-stage played: a forced one past the stage's count falls back to 0.
+TEST_F(TestModeRun, TheResultNamesTheSubStagePlayed) {
+    file = std::make_unique<handmade::StageFile>(std::vector<handmade::Stage>{RedPairs(5, 2)});
+    for (const int sub : {-1, 0, 3}) {
+        StageRunner::Options options;
+        options.stage = 101;
+        options.stageFile = file->path();
+        options.sub = sub;
+        StageRunner run(options);
+        ASSERT_TRUE(run.Start()) << run.error();
+        EXPECT_EQ(run.Result()["subStage"], 0) << sub;
+    }
+}
+
 // Frames until the bot's next decision or answer (its pause counter starts over), from a pause
 // drawn as 0.1 s.
 int64_t FramesToNextAct(StageRunner& run, AutoPlayControl& bot) {
