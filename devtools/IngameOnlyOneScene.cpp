@@ -419,6 +419,11 @@ void IngameOnlyOneScene::OnClickStart() {
     const int failCount = LabelNumber(_lblFailCount);
     if (failCount > 0)
         if (engine::ui::Label* sub = _lblSubStageIndex.get()) sub->SetText("-1");
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("testScene.prepare",
+                             {{"subLabel", _lblSubStageIndex.get() ? _lblSubStageIndex.get()->text() : ""},
+                              {"failCount", failCount},
+                              {"crown", _crownIndex + 1}});
     manager->AfterSendStartGame(false, items, _crownIndex + 1, 0, LabelNumber(_lblSubStageIndex), failCount);
     if (scene) scene->LoadScene();
     if (engine::ui::Label* sub = _lblSubStageIndex.get())

@@ -5,6 +5,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "board/IngameScene.h"
 #include "board/StageManager.h"
@@ -12,10 +15,12 @@
 #include "core/StageDataManager.h"
 #include "devtools/DebugManager.h"
 #include "devtools/IngameOnlyOneScene.h"
+#include "devtools/IngameReplayManager.h"
 #include "devtools/StageRunner.h"
 #include "devtools/TestScenes.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
@@ -97,7 +102,16 @@ TEST_F(TestScenePanel, StartPlaysTheChosenStageAndSubStage) {
     Label(panel->stageLabel(), "2");
     Label(panel->failCountLabel(), "2");
     Label(panel->subStageLabel(), "1");
+    engine::Trace::CaptureForTests(true);
+    engine::Trace::TakeCaptured();
     panel->OnClickStart();
+    std::vector<nlohmann::json> prepared;
+    for (nlohmann::json& event : engine::Trace::TakeCaptured())
+        if (event.value("ev", "") == "testScene.prepare") prepared.push_back(std::move(event));
+    engine::Trace::CaptureForTests(false);
+    ASSERT_EQ(prepared.size(), 1u);
+    EXPECT_EQ(prepared[0]["subLabel"], "-1") << "the fail count above 0 clears the forced sub-stage first";
+    EXPECT_EQ(prepared[0]["failCount"], 2);
     StageManager* manager = StageManager::GetInstance();
     EXPECT_EQ(manager->GetSavedSendStageNum(), 102);
     EXPECT_EQ(manager->GetSavedSendSequenceNum(), 1);
@@ -110,6 +124,33 @@ TEST_F(TestScenePanel, StartPlaysTheChosenStageAndSubStage) {
     EXPECT_EQ(panel->stageLabel()->text(), "3");
     engine::World::Current().FindObjectOfType<IngameScene>()->IngameTestScene_OnExit();
     EXPECT_EQ(panel->stageLabel()->text(), "3");
+}
+
+// "BtnReplayUI" swaps the menu for the replay group and tells the viewer; the play button stops
+// a held play-through even once it has ended, and the next press starts a new one.
+TEST_F(TestScenePanel, TheReplayGroupAndItsPlayButton) {
+    engine::GameObject* group = panel->gameObject()->Find("Replay");
+    engine::GameObject* menu = panel->gameObject()->Find("Objects");
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(group->activeSelf()) << "hidden on creation";
+    panel->OnClickReplayUI();
+    EXPECT_TRUE(group->activeSelf());
+    EXPECT_FALSE(menu->activeSelf());
+    EXPECT_TRUE(IngameReplayManager::GetInstance()->IsReplayPlaying());
+    panel->OnClickReplayUI();
+    EXPECT_FALSE(group->activeSelf());
+    EXPECT_FALSE(IngameReplayManager::GetInstance()->IsReplayPlaying());
+
+    panel->StartReplayState();  // nothing read: the range is empty, a play-through ends at once
+    EXPECT_FLOAT_EQ(panel->SliderForTime(5.0f), 0.0f) << "an empty range divides by nothing";
+    panel->OnReplayStart();
+    world->Step();
+    EXPECT_TRUE(panel->replayPlayHeld());
+    panel->OnReplayStart();
+    EXPECT_FALSE(panel->replayPlayHeld()) << "the ended play-through's handle is only cleared";
+    panel->OnReplayStart();
+    EXPECT_TRUE(panel->replayPlayHeld());
 }
 
 TEST_F(TestScenePanel, BadStageLabelsStartNothing) {
