@@ -12,6 +12,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture.h"
+#include "events/EventWorldMap.h"
 #include "ui/ViewTemplates.h"
 #include "worldmap/Stage.h"
 #include "worldmap/WorldMapScroll.h"
@@ -167,4 +168,5 @@ void RegisterAppTemplates() {
     add(WorldMapScroll::kTemplateName, WorldMapScroll::BuildTemplate);
     add(Stage::kTemplateName, Stage::BuildTemplate);
     add(DecorationMap::kTemplateName, DecorationMap::BuildTemplate);
+    add(EventWorldMap::kTemplateName, EventWorldMap::BuildTemplate);
 }

@@ -1,7 +1,9 @@
 #include "app/DeveloperSceneSwitch.h"
 
 #include <charconv>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,14 +14,17 @@
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/StageArrData.h"
+#include "core/StageData.h"
 #include "core/StageDataManager.h"
 #include "core/StageProcessData.h"
+#include "core/Util.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Files.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "events/EventStageData.h"
 #include "net/GuestLogin.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
@@ -206,12 +211,61 @@ bool FinishStagesOnServer(const DeveloperSceneSwitch::Finish& finish, std::strin
 
 }  // namespace
 
+namespace {
+
+std::string PeriodText(int64_t seconds) {
+    const UtcDateTime t = UtcDateTime::FromUnixSeconds(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return text;
+}
+
+// Off the server an event stage needs a run: without one, the stage file's first five event
+// stages make a run of a week from now (the sample configuration's reward lines are the
+// server's business).
+void EnsureLocalEventRun() {
+    EventStageData* run = LocalData::eventStageData.get();
+    if (!run || !run->eventStageNumList.empty()) return;
+    P_EventInfo info;
+    info.event_code = "EVENT_STAGE";
+    std::map<std::string, std::string> addInfo;
+    int slot = 0;
+    StageDataManager* stages = StageDataManager::GetInstance();
+    for (int index = 0; index < stages->GetStageCount() && slot < run->maxEventStageNum; ++index)
+        if (const StageData* stage = stages->GetStageData(index);
+            stage && stage->stageNum > StageDataManager::cLastNormalStageNum)
+            addInfo["STAGE" + std::to_string(++slot)] = std::to_string(stage->stageNum);
+    const int64_t now = Util::GetCurrentUTCTime();
+    addInfo["PREIOD"] = PeriodText(now - 60) + "~" + PeriodText(now + 7 * 86400);
+    info.add_info = addInfo;
+    run->LoadData(info);
+    engine::Trace::Event("event.run", {{"local", true}, {"stages", run->eventStageNumList}});
+}
+
+}  // namespace
+
 void DeveloperSceneSwitch::FinishStages(const Finish& finish, bool next) {
     StageDataManager* stages = StageDataManager::GetInstance();
     StageProcessData* progress = LocalData::stageProcessData.get();
     if (!progress || !LocalData::playerData) return;
     for (int n = finish.from; n <= finish.to; ++n) {
         if (!stages->GetStageDataByStageNum(n)) continue;  // the chapter gaps (116 ... 200)
+        if (n > StageDataManager::cLastNormalStageNum) {
+            // An event stage's end goes to the run as the stage end reports it.
+            EnsureLocalEventRun();
+            // Event stages are played from the event lobby, so its how-to notice has been seen.
+            if (LocalData::eventStageData) LocalData::eventStageData->firstDownEvent = false;
+            LocalData::SetLastStageScoreData(n, 1000 * finish.stars, finish.stars);
+            if (LocalData::eventStageData) LocalData::eventStageData->RecordStageProcess(finish.stars > 0);
+            engine::Trace::Event(
+                "stage.finish",
+                {{"stage", n},
+                 {"stars", finish.stars},
+                 {"index", LocalData::eventStageData ? LocalData::eventStageData->currentStageIndex() : 0},
+                 {"event", LocalData::successStageEvent}});
+            continue;
+        }
         LocalData::SetLastStageScoreData(n, 1000 * finish.stars, finish.stars);
         progress->RecordStageProcess(finish.stars > 0, true);
         LocalData::playerData->headStage(progress->GetHeadStageNum());
@@ -230,6 +284,11 @@ int DeveloperSceneSwitch::Prepare(const Options& options, std::string& error) {
         if (options.finish) {
             StageDataManager* stages = StageDataManager::GetInstance();
             // Both ends must be stages; numbers between chapters (116 ... 200) are passed over.
+            if ((options.finish->from > StageDataManager::cLastNormalStageNum) !=
+                (options.finish->to > StageDataManager::cLastNormalStageNum)) {
+                error = "--finish: a range is chapter stages or event stages, not both";
+                return 2;
+            }
             for (int n : {options.finish->from, options.finish->to}) {
                 if (!stages->GetStageDataByStageNum(n)) {
                     error = "--finish: stage " + std::to_string(n) + " is not in the stage data file";
@@ -240,6 +299,10 @@ int DeveloperSceneSwitch::Prepare(const Options& options, std::string& error) {
         if (!options.login) return 0;
         if (!LogIn(error)) return 1;
         if (options.finish && !FinishStagesOnServer(*options.finish, error)) return 1;
+        // Event stages are played from the event lobby, so its how-to notice has been seen.
+        if (options.finish && options.finish->from > StageDataManager::cLastNormalStageNum &&
+            LocalData::eventStageData)
+            LocalData::eventStageData->firstDownEvent = false;
         return 0;
     }
     if (options.target != SceneManager::SceneName::InGame) return 0;

@@ -22,6 +22,7 @@
 #include "engine/codec/JsonRecord.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
+#include "events/EventLobbyScene.h"
 #include "events/EventSkinData.h"
 #include "events/EventStageData.h"
 #include "events/LadyBugCrownData.h"
@@ -39,6 +40,7 @@
 #include "social/TournamentData.h"
 #include "social/TournamentRankData.h"
 #include "ui/PopupManager.h"
+#include "ui/UIManager.h"
 
 std::unique_ptr<PlayerData> LocalData::playerData;
 std::unique_ptr<FriendsData> LocalData::friendsData;
@@ -215,7 +217,11 @@ void LocalData::PlugHooks() {
         },
         [](bool value) { SetSuccessStageEvent(value); },
         [] { SaveFiles::Save(SaveFileType::EventStageData); },
-        {},
+        [] {
+            UIManager* views = UIManager::PeekInstance();
+            if (!views || !views->IsContaineViewStack(UI_VIEW::EventLobbyScene)) return;
+            if (EventLobbyScene* lobby = EventLobbyScene::Find()) lobby->OpenEventExitPopup();
+        },
     });
     StarRewardData::SetHooks(StarRewardData::Hooks{
         [] { return StageDataManager::GetInstance()->GetStageIndexBySequenceNum(HeadStageOrFirst()); },

@@ -441,6 +441,12 @@ StageData* StageDataManager::GetStageData(int index) const {
 }
 
 StageData* StageDataManager::GetStageDataByStageNum(int stageNum) const {
+    // Event stages follow the chapters in the file, outside the chapters' numbering.
+    if (stageNum > cLastNormalStageNum) {
+        for (auto stage = stageDataList.rbegin(); stage != stageDataList.rend(); ++stage)
+            if ((*stage)->stageNum == stageNum) return stage->get();
+        return nullptr;
+    }
     return GetStageData(GetStageIndexBySequenceNum(stageNum));
 }
 
@@ -452,8 +458,11 @@ int StageDataManager::GetStageSequenceByStageIndex(int sequence) const {
 }
 
 int StageDataManager::GetMaxChapter() const {
-    if (stageDataList.empty()) return 0;
-    int chapter = stageDataList.back()->stageNum / 100;
+    // The last chapter stage: event stages (numbered above 99999) come after the chapters.
+    auto last = std::find_if(stageDataList.rbegin(), stageDataList.rend(),
+                             [](const auto& stage) { return stage->stageNum <= cLastNormalStageNum; });
+    if (last == stageDataList.rend()) return 0;
+    int chapter = (*last)->stageNum / 100;
     if (LocalData::maxChapter != -1) chapter = std::min(LocalData::maxChapter, chapter);
     PatchSystemManager* patches = PatchSystemManager::GetInstance();
     if (patches->IsAllStageDownload()) return chapter;

@@ -50,6 +50,8 @@ public:
     static constexpr int DATA_CROP_COUNT = 6;
     static constexpr int VERSER_COUNT = 4;
     static constexpr int cStagesPerChapter = 15;
+    // Stages numbered above this are event stages.
+    static constexpr int cLastNormalStageNum = 99999;
     static constexpr int cMaxStarPerChapter = 45;
 
     StageDataManager();
@@ -95,6 +97,7 @@ public:
     int GetStageIndexBySequenceNum(int stageNum) const;
     int GetStageNumByStageIndex(int index) const;
     StageData* GetStageData(int index) const;
+    // By the chapters' numbering; an event stage (above 99999) by its number.
     StageData* GetStageDataByStageNum(int stageNum) const;
     int GetStageSequenceByStageIndex(int sequence) const;
     int GetStartStageIndex(int chapter) const {
@@ -102,8 +105,9 @@ public:
     }
     int GetEndStageIndex(int chapter) const { return chapter * cStagesPerChapter - 1; }
     int GetMaxStar(int) const { return cMaxStarPerChapter; }
-    // The last chapter the player can reach: the last stage's chapter capped by the server's
-    // limit; while not every stage is downloaded, the download chapter - 1. 0 on an empty list.
+    // The last chapter the player can reach: the last chapter stage's chapter (event stages above
+    // 99999 left out) capped by the server's limit; while not every stage is downloaded, the
+    // download chapter - 1. 0 on an empty list.
     int GetMaxChapter() const;
     int GetMaxStageNum() const;
     int GetStageCount() const { return static_cast<int>(stageDataList.size()); }

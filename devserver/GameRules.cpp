@@ -812,10 +812,31 @@ bool Lists(const EventRunInfo& run, int stage) {
     return std::find(run.stages.begin(), run.stages.end(), stage) != run.stages.end();
 }
 
-// While the crown event runs, each clear of the head stage raises the crown one level (to 3)
-// and a failed head stage takes it back to 0.
+int StageIndex(int stage);
+bool StarBoxCounts(const Context& c);
+
+// The crown event's "MIN_STAGE": the 1-based place in the stage list from which the crown is
+// shown (1 when absent or not a whole number).
+int CrownMinStage(const Context& c) {
+    for (const json& event : Events(c)) {
+        if (!event.is_object() || event.value("event_code", "") != "THREE_SUPPORT") continue;
+        const json info = event.value("add_info", json::object());
+        const std::string text =
+            info.is_object() && info.contains("MIN_STAGE") && info["MIN_STAGE"].is_string()
+                ? info["MIN_STAGE"].get<std::string>()
+                : "";
+        if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+            return 1;
+        return std::max(1, std::stoi(text));
+    }
+    return 1;
+}
+
+// While the crown event runs and the head stage has reached its "MIN_STAGE", each clear of the
+// head stage raises the crown one level (to 3) and a failed head stage takes it back to 0.
 void RecordCrownFinish(Context& c, int stage, int star) {
     if (c.session.playMode != "N" || stage != c.user.headStage || !EventRuns(c, "THREE_SUPPORT")) return;
+    if (StageIndex(c.user.headStage) < CrownMinStage(c) - 1) return;
     c.storage.SetCrownLevel(c.user.userId, star > 0 ? std::min(3, CrownLevel(c) + 1) : 0);
 }
 
@@ -904,7 +925,7 @@ Reply OnFinishGame(Context& c) {
     c.storage.SaveStage(c.user.userId, best);
     const bool eventRewarded = stage > kLastNormalStage && RecordEventFinish(c, stage, star);
     RecordCrownFinish(c, stage, star);
-    c.user.starBox += newStars;
+    if (StarBoxCounts(c)) c.user.starBox += newStars;
     c.user.starSum += newStars;
     if (star > 0) {
         GiveLives(c.user, 1, c.now);
@@ -1426,6 +1447,18 @@ std::optional<StarBoxEvent> FindStarBoxEvent(const Context& c) {
         return found;
     }
     return std::nullopt;
+}
+
+// Whether new stars go into the star box: while a configured "STAR_REWARDS" runs; always when
+// the configuration has no such event.
+bool StarBoxCounts(const Context& c) {
+    if (FindStarBoxEvent(c)) return true;
+    const auto& config = c.config.config;
+    const json& events = config.is_object() && config.contains("events") ? config["events"] : config;
+    if (!events.is_array()) return true;
+    for (const json& event : events)
+        if (event.is_object() && event.value("event_code", json()) == "STAR_REWARDS") return false;
+    return true;
 }
 
 // A random whole number in [0, bound).

@@ -8,6 +8,9 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TweenScale.h"
+#include "events/EventFailPopup.h"
+#include "events/EventLobbyScene.h"
+#include "events/EventRewardPopup.h"
 #include "popups/AgreePopup.h"
 #include "popups/AnotherCommonPopup.h"
 #include "popups/AttendancePopup.h"
@@ -52,6 +55,9 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("AttandancePopup", &AttendancePopup::Build);
     add("BuyItemPopup", &BuyItemPopup::Build);
     add("CommonPopup", &CommonPopup::Build);
+    add(EventLobbyScene::kTemplateName, &EventLobbyScene::BuildTemplate);
+    add("EventFailPopup", &EventFailPopup::Build);
+    add("EventRewardPoppup", &EventRewardPopup::Build);
     add("FriendAndGlobalRankPopup", &FriendAndGlobalRankPopup::Build);
     add("HeartPopup", &HeartPopup::Build);
     add("ImagePopup", &ImagePopup::Build);

@@ -22,6 +22,8 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
+#include "events/EventLobbyScene.h"
+#include "events/EventStageData.h"
 #include "events/StarRewardData.h"
 #include "fx/EffectSound.h"
 #include "fx/SoundManager.h"
@@ -791,7 +793,8 @@ void WorldMapScroll::PlayMoveScrollSound() {
 
 void WorldMapScroll::ReturnHandling() {
     const int n = LocalData::lastPlayFinishStageNum();
-    if (LocalData::successStageEvent) {
+    // An event stage's clear raises the same flag; the event map plays that one.
+    if (LocalData::successStageEvent && n <= StageDataManager::cLastNormalStageNum) {
         PlaySuccessEvent();
         return;
     }
@@ -806,6 +809,10 @@ void WorldMapScroll::ReturnHandling() {
     } else {
         slide([this](bool animated) { MoveHeadStage(animated, kMoveSeconds); });
     }
+    // Back from an event stage the event lobby opens at once over its map.
+    const EventStageData* run = LocalData::eventStageData.get();
+    if (n > StageDataManager::cLastNormalStageNum && run && !run->eventStageNumList.empty())
+        EventLobbyScene::OpenFromLobby(true);
 }
 
 void WorldMapScroll::BusPose() {

@@ -459,3 +459,21 @@ TEST(StageFileContainer, EncodeDecodeRoundTripAndLimits) {
 }
 
 }  // namespace
+
+TEST_F(StageDataManagerTest, EventStagesAfterTheChaptersStayOutOfTheChapterArithmetic) {
+    engine::io::PreferenceStore::SetInt("AllStageDownload", 1);
+    DataReader plain;
+    Stage(plain, 101);
+    Stage(plain, 102);
+    Stage(plain, 201);
+    Stage(plain, 100001);
+    Stage(plain, 100002);
+    ASSERT_TRUE(Manager()->LoadStageData(File(plain)));
+    StageDataManager& m = *Manager();
+    EXPECT_EQ(m.GetMaxChapter(), 2) << "the last stage below 100000, not 100002 / 100";
+    ASSERT_NE(m.GetStageDataByStageNum(100002), nullptr);
+    EXPECT_EQ(m.GetStageDataByStageNum(100002)->stageSequence, 4);
+    EXPECT_EQ(m.GetStageDataByStageNum(100001)->stageNum, 100001);
+    EXPECT_EQ(m.GetStageDataByStageNum(100003), nullptr);
+    EXPECT_EQ(m.GetStageDataByStageNum(102)->stageSequence, 1) << "chapter stages by their arithmetic";
+}

@@ -1533,3 +1533,35 @@ TEST(DevServerEvents, TimedEventsRunOnTheServerClockTheRunRewardsOnceAndTheCrown
     EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["three_support"], 0)
         << "the crown counts while it runs";
 }
+
+TEST(DevServerEvents, StarsFillTheBoxOnlyWhileItsEventRunsAndTheCrownWaitsForItsMinimumStage) {
+    DevServerProcess server;
+    ASSERT_TRUE(server.SetClock(1700000000));  // 2023-11-14 22:13:20 UTC
+    const std::string running = "2023-11-14 00:00:00~2023-11-15 00:00:00";
+    ASSERT_TRUE(server.SetEvent(
+        {{"code", "STAR_REWARDS"},
+         {"add_info",
+          {{"PREIOD", running}, {"REQ_STAR", "9"}, {"PROB_ON_0", "1"}, {"REWARD_ON_0", "RUBY:5"}}}}));
+    ASSERT_TRUE(server.SetEvent(
+        {{"code", "THREE_SUPPORT"}, {"add_info", {{"PREIOD", running}, {"MIN_STAGE", "3"}}}}));
+    Player player = NewGuest(server);
+    const auto finish = [&](int stage, int star) {
+        EXPECT_TRUE(server.SetPlayer({{"user_id", player.userId}, {"life", 5}}));
+        const auto answer =
+            Game(server, player, "ToS_FINISH_GAME",
+                 {{"play_session", Play(server, player, stage)}, {"score", 100}, {"star", star}});
+        EXPECT_EQ(answer.name, "ToC_FINISH_GAME") << answer.body.dump();
+        return answer.body;
+    };
+    // Stages 101 and 102 come before "MIN_STAGE" 3: no crown yet; from 103 on it rises.
+    for (const auto& [stage, level, stars] :
+         std::vector<std::tuple<int, int, int>>{{101, 0, 3}, {102, 0, 6}, {103, 1, 9}, {104, 2, 12}}) {
+        const json body = finish(stage, 3);
+        EXPECT_EQ(body["three_support"], level) << stage;
+        EXPECT_EQ(body["star_num"], stars) << stage;
+    }
+    EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["star_box_num"], 12);
+    // Once the star box's period is over, new stars no longer go into it.
+    ASSERT_TRUE(server.AdvanceClock(7000));
+    EXPECT_EQ(finish(105, 3)["star_num"], 12);
+}

@@ -82,8 +82,11 @@ protected:
 };
 
 TEST_F(PackagedStageDataTest, StageListAndLookups) {
-    // Chapters 1 to 4, 15 stages each (101 to 115, 201 to 215, ...).
-    EXPECT_EQ(Manager().GetStageCount(), 60);
+    // Chapters 1 to 4, 15 stages each (101 to 115, 201 to 215, ...), then event stages 100001 to
+    // 100005, which the chapter arithmetic leaves out.
+    EXPECT_EQ(Manager().GetStageCount(), 65);
+    ASSERT_NE(Manager().GetStageDataByStageNum(100005), nullptr);
+    EXPECT_EQ(Manager().GetStageDataByStageNum(100005)->stageSequence, 64);
     EXPECT_EQ(Manager().GetVersion(), ReadJson(kSampleSource)["version"].get<int>());
     EXPECT_EQ(Manager().GetStageIndexBySequenceNum(101), 0);
     EXPECT_EQ(Manager().GetStageIndexBySequenceNum(115), 14);

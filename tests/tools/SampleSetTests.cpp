@@ -15,7 +15,8 @@ using nlohmann::json;
 // The stages of every chapter file, in the order stages.json includes them.
 inline json Chapters() {
     json stages = json::array();
-    for (const char* chapter : {"chapter1.json", "chapter2.json", "chapter3.json", "chapter4.json"}) {
+    for (const char* chapter :
+         {"chapter1.json", "chapter2.json", "chapter3.json", "chapter4.json", "events.json"}) {
         const json file = ReadJson(kSampleDir / "chapters" / chapter);
         for (const json& stage : file["stages"])
             stages.push_back(stage);
@@ -69,9 +70,10 @@ TEST_F(SampleSetTest, PackThenDumpGivesEveryStageTextAndTuningSectionOfTheSource
     EXPECT_EQ(dump["formatVersion"], sample.top["version"]);
     EXPECT_EQ(dump["headerVersion"], sample.top["version"]);
 
-    ASSERT_EQ(dump["stages"].size(), 60u);
-    ASSERT_EQ(sample.stages.size(), 60u);
-    for (size_t i = 0; i < 60; ++i) {
+    // Four chapters of 15, then the five event stages.
+    ASSERT_EQ(dump["stages"].size(), 65u);
+    ASSERT_EQ(sample.stages.size(), 65u);
+    for (size_t i = 0; i < 65; ++i) {
         const json& entry = dump["stages"][i];
         const json& info = sample.stages[i]["subStages"][0]["stageInfo"];
         EXPECT_EQ(entry["stageNum"], sample.stages[i]["stageNum"]);

@@ -171,8 +171,8 @@ TEST_F(PopupQueueTest, AConfirmedEventAreaNoticeQueuesTheFailNotice) {
     Tap("ImagePopup/btnDetail");
     ImagePopup::pictureLoad() = fetch;
     EXPECT_EQ(results.seen, (std::vector<std::string>{"no run:", "run:OK"}));
-    ASSERT_TRUE(Shown("CommonPopup"));
-    EXPECT_EQ(LabelText("CommonPopup/lblText"), "913");
+    ASSERT_TRUE(Shown("EventFailPopup"));
+    EXPECT_EQ(LabelText("EventFailPopup/lblText"), "913");
     ASSERT_EQ(popups->GetPopupCount(), 1);
     EXPECT_EQ(popups->GetQueue()[0].type, "EVENT_FAIL");
 }

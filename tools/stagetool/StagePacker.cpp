@@ -159,8 +159,10 @@ bool StagePacker::BuildRecords(const StageSource& source, std::string& plain, Su
         next.tuningSections = sections.size();
     }
 
+    int lastEventStage = 0;
     for (size_t i = 0; i < source.stages.size(); ++i) {
-        if (!PackStage(source.stages[i], static_cast<int>(i), source.version, writer, error)) return false;
+        if (!PackStage(source.stages[i], static_cast<int>(i), source.version, writer, lastEventStage, error))
+            return false;
     }
     next.stages = source.stages.size();
     if (next.stages == 0) {
@@ -207,12 +209,22 @@ bool StagePacker::BuildFile(const StageSource& source, std::string_view key, std
 }
 
 bool StagePacker::PackStage(const SourceValue& item, int sequence, int version, DataReader& plain,
-                            std::string& error) {
+                            int& lastEventStage, std::string& error) {
     SourceObject head(item.value, item.origin, error);
     int stageNum = 0;
     if (!head.Require("stageNum") || !head.Int("stageNum", stageNum)) return false;
     const int expected = StageNumAt(static_cast<size_t>(sequence));
-    if (stageNum != expected) {
+    // Event stages (above 99999) follow the chapters, in rising order.
+    if (stageNum > StageDataManager::cLastNormalStageNum) {
+        if (stageNum <= lastEventStage)
+            return head.Fail("stageNum", "is " + std::to_string(stageNum) +
+                                             ", but event stages come in rising order (" +
+                                             std::to_string(lastEventStage) + " came before it)");
+        lastEventStage = stageNum;
+    } else if (lastEventStage != 0) {
+        return head.Fail("stageNum", "is " + std::to_string(stageNum) +
+                                         ", a chapter stage after the event stages (they come last)");
+    } else if (stageNum != expected) {
         return head.Fail("stageNum", "is " + std::to_string(stageNum) + ", but place " +
                                          std::to_string(sequence) + " of the stage list must hold stage " +
                                          std::to_string(expected) +

@@ -44,7 +44,8 @@ public:
     static int StageNumAt(size_t place);
 
 private:
+    // lastEventStage: the event stage (above 99999) packed last, 0 before the first.
     static bool PackStage(const SourceValue& item, int sequence, int version, DataReader& plain,
-                          std::string& error);
+                          int& lastEventStage, std::string& error);
     static bool PackTexts(const SourceLanguage& language, DataReader& plain, std::string& error);
 };

@@ -1,0 +1,142 @@
+#include "events/EventStageNode.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/LocalData.h"
+#include "core/StageData.h"
+#include "engine/scene/Trace.h"
+#include "events/EventStageData.h"
+#include "events/EventWorldMap.h"
+#include "fx/EffectSound.h"
+#include "fx/SoundManager.h"
+#include "ui/PopupViewTemplates.h"
+#include "ui/UIDimmedArea.h"
+#include "ui/UIManager.h"
+#include "worldmap/LobbyScene.h"
+
+namespace eui = engine::ui;
+using engine::GameObject;
+
+namespace {
+
+constexpr float kStartPopupBackdrop = 192.6f / 255.0f;
+
+template <class T>
+engine::Ref<T> PartOf(GameObject* root, const char* path) {
+    GameObject* object = root->Find(path);
+    return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
+}
+
+}  // namespace
+
+GameObject* EventStageNode::Build(GameObject* parent, int number, engine::Vector3 position) {
+    const std::string name = kNamePrefix + std::to_string(number);
+    eui::Button* button = popup_template::AddButton(parent, name.c_str(), position, 110, 110, nullptr);
+    GameObject* node = button->gameObject();
+    if (auto* sprite = node->GetComponent<eui::Sprite>()) {
+        sprite->spriteName = "event_stage_body";
+        sprite->depth = 20;
+    }
+    popup_template::AddSprite(node, "imgLock", {0.0f, 0.0f, 0.0f}, 60, 60, 22)->spriteName =
+        "event_stage_lock";
+    popup_template::AddLabel(node, "lblStageNum", {0.0f, 0.0f, 0.0f}, 90, 40, 30)->depth = 23;
+    GameObject* starRow = GameObject::Create("stars", node);
+    starRow->SetLocalPosition({0.0f, -62.0f, 0.0f});
+    for (int i = 1; i <= 3; ++i) {
+        const std::string star = "star" + std::to_string(i);
+        popup_template::AddSprite(starRow, star.c_str(), {(i - 2) * 34.0f, 0.0f, 0.0f}, 30, 30, 24)
+            ->spriteName = "event_stage_star";
+    }
+    GameObject::Create("profilePos", node)->SetLocalPosition({0.0f, 80.0f, 0.0f});
+    node->AddComponent<EventStageNode>();
+    node->SetLocalScale({0.78f, 0.78f, 0.78f});
+    return node;
+}
+
+void EventStageNode::Awake() {
+    GameObject* node = gameObject();
+    imgBody = engine::Ref<eui::Sprite>(node->GetComponent<eui::Sprite>());
+    imgLock = PartOf<eui::Sprite>(node, "imgLock");
+    lblStageNum = PartOf<eui::Label>(node, "lblStageNum");
+    stars = engine::Ref<GameObject>(node->Find("stars"));
+    profilePos = engine::Ref<GameObject>(node->Find("profilePos"));
+    if (auto* button = node->GetComponent<eui::Button>()) {
+        const engine::Ref<EventStageNode> self(this);
+        button->onClick.clear();
+        button->AddOnClick([self] {
+            if (EventStageNode* stage = self.get()) stage->OnClickStage();
+        });
+    }
+}
+
+int EventStageNode::stageNum() const {
+    return _stageData ? _stageData->stageNum : -1;
+}
+
+void EventStageNode::SetData(int index, bool) {
+    _index = index;
+    EventStageData* run = LocalData::eventStageData.get();
+    _stageData = run ? run->GetStageData(index) : nullptr;
+    const int current = run ? run->currentStageIndex() : 0;
+    if (lblStageNum) lblStageNum->SetText(std::to_string(index + 1));
+    int starNum = 0;
+    if (run && _stageData && index < current)
+        for (const EventStageProcess& entry : run->eventStageProcessList)
+            if (entry.stageNum == _stageData->stageNum) starNum = entry.star;
+    SetStar(starNum, false);
+    if (_stageData && index <= current)
+        EnableStage();
+    else
+        DisableStage();
+    _open = _stageData && index == current;
+    ChangeScale(_open ? 1.0f : 0.0f);
+}
+
+void EventStageNode::SetStar(int starNum, bool) {
+    _stars = std::clamp(starNum, 0, 3);
+    if (GameObject* row = stars.get()) {
+        row->SetActive(_stars > 0);
+        for (int i = 1; i <= 3; ++i)
+            if (GameObject* star = row->Find("star" + std::to_string(i))) star->SetActive(i <= _stars);
+    }
+}
+
+void EventStageNode::PlayStarEffect(int starNum) {
+    SetStar(starNum, true);
+    engine::Trace::Event("event.map", {{"step", "star"}, {"node", _index + 1}, {"stars", _stars}});
+}
+
+void EventStageNode::DisableStage() {
+    _locked = true;
+    _open = false;
+    if (imgLock) imgLock->gameObject()->SetActive(true);
+    if (lblStageNum) lblStageNum->gameObject()->SetActive(false);
+}
+
+void EventStageNode::EnableStage() {
+    _locked = false;
+    if (imgLock) imgLock->gameObject()->SetActive(false);
+    if (lblStageNum) lblStageNum->gameObject()->SetActive(true);
+}
+
+void EventStageNode::ChangeScale(float t) {
+    const float k = std::clamp(t, 0.0f, 1.0f);
+    gameObject()->SetLocalScale(normalScale + (centerScale - normalScale) * k);
+}
+
+void EventStageNode::OnClickStage() {
+    EventStageData* run = LocalData::eventStageData.get();
+    UIManager* views = UIManager::GetInstance();
+    const UI_VIEW top = views->GetTopViewType();
+    if ((top != UI_VIEW::LobbyScene && top != UI_VIEW::EventLobbyScene) || views->IsLoadingProgress() ||
+        !run || !_stageData || _index != run->currentStageIndex() || LocalData::InputLockLobbyEvent())
+        return;
+    SoundManager::PlayEffectSound(EffectSound::sound_ui_stagetab);
+    run->StartGame();
+    engine::Trace::Event("event.map",
+                         {{"step", "click"}, {"node", _index + 1}, {"stage", _stageData->stageNum}});
+    LobbyScene::OpenStartPopup(_stageData->stageNum, false);
+    if (EventWorldMap* map = EventWorldMap::instance()) map->PauseSpineAnimations();
+    if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OnFade(0.0f, kStartPopupBackdrop, 0.3f);
+}
