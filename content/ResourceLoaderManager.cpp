@@ -130,7 +130,15 @@ bool ResourceLoaderManager::DownLoadSettingDataParse(const std::string& settingT
 
 bool ResourceLoaderManager::LoadPackagedSetting() {
     const auto bytes = engine::io::ReadFile(engine::io::Folders::PackagedPath() / kPackagedSettingFile);
-    const std::string text = bytes ? SettingFile::Decode(*bytes) : std::string();
+    // The packed file is unpacked once per content: every stage start reads the same bytes.
+    static std::string lastBytes;
+    static std::string lastText;
+    if (bytes && (lastText.empty() || *bytes != lastBytes)) {
+        lastText = SettingFile::Decode(*bytes);
+        lastBytes = lastText.empty() ? std::string() : *bytes;
+    }
+    static const std::string none;
+    const std::string& text = bytes ? lastText : none;
     if (text.empty()) {
         engine::Log::Warning("no packaged setting data in ", kPackagedSettingFile);
         return false;

@@ -45,8 +45,28 @@ void UIPnlView::AutoSetting() {
     button_list.clear();
     rootPanel = engine::Ref<eui::Panel>(self->GetComponent<eui::Panel>());
     if (rootPanel) rootPanel->sortingLayerName = std::string(eui::Panel::kUiLayer);
+    // One walk sorts the view's panels, tweens, buttons, labels and language helpers, each kind
+    // in the order of the tree; the settings below change no part of the tree.
+    std::vector<eui::Panel*> foundPanels;
+    std::vector<eui::Tweener*> foundTweens;
+    std::vector<eui::Button*> foundButtons;
+    std::vector<eui::Label*> foundLabels;
+    std::vector<UILanguageUtil*> foundUtils;
+    // Self and descendants, depth first in child order, as GetComponentsInChildren visits them.
+    const auto walk = [&](const auto& visit, const engine::GameObject* object) -> void {
+        for (engine::Component* c : object->GetComponents<engine::Component>()) {
+            if (auto* panel = dynamic_cast<eui::Panel*>(c)) foundPanels.push_back(panel);
+            if (auto* tween = dynamic_cast<eui::Tweener*>(c)) foundTweens.push_back(tween);
+            if (auto* button = dynamic_cast<eui::Button*>(c)) foundButtons.push_back(button);
+            if (auto* label = dynamic_cast<eui::Label*>(c)) foundLabels.push_back(label);
+            if (auto* util = dynamic_cast<UILanguageUtil*>(c)) foundUtils.push_back(util);
+        }
+        for (size_t i = 0; i < object->childCount(); ++i)
+            visit(visit, object->GetChild(i));
+    };
+    walk(walk, self);
     panels.clear();
-    for (eui::Panel* panel : self->GetComponentsInChildren<eui::Panel>(true)) {
+    for (eui::Panel* panel : foundPanels) {
         panel->sortingLayerName = std::string(eui::Panel::kUiLayer);
         panels.emplace_back(panel);
     }
@@ -55,24 +75,24 @@ void UIPnlView::AutoSetting() {
     for (const auto& panel : panels)
         if (panel) highDepth = std::max(highDepth, panel->depth);
     tweenAnimations.clear();
-    for (eui::Tweener* tween : self->GetComponentsInChildren<eui::Tweener>(true)) {
+    for (eui::Tweener* tween : foundTweens) {
         if (tween->tweenGroup == static_cast<int>(UITweenGroup::SHOW) ||
             tween->tweenGroup == static_cast<int>(UITweenGroup::HIDE))
             tween->SetEnabled(false);
         tweenAnimations.emplace_back(tween);
     }
     buttons.clear();
-    for (eui::Button* button : self->GetComponentsInChildren<eui::Button>(true)) {
+    for (eui::Button* button : foundButtons) {
         buttons.emplace_back(button);
         const std::string& name = button->gameObject()->name();
         if (std::find(buttonNoAnimation.begin(), buttonNoAnimation.end(), name) == buttonNoAnimation.end())
             button_list.emplace_back(button);
     }
     lbl_langList.clear();
-    for (eui::Label* label : self->GetComponentsInChildren<eui::Label>(true))
+    for (eui::Label* label : foundLabels)
         if (!label->font.empty()) lbl_langList.emplace_back(label);
     languageUtils.clear();
-    for (UILanguageUtil* util : self->GetComponentsInChildren<UILanguageUtil>(true))
+    for (UILanguageUtil* util : foundUtils)
         languageUtils.emplace_back(util);
 }
 

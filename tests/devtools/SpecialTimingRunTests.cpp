@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -317,6 +318,46 @@ TEST_F(SpecialPieceRun, TheCrossSweepFiresAfterThreeTenthsAndQueuesItsArms) {
         EXPECT_NEAR(hits[i].delay, delays[i], 1e-6f) << i;
         EXPECT_EQ(hits[i].frame, fired) << i;
     }
+}
+
+// A piece of a fusion that leaves the board while the pair is pulled together is off the
+// merge: the merge's end removes the others only (each counted once), and a piece put into the
+// cell left behind, taken from the pool the leaving piece went back to, stays there.
+TEST_F(SpecialPieceRun, APieceLeavingDuringAFusionLeavesTheCellItLeftAlone) {
+    const handmade::StageFile file({Board9({{{2, 4}, "H"}, {{2, 5}, "V"}})});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    PhaseState* board = Manager().GetCurPhaseState();
+    const Candy* leaving = board->GetCandy(2, 5);
+    std::map<int, int> removed;
+    std::map<int, int> standing;
+    int pulled = 0;
+    int refill = -1;
+    const auto events = PressAndStep(*runner, 2, 4, 40, [&](int frame) {
+        SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance();
+        if (rules && rules->IsFusion()) ++pulled;
+        // The second frame of the pull, while the pair backs off, the line special leaves; back
+        // in its pool, it is taken again for its old cell before the pull ends.
+        if (rules && pulled == 2) Manager().RemoveCandy(2, 5, false, true, true);
+        if (rules && pulled == 8) {
+            Candy* line = rules->CreateCandy(CandyType::CandyType_HeightDestroyer, 2, 5,
+                                             ColorType::ColorType_None, false);
+            ASSERT_EQ(line, leaving) << "the pool gives back the piece that left";
+            board->SetCandyPos(2, 5, line, AnimationType::AnimationType_None, false, false, false);
+            refill = line->GetIndex();
+        }
+        removed[frame] = RemovedAll();
+        const Candy* piece = board->GetCandy(2, 5);
+        standing[frame] = piece ? piece->GetIndex() : -1;
+    });
+    const int merged = FrameOf(events, "stage.activate", 304);
+    ASSERT_GE(merged, 0) << "the cross sweep goes off";
+    ASSERT_GE(refill, 0);
+    ASSERT_TRUE(removed.count(merged) && removed.count(merged - 1));
+    // Without the leave the merge's end counts 3 off; the line special was counted as it left.
+    EXPECT_EQ(removed[merged - 1], 1);
+    EXPECT_EQ(removed[merged] - removed[merged - 1], 2) << "the merge's end counts the others only";
+    EXPECT_EQ(standing[merged], refill) << "the merge's end took nothing from the cell left behind";
 }
 
 // Two bombs fuse into the big bomb: after its "boom" the 37 cells of the pattern are queued at
