@@ -12,6 +12,7 @@
 #include "core/Util.h"
 #include "engine/ui/Panel.h"
 #include "fx/SoundManager.h"
+#include "net/Packets.h"
 #include "shop/PackagePriceData.h"
 #include "shop/SpecialShopIcon.h"
 #include "shop/SpecialShopPopup.h"
@@ -137,6 +138,96 @@ TEST_F(PackageShopTest, TheSaleBadgeCountsDownTheRubySale) {
     EXPECT_EQ(LabelText("eventIcons/saleEvent/lblTime"), "1" + LocalizedString::GetString("2504"));
     world.RunFrames(51);
     EXPECT_EQ(LabelText("eventIcons/saleEvent/lblTime"), "23:59:59");
+}
+
+// Over a day the badge is drawn again when the real-time clock brings the rest of the sale to a
+// whole number of days, then a second later: 2 d 5 h left, the redraw comes 18,000 s on (still
+// "2"), a second later "1"; at one day left "1" again, a second later the clock.
+TEST_F(PackageShopTest, TheSaleBadgeIsRedrawnAsTheRealTimeClockReachesEachWholeDay) {
+    engine::GameObject* badge = UISailEvent::Build(Column());
+    auto* sale = badge->GetComponent<UISailEvent>();
+    sale->AutoSetting();
+    LocalData::SetPriceTime(
+        std::map<std::string, std::string>{{"RUBY", "2024-03-01 00:00:00~2024-03-12 17:00:00"}});
+    sale->Init(nullptr);
+    sale->StartUpdatTime();
+    const std::string label = "eventIcons/saleEvent/lblTime";
+    const std::string days = LocalizedString::GetString("2504");
+    EXPECT_EQ(LabelText(label), "2" + days);
+    // A mark in the label tells whether the badge was drawn again.
+    const auto mark = [&] { sale->lblSailTime->SetText("-"); };
+    struct Step {
+        float seconds;
+        const char* reads;
+    };
+    const std::vector<Step> steps{{17999.0f, "-"}, {1.0f, "2"},        {1.0f, "1"},       {86398.0f, "-"},
+                                  {1.0f, "1"},     {1.0f, "23:59:59"}, {1.0f, "23:59:58"}};
+    float at = 0.0f;
+    for (const Step& step : steps) {
+        mark();
+        world.StepWithDelta(step.seconds);
+        at += step.seconds;
+        SCOPED_TRACE("after " + std::to_string(static_cast<int64_t>(at)) + " s");
+        const std::string reads = step.reads;
+        EXPECT_EQ(LabelText(label), reads == "1" || reads == "2" ? reads + days : reads);
+    }
+}
+
+// Shop replies of the wrong form (a list for the catalogue, an entry that is no record, fields of
+// the wrong kind, periods that are no dates, a text that is no JSON) apply nothing that breaks the
+// shop: a catalogue that is no record changes nothing, the shop still opens and lists a row per
+// package it holds, and a sale period that does not read shows no badge.
+TEST_F(PackageShopTest, MalformedShopRepliesLeaveTheShopWorking) {
+    const std::vector<std::string> replies{
+        R"({"pkg_price_data":[1,2]})",
+        R"({"pkg_price_data":{"PACKAGE03":"x"}})",
+        R"({"pkg_price_data":{"PACKAGE03":{"order":"first","price":50,"rewards":"RUBY","period":"soon",
+            "price_type":7,"available":true}}})",
+        R"({"pkg_price_data":{"PACKAGE04":{"order":1,"price":"fifty","price_type":"RUBY","available":"1",
+            "rewards":{"RUBY":"many"},"period":"2024-03-01 00:00:00~2024-99-99 00:00:00"}}})",
+        R"({"ruby_price_data":"RUBY"})",
+        R"({"ruby_price_data":{"RUBY03":{"amount":"ten","price":0.99,"add_info":[1]}}})",
+        R"({"ruby_price_data":{"RUBY04":null}})",
+        R"({"price_time":["RUBY"]})",
+        R"({"price_time":{"RUBY":"tomorrow"}})",
+        R"({"price_time":{"RUBY":"2024-03-01 00:00:00~never"}})",
+        R"({"price_time":{"RUBY":7}})",
+        R"({"pkg_price_data":)",
+        R"([])",
+    };
+    engine::GameObject* badge = UISailEvent::Build(Column());
+    auto* sale = badge->GetComponent<UISailEvent>();
+    sale->AutoSetting();
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply);
+        LocalData::ApplyReply(ToC_EVENT_INFO::kName, reply);
+        sale->Init(nullptr);
+        sale->StartUpdatTime();
+        EXPECT_FALSE(badge->activeSelf()) << "no sale period reads";
+        ui->ShowPanel(UI_VIEW::SpecialShopPopup);
+        world.RunFrames(105);
+        auto* shop = ui->GetpnlView<SpecialShopPopup>(UI_VIEW::SpecialShopPopup);
+        ASSERT_NE(shop, nullptr);
+        ASSERT_TRUE(shop->_specialShopListInit);
+        std::vector<std::string> rows;
+        for (const auto& child : shop->_wrapContent->gameObject()->children()) {
+            if (auto* package = child->GetComponent<UISpecialShopItem>()) rows.push_back(package->_key);
+            if (auto* ruby = child->GetComponent<UIRubyItem>()) rows.push_back(ruby->_productCode);
+        }
+        std::vector<std::string> listed = shop->_lstEventInfo;
+        listed.resize(std::min(listed.size(), rows.size()));
+        EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + static_cast<long>(listed.size())),
+                  listed)
+            << "a row per package held, in the shop's order";
+        if (&reply - replies.data() < 2) {
+            EXPECT_EQ(rows,
+                      (std::vector<std::string>{"PACKAGEAD", "PACKAGE01", "PACKAGE02", "RUBY01", "RUBY02"}))
+                << "a catalogue of the wrong form changes nothing";
+        }
+        Tap("SpecialShopPopup/topPanel/btnClose");
+        world.RunFrames(60);
+        EXPECT_FALSE(Shown("SpecialShopPopup"));
+    }
 }
 
 }  // namespace
