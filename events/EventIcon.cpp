@@ -1,5 +1,7 @@
 #include "events/EventIcon.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "ui/LocalizedString.h"
 
@@ -29,17 +31,24 @@ void EventIcon::StopTimeUpdate() {
 }
 
 engine::Routine EventIcon::OnTimeUpdate() {
+    const auto trace = [this](int64_t left, int64_t wait) {
+        engine::Trace::Event("icon.countdown", {{"name", CountdownName()}, {"left", left}, {"wait", wait}});
+    };
     int64_t left = LeftSeconds();
     while (left >= kDaySeconds) {
         UpdateUITime();
         const int64_t part = left % kDaySeconds;
-        co_await engine::WaitRealSeconds(static_cast<float>(part == 0 ? 1 : part));
+        const int64_t wait = part == 0 ? 1 : part;
+        trace(left, wait);
+        co_await engine::WaitRealSeconds(static_cast<float>(wait));
         left = LeftSeconds();
     }
     while (left > 0) {
         UpdateUITime();
+        trace(left, 1);
         co_await engine::WaitRealSeconds(1.0f);
         left = LeftSeconds();
     }
+    trace(left, 0);
     OnTimeUpdateEnd();
 }

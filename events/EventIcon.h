@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 
 // The base of the lobby's feature icons (the package shop, the piggy bank, the ad offer...): a
@@ -24,6 +25,8 @@ public:
     virtual bool SetEventInfos() { return true; }
     // The lobby showed (true) or hid (false) its interface.
     virtual void ShowUI(bool /*value*/) {}
+    // The icon's name in the countdown's trace ("icon.countdown").
+    virtual const char* CountdownName() const { return gameObject()->name().c_str(); }
 
     // The day-count text: the whole days of `seconds` followed by the text of dayOuntId.
     std::string DayCountText(int64_t seconds) const;

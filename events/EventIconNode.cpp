@@ -1,6 +1,7 @@
 #include "events/EventIconNode.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Trace.h"
 
 void EventIconNode::Awake() {
     using Type = EvectIconType;
@@ -36,6 +37,7 @@ void EventIconNode::AutoSetting() {
 void EventIconNode::SetEventInfos() {
     float y = 0.0f;
     std::string previous;
+    nlohmann::json shown = nlohmann::json::array();
     for (const EventData& entry : _dicEvents) {
         EventIcon* icon = entry._object.get();
         if (!icon) continue;
@@ -46,9 +48,11 @@ void EventIconNode::SetEventInfos() {
             y += (previous == "btnSpecialShopIcon" || previous == "btnStarReward") ? 20.0f : 10.0f;
             object->SetLocalPosition({0.0f, y, 0.0f});
         }
+        shown.push_back({{"name", entry._name}, {"y", y}});
         previous = entry._name;
         y -= entry._height - 10.0f;
     }
+    engine::Trace::Event("icon.column", {{"shown", shown}});
 }
 
 void EventIconNode::ShowUI(bool value) {

@@ -17,7 +17,10 @@
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
 #include "events/EventIconNode.h"
+#include "events/EventMapIcon.h"
+#include "events/LadyBugCrowEventIcon.h"
 #include "events/StarRewardData.h"
+#include "events/StarRewardIcon.h"
 #include "fx/CoinObject.h"
 #include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
@@ -120,11 +123,11 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     GameObject* root = popup_template::MakeRoot(kTemplateName, parent);
     Group(root, "eventPosTopPivot");
     GameObject* eventIcons = Group(Part(root, "eventPos", 1, {-250.0f, 250.0f, 0.0f}, 0), "eventIcons");
-    GameObject* starReward = Group(eventIcons, "StarReward");
-    Button(starReward, "btnStarReward", {});
-    starReward->SetActive(false);
     eventIcons->AddComponent<EventIconNode>();
     SpecialShopIcon::Build(eventIcons);
+    EventMapIcon::Build(eventIcons);
+    LadyBugCrowEventIcon::Build(eventIcons);
+    StarRewardIcon::Build(eventIcons);
     PiggyBankIcon::Build(eventIcons);
     AdShowIcon::Build(eventIcons);
     AddSlide(eventIcons, {-LobbyScene::kHudSlideDistance, 0.0f, 0.0f});
@@ -213,7 +216,6 @@ void LobbyScene::AutoSetting() {
     transCoin = Ref<GameObject>(root->Find("menuIcons/heartAndRuby/ruby/imgRubyIcon"));
     _sailEvent = At<UISailEvent>(root, "menuIcons/heartAndRuby/ruby/saleEvent");
     if (UISailEvent* sale = _sailEvent.get()) sale->AutoSetting();
-    starReward = Ref<GameObject>(root->Find("eventPos/eventIcons/StarReward"));
     Bind("menuIcons/heartAndRuby/heart/btnHeartPlus", &LobbyScene::OnClickHeart);
     Bind("menuIcons/heartAndRuby/ruby/btnRubyPlus", &LobbyScene::OnClickRubyShop);
     Bind("menuIcons/heartAndRuby/orange/btnOrangeQuestion", &LobbyScene::OnClickOrangePopup);
@@ -223,7 +225,6 @@ void LobbyScene::AutoSetting() {
     Bind("sidePos/sideIcons/setting/btnSetting", &LobbyScene::OnClickSetting);
     Bind("sidePos/sideIcons/invite/btnInvite", &LobbyScene::OnClickFriendInvite);
     Bind("sidePos/sideIcons/selectStage/btnHeadStageOpen", &LobbyScene::OnClickHeadStageOpen);
-    Bind("eventPos/eventIcons/StarReward/btnStarReward", &LobbyScene::OnClickStarReward);
     if (GameObject* notice = root->Find("sidePos/sideIcons/notice/btnNotice"))
         if (auto* icon = notice->GetComponent<NoticeIcon>()) {
             noticeIcon = Ref<NoticeIcon>(icon);
@@ -387,14 +388,26 @@ void LobbyScene::SetOrangeAmount() {
 
 void LobbyScene::SetEventInfos() {
     if (WorldMapScroll* map = WorldMapScroll::instance(); map && map->initialized()) map->RefreshStages();
-    SetStarRewardButton();
     if (EventIconNode* node = eventIconNode.get()) node->SetEventInfos();
     if (NoticeIcon* notice = noticeIcon.get()) notice->SetEventInfos();
 }
 
-void LobbyScene::SetStarRewardButton() {
-    const StarRewardData* box = LocalData::starRewardData.get();
-    if (starReward) starReward->SetActive(box && box->ExistEvent());
+StarRewardIcon* LobbyScene::starRewardIcon() const {
+    EventIconNode* node = eventIconNode.get();
+    return node ? dynamic_cast<StarRewardIcon*>(node->GetEventIcon(EventIconNode::EvectIconType::StarReward))
+                : nullptr;
+}
+
+void LobbyScene::PlayStarRewardArrow() {
+    if (EventIconNode* node = eventIconNode.get()) node->ShowUI(_showUI);
+}
+
+void LobbyScene::FillStarRewardSlider() {
+    if (StarRewardIcon* icon = starRewardIcon()) icon->FillStarRewardSlider();
+}
+
+void LobbyScene::PlayFxStarFullStart() {
+    if (StarRewardIcon* icon = starRewardIcon()) icon->PlayFxStarFullStart();
 }
 
 engine::Routine LobbyScene::OnTimeCheck() {

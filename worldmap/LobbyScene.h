@@ -49,7 +49,6 @@ public:
     engine::Ref<engine::GameObject> tipGauge;
     engine::Ref<engine::GameObject> topRuby;
     engine::Ref<engine::GameObject> transCoin;
-    engine::Ref<engine::GameObject> starReward;
     // The ruby counter's sale badge ("saleEvent").
     engine::Ref<UISailEvent> _sailEvent;
     // The column of feature icons (package shop, piggy bank, ad offer...).
@@ -108,9 +107,10 @@ public:
     // The claim's reply: a picked box (result from 1) is stored, its stars consumed and the
     // reward-box popup (42) opened; a reply without a box consumes nothing and opens nothing.
     void OnStarRewardReply(const std::string& packetName, const std::string& result);
-    void PlayStarRewardArrow() {}
-    void FillStarRewardSlider() {}
-    void PlayFxStarFullStart() {}
+    // The return sequence's star-box steps, passed to the column's star-box icon.
+    void PlayStarRewardArrow();
+    void FillStarRewardSlider();
+    void PlayFxStarFullStart();
     void OnClickHeadStageOpen();
     void ConnectComplete();
 
@@ -147,7 +147,7 @@ private:
     engine::Routine OnTimeCheck();
     engine::Routine EnterLobbyOpenPopup();
     engine::Routine OpenStarReward(int boxNumber);
-    void SetStarRewardButton();
+    class StarRewardIcon* starRewardIcon() const;
     void OnApplicationPause(bool paused) override;
 
     bool _showUI = true;

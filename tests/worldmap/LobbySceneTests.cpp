@@ -108,7 +108,11 @@ TEST_F(LobbyTest, AClaimedStarBoxOpensThePickedBoxAndAnEmptyAnswerConsumesNothin
     box.currentStarCount(9);
     ASSERT_TRUE(box.IsOpenReward());
     lobby->SetDatas();
-    EXPECT_TRUE(lobby->starReward->activeSelf()) << "the star-box button shows while the event runs";
+    engine::GameObject* icon = lobby->gameObject()->Find("eventPos/eventIcons/btnStarReward");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->activeSelf()) << "the star-box icon shows while the event runs";
+    EXPECT_EQ(Text("eventPos/eventIcons/btnStarReward/lblStarCount"), "9 / 9");
+    EXPECT_TRUE(icon->Find("imgArrow")->activeSelf()) << "a full box shows its arrow";
 
     // Nothing picked: the stars stay, no reward popup.
     lobby->OnStarRewardReply("ToC_REWARD_STARBOX", R"({"result":0,"star_num":9})");

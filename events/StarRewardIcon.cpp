@@ -1,0 +1,152 @@
+#include "events/StarRewardIcon.h"
+
+#include <algorithm>
+
+#include "app/AppManager.h"
+#include "core/LocalData.h"
+#include "core/Util.h"
+#include "engine/scene/Trace.h"
+#include "engine/scene/World.h"
+#include "events/StarRewardData.h"
+#include "fx/EffectSound.h"
+#include "fx/FxPool.h"
+#include "fx/SoundManager.h"
+#include "ui/PopupViewTemplates.h"
+#include "worldmap/LobbyScene.h"
+
+using engine::GameObject;
+namespace eui = engine::ui;
+
+namespace {
+
+template <class T>
+engine::Ref<T> At(GameObject* root, const char* path) {
+    GameObject* object = root->Find(path);
+    return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
+}
+
+StarRewardData* Box() {
+    return LocalData::starRewardData.get();
+}
+
+}  // namespace
+
+GameObject* StarRewardIcon::Build(GameObject* parent) {
+    GameObject* icon = popup_template::AddButton(parent, kObjectName, {}, 120, 120, nullptr)->gameObject();
+    popup_template::AddLabel(icon, "lblStarCount", {0.0f, -30.0f, 0.0f}, 110, 30, 22)->depth = 6;
+    popup_template::AddSprite(icon, "imgArrow", {60.0f, 0.0f, 0.0f}, 40, 40, 6)->spriteName = "lobby_arrow";
+    icon->Find("imgArrow")->SetActive(false);
+    GameObject* slider = GameObject::Create("sliderStar", icon);
+    slider->SetLocalPosition({0.0f, -30.0f, 0.0f});
+    eui::Sprite* fill = popup_template::AddSprite(slider, "foreground", {}, 100, 16, 4);
+    fill->spriteName = "lobby_star_gauge";
+    auto* bar = slider->AddComponent<eui::ProgressBar>();
+    bar->foreground = engine::Ref<eui::Widget>(fill);
+    GameObject* left = GameObject::Create("leftTime", icon);
+    left->SetLocalPosition({0.0f, -62.0f, 0.0f});
+    popup_template::AddSprite(left, "imgTimeFrame", {}, 110, 30, 3)->spriteName = "lobby_time_frame";
+    popup_template::AddLabel(left, "lblTime", {}, 110, 30, 20)->depth = 5;
+    icon->AddComponent<StarRewardIcon>();
+    icon->SetActive(false);
+    return icon;
+}
+
+void StarRewardIcon::AutoSetting() {
+    GameObject* icon = gameObject();
+    btnStarReward = engine::Ref<eui::Button>(icon->GetComponent<eui::Button>());
+    lblStarCount = At<eui::Label>(icon, "lblStarCount");
+    imgStarArrow = engine::Ref<GameObject>(icon->Find("imgArrow"));
+    sliderStarReward = At<eui::ProgressBar>(icon, "sliderStar");
+    lblStarRewardLeftTime = At<eui::Label>(icon, "leftTime/lblTime");
+    if (eui::Button* button = btnStarReward.get()) {
+        const engine::Ref<StarRewardIcon> self(this);
+        button->onClick.clear();
+        button->AddOnClick([self] {
+            if (StarRewardIcon* box = self.get()) box->OnClickButton();
+        });
+    }
+}
+
+void StarRewardIcon::ShowCount(float count) {
+    StarRewardData* box = Box();
+    const int required = box ? box->reqStarCount : 0;
+    if (lblStarCount)
+        lblStarCount->SetText(std::to_string(static_cast<int>(count)) + " / " + std::to_string(required));
+    if (eui::ProgressBar* bar = sliderStarReward.get()) bar->SetValue(required > 0 ? count / required : 0.0f);
+}
+
+bool StarRewardIcon::SetEventInfos() {
+    StarRewardData* box = Box();
+    if (!box || !box->ExistEvent()) {
+        StopTimeUpdate();
+        gameObject()->SetActive(false);
+        return false;
+    }
+    gameObject()->SetActive(true);
+    if (GameObject* arrow = imgStarArrow.get()) arrow->SetActive(false);
+    if (!boxAnimation) {
+        // The skin's own box when one is open and its template exists; the plain one otherwise.
+        if (GameObject* made = FxPool::LoadSpineObject("icon_starbox", gameObject())) {
+            made->SetLocalPosition({0.0f, 16.0f, 0.0f});
+            boxAnimation = engine::Ref<engine::anim::SkeletonAnimation>(
+                made->GetComponent<engine::anim::SkeletonAnimation>());
+        }
+    }
+    const bool pending = LocalData::successStageEvent;
+    const int count = pending ? box->prevStarCount : box->currentStarCount();
+    ShowCount(static_cast<float>(count));
+    const bool full = box->currentStarCount() >= box->reqStarCount && !pending;
+    if (auto* ani = boxAnimation.get()) ani->state().SetAnimation(0, full ? "star_full_02" : "idle", true);
+    if (full) ShowUI(true);
+    PlayTimeUpdate(box->leftTime());
+    return true;
+}
+
+void StarRewardIcon::ShowUI(bool value) {
+    StarRewardData* box = Box();
+    if (GameObject* arrow = imgStarArrow.get())
+        arrow->SetActive(value && box && box->ExistEvent() && box->currentStarCount() >= box->reqStarCount);
+}
+
+void StarRewardIcon::UpdateUITime() {
+    const int64_t left = LeftSeconds();
+    if (lblStarRewardLeftTime)
+        lblStarRewardLeftTime->SetText(left < 86401 ? Util::GetTimeString(left) : DayCountText(left));
+}
+
+void StarRewardIcon::OnClickButton() {
+    if (LobbyScene* lobby = LobbyScene::Find()) lobby->OnClickStarReward();
+}
+
+void StarRewardIcon::FillStarRewardSlider() {
+    StarRewardData* box = Box();
+    if (!box) return;
+    StartCoroutine(Fill(box->prevStarCount, box->currentStarCount()));
+}
+
+engine::Routine StarRewardIcon::Fill(int from, int to) {
+    engine::Trace::Event("icon.starBox", {{"step", "fill"}, {"from", from}, {"to", to}});
+    if (auto* ani = boxAnimation.get()) {
+        ani->state().SetAnimation(0, "star_in", false);
+        StarRewardData* box = Box();
+        const bool full = box && to >= box->reqStarCount;
+        if (full) {
+            ani->state().AddAnimation(0, "star_full_01", false, 0.0f);
+            ani->state().AddAnimation(0, "star_full_02", true, 0.0f);
+            SoundManager::PlayEffectSound(EffectSound::sound_ui_starevent);
+        } else {
+            ani->state().AddAnimation(0, "idle", true, 0.0f);
+        }
+    }
+    const float start = engine::Time::time();
+    while (true) {
+        const float t = std::min(1.0f, (engine::Time::time() - start) / 0.5f);
+        ShowCount(static_cast<float>(from) + static_cast<float>(to - from) * t);
+        if (t >= 1.0f) break;
+        co_await engine::WaitFrame{};
+    }
+}
+
+void StarRewardIcon::PlayFxStarFullStart() {
+    engine::Trace::Event("icon.starBox", {{"step", "fullStart"}});
+}
