@@ -478,6 +478,54 @@ TEST_F(StartupFlowTest, TheLobbySwitchLogsInAndFinishesTheStagesOnTheServer) {
     EXPECT_EQ(rests.back()["stage"], 106);
 }
 
+// `game --scene Lobby --finish` on event stages (off the server, a run of the file's event
+// stages): back from the stage the event lobby opens over its map, which plays the step of the
+// clear, the gift box after the fifth, or the fail notice after a failure.
+TEST_F(StartupFlowTest, TheLobbySwitchPlaysTheEventMapStepGiftBoxAndFailNotice) {
+    const auto events = [](const Outcome& run, const char* step) {
+        std::vector<json> found;
+        for (const char* name : {"event.map", "event.giftbox"})
+            for (const json& line : run.Events(name))
+                if (line.value("step", "") == step) found.push_back(line);
+        return found;
+    };
+    const Outcome two = Run({"--scene", "Lobby", "--finish", "100001-100002:3", "--frames", "340"});
+    ASSERT_EQ(two.code, 0) << two.err;
+    const std::vector<json> move = events(two, "move");
+    ASSERT_EQ(move.size(), 1u);
+    // Step 1 to 2: the islands from 25 % to 50 % of the way down, 1.5 to 2 times their size.
+    const float start = move[0]["island"][0][1];
+    const float end = move[0]["island"][1][1];
+    EXPECT_NEAR((end - start) / (-2670.0f - (start - (end - start))), 0.25f, 0.01f);
+    EXPECT_EQ(move[0]["scale"], json({1.5, 2.0}));
+    ASSERT_EQ(events(two, "open").size(), 1u);
+    EXPECT_NEAR(events(two, "open")[0]["t"].get<double>(), 4.5, 0.03) << "sound_ui_stageopen";
+    ASSERT_EQ(events(two, "popup").size(), 1u);
+    EXPECT_NEAR(events(two, "popup")[0]["t"].get<double>(), 5.7, 0.03);
+    bool startPopup = false;
+    for (const json& line : two.Events("lobby.startPopup"))
+        startPopup = startPopup || line["stage"] == 100003;
+    EXPECT_TRUE(startPopup) << "the next node's stage popup";
+
+    const Outcome all = Run({"--scene", "Lobby", "--finish", "100001-100005:3", "--frames", "200"});
+    ASSERT_EQ(all.code, 0) << all.err;
+    ASSERT_EQ(events(all, "open").size(), 1u) << "the gift box, not a step";
+    EXPECT_EQ(events(all, "open")[0]["backdrop"].get<double>(), 0.72f);
+    ASSERT_EQ(events(all, "sound").size(), 1u);
+    EXPECT_NEAR(events(all, "sound")[0]["t"].get<double>() - events(all, "open")[0]["t"].get<double>(), 1.95,
+                0.03);
+
+    const Outcome failed = Run({"--scene", "Lobby", "--finish", "100001:0", "--frames", "60"});
+    ASSERT_EQ(failed.code, 0) << failed.err;
+    const std::vector<json> notices = failed.Events("ui.popup");
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back()["type"], "EVENT_FAIL");
+    EXPECT_TRUE(events(failed, "move").empty());
+
+    const Outcome mixed = Run({"--scene", "Lobby", "--finish", "415-100001:3"});
+    EXPECT_EQ(mixed.code, 2) << "a range is chapter or event stages";
+}
+
 TEST_F(StartupFlowTest, TheLobbySwitchRefusesAnUnknownStageOrStarsBeforeAnythingIsSent) {
     for (const char* finish : {"101-199:3", "101:4"}) {
         SCOPED_TRACE(finish);
