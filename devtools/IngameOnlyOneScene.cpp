@@ -101,7 +101,11 @@ int LabelNumber(const engine::Ref<engine::ui::Label>& label) {
 
 IngameOnlyOneScene* IngameOnlyOneScene::Build(GameObject* parent) {
     GameObject* root = GameObject::Create(kObjectName, parent);
-    root->AddComponent<engine::ui::Panel>()->depth = 40;
+    auto* panel = root->AddComponent<engine::ui::Panel>();
+    panel->depth = 40;
+    // Over the in-game view's front node (the booster bar under the bottom row), under its popups.
+    panel->sortingLayerName = "UiLayer";
+    panel->sortingOrder = 24;
     GameObject* menu = GameObject::Create("Objects", root);
     auto* list = popup_template::AddLabel(menu, "PopupList", {0.0f, 500.0f, 0.0f}, 240, 50, 28)->gameObject();
     list->AddComponent<engine::ui::BoxCollider>();
@@ -142,9 +146,9 @@ IngameOnlyOneScene* IngameOnlyOneScene::Build(GameObject* parent) {
     fill->type = engine::ui::Sprite::Type::Filled;
     slider->foreground = fill;
     slider->SetValue(0.0f);
-    AddTextButton(replay, "BtnBack", {-230.0f, 340.0f, 0.0f}, "Back");
-    AddTextButton(replay, "BtnReplayPlay", {0.0f, 340.0f, 0.0f}, "Play");
-    AddTextButton(replay, "BtnNext", {230.0f, 340.0f, 0.0f}, "Next");
+    AddTextButton(replay, "BtnBack", {-230.0f, 250.0f, 0.0f}, "Back");
+    AddTextButton(replay, "BtnReplayPlay", {0.0f, 250.0f, 0.0f}, "Play");
+    AddTextButton(replay, "BtnNext", {230.0f, 250.0f, 0.0f}, "Next");
     return root->AddComponent<IngameOnlyOneScene>();
 }
 
