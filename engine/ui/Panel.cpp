@@ -51,7 +51,9 @@ Rect Panel::localClipRect() const {
 }
 
 Rect Panel::worldClipRect() const {
-    Rect r = ScreenRect();
+    // The screen is the window only of a panel that does not clip (working it out is not free).
+    Rect r{};
+    if (!hasClipping() || !gameObject()) r = ScreenRect();
     if (hasClipping() && gameObject()) {
         const Rect local = localClipRect();
         const GameObject* go = gameObject();

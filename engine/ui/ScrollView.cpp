@@ -18,10 +18,10 @@ constexpr float kArrive = 0.25f;     // distance at which a spring snaps to its 
 
 // The window of a panel in its own local space.
 Rect LocalView(const Panel* panel) {
-    const GameObject* go = panel->gameObject();
+    const NodeTransform self = NodeTransform::Of(panel->gameObject());
     const Rect world = panel->worldClipRect();
-    const Vector2 a = go->InverseTransformPoint(Vector3(Vector2{world.xMin, world.yMin})).xy();
-    const Vector2 b = go->InverseTransformPoint(Vector3(Vector2{world.xMax, world.yMax})).xy();
+    const Vector2 a = self.InverseTransformPoint(Vector3(Vector2{world.xMin, world.yMin})).xy();
+    const Vector2 b = self.InverseTransformPoint(Vector3(Vector2{world.xMax, world.yMax})).xy();
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
@@ -40,8 +40,17 @@ Rect ScrollView::bounds() {
     Rect r{};
     bool any = false;
     if (!go) return r;
+    // A wrapping list with a limited range along the only axis the view moves on spans exactly
+    // its range there, so its rows are not walked (the other axis is never read).
+    const auto spansItsRange = [this](const GameObject* child) {
+        const WrapContent* wrap = child->GetComponent<WrapContent>();
+        if (!wrap || wrap->minIndex >= wrap->maxIndex || canMoveHorizontally() == canMoveVertically())
+            return false;
+        return wrap->horizontal() == canMoveHorizontally();
+    };
     for (const auto& child : go->children())
-        AddWidgetBounds(child.get(), NodeTransform{}.Child(child.get()), r, any);
+        if (!spansItsRange(child.get()))
+            AddWidgetBounds(child.get(), NodeTransform{}.Child(child.get()), r, any);
     // A wrapping list with a limited range spans its whole range, not only the rows it shows.
     for (const auto& child : go->children()) {
         const WrapContent* wrap = child->GetComponent<WrapContent>();
@@ -50,9 +59,10 @@ Rect ScrollView::bounds() {
         const float lo = static_cast<float>(wrap->minIndex * wrap->itemSize) - half;
         const float hi = static_cast<float>(wrap->maxIndex * wrap->itemSize) + half;
         const bool horizontal = wrap->horizontal();
+        const NodeTransform inView = NodeTransform{}.Child(child.get());
         for (Vector2 p : {horizontal ? Vector2{lo, 0.0f} : Vector2{0.0f, lo},
                           horizontal ? Vector2{hi, 0.0f} : Vector2{0.0f, hi}}) {
-            const Vector2 local = go->InverseTransformPoint(child->TransformPoint(Vector3(p))).xy();
+            const Vector2 local = inView.TransformPoint(Vector3(p)).xy();
             if (!any) {
                 r = {local.x, local.y, local.x, local.y};
                 any = true;

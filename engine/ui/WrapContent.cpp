@@ -10,8 +10,15 @@ namespace engine::ui {
 
 ScrollView* WrapContent::scrollView() const {
     const GameObject* go = gameObject();
+    // The rows ask for it every frame: the one found last stands while it is still above.
+    if (const ScrollView* held = scroll_.get(); held && go)
+        for (const GameObject* o = go->parent(); o; o = o->parent())
+            if (o == held->gameObject()) return scroll_.get();
     for (const GameObject* o = go ? go->parent() : nullptr; o; o = o->parent())
-        if (auto* s = o->GetComponent<ScrollView>()) return s;
+        if (auto* s = o->GetComponent<ScrollView>()) {
+            scroll_ = Ref<ScrollView>(s);
+            return s;
+        }
     return nullptr;
 }
 

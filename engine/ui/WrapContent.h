@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine::ui {
 
@@ -58,6 +59,8 @@ protected:
     void CollectRows(bool byName);
 
     std::vector<Ref<GameObject>> rows_;
+    // The scroll view found last above the list.
+    mutable Ref<ScrollView> scroll_;
     // Rows this list deactivated; a new sort takes them back.
     std::vector<Ref<GameObject>> hidden_;
     bool started_ = false;
