@@ -11,6 +11,7 @@
 #include "core/Util.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RuntimePictures.h"
+#include "events/EventSkinData.h"
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
@@ -23,6 +24,7 @@
 #include "social/PhotoDownLoader.h"
 #include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
+#include "ui/PopupFrame.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupViewTemplates.h"
 #include "ui/UIManager.h"
@@ -65,6 +67,10 @@ void UISpecialShopItem::AutoSetting() {
     _spriteTip = PartOf<eui::Sprite>(root, "object/Tip/Sprite");
     _tipLbl = PartOf<eui::Label>(root, "object/Tip/Label");
     _titleLbl = PartOf<eui::Label>(root, "object/title");
+    _spriteTip_Event = PartOf<eui::Sprite>(root, "object/Tip/Sprite_event");
+    _tipLblEvent = PartOf<eui::Label>(root, "object/Tip/Label_event");
+    _titleLblEvent = PartOf<eui::Label>(root, "object/title_event");
+    _titleTag = PartOf<eui::Sprite>(root, "object/title_event/event_tag");
     group_ad = engine::Ref<engine::GameObject>(root->Find("object/groupAD"));
     _btnAd = PartOf<eui::Button>(root, "object/groupAD/btnAd");
     _lblBtnAd = PartOf<eui::Label>(root, "object/groupAD/btnAd/lblbtn");
@@ -132,6 +138,7 @@ void UISpecialShopItem::SetSpecialData(const std::string& key, const P_PackageIn
     _key = key;
     _packageData = package;
     SetWidgetActive(_titleLbl, false);
+    SetWidgetActive(_titleLblEvent, false);
     SetActive(_tip, false);
     SetActive(_loading, true);
     SetActive(_soldOut, true);
@@ -194,13 +201,34 @@ void UISpecialShopItem::SetPrice() {
 
 void UISpecialShopItem::FinishDownload(bool success) {
     if (!success) return;
+    // The skin event's look: its sprite named after the running skin event's code, used when the
+    // package asks for it and the atlas holds that sprite.
+    const EventSkinData* skin = LocalData::eventSkinData.get();
+    const bool skinOpen = skin && skin->isSkinEventOpen();
+    const auto skinLook = [&](eui::Sprite* sprite, const char* prefix) {
+        if (!skinOpen || !sprite) return false;
+        sprite->SetSpriteName(prefix + skin->GetCode());
+        return _packageData.evt_cbx == "1" &&
+               PopupFrame::services().atlasHasSprite(sprite->GetAtlas(), sprite->spriteName);
+    };
     if (!_packageData.name.empty()) {
-        SetWidgetActive(_titleLbl, true);
-        SetText(_titleLbl, LocalizedString::GetString(_packageData.name));
+        const bool eventTitle = skinLook(_titleTag.get(), "uispecialtag_");
+        SetWidgetActive(_titleLbl, !eventTitle);
+        SetWidgetActive(_titleLblEvent, eventTitle);
+        const std::string title = LocalizedString::GetString(_packageData.name);
+        SetText(_titleLbl, title);
+        SetText(_titleLblEvent, title);
     }
     if (!_packageData.ad_mark.empty()) {
         SetActive(_tip, true);
-        SetText(_tipLbl, LocalizedString::GetString(_packageData.ad_mark));
+        const bool eventBadge = skinLook(_spriteTip_Event.get(), "uispecialtip_");
+        SetWidgetActive(_spriteTip, !eventBadge);
+        SetWidgetActive(_tipLbl, !eventBadge);
+        SetWidgetActive(_spriteTip_Event, eventBadge);
+        SetWidgetActive(_tipLblEvent, eventBadge);
+        const std::string mark = LocalizedString::GetString(_packageData.ad_mark);
+        SetText(_tipLbl, mark);
+        SetText(_tipLblEvent, mark);
     }
     if (eui::Texture* picture = _photo.get())
         if (const auto image = eui::RuntimePictures::Find(picture->mainTexture()))
@@ -361,10 +389,15 @@ UISpecialShopItem* UISpecialShopItem::BuildRow(engine::GameObject* parent, const
     picture->AddComponent<PhotoDownLoader>();
     AddSprite(object, "textureLoading", engine::Vector3::Zero(), 60, 60, 2);
     AddLabel(object, "title", {-120.0f, 80.0f, 0.0f}, 320, 50, 30);
+    eui::Label* eventTitle = AddLabel(object, "title_event", {-120.0f, 80.0f, 0.0f}, 320, 50, 30);
+    AddSprite(eventTitle->gameObject(), "event_tag", {-190.0f, 0.0f, 0.0f}, 60, 40, 31);
+    eventTitle->gameObject()->SetActive(false);
     engine::GameObject* tip = engine::GameObject::Create("Tip", object);
     tip->SetLocalPosition({230.0f, 80.0f, 0.0f});
     AddSprite(tip, "Sprite", engine::Vector3::Zero(), 110, 50, 3);
     AddLabel(tip, "Label", engine::Vector3::Zero(), 100, 40, 22);
+    AddSprite(tip, "Sprite_event", engine::Vector3::Zero(), 110, 50, 3)->gameObject()->SetActive(false);
+    AddLabel(tip, "Label_event", engine::Vector3::Zero(), 100, 40, 22)->gameObject()->SetActive(false);
     engine::GameObject* soldOut =
         AddSprite(object, "soldOut", engine::Vector3::Zero(), 300, 120, 6)->gameObject();
     (void)soldOut;

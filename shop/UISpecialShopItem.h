@@ -39,6 +39,11 @@ public:
     engine::Ref<engine::ui::Sprite> _spriteTip;
     engine::Ref<engine::ui::Label> _tipLbl;
     engine::Ref<engine::ui::Label> _titleLbl;
+    // The title and badge in the running skin event's look (a package with evt_cbx "1").
+    engine::Ref<engine::ui::Sprite> _spriteTip_Event;
+    engine::Ref<engine::ui::Label> _tipLblEvent;
+    engine::Ref<engine::ui::Label> _titleLblEvent;
+    engine::Ref<engine::ui::Sprite> _titleTag;
     engine::Ref<engine::GameObject> group_ad;
     engine::Ref<engine::ui::Button> _btnAd;
     engine::Ref<engine::ui::Label> _lblBtnAd;

@@ -14,11 +14,14 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/render/PictureCodec.h"
 #include "engine/ui/RuntimePictures.h"
+#include "events/EventSkinData.h"
+#include "net/Packets.h"
 #include "shop/UIRubyItem.h"
 #include "shop/UISpecialShopItem.h"
 #include "social/PhotoDownManager.h"
 #include "tests/support/TempFolder.h"
 #include "ui/LocalizedString.h"
+#include "ui/PopupFrame.h"
 
 namespace {
 
@@ -202,6 +205,67 @@ TEST_F(ShopRowTest, APackageRowShowsItsTitleAndBadgeOnceItsBannerIsDrawn) {
     PhotoDownManager::SetFetch(nullptr);
     engine::ui::RuntimePictures::Clear();
     engine::io::Folders::SetPersistent({});
+}
+
+// With a skin event open, a package whose evt_cbx is "1" shows its title and badge in the
+// event's look when the atlas holds the event's tag and tip sprites ("uispecialtag_" and
+// "uispecialtip_" with the event's code); any other package, a missing sprite or no skin event
+// keeps the plain look. Both labels of each pair carry the text.
+TEST_F(ShopRowTest, APackageRowTakesTheSkinEventsLookOnlyWhenItAsksAndTheAtlasHasIt) {
+    const struct {
+        bool skinOpen;
+        const char* evtCbx;
+        bool atlasHas;
+        bool eventLook;
+    } cases[] = {
+        {true, "1", true, true},   {true, "", true, false},   {true, "0", true, false},
+        {true, "1", false, false}, {false, "1", true, false},
+    };
+    std::vector<std::string> asked;
+    PopupFrame::services().atlasHasSprite = [&](const std::string&, const std::string& sprite) {
+        asked.push_back(sprite);
+        return sprite == "uispecialtag_xmas" || sprite == "uispecialtip_xmas";
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "open " << c.skinOpen << ", evt_cbx '" << c.evtCbx << "', atlas " << c.atlasHas);
+        LocalData::eventSkinData = std::make_unique<EventSkinData>();
+        if (c.skinOpen) {
+            P_EventInfo info;
+            info.event_code = "EVT_SKIN";
+            info.add_info["EVENT_KEY"] = c.atlasHas ? "xmas" : "spring";
+            info.add_info["PREIOD"] = "2000-01-01 00:00:00~2099-01-01 00:00:00";
+            LocalData::eventSkinData->EventParse(&info);
+        }
+        P_PackageInfo package;
+        package.name = "1106";
+        package.ad_mark = "1107";
+        package.available = "1";
+        package.evt_cbx = c.evtCbx;
+        UISpecialShopItem* row = UISpecialShopItem::BuildRow(Root(), std::to_string(index++));
+        row->SetSpecialData("PACKAGE01", package, 0);
+        EXPECT_FALSE(row->_titleLblEvent->gameObject()->activeSelf()) << "hidden until the banner is drawn";
+        row->FinishDownload(true);
+        EXPECT_EQ(row->_titleLbl->gameObject()->activeSelf(), !c.eventLook);
+        EXPECT_EQ(row->_titleLblEvent->gameObject()->activeSelf(), c.eventLook);
+        EXPECT_EQ(row->_spriteTip->gameObject()->activeSelf(), !c.eventLook);
+        EXPECT_EQ(row->_tipLbl->gameObject()->activeSelf(), !c.eventLook);
+        EXPECT_EQ(row->_spriteTip_Event->gameObject()->activeSelf(), c.eventLook);
+        EXPECT_EQ(row->_tipLblEvent->gameObject()->activeSelf(), c.eventLook);
+        EXPECT_TRUE(row->_tip->activeSelf());
+        const std::string code = c.atlasHas ? "xmas" : "spring";
+        if (c.skinOpen) {
+            EXPECT_EQ(row->_titleTag->spriteName, "uispecialtag_" + code);
+            EXPECT_EQ(row->_spriteTip_Event->spriteName, "uispecialtip_" + code);
+        }
+        for (const auto* label : {row->_titleLbl.get(), row->_titleLblEvent.get()})
+            EXPECT_EQ(label->text(), LocalizedString::GetString("1106"));
+        for (const auto* label : {row->_tipLbl.get(), row->_tipLblEvent.get()})
+            EXPECT_EQ(label->text(), LocalizedString::GetString("1107"));
+    }
+    EXPECT_FALSE(asked.empty());
+    PopupFrame::ResetServices();
 }
 
 }  // namespace
