@@ -19,6 +19,7 @@
 #include "core/SaveFiles.h"
 #include "core/TimeData.h"
 #include "core/Util.h"
+#include "devtools/ReporterCommend.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
@@ -103,8 +104,8 @@ bool AppManager::CheckLowDevice(const std::string& graphicsDeviceText,
 }
 
 void AppManager::Start() {
-    if (BuildSetting::instance().targetServer != SERVER::real)
-        engine::Log::Debug("developer build: the on-screen log console is not part of the desktop build");
+    // Off the live server the on-screen log console and its developer commands come with the app.
+    ReporterCommend::StartForBuild();
     engine::World& world = engine::World::Current();
     world.sceneLoaded.Remove(_sceneLoadedListener);
     engine::Ref<AppManager> self(this);

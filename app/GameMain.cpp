@@ -28,6 +28,7 @@
 #include "devtools/DebugManager.h"
 #include "devtools/DeveloperRunGate.h"
 #include "devtools/ReplayRun.h"
+#include "devtools/ReporterCommend.h"
 #include "devtools/StageRunner.h"
 #include "devtools/StartupTapScript.h"
 #include "devtools/TestScenes.h"
@@ -312,6 +313,8 @@ int RunGame(int argc, const char* const* argv) {
         return 2;
     }
     if (const int refused = DeveloperRunGate::Open(commandLine, std::cerr); refused != 0) return refused;
+    if (const int refused = ReporterCommend::ReadCommandLine(commandLine, std::cerr); refused != 0)
+        return refused;
     // The popup tool and the state tool run instead of the game.
     if (PopupTool::Wants(commandLine)) return PopupTool::Run(commandLine, std::cout, std::cerr);
     if (StateTool::Wants(commandLine)) return StateTool::Run(commandLine, std::cout, std::cerr);

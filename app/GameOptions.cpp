@@ -60,6 +60,11 @@ std::span<const FlagSpec> Flags() {
         {"replay", FlagKind::Value},
         {"replay-seek", FlagKind::Value},
         {"replay-save", FlagKind::Switch},
+        // The lady-bug crown of a single-stage run.
+        {"crown", FlagKind::Value},
+        // The developer overlays and the log console.
+        {"console", FlagKind::Switch},
+        {"overlays", FlagKind::Value},
     };
     return kFlags;
 }
@@ -163,6 +168,7 @@ void PrintUsage() {
         "\"r,c;...\"]\n"
         "            [--frames N] [--trace FILE] [--screenshot FILE] [--window [--window-scale S]] "
         "[--dump-pools]\n"
+        "            [--crown 1|2|3]  starts the stage with that lady-bug crown level\n"
         "            [--skip-scoring F]  holds a touch from the F-th frame of the bonus scoring\n"
         "            [--dump-ui]  prints {\"ui\": widgets, \"panels\": panels} after the result\n"
         "            [--tutorial play|skip]  plays the stage's tutorial (default) or skips it once its\n"
@@ -194,8 +200,16 @@ void PrintUsage() {
         "       game ... --debug \"NAME=VALUE;...\"  gives the developer switches (DebugManager's field\n"
         "            names: 1/0 or true/false, numbers, x,y,z) before the run; an unknown name or a bad\n"
         "            value is refused with exit code 2\n"
+        "       game ... --console  opens the on-screen log console (F1 opens and closes it) with the\n"
+        "            developer commands ShowBulidInfo, ShowFPS, MapDownLoad and SliderPopupTest listed\n"
+        "       game ... --overlays \"NAME;...\"  runs those commands at start-up (ShowBulidInfo: the\n"
+        "            build information; ShowFPS: the frame rate and the time-scale keys; MapDownLoad:\n"
+        "            in the lobby the map-name field and \"Down\", which loads that test stage data\n"
+        "            file into the lobby); --press takes \"gui:TEXT\", \"key:NAME\" and \"type:TEXT\"\n"
+        "       game --scene AppstoreBridgeDemo|Demo|UIPnlTestFacebook|SoundTestScene|SpineTestScene\n"
+        "            opens a sample or test screen over the app shell's stand-ins\n"
         "On the build target real the developer commands (--test-stage, --autoplay, --debug, the test\n"
-        "scenes) are refused with exit code 2.\n"
+        "scenes, --console, --overlays) are refused with exit code 2.\n"
         "An unknown option, a missing value or a stray argument is refused with exit code 2.\n",
         stderr);
 }

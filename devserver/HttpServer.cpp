@@ -32,17 +32,26 @@ using nlohmann::json;
 std::string Usage() {
     return "usage: devserver [--host H] [--port P] [--db FILE] [--content DIR] [--cert FILE] [--key FILE]\n"
            "                 [--events FILE] [--settings FILE] [--public-url URL] [--clock-offset S]\n"
-           "                 [--test-controls]\n"
+           "                 [--test-controls] [--map-tool-port P]\n"
            "  --port 0 picks a free port; the chosen address is printed on one line.\n";
 }
 
 std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     using engine::io::FlagKind;
     static constexpr engine::io::FlagSpec kFlags[] = {
-        {"host", FlagKind::Value},         {"port", FlagKind::Value},           {"db", FlagKind::Value},
-        {"content", FlagKind::Value},      {"cert", FlagKind::Value},           {"key", FlagKind::Value},
-        {"events", FlagKind::Value},       {"public-url", FlagKind::Value},     {"settings", FlagKind::Value},
-        {"clock-offset", FlagKind::Value}, {"test-controls", FlagKind::Switch}, {"help", FlagKind::Switch},
+        {"host", FlagKind::Value},
+        {"port", FlagKind::Value},
+        {"db", FlagKind::Value},
+        {"content", FlagKind::Value},
+        {"cert", FlagKind::Value},
+        {"key", FlagKind::Value},
+        {"events", FlagKind::Value},
+        {"public-url", FlagKind::Value},
+        {"settings", FlagKind::Value},
+        {"clock-offset", FlagKind::Value},
+        {"test-controls", FlagKind::Switch},
+        {"help", FlagKind::Switch},
+        {"map-tool-port", FlagKind::Value},
     };
     error.clear();
     const engine::io::CommandLine line(args);
@@ -89,6 +98,14 @@ std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, 
             return std::nullopt;
         }
         options.clockOffset = *offset;
+    }
+    if (line.Has("map-tool-port")) {
+        const auto port = line.IntValue("map-tool-port");
+        if (!port || *port < 0 || *port > 65535) {
+            error = "--map-tool-port needs a number from 0 to 65535";
+            return std::nullopt;
+        }
+        options.mapToolPort = static_cast<int>(*port);
     }
     options.testControls = line.Has("test-controls");
     return options;
@@ -208,12 +225,20 @@ HttpServer::HttpServer(ServerOptions options)
     RulesConfig config;
     config.config = ReadConfig(options_.events);
     config.decorations = ReadDecorations(options_);
+    if (options_.mapToolPort >= 0) {
+        mapTool_ = std::make_unique<httplib::SSLServer>(options_.cert.string().c_str(),
+                                                        options_.key.string().c_str());
+        if (!mapTool_->is_valid()) throw std::runtime_error("certificate or key could not be loaded");
+    }
     storage_ = std::make_unique<Storage>(options_.db);
     rules_ = std::make_unique<GameRules>(*storage_, std::move(config));
     Routes();
 }
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer() {
+    if (mapTool_) mapTool_->stop();
+    if (mapToolThread_.joinable()) mapToolThread_.join();
+}
 
 int HttpServer::Bind() {
     if (options_.port == 0) {
@@ -223,16 +248,29 @@ int HttpServer::Bind() {
     }
     if (port_ <= 0)
         throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+    if (mapTool_) {
+        mapToolPort_ =
+            options_.mapToolPort == 0
+                ? mapTool_->bind_to_any_port(options_.host.c_str())
+                : (mapTool_->bind_to_port(options_.host.c_str(), options_.mapToolPort) ? options_.mapToolPort
+                                                                                       : -1);
+        if (mapToolPort_ <= 0)
+            throw std::runtime_error("cannot listen on " + options_.host + ":" +
+                                     std::to_string(options_.mapToolPort) + " for the map tool's files");
+    }
     // The rules tell clients this address.
     rules_->SetBaseUrl(BaseUrl());
     return port_;
 }
 
 void HttpServer::Serve() {
+    if (mapTool_ && mapToolPort_ > 0 && !mapToolThread_.joinable())
+        mapToolThread_ = std::thread([this] { mapTool_->listen_after_bind(); });
     server_->listen_after_bind();
 }
 
 void HttpServer::Stop() {
+    if (mapTool_) mapTool_->stop();
     server_->stop();
 }
 
@@ -257,6 +295,15 @@ void HttpServer::Routes() {
     }
     server_->Get(R"(/content/(.*))",
                  [this](const httplib::Request& req, httplib::Response& res) { OnContent(req, res); });
+    // The developer tools' test stage data files: the test scene's content-server and map-tool
+    // addresses, and the overlay's download (whose base is followed by a second '/').
+    for (const char* pattern : {R"(/common/Fenwold/Mapfile/WebGL/([^/]+)\.kwp)",
+                                R"(/+common/Fenwold/AssetBundles/map/([^/]+)\.kwp)", R"(/kwp/([^/]+)\.kwp)"})
+        server_->Get(pattern,
+                     [this](const httplib::Request& req, httplib::Response& res) { OnMapFile(req, res); });
+    if (mapTool_)
+        mapTool_->Get(R"(/kwp/([^/]+)\.kwp)",
+                      [this](const httplib::Request& req, httplib::Response& res) { OnMapFile(req, res); });
     if (options_.testControls) {
         server_->Post("/dev/fault",
                       [this](const httplib::Request& req, httplib::Response& res) { OnFault(req, res); });
@@ -356,7 +403,26 @@ void HttpServer::OnPacket(const httplib::Request& req, httplib::Response& res) {
 }
 
 void HttpServer::OnContent(const httplib::Request& req, httplib::Response& res) {
-    const std::string relative = req.matches.size() > 1 ? req.matches[1].str() : "";
+    ServeContentFile(req.matches.size() > 1 ? req.matches[1].str() : "", req, res);
+}
+
+void HttpServer::OnMapFile(const httplib::Request& req, httplib::Response& res) {
+    const std::string name = req.matches.size() > 1 ? req.matches[1].str() : "";
+    const bool plain =
+        !name.empty() && name.find("..") == std::string::npos &&
+        name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.") ==
+            std::string::npos;
+    if (!plain) {
+        res.status = 404;
+        res.set_content("not found", "text/plain");
+        engine::Log::Info("devserver: map file refused (not a plain name)");
+        return;
+    }
+    ServeContentFile("TestMaps/" + name + ".kwp", req, res);
+}
+
+void HttpServer::ServeContentFile(const std::string& relative, const httplib::Request& req,
+                                  httplib::Response& res) {
     const std::optional<Fault> fault = TakeFault(kContentFaultPrefix + relative);
     if (fault && fault->action == "delay")
         std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));

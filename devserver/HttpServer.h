@@ -2,7 +2,9 @@
 
 // The development server's HTTP side: HTTPS on cpp-httplib, the request and reply envelopes
 // ({"cmd","uid","data"} with the packet JSON in Base64), the static content folder under
-// "/content/", the server clock and, with --test-controls, the fault and clock controls under
+// "/content/", the test stage data files of the developer tools (by map name, at the paths the
+// test scene and the developer overlay ask for, and on the map tool's own listener), the server clock and,
+// with --test-controls, the fault and clock controls under
 // "/dev/" (answered to loopback peers only; "/dev/event" replaces an event's settings; "/dev/clock" can pin
 // the server time so tests of timed rules are exact). The game rules run one request at a time.
 
@@ -15,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +47,10 @@ struct ServerOptions {
     std::string publicUrl;  // base address told to clients; default https://host:port
     bool testControls = false;
     std::int64_t clockOffset = 0;  // seconds added to the wall clock
+    // A second HTTPS listener standing in for the map-editing tool's server, which serves the
+    // test stage data files under "/kwp/" (the developer test scene takes them on port 8011):
+    // -1 none, 0 a free port.
+    int mapToolPort = -1;
 };
 
 // Reads the command line (argv[0] excluded). On a bad or missing value returns nothing and sets
@@ -95,6 +102,8 @@ public:
     void Stop();
 
     std::string BaseUrl() const;
+    // The map tool listener's port once bound, -1 without one.
+    int mapToolPort() const { return mapToolPort_; }
     // Server time: the wall clock plus the offset, or the time the clock control pinned.
     std::int64_t Now() const;
 
@@ -102,6 +111,10 @@ private:
     void Routes();
     void OnPacket(const httplib::Request& req, httplib::Response& res);
     void OnContent(const httplib::Request& req, httplib::Response& res);
+    // A file below the content folder, with the content faults scripted for it.
+    void ServeContentFile(const std::string& relative, const httplib::Request& req, httplib::Response& res);
+    // A test stage data file by its map name (content folder "TestMaps/NAME.kwp").
+    void OnMapFile(const httplib::Request& req, httplib::Response& res);
     void OnFault(const httplib::Request& req, httplib::Response& res);
     void OnClock(const httplib::Request& req, httplib::Response& res);
     void OnReset(const httplib::Request& req, httplib::Response& res);
@@ -112,6 +125,9 @@ private:
 
     ServerOptions options_;
     std::unique_ptr<httplib::SSLServer> server_;
+    std::unique_ptr<httplib::SSLServer> mapTool_;
+    int mapToolPort_ = -1;
+    std::thread mapToolThread_;
     std::unique_ptr<Storage> storage_;
     std::unique_ptr<GameRules> rules_;
     int port_ = 0;

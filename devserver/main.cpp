@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
         const int port = server.Bind();
         (void)port;
         std::cout << "devserver listening on " << server.BaseUrl() << std::endl;
+        if (server.mapToolPort() > 0)
+            std::cout << "map tool files on https://" << options->host << ":" << server.mapToolPort()
+                      << "/kwp/" << std::endl;
         std::thread stopper([&server, stopSignals] {
             int signal = 0;
             sigwait(&stopSignals, &signal);

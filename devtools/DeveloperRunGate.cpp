@@ -7,6 +7,7 @@
 
 #include "app/BuildSetting.h"
 #include "devtools/DebugManager.h"
+#include "devtools/SampleScenes.h"
 #include "engine/io/CommandLine.h"
 
 namespace {
@@ -20,7 +21,7 @@ bool DeveloperRunGate::IsTestScene(const engine::io::CommandLine& commandLine) {
     const std::string name = commandLine.Value("scene").value_or("");
     for (std::string_view scene : kTestScenes)
         if (scene == name) return true;
-    return false;
+    return SampleScenes::IsSampleScene(name);
 }
 
 int DeveloperRunGate::Open(const engine::io::CommandLine& commandLine, std::ostream& err) {

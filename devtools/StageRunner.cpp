@@ -275,7 +275,12 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
     const std::optional<int> failCount = IntFlag(commandLine, "fail-count", 0, err);
     const std::optional<int> frames = IntFlag(commandLine, "frames", kDefaultFrameBound, err);
     const std::optional<int64_t> seed = commandLine.Has("seed") ? commandLine.IntValue("seed") : int64_t{0};
-    if (!stage || !sub || !failCount || !frames) return 2;
+    const std::optional<int> crown = IntFlag(commandLine, "crown", 0, err);
+    if (!stage || !sub || !failCount || !frames || !crown) return 2;
+    if (commandLine.Has("crown") && (*crown < 1 || *crown > 3)) {
+        err << "--crown needs the lady-bug crown level 1, 2 or 3 (given " << *crown << ")\n";
+        return 2;
+    }
     if (*stage <= 0 || *frames <= 0 || !seed || *seed < 0) {
         err << "--test-stage and --frames need whole numbers above 0, --seed a whole number from 0\n";
         return 2;
@@ -288,6 +293,7 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
     options.stage = *stage;
     options.sub = *sub;
     options.failCount = *failCount;
+    options.crown = *crown;
     options.window = commandLine.Has("window") && !commandLine.Has("headless");
     if (commandLine.Has("window-scale")) {
         const std::optional<float> scale =
@@ -516,7 +522,8 @@ bool StageRunner::Start() {
     StageManager* manager = StageManager::GetInstance();
     manager->SetResultReporter(_reporter.get());
     manager->SaveStageNum(_options.stage, sequence);
-    manager->AfterSendStartGame(true, {}, 0, _options.failCount, _options.sub, _options.failCount);
+    manager->AfterSendStartGame(true, {}, _options.crown, _options.failCount, _options.sub,
+                                _options.failCount);
     if (manager->GetPhaseCount() == 0) {
         _error = "stage " + std::to_string(_options.stage) + " has no playable record (sub-stage " +
                  std::to_string(_options.sub) + ")";

@@ -75,6 +75,8 @@ public:
         uint64_t seed = 0;
         int sub = -1;
         int failCount = 0;
+        // The lady-bug crown level the stage starts with (0: none; --crown 1 to 3).
+        int crown = 0;
         int frameBound = kDefaultFrameBound;
         // Show the run in the desktop window (headless when no window can be opened).
         bool window = false;

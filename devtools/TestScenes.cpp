@@ -5,6 +5,7 @@
 #include "devtools/DebugManager.h"
 #include "devtools/DeveloperRunGate.h"
 #include "devtools/IngameOnlyOneScene.h"
+#include "devtools/SampleScenes.h"
 #include "devtools/UITestInGame.h"
 #include "engine/io/CommandLine.h"
 #include "engine/scene/GameObject.h"
@@ -40,4 +41,5 @@ void TestScenes::Register(engine::World& world) {
         if (!camera) camera = engine::GameObject::Create("Camera", root);
         testLobbyScene::Build(camera);
     });
+    SampleScenes::Register(world);
 }

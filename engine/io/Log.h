@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -28,6 +29,12 @@ public:
     static void SetSink(Sink sink);
 
     static void Write(LogLevel level, std::string_view message);
+
+    // Observers see every line written (beside the sink), from whichever thread writes it; an
+    // observer must be safe to call from any thread. A line an observer writes itself is not
+    // shown to the observers again.
+    static uint64_t AddObserver(Sink observer);
+    static void RemoveObserver(uint64_t id);
 
     template <class... Args>
     static void Debug(const Args&... args) {

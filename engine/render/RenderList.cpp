@@ -9,6 +9,7 @@
 #include "engine/anim/RenderersAsWidgets.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
@@ -286,7 +287,117 @@ std::vector<DrawCommand> RenderList::Build(World& world, bool withPaths) {
     ui::DrawList::Walk(world, [&](GameObject* object, ui::Panel* panel, int64_t index) {
         AddAnimationCommands(object, panel, index, withPaths, anim);
     });
-    return Merge(items, std::move(anim));
+    std::vector<DrawCommand> out = Merge(items, std::move(anim));
+    std::vector<DrawCommand> gui = GuiCommands();
+    out.insert(out.end(), std::make_move_iterator(gui.begin()), std::make_move_iterator(gui.end()));
+    return out;
+}
+
+namespace {
+
+const Color kGuiBoxColor{0.08f, 0.08f, 0.1f, 0.78f};
+const Color kGuiButtonColor{0.32f, 0.34f, 0.4f, 0.92f};
+const Color kGuiFieldColor{0.16f, 0.16f, 0.18f, 0.95f};
+const Color kGuiFocusedFieldColor{0.22f, 0.26f, 0.36f, 0.98f};
+
+// The code points of a UTF-8 text as separate texts.
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// The lines of a text: broken at '\n' and, when wrapping, where a line would pass `width` at
+// about half the font size per character (at the last space when there is one).
+std::vector<std::string> GuiLines(const std::string& text, int fontSize, float width, bool wrap) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        const float perChar = std::max(1.0f, 0.55f * static_cast<float>(fontSize));
+        const size_t fits = std::max<size_t>(1, static_cast<size_t>(width / perChar));
+        const std::vector<std::string> chars = Characters(line);
+        if (!wrap || chars.size() <= fits) {
+            lines.push_back(line);
+        } else {
+            size_t from = 0;
+            while (from < chars.size()) {
+                size_t to = std::min(chars.size(), from + fits);
+                if (to < chars.size())
+                    for (size_t k = to; k > from + 1; --k)
+                        if (chars[k - 1] == " ") {
+                            to = k;
+                            break;
+                        }
+                std::string piece;
+                for (size_t k = from; k < to; ++k)
+                    piece += chars[k];
+                lines.push_back(piece);
+                from = to;
+            }
+        }
+        if (end >= text.size()) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<DrawCommand> RenderList::GuiCommands() {
+    std::vector<DrawCommand> out;
+    for (const ui::GuiItem& item : ui::Gui::Items()) {
+        const PixelRect rect{item.rect.x, item.rect.y, item.rect.width, item.rect.height};
+        if (item.control != ui::GuiControl::Label) {
+            DrawCommand box;
+            box.kind = DrawKind::Tile;
+            box.rect = rect;
+            box.color = item.control == ui::GuiControl::Box      ? kGuiBoxColor
+                        : item.control == ui::GuiControl::Button ? kGuiButtonColor
+                        : item.focused                           ? kGuiFocusedFieldColor
+                                                                 : kGuiFieldColor;
+            box.path = item.owner;
+            out.push_back(std::move(box));
+        }
+        const std::string text = item.focused ? item.text + "|" : item.text;
+        if (text.empty()) continue;
+        // Fields and boxes read from their top-left corner, buttons from their middle.
+        const bool upperLeft =
+            item.control == ui::GuiControl::TextField || item.control == ui::GuiControl::Box ||
+            (item.control == ui::GuiControl::Label && item.alignment == ui::GuiTextAnchor::UpperLeft);
+        // A button's text stays in its middle row; left-aligned when its style says so.
+        const bool leftAligned = upperLeft || item.alignment == ui::GuiTextAnchor::UpperLeft;
+        const int fontSize = std::max(1, item.fontSize);
+        const float lineHeight = 1.25f * static_cast<float>(fontSize);
+        const float inset = item.control == ui::GuiControl::Label    ? 0.0f
+                            : item.control == ui::GuiControl::Button ? (leftAligned ? 6.0f : 0.0f)
+                                                                     : 4.0f;
+        const std::vector<std::string> lines =
+            GuiLines(text, fontSize, std::max(1.0f, rect.w - 2.0f * inset), item.wordWrap);
+        const float blockHeight = lineHeight * static_cast<float>(lines.size());
+        float y = upperLeft ? rect.y + inset : rect.y + (rect.h - blockHeight) * 0.5f;
+        for (const std::string& line : lines) {
+            DrawCommand label;
+            label.kind = DrawKind::Label;
+            label.rect = {rect.x + inset, y, std::max(0.0f, rect.w - 2.0f * inset), lineHeight};
+            label.text = line;
+            label.fontSize = fontSize;
+            label.color = item.color;
+            label.upperLeft = leftAligned;
+            label.clipped = true;
+            label.clip = rect;
+            label.path = item.owner;
+            out.push_back(std::move(label));
+            y += lineHeight;
+        }
+    }
+    return out;
 }
 
 std::vector<DrawCommand> RenderList::Build(const GameObject* root, bool withPaths) {

@@ -54,6 +54,8 @@ struct DrawCommand {
     std::string atlas;  // sprite atlas
     std::string text;   // a label's shown text
     int fontSize = 0;   // a label's font size in screen pixels
+    // A label drawn from the rect's top-left corner instead of centred in it.
+    bool upperLeft = false;
     float fillAmount = 1.0f;
     // Filled around the centre (see ui::DrawItem): drawn as a ring's arc.
     bool radial = false;
@@ -84,6 +86,12 @@ public:
     static std::vector<DrawCommand> Build(World& world, bool withPaths = false);
     // Under one object (included).
     static std::vector<DrawCommand> Build(const GameObject* root, bool withPaths = false);
+
+    // The immediate-mode GUI's last pass (engine::ui::Gui) as draw commands, drawn over everything
+    // else: boxes, buttons and text fields as tiles in their colours with their text, labels as
+    // text, one command per line (lines break at '\n' and, when the style wraps, at the rect's
+    // width).
+    static std::vector<DrawCommand> GuiCommands();
 
     // UI world units -> screen pixels (top-left origin) through engine/ui's UIRoot.
     static PixelRect ToPixels(const ui::Rect& uiRect);

@@ -336,9 +336,11 @@ void SdlCanvas::DrawLabel(const DrawCommand& cmd) {
     const Glyphs* g = Text(cmd.text, size, cmd.color, 0);
     if (!g) return;
     const SDL_FRect box = Scaled(cmd.rect, options_.scale);
-    const SDL_FRect dst{box.x + (box.w - static_cast<float>(g->w)) * 0.5f,
-                        box.y + (box.h - static_cast<float>(g->h)) * 0.5f, static_cast<float>(g->w),
-                        static_cast<float>(g->h)};
+    const SDL_FRect dst = cmd.upperLeft
+                              ? SDL_FRect{box.x, box.y, static_cast<float>(g->w), static_cast<float>(g->h)}
+                              : SDL_FRect{box.x + (box.w - static_cast<float>(g->w)) * 0.5f,
+                                          box.y + (box.h - static_cast<float>(g->h)) * 0.5f,
+                                          static_cast<float>(g->w), static_cast<float>(g->h)};
     if (cmd.outline) {
         const int outline = std::max(1, static_cast<int>(std::lround(options_.scale)));
         if (const Glyphs* o = Text(cmd.text, size, cmd.outlineColor, outline)) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/io/Log.h"
@@ -38,6 +39,43 @@ Vector2 ScreenToWindow(Vector2 screenPoint, int windowWidth, int windowHeight, i
 }
 
 namespace {
+
+// The keys the game reads besides Escape and A (keypad keys by their place on the keyboard).
+std::optional<ui::Key> KeyOf(const SDL_Keysym& keysym) {
+    switch (keysym.scancode) {
+        case SDL_SCANCODE_KP_PLUS:
+            return ui::Key::KeypadPlus;
+        case SDL_SCANCODE_KP_MINUS:
+            return ui::Key::KeypadMinus;
+        case SDL_SCANCODE_KP_ENTER:
+            return ui::Key::KeypadEnter;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return ui::Key::KeypadDivide;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return ui::Key::KeypadMultiply;
+        case SDL_SCANCODE_KP_4:
+            return ui::Key::Keypad4;
+        case SDL_SCANCODE_KP_6:
+            return ui::Key::Keypad6;
+        default:
+            break;
+    }
+    switch (keysym.sym) {
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // plus is shift and this key on most layouts
+            return ui::Key::Plus;
+        case SDLK_MINUS:
+            return ui::Key::Minus;
+        case SDLK_RETURN:
+            return ui::Key::Return;
+        case SDLK_BACKSPACE:
+            return ui::Key::Backspace;
+        case SDLK_F1:
+            return ui::Key::F1;
+        default:
+            return std::nullopt;
+    }
+}
 
 // A left-button press or release at a window pixel, as SDL reports a mouse click.
 SDL_Event LeftButtonEvent(Uint32 type, Vector2 windowPixel) {
@@ -113,6 +151,8 @@ bool SdlWindow::Open(const Options& options) {
     canvasOptions.artFolder = options.artFolder;
     canvas_ = std::make_unique<SdlCanvas>(renderer_, canvasOptions);
     Screen::SetSize(screenWidth_, screenHeight_);
+    // Typed text reaches the text fields as text events.
+    SDL_StartTextInput();
     Log::Info("window: ", width_, "x", height_, " (scale ", canvasOptions.scale, ")",
               vsync_ ? ", vertical sync" : "");
     return true;
@@ -137,6 +177,14 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
                 ui::Input::PressBackKey();
             else if (event.key.keysym.sym == SDLK_a)
                 ui::Input::PressKey(ui::Key::A);
+            else if (const std::optional<ui::Key> key = KeyOf(event.key.keysym))
+                ui::Input::KeyUp(*key);
+            break;
+        case SDL_KEYDOWN:
+            if (const std::optional<ui::Key> key = KeyOf(event.key.keysym)) ui::Input::KeyDown(*key);
+            break;
+        case SDL_TEXTINPUT:
+            ui::Input::TypeText(event.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches come as finger events; SDL's mouse copies of them are skipped.

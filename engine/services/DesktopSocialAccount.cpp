@@ -165,4 +165,12 @@ void DesktopSocialAccount::AppRequest(const std::string& message, const std::vec
     CallNextFrame([id = std::move(id), done = std::move(done)] { done(true, id); });
 }
 
+void DesktopSocialAccount::AppRequestDialog(const std::string& message, const std::string& filter,
+                                            const std::string& title, RequestCallback done) {
+    Log::Info("social: app-request dialog \"", title, "\" for ", filter, ": ", message);
+    if (!done) return;
+    std::string id = "desktop-request-" + std::to_string(++requests_);
+    CallNextFrame([id = std::move(id), done = std::move(done)] { done(true, id); });
+}
+
 }  // namespace engine::services

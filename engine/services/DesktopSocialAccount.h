@@ -36,6 +36,8 @@ public:
     void LogPurchase(double price, const std::string& currency) override;
     void AppRequest(const std::string& message, const std::vector<std::string>& to,
                     RequestCallback done) override;
+    void AppRequestDialog(const std::string& message, const std::string& filter, const std::string& title,
+                          RequestCallback done) override;
 
 private:
     void LogIn(const std::vector<std::string>& permissions, LoginCallback done);

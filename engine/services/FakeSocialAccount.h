@@ -60,6 +60,14 @@ public:
         CallNextFrame([ok, text = reply.text, done = std::move(done)] { done(ok, text); });
     }
 
+    void AppRequestDialog(const std::string& message, const std::string& filter, const std::string& title,
+                          RequestCallback done) override {
+        const ScriptedReply reply = script.Take("AppRequestDialog", {message, filter, title});
+        if (reply.kind == ScriptedReply::Kind::Silence || !done) return;
+        const bool ok = reply.kind == ScriptedReply::Kind::Answer;
+        CallNextFrame([ok, text = reply.text, done = std::move(done)] { done(ok, text); });
+    }
+
     ScriptedCalls script;
     bool started = false;
     bool loggedIn = false;

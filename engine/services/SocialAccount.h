@@ -41,6 +41,10 @@ public:
     virtual void LogPurchase(double price, const std::string& currency) = 0;
     virtual void AppRequest(const std::string& message, const std::vector<std::string>& to,
                             RequestCallback done) = 0;
+    // The platform's app-request dialog, the player choosing the recipients among those the
+    // filter lets through ("app_users", "app_non_users"), under a title.
+    virtual void AppRequestDialog(const std::string& message, const std::string& filter,
+                                  const std::string& title, RequestCallback done) = 0;
     // The host of the service's graph addresses; a reply's next-page address is followed only
     // when it is https on this host.
     virtual std::string GraphHost() const { return "graph.facebook.com"; }

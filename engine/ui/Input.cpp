@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/InputReceiver.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIRoot.h"
@@ -142,12 +143,59 @@ void Input::PressBackKey() {
 }
 
 void Input::PressKey(Key key) {
+    Instance().pendingDown_.push_back(key);
     Instance().pendingKeys_.push_back(key);
+}
+
+void Input::KeyDown(Key key) {
+    Input& in = Instance();
+    in.pendingDown_.push_back(key);
+    if (std::find(in.held_.begin(), in.held_.end(), key) == in.held_.end()) in.held_.push_back(key);
+}
+
+void Input::KeyUp(Key key) {
+    Input& in = Instance();
+    in.pendingKeys_.push_back(key);
+    in.held_.erase(std::remove(in.held_.begin(), in.held_.end(), key), in.held_.end());
 }
 
 bool Input::GetKeyUp(Key key) {
     const auto& keys = Instance().keysUp_;
     return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool Input::GetKeyDown(Key key) {
+    const auto& keys = Instance().keysDown_;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool Input::GetKey(Key key) {
+    const Input& in = Instance();
+    return GetKeyDown(key) || std::find(in.held_.begin(), in.held_.end(), key) != in.held_.end();
+}
+
+void Input::TypeText(std::string_view utf8) {
+    Instance().pendingText_ += utf8;
+}
+
+namespace {
+
+constexpr std::string_view kKeyNames[] = {"Escape",         "A",           "Plus",        "Minus",
+                                          "KeypadPlus",     "KeypadMinus", "KeypadEnter", "KeypadDivide",
+                                          "KeypadMultiply", "Keypad4",     "Keypad6",     "Return",
+                                          "Backspace",      "F1"};
+
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kKeyNames); ++i)
+        if (kKeyNames[i] == name) return static_cast<Key>(i);
+    return std::nullopt;
+}
+
+std::string_view KeyName(Key key) {
+    const auto i = static_cast<size_t>(key);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : std::string_view();
 }
 
 BoxCollider* Input::Raycast(Vector2 screenPos) {
@@ -187,6 +235,10 @@ void Input::Dispatch() {
     Input& in = Instance();
     in.keysUp_ = std::move(in.pendingKeys_);
     in.pendingKeys_.clear();
+    in.keysDown_ = std::move(in.pendingDown_);
+    in.pendingDown_.clear();
+    in.inputString_ = std::move(in.pendingText_);
+    in.pendingText_.clear();
     in.pointerDown_ = in.pointerUp_ = false;
     while (!in.queue_.empty()) {
         const TouchEvent ev = in.queue_.front();
@@ -197,6 +249,7 @@ void Input::Dispatch() {
         switch (ev.type) {
             case EventType::Press:
                 in.pointerDown_ = true;
+                in.pressOnGui_ = Gui::Covers(ev.pos);
                 in.HandlePress(ui);
                 break;
             case EventType::Move:
@@ -219,7 +272,7 @@ void Input::HandlePress(Vector2 ui) {
     dragDistance_ = 0.0f;
     dragTaken_ = false;
     pressReceivers_.clear();
-    BoxCollider* hit = RaycastUi(ui);
+    BoxCollider* hit = pressOnGui_ ? nullptr : RaycastUi(ui);
     pressedCollider_ = hit;
     if (!hit) return;
     GameObject* object = hit->gameObject();

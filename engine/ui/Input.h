@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -16,8 +18,28 @@ namespace engine::ui {
 
 class BoxCollider;
 
-// Escape is the back key; A is a developer key.
-enum class Key : int { Escape = 0, A = 1 };
+// Escape is the back key; A is a developer key; the others are read by the developer overlays
+// and by text fields.
+enum class Key : int {
+    Escape = 0,
+    A = 1,
+    Plus = 2,
+    Minus = 3,
+    KeypadPlus = 4,
+    KeypadMinus = 5,
+    KeypadEnter = 6,
+    KeypadDivide = 7,
+    KeypadMultiply = 8,
+    Keypad4 = 9,
+    Keypad6 = 10,
+    Return = 11,
+    Backspace = 12,
+    F1 = 13,
+};
+// The key of a name as press scripts write it ("KeypadEnter", "Plus", ...; the enum's member
+// names); nullopt for any other text.
+std::optional<Key> KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
 
 // Touch and key input, one service per world (it resets itself when the current world changes;
 // tests may also Reset it). Touches are queued in screen pixels (Screen; origin bottom-left,
@@ -50,10 +72,21 @@ public:
     // Press, move in steps, release, one step per frame.
     static void Drag(Vector2 from, Vector2 to, int steps = 4);
 
-    // Keys: PressBackKey makes GetKeyUp(Key::Escape) true during the next frame only.
+    // Keys: PressBackKey makes GetKeyUp(Key::Escape) true during the next frame only. PressKey
+    // is a whole stroke: during the next frame the key reads as gone down, held and released.
+    // KeyDown and KeyUp are the halves, as a keyboard gives them (a key held down repeats
+    // KeyDown); between them GetKey reads true.
     static void PressBackKey();
     static void PressKey(Key key);
+    static void KeyDown(Key key);
+    static void KeyUp(Key key);
     static bool GetKeyUp(Key key);
+    static bool GetKeyDown(Key key);
+    static bool GetKey(Key key);
+    // Typed text (UTF-8), handed to the frame after it was typed: inputString() is what was typed
+    // for this frame, empty when nothing was.
+    static void TypeText(std::string_view utf8);
+    static const std::string& inputString() { return Instance().inputString_; }
 
     // Hit testing, usable at any time: the top collider at a screen / UI point, or null.
     static BoxCollider* Raycast(Vector2 screenPos);
@@ -106,6 +139,13 @@ private:
     std::deque<TouchEvent> queue_;
     std::vector<Key> pendingKeys_;
     std::vector<Key> keysUp_;
+    std::vector<Key> pendingDown_;
+    std::vector<Key> keysDown_;
+    std::vector<Key> held_;
+    std::string pendingText_;
+    std::string inputString_;
+    // The current press went down on a control of the immediate-mode GUI: no collider takes it.
+    bool pressOnGui_ = false;
     bool touching_ = false;
     bool pointerDown_ = false;
     bool pointerUp_ = false;

@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Widget.h"
 
@@ -42,6 +43,10 @@ std::optional<std::vector<std::string>> PressScript::Parse(std::string_view list
         const std::string_view entry = Trim(list.substr(0, cut));
         if (entry.empty()) {
             error = "--press needs widget paths separated by ';', with no empty entry";
+            return std::nullopt;
+        }
+        if (entry.rfind(kKeyPrefix, 0) == 0 && !KeyFromName(entry.substr(kKeyPrefix.size()))) {
+            error = "--press: '" + std::string(entry) + "' names no key";
             return std::nullopt;
         }
         entries.emplace_back(entry);
@@ -112,6 +117,33 @@ void PressScript::Step() {
     if (entry == kBackKey) {
         Trace::Event("press", {{"index", _next}, {"path", entry}, {"object", ""}});
         Input::PressBackKey();
+        _candidate = {};
+        ++_next;
+        _settleFrames = kTapFrames;
+        return;
+    }
+    if (entry.rfind(kKeyPrefix, 0) == 0 || entry.rfind(kTypePrefix, 0) == 0) {
+        Trace::Event("press", {{"index", _next}, {"path", entry}, {"object", ""}});
+        if (entry.rfind(kKeyPrefix, 0) == 0) {
+            if (const std::optional<Key> key = KeyFromName(std::string_view(entry).substr(kKeyPrefix.size())))
+                Input::PressKey(*key);
+        } else {
+            Input::TypeText(std::string_view(entry).substr(kTypePrefix.size()));
+        }
+        _candidate = {};
+        ++_next;
+        _settleFrames = kTapFrames;
+        return;
+    }
+    if (entry.rfind(kGuiPrefix, 0) == 0) {
+        const GuiItem* item = Gui::Find(std::string_view(entry).substr(kGuiPrefix.size()));
+        if (!item) return;
+        const Vector2 point = Gui::ScreenCenter(*item);
+        Trace::Event("press", {{"index", _next}, {"path", entry}, {"object", item->owner}});
+        if (_clicker)
+            _clicker(point);
+        else
+            Input::Tap(point);
         _candidate = {};
         ++_next;
         _settleFrames = kTapFrames;

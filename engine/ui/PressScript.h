@@ -27,7 +27,8 @@ namespace engine::ui {
 // clicked through the touch input (a press in the next frame, the release in the one after),
 // then the script waits for that click to go through before it looks for the next entry.
 //
-// The entry "back" is the back key (Input::PressBackKey) instead of a widget.
+// The entry "back" is the back key (Input::PressBackKey) instead of a widget; "gui:", "key:"
+// and "type:" entries press a control of the immediate-mode GUI, stroke a key or type text.
 //
 // It hooks the world itself, so it lives on across scene loads. Every press is traced as
 // "press" {index, path, object}. Commands that take --press parse it with Parse and install one
@@ -39,6 +40,12 @@ public:
     using Clicker = std::function<void(Vector2 screenPoint)>;
     // The entry that presses the back key.
     static constexpr std::string_view kBackKey = "back";
+    // "gui:TEXT" presses the immediate-mode GUI's button or text field showing TEXT (once one is
+    // drawn); "key:NAME" strokes a key (Input::KeyFromName; an unknown name strokes nothing);
+    // "type:TEXT" types TEXT.
+    static constexpr std::string_view kGuiPrefix = "gui:";
+    static constexpr std::string_view kKeyPrefix = "key:";
+    static constexpr std::string_view kTypePrefix = "type:";
 
     // The entries of a "path;path;..." list; nullopt, with the reason in error, when the list
     // is empty or holds an empty entry.

@@ -9,6 +9,7 @@
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
@@ -101,7 +102,19 @@ nlohmann::json ToJson(std::vector<Entry>& entries) {
 nlohmann::json UiDumpJson(World& world) {
     std::vector<Entry> entries;
     DrawList::Walk(world, [&](GameObject* o, Panel* p, int64_t i) { DumpObject(o, p, i, entries); });
-    return ToJson(entries);
+    nlohmann::json out = ToJson(entries);
+    // The immediate-mode GUI's last pass, drawn over the widgets (rect: screen pixels from the
+    // top-left).
+    for (const GuiItem& item : Gui::Items()) {
+        nlohmann::json n{{"path", item.owner},
+                         {"type", GuiControlName(item.control)},
+                         {"rect", {item.rect.x, item.rect.y, item.rect.width, item.rect.height}},
+                         {"text", item.text},
+                         {"fontSize", item.fontSize}};
+        if (item.control == GuiControl::TextField) n["focused"] = item.focused;
+        out.push_back(std::move(n));
+    }
+    return out;
 }
 
 nlohmann::json UiDumpJson(const GameObject* root) {

@@ -1,0 +1,5 @@
+#include "devtools/ConnectDebug.h"
+
+void ConnectDebug::OnEnable() {
+    gameObject()->SetActive(false);
+}
