@@ -170,7 +170,10 @@ void EventLobbyScene::OpenFromLobby(bool immediate) {
             return;
         }
         map->gameObject()->SetActive(true);
-        UIManager::GetInstance()->ShowPanel(UI_VIEW::EventLobbyScene);
+        // The map shows through: the event lobby is a HUD, not a popup over a backdrop.
+        VIEW_OPTIONS options;
+        options.isBackDimmedArea = false;
+        UIManager::GetInstance()->ShowPanel(UI_VIEW::EventLobbyScene, options);
         engine::Trace::Event("event.lobby", {{"step", "open"}});
     };
     if (immediate) {
