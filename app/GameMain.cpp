@@ -49,6 +49,7 @@
 #include "engine/ui/UiDump.h"
 #include "ui/UIManager.h"
 #include "worldmap/LobbyStandInPopup.h"
+#include "worldmap/MapPreviewScene.h"
 #include "worldmap/WorldMapScroll.h"
 #include "worldmap/WorldMapSetting.h"
 
@@ -323,6 +324,16 @@ int RunGame(int argc, const char* const* argv) {
 
     // A developer test scene opens instead of the start-up.
     const std::string testScene = TestScenes::Requested(commandLine);
+    if (testScene == MapPreviewScene::kSceneName) {
+        std::string error;
+        const std::optional<MapPreviewScene::Options> preview = MapPreviewScene::Parse(commandLine, error);
+        if (!preview) {
+            std::fprintf(stderr, "game: %s\n", error.c_str());
+            GameOptions::PrintUsage();
+            return 2;
+        }
+        MapPreviewScene::Configure(*preview);
+    }
     std::optional<DeveloperSceneSwitch::Options> devSwitch;
     if (DeveloperSceneSwitch::Wants(commandLine) && testScene.empty()) {
         std::string error;

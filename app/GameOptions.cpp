@@ -33,6 +33,9 @@ std::span<const FlagSpec> Flags() {
         {"finish", FlagKind::Value},
         {"next", FlagKind::Switch},
         {"touches", FlagKind::Value},
+        // The layout preview scene.
+        {"chapter", FlagKind::Value},
+        {"edit", FlagKind::Value},
         // The popup tool.
         {"popup", FlagKind::Value},
         {"popup-data", FlagKind::Value},
@@ -70,7 +73,10 @@ std::span<const FlagSpec> Flags() {
 }
 
 std::optional<std::string> Check(const engine::io::CommandLine& commandLine) {
-    if (!commandLine.Positional().empty())
+    // The layout preview's "--edit bg B" and "--edit stages T" take their index as a second word.
+    const std::string edit = commandLine.Value("edit").value_or("");
+    const bool editIndex = (edit == "bg" || edit == "stages") && commandLine.Positional().size() == 1;
+    if (!commandLine.Positional().empty() && !editIndex)
         return "unexpected argument '" + commandLine.Positional().front() + "'";
     return engine::io::CheckFlags(commandLine, {engine::io::StandardFlags(), Flags()});
 }
@@ -198,6 +204,10 @@ void PrintUsage() {
         "[--dump-ui]\n"
         "            opens the single-stage test scene and its panel \"PanelOnlyOneScene\" instead of the\n"
         "            start-up (headless for --frames frames, 150 by default)\n"
+        "       game [--headless | --window] --scene MapPreview --layout SOURCE --chapter N\n"
+        "            [--edit bg B|stages T|common] [--dump-ui] [--screenshot F]  the layout preview:\n"
+        "            chapter N of SOURCE (a layout file or data/worldmap), then the named part for\n"
+        "            editing; in the window objects drag and \"btnSave\" writes SOURCE's layout back\n"
         "       game ... --debug \"NAME=VALUE;...\"  gives the developer switches (DebugManager's field\n"
         "            names: 1/0 or true/false, numbers, x,y,z) before the run; an unknown name or a bad\n"
         "            value is refused with exit code 2\n"

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kTestScenes{"IngameSceneTest", "TestLobby"};
+constexpr std::array<std::string_view, 3> kTestScenes{"IngameSceneTest", "TestLobby", "MapPreview"};
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UIRoot.h"
 #include "ui/UIManager.h"
+#include "worldmap/MapPreviewScene.h"
 
 std::string TestScenes::Requested(const engine::io::CommandLine& commandLine) {
     return DeveloperRunGate::IsTestScene(commandLine) ? commandLine.Value("scene").value_or("")
@@ -42,4 +43,5 @@ void TestScenes::Register(engine::World& world) {
         testLobbyScene::Build(camera);
     });
     SampleScenes::Register(world);
+    MapPreviewScene::Register(world);
 }

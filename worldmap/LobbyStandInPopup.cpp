@@ -6,7 +6,9 @@
 #include "ui/UISetting.h"
 #include "ui/UI_VIEW.h"
 #include "ui/ViewTemplates.h"
+#include "worldmap/ChapterClearPopup.h"
 #include "worldmap/LobbyScene.h"
+#include "worldmap/SelectMapPopup.h"
 
 using engine::GameObject;
 
@@ -33,6 +35,11 @@ GameObject* Build(std::string_view name, GameObject* parent) {
 void LobbyStandInPopup::EnsureTemplates() {
     // The popup layer's own views come first, so that no stand-in takes a built view's place.
     EnsurePopupViewTemplates();
+    // The world map's own popups.
+    if (!ViewTemplates::Has(SelectMapPopup::kTemplateName))
+        ViewTemplates::Register(SelectMapPopup::kTemplateName, &SelectMapPopup::Build);
+    if (!ViewTemplates::Has(ChapterClearPopup::kTemplateName))
+        ViewTemplates::Register(ChapterClearPopup::kTemplateName, &ChapterClearPopup::Build);
     std::vector<UISetting::Item> rows;
     for (const auto& [view, asset] : UISetting::items())
         rows.push_back({asset, view});

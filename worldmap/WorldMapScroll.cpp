@@ -33,6 +33,7 @@
 #include "ui/PopupManager.h"
 #include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
+#include "worldmap/ChapterClearPopup.h"
 #include "worldmap/LobbyScene.h"
 #include "worldmap/Stage.h"
 #include "worldmap/StageBus.h"
@@ -170,6 +171,7 @@ void WorldMapScroll::Update() {
 
 void WorldMapScroll::LateUpdate() {
     _background->LateUpdateChangeEvnet();
+    LateUpdateCapture();
 }
 
 ::WorldMapSetting* WorldMapScroll::WorldMapSetting() {
@@ -928,8 +930,12 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator() {
 
     bool bChapterClear = false;
     if (hideChapterIndex != showChapterIndex || bLastClear) {
+        // The map's picture is taken in this frame's after-frame step, then handed to the popup.
+        SetCapture(ReturnCaptureArea());
         co_await engine::WaitEndOfFrame{};
         UIManager::GetInstance()->ShowPanel(UI_VIEW::ChapterClearPopup);
+        if (auto* popup = UIManager::GetInstance()->GetpnlView<ChapterClearPopup>(UI_VIEW::ChapterClearPopup))
+            popup->SetTexture(_textureCapture);
         TraceStep("chapterClear", {{"stages", {lastNum, HeadStage()}}});
         co_await engine::WaitSeconds(0.04f);
         while (UIManager::GetInstance()->GetViewStackCount() > 1 ||

@@ -10,6 +10,7 @@
 #include "core/cSingletonDestroyObject.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Ease.h"
+#include "engine/ui/RuntimePictures.h"
 
 class Stage;
 class StageBus;
@@ -119,6 +120,33 @@ public:
     void UpdateStageMove();
     void PlayMoveScrollSound();
 
+    // ---- Map picture (WorldMapCapture.cpp) ----
+    // An area of the screen in pixels, origin at the bottom-left corner.
+    struct CaptureRect {
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    using Picture = std::shared_ptr<const engine::ui::Picture>;
+    // The return sequence's area: 640 x 560 UI units, centred, 130 units above the bottom, for a
+    // screen of that many pixels showing a UI of uiWidth x uiHeight units.
+    static CaptureRect ReturnCaptureArea(float screenWidth, float screenHeight, float uiWidth,
+                                         float uiHeight);
+    // The same for the current screen and the UI root's size in whole units.
+    static CaptureRect ReturnCaptureArea();
+    // Requests a picture of the area for this frame's after-frame step.
+    void SetCapture(CaptureRect area);
+    bool captureRequested() const { return _lateUpdateCapture; }
+    // Takes the requested picture: the scenery alone (no chapter roots, no bus).
+    void LateUpdateCapture();
+    // A picture of the area at once, not kept.
+    Picture GetCaptureTest(CaptureRect captureArea);
+    // The whole screen at once, bus included; the caller's.
+    Picture GetScreenShotTexture();
+    // The last requested picture (null before the first).
+    const Picture& textureCapture() const { return _textureCapture; }
+
     // ---- Return from a stage ----
     void PlaySuccessEvent();
     bool lockSuccessEvent() const { return _lockSuccessEvent; }
@@ -186,6 +214,11 @@ private:
     bool LeagueNotice(bool lastClear);
     // Ends a sequence early with the lobby alive: the pending clear dropped, input unlocked.
     void EndSequenceEarly(const char* reason);
+
+    Picture TakePicture(CaptureRect area, bool withBus);
+    bool _lateUpdateCapture = false;
+    CaptureRect _captureAreaRect;
+    Picture _textureCapture;
 
     engine::Ref<::WorldMapSetting> _worldMapSetting;
     std::vector<ScrollTransfrom> _scrollTransformPoolList;

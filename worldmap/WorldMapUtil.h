@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "board/StageInfo.h"
 #include "worldmap/WorldMapRecords.h"
@@ -26,6 +27,11 @@ public:
     static std::string GetStageEffectName(int stageEffectId);
     static std::string GetGroundDecoAssetName(int groundId);
     static std::string GetStageIconAssetName(int stageIconId);
+
+    // The effect kinds whose names hold "lobby" or "Lobby", in ascending order of value (a fresh
+    // copy each call), and a name's place in that list (-1 when it is not there).
+    static std::vector<std::string> GetLobbyEffectList();
+    static int GetLobbyEffectIndex(const std::string& assetName);
 
     // NN: at least two digits.
     static std::string TwoDigits(int n);

@@ -14,9 +14,10 @@ constexpr int kMaxCyclesPerStep = 64;
 }  // namespace
 
 float TrackEntry::animationTime() const {
-    if (trackTime_ <= 0.0f) return 0.0f;
-    if (loop && duration_ > 0.0f) return std::fmod(trackTime_, duration_);
-    return std::min(trackTime_, duration_);
+    const float time = std::max(trackTime_, 0.0f) + animationStart;
+    if (time <= 0.0f) return 0.0f;
+    if (loop && duration_ > 0.0f) return std::fmod(time, duration_);
+    return std::min(time, duration_);
 }
 
 std::shared_ptr<TrackEntry> AnimationState::MakeEntry(int track, std::string_view name, bool loop) const {

@@ -41,6 +41,9 @@ public:
 
     bool loop = false;
     float timeScale = 1.0f;
+    // Where in the animation the entry starts (seconds): the pose shown at track time t is that
+    // of animationStart + t. The state's completion still runs on track time.
+    float animationStart = 0.0f;
     // Kept for the drawing backend; the headless state switches without blending.
     float mixDuration = 0.0f;
 

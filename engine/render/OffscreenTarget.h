@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/RenderList.h"
 #include "engine/render/SdlCanvas.h"
+#include "engine/ui/RuntimePictures.h"
 
 struct SDL_Surface;
 
@@ -24,6 +26,10 @@ public:
     bool valid() const { return canvas_ != nullptr; }
     void Draw(const std::vector<DrawCommand>& commands);
     bool SavePng(const std::filesystem::path& file) const;
+    // The pixels of a rectangle of the target (top-left origin, y down), as 8-bit RGBA rows, top
+    // row first; the part outside the target reads transparent. nullopt without a target or for
+    // an empty rectangle.
+    std::optional<ui::Picture> ReadPixels(int x, int y, int width, int height) const;
     SdlCanvas* canvas() { return canvas_.get(); }
 
     // The picture a window of that scale would show of the world (the design screen times the

@@ -11,6 +11,7 @@
 #include "engine/io/Files.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "tools/maptool/MapToolEdit.h"
 #include "worldmap/StageLine.h"
 #include "worldmap/WorldMapScroll.h"
 #include "worldmap/WorldMapSetting.h"
@@ -25,7 +26,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: maptool pack SOURCE OUT [--name NAME]\n"
     "       maptool dump FILE\n"
-    "       maptool line FILE TYPE init|add X,Y[,Z] INDEX|remove INDEX\n";
+    "       maptool line FILE TYPE init|add X,Y[,Z] INDEX|remove INDEX\n"
+    "       maptool edit FILE OPERATION ARGS...\n"
+    "       maptool effects [NAME]\n";
 constexpr const char* kSourceFile = "worldmap.json";
 constexpr const char* kLineExtension = ".json";
 
@@ -303,6 +306,16 @@ int MapTool::Run(const std::vector<std::string>& args, std::ostream& out, std::o
         return 0;
     }
     if (args[0] == "line") return RunLine(args, out, err);
+    if (args[0] == "edit") {
+        if (args.size() == 3 && args[2] == "help") {
+            for (const std::string& operation : MapToolEdit::OperationNames())
+                out << operation << "\n";
+            return 0;
+        }
+        return MapToolEdit::Edit(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    }
+    if (args[0] == "effects")
+        return MapToolEdit::Effects(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     err << "maptool: unknown command " << args[0] << "\n" << kUsage;
     return 2;
 }

@@ -9,6 +9,8 @@
 //   maptool pack SOURCE OUT [--name NAME]
 //   maptool dump FILE
 //   maptool line FILE TYPE init|add X,Y[,Z] INDEX|remove INDEX
+//   maptool edit FILE OPERATION ARGS...   (MapToolEdit; "maptool edit FILE help" lists them)
+//   maptool effects [NAME]
 //
 // pack reads the layout's records from SOURCE (a JSON file, or a folder holding "worldmap.json"
 // and the path lines "StageLine_NN.json"; see data/worldmap), samples each path line's spline
