@@ -104,6 +104,31 @@ void BM_LobbyFrameDuringMove(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyFrameDuringMove)->Unit(benchmark::kMicrosecond);
 
+// One map picture as the chapter clear takes it (the return sequence's area of the 720 x 1280
+// screen, chapter roots and bus hidden for the drawing), as a share of the 20 ms frame.
+void BM_MapCapture(benchmark::State& state) {
+    Lobby lobby;
+    if (!lobby.Build()) {
+        state.SkipWithError("the lobby could not be built");
+        return;
+    }
+    const WorldMapScroll::CaptureRect area = WorldMapScroll::ReturnCaptureArea();
+    int64_t pictures = 0;
+    for (auto _ : state) {
+        WorldMapScroll::Picture picture = lobby.map->GetCaptureTest(area);
+        if (!picture) {
+            state.SkipWithError("no picture");
+            return;
+        }
+        benchmark::DoNotOptimize(picture->rgba.data());
+        ++pictures;
+    }
+    state.counters["percent_of_frame"] =
+        benchmark::Counter(static_cast<double>(pictures) * kFrameSeconds / 100.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MapCapture)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
