@@ -83,8 +83,9 @@ void StageProcessData::RecordStageProcess(bool bSuccess, bool) {
 }
 
 bool StageProcessData::IsLastStageSuccessStageEvent(int headStage, int successCount) {
-    const StageData* last = StageAtIndex(LastIndexOfChapter(Stages()->GetMaxChapter()));
-    return last && headStage == last->stageNum && successCount == 1;
+    // The last stage of the highest available chapter, as GetMaxStageNum gives it: a data file
+    // that ends before that chapter ends at its own last stage.
+    return Stages()->GetStageCount() > 0 && headStage == Stages()->GetMaxStageNum() && successCount == 1;
 }
 
 // ---- Queries ----

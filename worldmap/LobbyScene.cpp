@@ -551,13 +551,12 @@ engine::Routine LobbyScene::OpenStarReward(int boxNumber) {
     if (auto* popup = views->GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup)) {
         popup->SetGiftBoxNum(boxNumber, false);
         popup->SetRewardData(box ? box->GetRewardDataList() : std::vector<RewardData>{});
-        popup->onReceived = nullptr;
+        popup->onReceived = [] { Messenger::Broadcast(MessengerEvent::RefreshEventInfo); };
     }
     views->ShowPanel(UI_VIEW::RewardBoxEventPopup);
     if (box) box->needOpenBox = false;
     while (LocalData::stageClearRewardData && LocalData::stageClearRewardData->isOpenRewardBoxEvent)
         co_await engine::WaitSeconds(0.2f);
-    Messenger::Broadcast(MessengerEvent::RefreshEventInfo);
     if (WorldMapScroll* map = WorldMapScroll::instance()) map->SetWorldMapCameraEnabled(true);
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/AppManager.h"
+#include "content/ObjectTemplates.h"
+#include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/StageClearRewardData.h"
@@ -19,10 +21,12 @@
 #include "fx/EffectType.h"
 #include "fx/SoundManager.h"
 #include "social/ChampionsLeagueData.h"
+#include "social/FriendsData.h"
 #include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
 #include "worldmap/LobbyScene.h"
 #include "worldmap/StageNumber.h"
+#include "worldmap/StageProfile.h"
 #include "worldmap/WorldMapScroll.h"
 #include "worldmap/WorldMapSetting.h"
 #include "worldmap/WorldMapSortingOrder.h"
@@ -36,6 +40,7 @@ namespace eui = engine::ui;
 namespace {
 
 constexpr float kStartPopupBackdrop = 192.6f / 255.0f;
+const engine::Vector3 kLeagueMarkerPos{0.0f, 70.0f, 0.0f};
 constexpr const char* kEffectLayer = "Default";
 
 eui::Sprite* AddSprite(GameObject* parent, const char* name, const std::string& sprite, int w, int h,
@@ -222,6 +227,8 @@ void Stage::SetNormalStage(int index) {
         SetNumber(index + 1, false);
         DisableStage();
     }
+    // The head stage keeps its marker for a pending sequence to move.
+    if (!IsRewardBox() && !(isHead && LocalData::successStageEvent)) SetProfile();
     SetScale();
 }
 
@@ -237,6 +244,7 @@ void Stage::SetChampionsStage() {
     if (m_league) m_league->SetActive(true);
     const bool attends = LocalData::championsData && LocalData::championsData->IsAttendChampionsLeague();
     if (leagueLock) leagueLock->SetActive(!attends);
+    SetProfile();
     if (!_effectOpenStageOne && m_league)
         _effectOpenStageOne =
             Ref<GameObject>(PlayNodeEffect(EffectType::fx_champions_league_light, m_league.get(), 24, false));
@@ -455,8 +463,8 @@ void Stage::OffRewardBox() {
 
 void Stage::ChangeScale(float t) {
     gameObject()->SetLocalScale(Vector3::Lerp(normalScale, centerScale, t));
-    if (GameObject* profile = _stageProfile.get())
-        profile->SetLocalScale(Vector3::Lerp(profileNormalScale, centerScale, t));
+    if (StageProfile* profile = _stageProfile.get())
+        profile->SetScale(Vector3::Lerp(profileNormalScale, centerScale, t));
 }
 
 void Stage::SetScale() {
@@ -473,7 +481,7 @@ void Stage::ScaleUpdate(float absX) {
         ChangeScale(std::clamp(1.0f - absX / kCentreBand, 0.0f, 1.0f));
     } else {
         gameObject()->SetLocalScale(normalScale);
-        if (GameObject* profile = _stageProfile.get()) profile->SetLocalScale(profileNormalScale);
+        if (StageProfile* profile = _stageProfile.get()) profile->SetScale(profileNormalScale);
     }
     if (absX < kTickBand && !playedMoveSound) {
         if (WorldMapScroll* map = WorldMapScroll::instance()) map->PlayMoveScrollSound();
@@ -484,8 +492,75 @@ void Stage::ScaleUpdate(float absX) {
 }
 
 void Stage::DestoryStageProfile(bool destroyObject) {
-    if (destroyObject) DestroyHeld(_stageProfile);
+    if (destroyObject)
+        if (StageProfile* marker = _stageProfile.get()) engine::DestroyImmediate(marker->gameObject());
     _stageProfile = nullptr;
+}
+
+void Stage::SetProfile() {
+    if (!stageData || !LocalData::friendsData) return;
+    const FriendsData& friends = *LocalData::friendsData;
+    const ChampionsLeagueData* league = LocalData::championsData.get();
+    const bool open = league && league->IsOpenChampionsLeague();
+    const bool attends = open && league->IsAttendChampionsLeague();
+    const int number = stageData->stageNum;
+    std::optional<FriendInfo> info;
+    const auto friendRule = [&] {
+        const std::vector<std::string>* ids = friends.GetFriendHeadStage(number);
+        if (!ids || ids->empty()) return;
+        if (const FriendInfo* found = friends.FindFriendInfo(ids->front())) info = *found;
+    };
+    if (!open) {
+        if (number == HeadStage())
+            info = friends.GetFriendInfoFromPlayerData();
+        else
+            friendRule();
+    } else if (!attends) {
+        if (number == HeadStage() && !isLeague()) {
+            info = friends.GetFriendInfoFromPlayerData();
+        } else if (isLeague()) {
+            const std::string id = friends.GetLeagueFriendHeadStage();
+            if (!id.empty())
+                if (const FriendInfo* found = friends.GetFriendInfo(id)) info = *found;
+        } else {
+            friendRule();
+        }
+    } else if (isLeague()) {
+        info = friends.GetFriendInfoFromPlayerData();
+    } else {
+        friendRule();
+    }
+    if (!info || _stageProfile) return;
+    LoadProfile(*info);
+    SetScale();
+}
+
+void Stage::SetProfile(StageProfile* marker) {
+    if (marker != _stageProfile.get()) DestoryStageProfile(true);
+    _stageProfile = Ref<StageProfile>(marker);
+    if (!marker) return;
+    marker->gameObject()->SetParent(gameObject(), true);
+    if (isLeague()) marker->gameObject()->SetLocalPosition(kLeagueMarkerPos);
+}
+
+StageProfile* Stage::LoadProfile(const FriendInfo& info) {
+    DestoryStageProfile(true);
+    StageProfile::EnsureTemplate();
+    GameObject* object = nullptr;
+    if (ResourceLoaderManager* loader = ResourceLoaderManager::PeekInstance())
+        object = loader->LoadPrefabObject(StageProfile::kTemplateName, gameObject());
+    // The marker is the client's own template when the content lists none.
+    if (!object) object = ObjectTemplates::Build(StageProfile::kTemplateName, gameObject());
+    StageProfile* marker = object ? object->GetComponent<StageProfile>() : nullptr;
+    if (!marker) {
+        if (object) engine::DestroyImmediate(object);
+        return nullptr;
+    }
+    object->SetActive(true);
+    marker->SetData(this, info);
+    if (isLeague()) object->SetLocalPosition(kLeagueMarkerPos);
+    _stageProfile = Ref<StageProfile>(marker);
+    return marker;
 }
 
 // ---- Taps ----

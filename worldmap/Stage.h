@@ -8,7 +8,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Sprite.h"
 
+struct FriendInfo;
 struct StageProcess;
+class StageProfile;
 class WorldMapSetting;
 
 // One stage node of the world-map wheel (the object template "stage"): its body, mode icon,
@@ -80,8 +82,16 @@ public:
     bool hasOpenEffectTwo() const { return static_cast<bool>(_effectOpenStageTwo); }
     float WorldX() const;
 
-    // The player's or a friend's marker on this node (Part of the markers; the least kept here).
-    engine::Ref<engine::GameObject> _stageProfile;
+    // The player's or a friend's marker on this node, or null.
+    engine::Ref<StageProfile> _stageProfile;
+    StageProfile* stageProfile() const { return _stageProfile.get(); }
+    // The marker rule: the player's own on the head stage (the league's node while taking part),
+    // else the first friend whose head stage this is; a node shows at most one marker.
+    void SetProfile();
+    // Adopts a marker that moved here (null: none), keeping its local pose.
+    void SetProfile(StageProfile* marker);
+    // A new marker of the template "profile" for info, bound to this node.
+    StageProfile* LoadProfile(const FriendInfo& info);
     void DestoryStageProfile(bool destroyObject);
 
 private:

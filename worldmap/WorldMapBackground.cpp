@@ -386,12 +386,22 @@ void WorldMapBackground::ChangingOverlapObject(float t, int hide, int show) {
             Activate(GroundSprite(league + kGrassKeyOffset), kGrassFadeOrder, u);
         }
     }
+    for (const engine::Ref<GroundDeco>& deco : _wheel.groundDecoList())
+        if (GroundDeco* live = deco.get()) live->ChangeingChapterOverlap(t, gh, gs);
 }
 
 void WorldMapBackground::EndChangeOverlapObject(int hide, int show) {
     UnLoadGroundSprite(hide);
     UnLoadFrontSpines(hide);
-    if (!IsValid(show)) return;
+    const auto endDecorations = [&] {
+        for (const engine::Ref<GroundDeco>& deco : _wheel.groundDecoList())
+            if (GroundDeco* live = deco.get())
+                live->EndChangeChapterOverlap(GetGroundId(hide), GetGroundId(show));
+    };
+    if (!IsValid(show)) {
+        endDecorations();
+        return;
+    }
     const int gs = GetGroundId(show), fs = GetFrontId(show);
     const int league = WorldMapUtil::kLeagueGroundId;
     LoadGroundSprite(show);
@@ -407,6 +417,7 @@ void WorldMapBackground::EndChangeOverlapObject(int hide, int show) {
     }
     if (auto it = _frontSpineDic.find(fs); it != _frontSpineDic.end())
         ActivateFront(it->second, kFrontOrder, 1.0f);
+    endDecorations();
 }
 
 // ---- Ground and front ----
@@ -682,6 +693,7 @@ void WorldMapBackground::PlayShow() {
         if (anim::Renderer* renderer = spine.renderer.get()) renderer->SetEnabled(false);
     PlayAll(it->second, kStart, false, 1.0f);
     SetState(ChangeEvent::Show);
+    _wheel.HideGroundObjects();
     if (!_playTrackEntry) {
         // Nothing to follow: the play ends at once in its end state.
         PlayIdle();
@@ -704,6 +716,7 @@ void WorldMapBackground::PlayIdle() {
         PlayAll(it->second, kIdle, true, 1.0f);
     _showSpineTime = 0.0f;
     SetState(ChangeEvent::None);
+    _wheel.HideGroundObjects();
     LoadChapterEffects(current);
 }
 
@@ -716,6 +729,7 @@ void WorldMapBackground::PlayHide() {
     if (it != _mainBgSpineDic.end()) PlayAll(it->second, kEnd, false, 1.0f);
     // Nothing to follow: the closing play has ended.
     SetState(it != _mainBgSpineDic.end() && _playTrackEntry ? ChangeEvent::Hide : ChangeEvent::Hide_End);
+    _wheel.ShowGroundObjects();
 }
 
 void WorldMapBackground::PlayShowBack() {
@@ -724,6 +738,7 @@ void WorldMapBackground::PlayShowBack() {
     if (it == _mainBgSpineDic.end()) return;
     PlayAll(it->second, kStart, false, -1.0f);
     SetState(ChangeEvent::Show_Back);
+    _wheel.ShowGroundObjects();
 }
 
 void WorldMapBackground::PlayHideBack() {
@@ -731,6 +746,7 @@ void WorldMapBackground::PlayHideBack() {
         if (auto it = _mainBgSpineDic.find(GetMainBgId(_hideSpineChapterIndex)); it != _mainBgSpineDic.end())
             PlayAll(it->second, kEnd, false, -1.0f);
     SetState(ChangeEvent::Hide_Back);
+    _wheel.HideGroundObjects();
 }
 
 void WorldMapBackground::WaitShow() {
@@ -988,6 +1004,7 @@ void WorldMapBackground::PauseSpineAnimations() {
             if (spine.ani.get()) spine.ani->timeScale = 0.0f;
     if (auto it = _frontSpineDic.find(GetFrontId(_wheel._currChapterIndex)); it != _frontSpineDic.end())
         if (it->second.ani.get()) it->second.ani->timeScale = 0.0f;
+    if (StageBus* bus = _wheel.stageBus.get()) bus->PauseAnimation(true);
 }
 
 void WorldMapBackground::ResumeSpineAnimation() {
@@ -997,4 +1014,5 @@ void WorldMapBackground::ResumeSpineAnimation() {
             if (spine.ani.get()) spine.ani->timeScale = 1.0f;
     if (auto it = _frontSpineDic.find(GetFrontId(_wheel._currChapterIndex)); it != _frontSpineDic.end())
         if (it->second.ani.get()) it->second.ani->timeScale = 1.0f;
+    if (StageBus* bus = _wheel.stageBus.get()) bus->ResumeAnimation();
 }

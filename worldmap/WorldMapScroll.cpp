@@ -30,14 +30,18 @@
 #include "net/NetworkConnector.h"
 #include "popups/RewardBoxEventPopup.h"
 #include "social/ChampionsLeagueData.h"
+#include "social/FriendsData.h"
 #include "ui/PopupManager.h"
 #include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
 #include "worldmap/ChapterClearPopup.h"
+#include "worldmap/GroundDeco.h"
+#include "worldmap/GroundScroll.h"
 #include "worldmap/LobbyScene.h"
 #include "worldmap/Stage.h"
 #include "worldmap/StageBus.h"
 #include "worldmap/StageLine.h"
+#include "worldmap/StageProfile.h"
 #include "worldmap/WorldMapBackground.h"
 #include "worldmap/WorldMapSetting.h"
 #include "worldmap/WorldMapSwipe.h"
@@ -104,6 +108,32 @@ GameObject* WorldMapScroll::BuildTemplate(GameObject* parent) {
     GameObject* scroll = Child(root, "scrollObjects");
     Child(scroll, "stages");
     Child(scroll, "sprits");
+    // One ring of ground decorations of each type on the lower right of the map.
+    GameObject* decos = Child(root, "groundDecos");
+    struct Ring {
+        const char* name;
+        GroundDecoType type;
+        float radius, centerX, centerY, endAngle;
+    };
+    for (const Ring& ring :
+         {Ring{"groundDeco_Load", GroundDecoType::Load, 1000.0f, -600.0f, -1330.0f, 12.0f},
+          Ring{"groundDeco_Sideway", GroundDecoType::Sideway, 1100.0f, -700.0f, -1420.0f, 9.0f},
+          Ring{"groundDeco_SidewayA", GroundDecoType::SidewayA, 950.0f, -535.0f, -1163.0f, 15.0f}}) {
+        GameObject* object = Child(decos, ring.name);
+        object->SetLayer(kStageScrollLayer);
+        auto* deco = object->AddComponent<GroundDeco>();
+        deco->type = ring.type;
+        deco->radius = ring.radius;
+        deco->centerX = ring.centerX;
+        deco->centerY = ring.centerY;
+        deco->startAngle = 0.0f;
+        deco->endAngle = ring.endAngle;
+        deco->matGround = std::make_shared<engine::anim::Material>(
+            ring.type == GroundDecoType::SidewayA ? "GroundDecoMix" : "GroundDeco",
+            ring.type == GroundDecoType::SidewayA ? "LobbyGroundMix" : "Sprites/Default");
+        // The mixing ring starts inactive; the map's set-up activates it off low-quality devices.
+        if (ring.type == GroundDecoType::SidewayA) object->SetActive(false);
+    }
     GameObject* bottom = Child(root, "bottom");
     bottom->SetLocalPosition({0.0f, -568.0f, 0.0f});
     Child(bottom, "ground");
@@ -112,12 +142,10 @@ GameObject* WorldMapScroll::BuildTemplate(GameObject* parent) {
     Child(bottom, "bottomEffect");
     GameObject* bus = Child(bottom, StageBus::kObjectName);
     bus->SetLayer(kStageScrollLayer);
-    auto* busSprite = bus->AddComponent<eui::Sprite>();
-    busSprite->atlas = "lobby_bg_common";
-    busSprite->spriteName = "bus";
-    busSprite->depth = 31;
-    busSprite->SetDimensions(120, 90);
-    bus->AddComponent<eui::BoxCollider>();
+    // The character is the bus decoration's skeleton (drawn as its box); the tap area covers it.
+    auto* busCollider = bus->AddComponent<eui::BoxCollider>();
+    busCollider->autoFromWidget = false;
+    busCollider->size = {120.0f, 120.0f};
     bus->AddComponent<StageBus>();
     root->AddComponent<WorldMapScroll>();
     root->AddComponent<WorldMapSwipe>();
@@ -147,6 +175,7 @@ void WorldMapScroll::Awake() {
 }
 
 void WorldMapScroll::Start() {
+    DeleteAllGroundScrollData();
     _initialized = false;
     // The wheel centre lies radius below the rim before the first angles are taken.
     if (::WorldMapSetting* setting = WorldMapSetting(); setting && transScroll)
@@ -291,6 +320,7 @@ void WorldMapScroll::Initialize() {
                           {"bounds", {Round4(minAngleBoundary), Round4(maxAngleBoundary)}}});
     ReturnHandling();
     _background->LoadCommonBackground();
+    LoadGroundDecoData();
     BusPose();
     // After a stage finished without stars the background opens, else it stands idle.
     const int finished = LocalData::lastPlayFinishStageNum();
@@ -548,6 +578,85 @@ void WorldMapScroll::ResumeSpineAnimation() {
     _background->ResumeSpineAnimation();
 }
 
+// ---- Ground rings and decorations ----
+
+void WorldMapScroll::LoadGroundDecoData() {
+    _groundDecoList.clear();
+    for (GroundDeco* deco : gameObject()->GetComponentsInChildren<GroundDeco>(true))
+        _groundDecoList.emplace_back(deco);
+    const ChapterData* chapter =
+        _worldMapSetting ? _worldMapSetting->GetChapterData(_currChapterIndex) : nullptr;
+    const int g = chapter ? chapter->groundId : 0;
+    for (const Ref<GroundDeco>& ref : _groundDecoList) {
+        GroundDeco* deco = ref.get();
+        if (!deco) continue;
+        if (deco->type == GroundDecoType::SidewayA) deco->gameObject()->SetActive(true);
+        deco->SetPosition();
+        deco->StartSpawnObjects(g);
+    }
+    const AppManager* app = AppManager::PeekInstance();
+    if (app && app->IsLowQualityDevice()) RemoveSidewayAGroundDeco();
+}
+
+void WorldMapScroll::RemoveSidewayAGroundDeco() {
+    for (size_t i = _groundDecoList.size(); i-- > 0;) {
+        GroundDeco* deco = _groundDecoList[i].get();
+        if (!deco || deco->type != GroundDecoType::SidewayA) continue;
+        deco->gameObject()->SetActive(false);
+        _groundDecoList.erase(_groundDecoList.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void WorldMapScroll::LoadGroundScrollData() {
+    const ::WorldMapSetting* setting = _worldMapSetting.get();
+    if (!setting) return;
+    const float h = eui::UIRoot::FullHeight();
+    for (int i = 0; i < setting->GetGroundScrollDataCount(); ++i) {
+        GameObject* object =
+            GameObject::Create(GroundScroll::kObjectPrefix + std::to_string(i), gameObject());
+        object->SetLocalScale(engine::Vector3::One());
+        auto* ring = object->AddComponent<GroundScroll>();
+        ring->Init((h - 1136.0f) * 0.5f + groundRadius_0, groundRadius_1);
+        ring->LoadData(*setting->GetGroundScrollData(i));
+        _groundScrollList.emplace_back(ring);
+    }
+}
+
+void WorldMapScroll::DeleteAllGroundScrollData() {
+    for (size_t i = _groundScrollList.size(); i-- > 0;)
+        if (GroundScroll* ring = _groundScrollList[i].get()) engine::DestroyImmediate(ring->gameObject());
+    _groundScrollList.clear();
+    for (GroundScroll* ring : gameObject()->GetComponentsInChildren<GroundScroll>(false))
+        engine::DestroyImmediate(ring->gameObject());
+}
+
+void WorldMapScroll::MoveGroundScrollObjects(float prevAngle, float nextAngle) {
+    if (LocalData::successStageEvent) return;
+    if (_groundScrollList.empty()) {
+        LoadGroundScrollData();
+        return;
+    }
+    for (const Ref<GroundScroll>& ring : _groundScrollList)
+        if (GroundScroll* live = ring.get()) live->MoveScroll(prevAngle, nextAngle);
+    const ChapterData* chapter =
+        _worldMapSetting ? _worldMapSetting->GetChapterData(_currChapterIndex) : nullptr;
+    const int g = chapter ? chapter->groundId : 0;
+    for (const Ref<GroundDeco>& deco : _groundDecoList)
+        if (GroundDeco* live = deco.get()) live->MoveScroll(prevAngle, nextAngle, g);
+}
+
+void WorldMapScroll::ShowGroundObjects() {
+    if (LocalData::successStageEvent) return;
+    for (const Ref<GroundScroll>& ring : _groundScrollList)
+        if (GroundScroll* live = ring.get()) live->Show();
+}
+
+void WorldMapScroll::HideGroundObjects() {
+    if (LocalData::successStageEvent) return;
+    for (const Ref<GroundScroll>& ring : _groundScrollList)
+        if (GroundScroll* live = ring.get()) live->Hide();
+}
+
 // ---- Motion ----
 
 Stage* WorldMapScroll::GetClosetStage() const {
@@ -596,6 +705,7 @@ void WorldMapScroll::UpdateCommingsoon(const Stage& closest) {
 void WorldMapScroll::UpdateAngleZ(float angle) {
     moving = true;
     if (!moveToStage && stageBus) stageBus->SetBusAnimation(_angleZ, angle);
+    MoveGroundScrollObjects(_angleZ, angle);
     _angleZ = angle;
     SetAngleZ();
 }
@@ -607,6 +717,7 @@ void WorldMapScroll::Constant(float amount) {
     const float next =
         std::clamp(_angleZ + CalcMoveXToAngle(-(s * amount)), maxAngleBoundary, minAngleBoundary);
     if (stageBus) stageBus->SetBusAnimation(_angleZ, next);
+    MoveGroundScrollObjects(_angleZ, next);
     _angleZ = next;
     SetAngleZ();
 }
@@ -650,14 +761,29 @@ void WorldMapScroll::StepTween() {
 }
 
 void WorldMapScroll::MoveToStage(int stageIndex, bool isAnimation, float duration, bool skyColorUpdate) {
+    MoveToStage(stageIndex, isAnimation, duration, skyColorUpdate, false);
+}
+
+void WorldMapScroll::MoveToStage_ChampionsLeague(int stageIndex, bool isAnimation, float duration,
+                                                 bool skyColorUpdate) {
+    MoveToStage(stageIndex, isAnimation, duration, skyColorUpdate, true);
+}
+
+void WorldMapScroll::MoveToStage(int stageIndex, bool isAnimation, float duration, bool skyColorUpdate,
+                                 bool league) {
     const int hide = _prevChapterIndex;
     moveToStage = true;
     ImmediatelyMoveToStage = !isAnimation;
-    if (!_stageDic.count(stageIndex) || !_stageDic[stageIndex]) {
+    const bool destroyed = _stageDic.count(stageIndex) && !_stageDic[stageIndex];
+    if (!_stageDic.count(stageIndex) || destroyed) {
         const StageData* data = StageDataManager::GetInstance()->GetStageData(stageIndex);
-        if (data) {
-            const int c = data->chapterNum() - 1;
+        // The league node (index -1) stands in the last chapter.
+        const int c =
+            league && stageIndex == -1 ? GetChapterCount() - 1 : (data ? data->chapterNum() - 1 : -2);
+        if (c >= 0) {
             if (!_scrollTransfromDic.count(c)) SetScrollTransfrom(c);
+            // The league's nodes are made again once destroyed.
+            if (league && destroyed && IsLoaded(c)) UnLoadScrollStages(c);
             for (int i : {c - 1, c, c + 1})
                 LoadScrollStages(i);
         }
@@ -674,7 +800,8 @@ void WorldMapScroll::MoveToStage(int stageIndex, bool isAnimation, float duratio
         return;
     }
     stage->playedMoveSound = true;
-    const int show = (stage->stageNum() == -1 ? GetChapterCount() : stage->stageData->chapterNum()) - 1;
+    const bool leagueNode = league ? stage->isLeague() : stage->stageNum() == -1;
+    const int show = (leagueNode ? GetChapterCount() : stage->stageData->chapterNum()) - 1;
     const float a0 = _angleZ;
     float a1 = a0;
     if (show != _currChapterIndex && show >= 0 && show < static_cast<int>(_nextChapterAngles.size())) {
@@ -706,6 +833,21 @@ void WorldMapScroll::MoveHeadStage(bool isAnimation, float duration) {
                 isAnimation, duration, true);
 }
 
+void WorldMapScroll::MoveLeagueStage(bool isAnimation, float duration) {
+    // After a cleared league stage with the next stage asked for, its popup opens 2.5 s later.
+    if (isAnimation && LocalData::clickedNextStage && LocalData::successStageChampions)
+        StartCoroutine(ChampionNextMove(2.5f));
+    MoveToStage_ChampionsLeague(-1, isAnimation, duration, true);
+}
+
+engine::Routine WorldMapScroll::ChampionNextMove(float delay) {
+    co_await engine::WaitSeconds(delay);
+    if (Stage* closest = GetClosetStage()) {
+        closest->OnClickStage();
+        LocalData::successStageChampions = false;
+    }
+}
+
 void WorldMapScroll::MoveNextStage(bool isAnimation) {
     StageDataManager* stages = StageDataManager::GetInstance();
     const StageData* data = stages->GetStageDataByStageNum(LocalData::lastPlayFinishStageNum());
@@ -718,7 +860,7 @@ void WorldMapScroll::MoveNextStage(bool isAnimation) {
     if (LocalData::lastPlayFinishStageStar() > 0 && data->stageNum < HeadStage() &&
         LocalData::clickedNextStage)
         target = data->stageSequence + 1;
-    MoveToStage(target, isAnimation, kMoveSeconds, true);
+    MoveToStage(target, isAnimation, kMoveSeconds, true, LeagueOpen());
 }
 
 void WorldMapScroll::CompleteMoveStage() {
@@ -748,7 +890,7 @@ void WorldMapScroll::CompleteMoveStage() {
 
 void WorldMapScroll::LockToCloset() {
     if (Stage* closest = GetClosetStage()) {
-        MoveToStage(closest->stageIndex(), true, kMoveSeconds, true);
+        MoveToStage(closest->stageIndex(), true, kMoveSeconds, true, LeagueOpen());
         _centerdStageData = closest->stageData;
     }
 }
@@ -808,6 +950,8 @@ void WorldMapScroll::ReturnHandling() {
     };
     if (n != 0 && n < 100000) {
         slide([this](bool animated) { MoveNextStage(animated); });
+    } else if (LocalData::championsData && LocalData::championsData->IsAttendChampionsLeague()) {
+        slide([this](bool animated) { MoveLeagueStage(animated, kMoveSeconds); });
     } else {
         slide([this](bool animated) { MoveHeadStage(animated, kMoveSeconds); });
     }
@@ -827,10 +971,10 @@ void WorldMapScroll::BusPose() {
         } else {
             // Frozen and hidden until the animated curtain of the way back has gone (the scene
             // switch resumes it); without that curtain it plays at once.
+            stageBus->busState(StageBus::BusState::Intro);
             const SceneManager* scenes = SceneManager::PeekInstance();
             if (scenes && scenes->sceneChangeEffect() == SceneManager::SceneChangeEffect::LoadingWithSpine)
                 stageBus->PauseAnimation(false);
-            stageBus->busState(StageBus::BusState::Intro);
         }
     } else {
         stageBus->busState(StageBus::BusState::Fail);
@@ -838,10 +982,14 @@ void WorldMapScroll::BusPose() {
 }
 
 void WorldMapScroll::PlaySuccessEvent() {
-    if (_lockSuccessEvent || _playedSuccessEvent) return;
+    if (_lockSuccessEvent) return;
+    // One routine of each kind per wheel: one that has run does nothing when started again.
+    const bool league = LeagueOpen();
+    bool& played = league ? _playedLeagueSuccessEvent : _playedSuccessEvent;
+    if (played) return;
+    played = true;
     _lockSuccessEvent = true;
-    _playedSuccessEvent = true;
-    StartCoroutine(PlaySuccessEventEnumerator());
+    StartCoroutine(PlaySuccessEventEnumerator(league));
 }
 
 namespace {
@@ -853,17 +1001,29 @@ void TraceStep(const char* step, nlohmann::json fields = nlohmann::json::object(
 
 }  // namespace
 
-engine::Routine WorldMapScroll::PlaySuccessEventEnumerator() {
+engine::Routine WorldMapScroll::PlaySuccessEventEnumerator(bool league) {
     StageDataManager* stages = StageDataManager::GetInstance();
     const int lastNum = LocalData::lastPlayFinishStageNum();
     const int stars = LocalData::lastPlayFinishStageStar();
     const StageData* lastStageData = stages->GetStageDataByStageNum(lastNum);
-    if (lastStageData) MoveToStage(lastStageData->stageSequence, false, kMoveSeconds, true);
+    if (lastStageData) {
+        if (league)
+            MoveToStage_ChampionsLeague(lastStageData->stageSequence, false, kMoveSeconds, true);
+        else
+            MoveToStage(lastStageData->stageSequence, false, kMoveSeconds, true);
+    }
     const int maxStageNum = stages->GetMaxStageNum();
-    const StageProcess* lastStageProcess =
-        LocalData::stageProcessData ? LocalData::stageProcessData->GetStageProcess(HeadStage()) : nullptr;
-    const bool bLastClear =
-        lastStageProcess && lastStageProcess->stageNum == maxStageNum && lastStageProcess->star > 0;
+    // The head stage is the data's last stage and is cleared. The league sequence asks it again
+    // wherever it matters and never takes it as bLastClear.
+    const auto allCleared = [maxStageNum] {
+        const StageProcess* head =
+            LocalData::stageProcessData ? LocalData::stageProcessData->GetStageProcess(HeadStage()) : nullptr;
+        return head && head->stageNum == maxStageNum && head->star > 0;
+    };
+    const bool bLastClear = !league && allCleared();
+    const auto findHead = [&]() -> Stage* {
+        return league && allCleared() ? GetStage(-1) : GetStage(HeadStage());
+    };
 
     // Step 4: both nodes and no popup pending. Once the popups allow it, the nodes get 1 s; a
     // head stage without a node then ends the sequence as a declined download does.
@@ -872,7 +1032,7 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator() {
     float nodeWait = 0.0f;
     while (true) {
         lastStage = Ref<Stage>(GetStage(lastNum));
-        headStage = Ref<Stage>(GetStage(HeadStage()));
+        headStage = Ref<Stage>(findHead());
         const bool popupsClear =
             (!PopupManager::PeekInstance() || PopupManager::PeekInstance()->GetPopupCount() == 0) &&
             (!LocalData::enterLobbyPopupList || LocalData::enterLobbyPopupList->empty());
@@ -891,14 +1051,21 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator() {
         }
         co_await engine::WaitFrame{};
     }
+    const int headNum = headStage->isLeague() ? -1 : HeadStage();
     const int hideChapterIndex = lastStage->stageData->chapterNum() - 1;
-    const int showChapterIndex = headStage->stageData->chapterNum() - 1;
-    TraceStep("start", {{"stages", {lastNum, HeadStage()}}, {"stars", stars}});
+    const int showChapterIndex =
+        league && allCleared() ? GetChapterCount() - 1 : headStage->stageData->chapterNum() - 1;
+    TraceStep("start", {{"stages", {lastNum, headNum}}, {"stars", stars}, {"league", league}});
 
     lastStage->SetEnableModeMeStage();
     lastStage->SetStar(0, false);
-    if (!bLastClear) headStage->DisableStage();
+    if (league || !bLastClear) headStage->DisableStage();
     headStage->DestoryStageProfile(true);
+    // The player's marker on the stage just cleared, to travel to the new head stage.
+    Ref<StageProfile> stageProfile;
+    if (LocalData::friendsData)
+        stageProfile =
+            Ref<StageProfile>(lastStage->LoadProfile(LocalData::friendsData->GetFriendInfoFromPlayerData()));
 
     co_await engine::WaitSeconds(0.37f);
     while (UIManager::GetInstance()->GetViewStackCount() > 1 ||
@@ -908,7 +1075,7 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator() {
     lastStage->PlayStarEffect(stars);
     TraceStep("star", {{"stages", {lastNum}}, {"stars", stars}});
 
-    if (LeagueNotice(bLastClear)) co_return;
+    if (league ? LeagueSequenceNotice(*headStage) : LeagueNotice(bLastClear)) co_return;
 
     // The star box's slider fills; a full box shows its effect first.
     StarRewardData* starBox = LocalData::starRewardData.get();
@@ -928,15 +1095,17 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator() {
         co_await engine::WaitSeconds(0.6f);
     }
 
+    // A finished chapter (or, in the normal sequence, the data's last stage) shows its popup.
+    const bool sameChapter = hideChapterIndex == showChapterIndex;
     bool bChapterClear = false;
-    if (hideChapterIndex != showChapterIndex || bLastClear) {
+    if (!sameChapter || bLastClear) {
         // The map's picture is taken in this frame's after-frame step, then handed to the popup.
         SetCapture(ReturnCaptureArea());
         co_await engine::WaitEndOfFrame{};
         UIManager::GetInstance()->ShowPanel(UI_VIEW::ChapterClearPopup);
         if (auto* popup = UIManager::GetInstance()->GetpnlView<ChapterClearPopup>(UI_VIEW::ChapterClearPopup))
             popup->SetTexture(_textureCapture);
-        TraceStep("chapterClear", {{"stages", {lastNum, HeadStage()}}});
+        TraceStep("chapterClear", {{"stages", {lastNum, headNum}}});
         co_await engine::WaitSeconds(0.04f);
         while (UIManager::GetInstance()->GetViewStackCount() > 1 ||
                UIManager::GetInstance()->GetTopViewType() == UI_VIEW::ChapterClearPopup)
@@ -950,21 +1119,27 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator() {
         bChapterClear = true;
     }
     if (!bLastClear) {
-        const float moveDuration = hideChapterIndex == showChapterIndex ? 0.6f : 0.9f;
-        MoveHeadStage(true, moveDuration);
-        TraceStep("move", {{"stages", {lastNum, HeadStage()}}, {"durations", {Round4(moveDuration)}}});
+        const float moveDuration = sameChapter ? 0.6f : 0.9f;
+        if (league && allCleared())
+            MoveLeagueStage(true, moveDuration);
+        else
+            MoveHeadStage(true, moveDuration);
+        TraceStep("move", {{"stages", {lastNum, headNum}}, {"durations", {Round4(moveDuration)}}});
         co_await engine::WaitSeconds(moveDuration);
         co_await engine::WaitEndOfFrame{};
-        const float profileDuration = hideChapterIndex == showChapterIndex ? 0.6f : 0.9f;
-        TraceStep("marker", {{"stages", {lastNum, HeadStage()}}, {"durations", {Round4(profileDuration)}}});
+        const float profileDuration = sameChapter ? 0.6f : (league ? 1.5f : 0.9f);
+        TraceStep("marker", {{"stages", {lastNum, headNum}}, {"durations", {Round4(profileDuration)}}});
+        if (StageProfile* marker = stageProfile.get(); marker && headStage)
+            marker->MoveStage(headStage.get(), bChapterClear);
         if (lastStage) {
             lastStage->EnableStage();
             lastStage->FadeOutModeMeStage(profileDuration * 0.5f);
         }
         co_await engine::WaitSeconds(profileDuration);
         if (lastStage) lastStage->DestoryStageProfile(false);
+        // The marker now belongs to the head stage.
+        if (headStage) headStage->SetProfile(stageProfile.get());
     }
-    (void)bChapterClear;
     if (!headStage) {
         LocalData::SetSuccessStageEvent(false);
         _lockSuccessEvent = false;
@@ -973,48 +1148,88 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator() {
     if (headStage->IsRewardBox()) {
         if (LobbyScene* lobby = LobbyScene::Find()) lobby->HideUI();
         PauseSpineAnimations();
-        if (UIDimmedArea* dimmed = UIManager::GetInstance()->GetDimmedArea())
-            dimmed->OnFade(0.0f, 0.72f, 0.3f);
         UIManager* views = UIManager::GetInstance();
+        if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OnFade(0.0f, 0.72f, 0.3f);
+        StageClearRewardData* chests = LocalData::stageClearRewardData.get();
+        const int openStageIndex = chests ? chests->GetOpenStageIndex() : 0;
+        const int boxNumber = chests ? chests->GetBoxNumber(openStageIndex) : 1;
         if (auto* popup = views->GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup);
-            popup && LocalData::stageClearRewardData) {
-            const int chest = headStage->stageIndex();
-            popup->SetGiftBoxNum(LocalData::stageClearRewardData->GetBoxNumber(chest), false);
-            popup->SetRewardData(LocalData::stageClearRewardData->GetRewardList(chest));
+            popup && chests) {
+            popup->SetRewardData(chests->GetRewardList(openStageIndex));
+            popup->SetGiftBoxNum(boxNumber, false);
             popup->onReceived = nullptr;
         }
         views->ShowPanel(UI_VIEW::RewardBoxEventPopup);
-        if (LocalData::stageClearRewardData) LocalData::stageClearRewardData->isOpenRewardBoxEvent = true;
-        TraceStep("chest", {{"stages", {HeadStage()}}});
+        if (chests) chests->isOpenRewardBoxEvent = true;
+        TraceStep("chest", {{"stages", {headNum}}, {"chest", openStageIndex}, {"box", boxNumber}});
         while (LocalData::stageClearRewardData && LocalData::stageClearRewardData->isOpenRewardBoxEvent)
             co_await engine::WaitSeconds(0.16f);
         if (headStage) headStage->GetReward();
     } else {
         SoundManager::PlayEffectSound(EffectSound::sound_ui_stageopen);
     }
-    LocalData::_stage_effect = StageEffectType::ALL_EFFECT;
-    if (headStage) headStage->SetData(headStage->stageIndex(), false, false);
-    TraceStep("open", {{"stages", {HeadStage()}}});
+    if (headStage) {
+        if (league && allCleared()) {
+            headStage->SetData(headStage->stageIndex(), false, true);
+        } else {
+            LocalData::_stage_effect = StageEffectType::ALL_EFFECT;
+            headStage->SetData(headStage->stageIndex(), false, false);
+        }
+    }
+    TraceStep("open", {{"stages", {headNum}}});
     co_await engine::WaitSeconds(0.6f);
+    // The cleared node shows a friend's marker again, if one stands there.
+    if (!bLastClear && lastStage) lastStage->SetProfile();
     LocalData::SetSuccessStageEvent(false);
-    if (hideChapterIndex != showChapterIndex) {
-        TraceStep("background", {{"stages", {lastNum, HeadStage()}}, {"durations", {0.9}}});
+    if (!sameChapter) {
+        TraceStep("background", {{"stages", {lastNum, headNum}}, {"durations", {0.9}}});
         co_await engine::WaitSeconds(0.9f);
     }
-    if (LocalData::clickedNextStage && !bLastClear && headStage) {
+    ChampionsLeagueData* leagueData = LocalData::championsData.get();
+    if (league && headStage && headStage->isLeague() && leagueData && !leagueData->IsFirstInfoPopupOpen()) {
+        // The league's first showing explains it.
+        leagueData->IsFirstInfoPopupOpen(true);
+        UIManager::GetInstance()->ShowPanel(UI_VIEW::ChampionsLeagueRankPopup);
+        TraceStep("leagueInfo", {{"stages", {headNum}}});
+    } else if (LocalData::clickedNextStage && !bLastClear && headStage) {
         const bool starBoxOpen = LocalData::starRewardData && LocalData::starRewardData->IsOpenReward();
         if (!starBoxOpen) headStage->OnClickStage();
     }
     if (LobbyScene* lobby = LobbyScene::Find()) lobby->PlayStarRewardArrow();
     _lockSuccessEvent = false;
     TraceStep("end");
+    if (league) co_return;
     // The last stage of the data cleared: the remaining stages are offered for download.
-    const ChampionsLeagueData* league = LocalData::championsData.get();
     const PatchSystemManager* patches = PatchSystemManager::PeekInstance();
     const NetworkConnector* network = NetworkConnector::PeekInstance();
     if (bLastClear && !(network && network->isConnectReviewServer()) &&
-        !(league && league->NewChampionsLeagueStart()) && !(patches && patches->IsAllStageDownload()))
+        !(leagueData && leagueData->NewChampionsLeagueStart()) && !(patches && patches->IsAllStageDownload()))
         TestPopup();
+}
+
+bool WorldMapScroll::LeagueSequenceNotice(const Stage& headStage) {
+    ChampionsLeagueData* league = LocalData::championsData.get();
+    if (!league || !headStage.isLeague() || !league->GetChampionsNewData()) return false;
+    const bool openChapter = league->IsOpenChapterCheck();
+    const Ref<WorldMapScroll> self(this);
+    if (league->UpdateCheck()) {
+        TraceStep("notice", {{"text", "6114"}});
+        // When the sequence ends on it, its close must not leave the lobby locked.
+        const bool ends = !openChapter;
+        PopupManager::OpenCommonPopup("", "6114", "CONFIRM", [self, ends](const std::string&) {
+            ChampionsLeagueData::SetClearData();
+            StorePage::Open();
+            if (WorldMapScroll* map = self.get(); map && ends) map->EndSequenceEarly("6114");
+        });
+        return ends;
+    }
+    if (openChapter) return false;
+    TraceStep("notice", {{"text", "6115"}});
+    PopupManager::OpenCommonPopup("", "6115", "CONFIRM", [](const std::string&) {
+        ChampionsLeagueData::SetClearData();
+        if (PopupManager* popups = PopupManager::PeekInstance()) popups->OnRestart();
+    });
+    return true;
 }
 
 bool WorldMapScroll::LeagueNotice(bool lastClear) {

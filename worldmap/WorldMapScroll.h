@@ -11,6 +11,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Ease.h"
 #include "engine/ui/RuntimePictures.h"
+#include "worldmap/GroundDeco.h"
+#include "worldmap/GroundScroll.h"
 
 class Stage;
 class StageBus;
@@ -96,6 +98,23 @@ public:
     // The scenery behind the nodes: sky, backgrounds, ground, front, coming soon.
     WorldMapBackground& background() { return *_background; }
 
+    // ---- Ground rings and decorations ----
+    float groundRadius_0 = 1550.0f;
+    float groundRadius_1 = 1160.0f;
+    // Gathers every decoration ring under the map (inactive ones too) and fills it for the current
+    // chapter's ground; low-quality devices drop the SidewayA rings.
+    void LoadGroundDecoData();
+    void RemoveSidewayAGroundDeco();
+    // One ground ring per ground-scroll record of the layout ("Ground_" + i).
+    void LoadGroundScrollData();
+    void DeleteAllGroundScrollData();
+    // A drag or tween step turns both kinds (the first step makes the ground rings).
+    void MoveGroundScrollObjects(float prevAngle, float nextAngle);
+    void ShowGroundObjects();
+    void HideGroundObjects();
+    const std::vector<engine::Ref<GroundDeco>>& groundDecoList() const { return _groundDecoList; }
+    const std::vector<engine::Ref<GroundScroll>>& groundScrollList() const { return _groundScrollList; }
+
     // ---- Motion ----
     bool moving = false;
     bool clickedStage = false;
@@ -110,7 +129,12 @@ public:
     void Inertia(float amount);
     void ForceStop();
     void MoveToStage(int stageIndex, bool isAnimation, float duration, bool skyColorUpdate);
+    // The same move with the league's node (index -1, in the last chapter) made again when gone.
+    void MoveToStage_ChampionsLeague(int stageIndex, bool isAnimation, float duration, bool skyColorUpdate);
     void MoveHeadStage(bool isAnimation, float duration);
+    // Onto the league's node; after a cleared league stage with the next stage asked for, the
+    // centred node's popup opens 2.5 s later.
+    void MoveLeagueStage(bool isAnimation, float duration);
     void MoveNextStage(bool isAnimation);
     void CompleteMoveStage();
     void LockToCloset();
@@ -208,7 +232,14 @@ private:
     void UpdateCommingsoon(const Stage& closest);
     void BusPose();
     engine::Routine StageScaleRoutine();
-    engine::Routine PlaySuccessEventEnumerator();
+    // The success sequence, or its league variant while the league is open.
+    engine::Routine PlaySuccessEventEnumerator(bool league);
+    // Step 10 of the league variant when the new head stage is the league's node: "6114" (the
+    // sequence ends unless the league's chapter was already open) or "6115" (it ends unless so);
+    // true when the sequence ends there.
+    bool LeagueSequenceNotice(const Stage& headStage);
+    void MoveToStage(int stageIndex, bool isAnimation, float duration, bool skyColorUpdate, bool league);
+    engine::Routine ChampionNextMove(float delay);
     // Step 10 of the sequence after the last stage of the data was cleared: the league's notice
     // or the download question; true when the sequence ends there.
     bool LeagueNotice(bool lastClear);
@@ -242,9 +273,12 @@ private:
     bool _lockSuccessEvent = false;
     bool _pauseSpine = false;
     bool _playedSuccessEvent = false;
+    bool _playedLeagueSuccessEvent = false;
     int _stageBusResumes = 0;
     AngleTween _tween;
     bool _tweenAnimated = false;
     engine::RoutineHandle _stageMove;
     std::unique_ptr<WorldMapBackground> _background;
+    std::vector<engine::Ref<GroundDeco>> _groundDecoList;
+    std::vector<engine::Ref<GroundScroll>> _groundScrollList;
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRoot.h"
+#include "social/ChampionsLeagueData.h"
 #include "ui/UIManager.h"
 #include "worldmap/LobbyScene.h"
 #include "worldmap/Stage.h"
@@ -89,7 +90,10 @@ void WorldMapTouch::CheckTouchUp(engine::Vector2 screen) {
                     LobbyScene::OpenChestPopup(stage->stageIndex());
                 } else if (stage->stageNum() <= HeadStage()) {
                     map->clickedStage = true;
-                    map->MoveToStage(stage->stageIndex(), true, 0.7f, false);
+                    if (LocalData::championsData && LocalData::championsData->IsOpenChampionsLeague())
+                        map->MoveToStage_ChampionsLeague(stage->stageIndex(), true, 0.7f, false);
+                    else
+                        map->MoveToStage(stage->stageIndex(), true, 0.7f, false);
                 }
             }
         }

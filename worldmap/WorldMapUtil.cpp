@@ -67,6 +67,7 @@ std::string WorldMapUtil::GetStageEffectName(int stageEffectId) {
 }
 
 std::string WorldMapUtil::GetGroundDecoAssetName(int groundId) {
+    if (groundId == -1) return "lobby_bge01_ground";
     return "lobby_bg" + TwoDigits(groundId) + "_ground";
 }
 

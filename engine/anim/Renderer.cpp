@@ -90,4 +90,21 @@ void Mesh::RecalculateBounds() {
     }
 }
 
+SpriteMaterialLook SpriteLookOf(const GameObject& object) {
+    SpriteMaterialLook look;
+    const auto* renderer = object.GetComponent<SpriteRenderer>();
+    if (!renderer) return look;
+    const std::shared_ptr<Material> material = renderer->sharedMaterial();
+    if (!material) return look;
+    if (material->HasColor("_StartColor") && material->HasColor("_MiddleColor") &&
+        material->HasColor("_EndColor"))
+        look.gradient = {material->GetColor("_StartColor"), material->GetColor("_MiddleColor"),
+                         material->GetColor("_EndColor")};
+    if (material->HasFloat("_Alpha")) {
+        look.alpha = material->GetFloat("_Alpha");
+        look.mainTexture = material->GetTexture("_MainTex");
+    }
+    return look;
+}
+
 }  // namespace engine::anim

@@ -106,6 +106,17 @@ public:
     bool flipY = false;
 };
 
+// What a sprite widget's material changes in how it is drawn, from a SpriteRenderer on the same
+// object: a three-colour vertical gradient ("_StartColor" at the top, "_MiddleColor",
+// "_EndColor" at the bottom) drawn instead of its art, and a mixing material's "_MainTex" at
+// "_Alpha".
+struct SpriteMaterialLook {
+    std::vector<Color> gradient;  // empty: no gradient
+    std::string mainTexture;      // empty: the widget's own atlas
+    float alpha = 1.0f;
+};
+SpriteMaterialLook SpriteLookOf(const GameObject& object);
+
 // Renderer of a trail behind a moving object; points older than `time` seconds fade away.
 class TrailRenderer : public CloneableComponent<TrailRenderer, Renderer> {
 public:

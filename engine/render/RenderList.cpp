@@ -197,6 +197,17 @@ DrawCommand FromItem(const ui::DrawItem& item) {
     cmd.radial = item.radial;
     cmd.invert = item.invert;
     cmd.path = item.path;
+    if (cmd.kind == DrawKind::SpriteBox)
+        if (const ui::Widget* w = item.widget.get(); w && w->gameObject()) {
+            // A sprite's own material: the sky's gradient, a mixing material's texture and alpha.
+            const anim::SpriteMaterialLook look = anim::SpriteLookOf(*w->gameObject());
+            for (Color c : look.gradient) {
+                c.a *= item.color.a;
+                cmd.gradient.push_back(c);
+            }
+            if (!look.mainTexture.empty()) cmd.atlas = look.mainTexture;
+            cmd.color.a *= std::clamp(look.alpha, 0.0f, 1.0f);
+        }
     if (cmd.kind == DrawKind::Tile) cmd.text = item.text;
     if (cmd.kind == DrawKind::Label) {
         cmd.text = item.text;

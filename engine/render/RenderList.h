@@ -66,6 +66,9 @@ struct DrawCommand {
     // rect is the points' bounds grown by half the width.
     std::vector<Vector2> points;
     float width = 0.0f;
+    // A sprite whose material draws a vertical gradient: its colours top to bottom, spread evenly
+    // (each with the command's alpha applied); empty for plain sprites.
+    std::vector<Color> gradient;
     std::string path;  // object path, when built with paths
 
     // The part of the rect that shows (the whole rect when not clipped).

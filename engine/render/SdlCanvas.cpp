@@ -248,6 +248,10 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
     switch (cmd.kind) {
         case DrawKind::SpriteBox:
         case DrawKind::Texture: {
+            if (!cmd.gradient.empty()) {
+                DrawGradient(cmd);
+                return;
+            }
             if (cmd.radial) {
                 DrawRadialFill(cmd);
                 return;
@@ -395,6 +399,34 @@ void SdlCanvas::DrawPolyline(const DrawCommand& cmd) {
     if (!vertices.empty())
         SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr,
                            0);
+}
+
+void SdlCanvas::DrawGradient(const DrawCommand& cmd) {
+    const SDL_FRect r = Scaled(cmd.rect, options_.scale);
+    if (r.w <= 0.0f || r.h <= 0.0f) return;
+    // Bands between evenly spread stops, each a quad whose corners take their stop's colour.
+    const size_t stops = cmd.gradient.size();
+    if (stops == 1) {
+        const SDL_Color c = ToSdl(cmd.gradient.front());
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve((stops - 1) * 6);
+    for (size_t i = 0; i + 1 < stops; ++i) {
+        const float y0 = r.y + r.h * static_cast<float>(i) / static_cast<float>(stops - 1);
+        const float y1 = r.y + r.h * static_cast<float>(i + 1) / static_cast<float>(stops - 1);
+        const SDL_Color top = ToSdl(cmd.gradient[i]);
+        const SDL_Color bottom = ToSdl(cmd.gradient[i + 1]);
+        const SDL_Vertex quad[4] = {{{r.x, y0}, top, {0.0f, 0.0f}},
+                                    {{r.x + r.w, y0}, top, {0.0f, 0.0f}},
+                                    {{r.x + r.w, y1}, bottom, {0.0f, 0.0f}},
+                                    {{r.x, y1}, bottom, {0.0f, 0.0f}}};
+        for (int k : {0, 1, 2, 0, 2, 3})
+            vertices.push_back(quad[k]);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
 void SdlCanvas::DrawRadialFill(const DrawCommand& cmd) {

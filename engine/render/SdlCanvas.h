@@ -70,6 +70,8 @@ private:
     void DrawRing(const DrawCommand& cmd);
     // A line renderer: a band of its width along its points.
     void DrawPolyline(const DrawCommand& cmd);
+    // A sprite whose material draws a vertical gradient of its stops.
+    void DrawGradient(const DrawCommand& cmd);
     // A radial-filled sprite without art: the filled share of a thick ring.
     void DrawRadialFill(const DrawCommand& cmd);
     bool DrawArt(const DrawCommand& cmd);

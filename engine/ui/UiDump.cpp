@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/LineRenderer.h"
+#include "engine/anim/Renderer.h"
 #include "engine/anim/RenderersAsWidgets.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
@@ -75,6 +76,15 @@ void DumpObject(GameObject* object, Panel* panel, int64_t index, std::vector<Ent
         } else if (auto* s = dynamic_cast<Sprite*>(w)) {
             n["atlas"] = s->atlas;
             n["sprite"] = s->spriteName;
+            const anim::SpriteMaterialLook look = anim::SpriteLookOf(*object);
+            if (!look.gradient.empty()) {
+                nlohmann::json colours = nlohmann::json::array();
+                for (const Color& c : look.gradient)
+                    colours.push_back({c.r, c.g, c.b, c.a});
+                n["gradient"] = std::move(colours);
+            }
+            if (!look.mainTexture.empty()) n["mainTex"] = look.mainTexture;
+            if (look.alpha != 1.0f) n["materialAlpha"] = look.alpha;
         } else if (auto* t = dynamic_cast<Texture*>(w)) {
             n["texture"] = t->textureName;
         } else if (auto* tile = dynamic_cast<Tile*>(w)) {

@@ -11,8 +11,10 @@
 #include "engine/ui/TweenPosition.h"
 #include "events/StarRewardData.h"
 #include "fx/CoinObject.h"
+#include "popups/RewardBoxEventPopup.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "ui/UIDimmedArea.h"
 #include "worldmap/LobbyScene.h"
 
 using worldmap_test::WheelTest;
@@ -135,6 +137,45 @@ TEST_F(LobbyTest, AClaimedStarBoxOpensThePickedBoxAndAnEmptyAnswerConsumesNothin
     EXPECT_EQ(shown[0]["rewards"],
               nlohmann::json::parse(R"([{"code":"RUBY","amount":10},{"code":"B_01_HAMMER","amount":1}])"));
     EXPECT_TRUE(LocalData::stageClearRewardData->isOpenRewardBoxEvent);
+}
+
+// The claimed box's road through the reward box (view 42): the HUD slides away, the map stands
+// still under a 0.72 backdrop, the box shows look 4; once received it asks the event column to
+// refresh, the HUD comes back and the map moves again.
+TEST_F(LobbyTest, TheClaimedStarBoxIsReceivedThroughTheRewardBox) {
+    WorldMapScroll* map = MakeWheel();
+    StarBoxEvent();
+    StarRewardData& box = *LocalData::starRewardData;
+    box.currentStarCount(9);
+    box.needOpenBox = true;
+    lobby->SetDatas();
+    int refreshes = 0;
+    const auto listener =
+        Messenger::AddListener<>(MessengerEvent::RefreshEventInfo, [&refreshes] { ++refreshes; });
+    lobby->OnStarRewardReply("ToC_REWARD_STARBOX", R"({"result":1,"star_num":0})");
+    world.RunFrames(1);
+    UIManager* views = UIManager::GetInstance();
+    EXPECT_EQ(views->GetTopViewType(), UI_VIEW::RewardBoxEventPopup);
+    auto* popup = views->GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->_boxNumber, LobbyScene::kStarRewardBoxLook);
+    ASSERT_EQ(popup->_rewardDataList.size(), 1u);
+    EXPECT_EQ(popup->_rewardDataList[0].amount, 5) << "box 1 of the reply is the first kept box";
+    EXPECT_FALSE(box.needOpenBox);
+    EXPECT_TRUE(map->isPaused());
+    EXPECT_FALSE(lobby->isShowUI());
+    world.RunFrames(15);
+    EXPECT_GE(views->GetDimmedArea()->alpha(), 0.72f - 1e-4) << "the backdrop is up";
+    const int before = refreshes;
+
+    popup->OnClickReceiveStep2();
+    world.RunFrames(12);
+    EXPECT_EQ(refreshes, before + 1) << "the on-received action";
+    EXPECT_FALSE(LocalData::stageClearRewardData->isOpenRewardBoxEvent);
+    EXPECT_FALSE(views->IsContaineViewStack(UI_VIEW::RewardBoxEventPopup));
+    EXPECT_FALSE(map->isPaused());
+    EXPECT_TRUE(lobby->isShowUI());
+    Messenger::RemoveListener(MessengerEvent::RefreshEventInfo, listener);
 }
 
 TEST_F(LobbyTest, ButtonsAreDeadWhileTheLobbyInputIsLocked) {

@@ -5,15 +5,21 @@
 #include <string>
 #include "WorldMapTestSupport.h"
 
+#include "app/BuildSetting.h"
 #include "app/DeveloperSceneSwitch.h"
 #include "content/PatchSystemManager.h"
+#include "core/StageClearRewardData.h"
 #include "core/StageProcessData.h"
 #include "engine/codec/JsonRecord.h"
 #include "engine/io/PreferenceStore.h"
 #include "events/StarRewardData.h"
+#include "popups/RewardBoxEventPopup.h"
 #include "social/ChampionsLeagueData.h"
+#include "social/SocialSources.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "ui/UIDimmedArea.h"
+#include "worldmap/LobbyScene.h"
 #include "worldmap/StageBus.h"
 
 using worldmap_test::WheelTest;
@@ -69,8 +75,7 @@ protected:
         engine::io::PreferenceStore::DeleteKey("AllStageDownload");
         if (allDownloaded) PatchSystemManager::GetInstance()->SaveAllStageDownload();
         DeveloperSceneSwitch::FinishStages({last, last, 3}, false);
-        // The clear is pending as after a first clear of the last stage.
-        LocalData::SetSuccessStageEvent(true);
+        EXPECT_TRUE(LocalData::successStageEvent) << "the first clear of the data's last stage is pending";
         map = MakeWheel();
         std::vector<nlohmann::json> lines;
         for (int frame = 0; frame < 1500; ++frame) {
@@ -256,6 +261,200 @@ TEST_F(ReturnTest, TheStarBoxFillsAfterTheStars) {
         world.RunFrames(1);
         LocalData::Init();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs frames until the sequence has traced the step (true) or the frames ran out.
+bool RunUntilStep(engine::World& world, std::vector<nlohmann::json>& lines, const std::string& step,
+                  int limit = 1500) {
+    for (int frame = 0; frame < limit; ++frame) {
+        world.RunFrames(1);
+        for (nlohmann::json& line : engine::Trace::TakeCaptured()) {
+            const bool hit = line.value("ev", "") == "map.seq" && line.value("step", "") == step;
+            lines.push_back(std::move(line));
+            if (hit) return true;
+        }
+    }
+    return false;
+}
+
+// A new head stage with a chest: the reward box (view 42) opens over a 0.72 backdrop with the next
+// chest's rewards and look, and the sequence goes on only once the box has been received.
+TEST_F(ReturnTest, AChestOnTheNewHeadStageOpensTheRewardBoxAndTheSequenceWaitsForIt) {
+    LocalData::playerData->headStage(101);
+    // Chests at indexes 2, 5 and 9: 106 (index 5) opens next.
+    const StageClearRewardData::RewardTable chests = {
+        {2, {{"RUBY", 3}}}, {5, {{"RUBY", 7}, {"B_01_HAMMER", 1}}}, {9, {{"RUBY", 9}}}};
+    LocalData::stageClearRewardData->LoadData(chests, chests);
+    DeveloperSceneSwitch::FinishStages({101, 105, 3}, false);
+    map = MakeWheel();
+    std::vector<nlohmann::json> lines;
+    ASSERT_TRUE(RunUntilStep(world, lines, "chest"));
+    const nlohmann::json chest = Of(lines, "map.seq").back();
+    EXPECT_EQ(chest["chest"], 5) << "the chest that opens next";
+    const int look = LocalData::stageClearRewardData->GetBoxNumber(5);
+    EXPECT_EQ(chest["box"], look);
+    UIManager* views = UIManager::GetInstance();
+    EXPECT_EQ(views->GetTopViewType(), UI_VIEW::RewardBoxEventPopup);
+    auto* popup = views->GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->_boxNumber, look);
+    ASSERT_EQ(popup->_rewardDataList.size(), 2u);
+    EXPECT_EQ(popup->_rewardDataList[0].itemCode, "RUBY");
+    EXPECT_EQ(popup->_rewardDataList[0].amount, 7);
+    EXPECT_TRUE(map->isPaused()) << "the map's animations stand still under the box";
+    EXPECT_FALSE(LobbyScene::Find()->isShowUI());
+    world.RunFrames(15);
+    EXPECT_GE(views->GetDimmedArea()->alpha(), 0.72f - 1e-4) << "the backdrop is up";
+
+    // The sequence waits on the box.
+    world.RunFrames(100);
+    for (nlohmann::json& line : engine::Trace::TakeCaptured())
+        lines.push_back(std::move(line));
+    EXPECT_EQ(Steps(lines).back(), "chest");
+    EXPECT_TRUE(map->lockSuccessEvent());
+    EXPECT_TRUE(LocalData::stageClearRewardData->isOpenRewardBoxEvent);
+
+    // Received: the flag clears, the node takes its reward and opens without the open sound.
+    popup->OnClickReceiveStep2();
+    for (int frame = 0; frame < 300 && map->lockSuccessEvent(); ++frame)
+        world.RunFrames(1);
+    for (nlohmann::json& line : engine::Trace::TakeCaptured())
+        lines.push_back(std::move(line));
+    EXPECT_EQ(Steps(lines),
+              (std::vector<std::string>{"start", "star", "move", "marker", "chest", "open", "end"}));
+    EXPECT_FALSE(Sound(lines, "sound_ui_stageopen")) << "the chest replaces the open sound";
+    EXPECT_FALSE(map->isPaused());
+    EXPECT_TRUE(LobbyScene::Find()->isShowUI());
+    EXPECT_FALSE(map->GetStage(106)->IsRewardBox()) << "the chest is taken";
+    EXPECT_FALSE(LocalData::InputLockLobbyEvent());
+}
+
+// The league variant while the league is open: the last stage of the data cleared makes the
+// league's node the new head; the wheel turns onto it, the marker travels 1.5 s into the new
+// chapter, no download question is asked and the league's first showing opens its rank view.
+class LeagueReturnTest : public ReturnTest {
+protected:
+    void SetUp() override {
+        ReturnTest::SetUp();
+        ForgetLeaguePrefs();
+        P_EventInfo info;
+        ASSERT_TRUE(engine::codec::ParseRecord(
+            R"({"event_code":"LEAGUE","add_info":{"PREIOD":"2026-01-01 00:00:00~2036-12-31 23:59:59",
+                "stage_start":"1","stage_end":"15","open_chapter":"12","league_key":"L7"}})",
+            info));
+        LocalData::championsData->LoadData(info);
+        SocialSources::SetWorldMapChapterCountSource([] { return std::optional<int>(kChapters + 1); });
+        SocialSources::SetPlayerSource([] {
+            SocialSources::PlayerProfile player;
+            player.isAllClear = true;
+            return player;
+        });
+        LocalData::maxChapter = kChapters;
+        PatchSystemManager::GetInstance()->SaveAllStageDownload();
+        auto league = std::make_shared<ChapterData>();
+        league->eventKey = "Normal";
+        league->stageIconId = 1;
+        setting->_ChampionsLeagueDataList = {league};
+        ASSERT_TRUE(LocalData::championsData->IsOpenChampionsLeague());
+    }
+    void TearDown() override {
+        SocialSources::ResetForTests();
+        ForgetLeaguePrefs();
+        ReturnTest::TearDown();
+    }
+    static void ForgetLeaguePrefs() {
+        engine::io::PreferenceStore::DeleteKey(ChampionsLeagueData::kLeagueKeyPref);
+        engine::io::PreferenceStore::DeleteKey(ChampionsLeagueData::kPreOpenChapterPref);
+    }
+    WorldMapScroll* MakeLeagueWheel() {
+        setting->SetCurrentChapterList(kChapters, true);
+        engine::GameObject* object = WorldMapScroll::BuildTemplate(nullptr);
+        map = object->GetComponent<WorldMapScroll>();
+        map->SetWorldMapSetting(setting);
+        RunUntilRest(map);
+        return map;
+    }
+};
+
+TEST_F(LeagueReturnTest, TheLastStageClearedLeadsOntoTheLeagueNode) {
+    const int last = StageDataManager::GetInstance()->GetMaxStageNum();
+    LocalData::playerData->headStage(last);
+    LocalData::championsData->IsFirstInfoPopupOpen(false);
+    DeveloperSceneSwitch::FinishStages({last, last, 3}, false);
+    ASSERT_TRUE(LocalData::successStageEvent) << "the first clear of the data's last stage";
+    MakeLeagueWheel();
+    std::vector<nlohmann::json> lines;
+    for (int frame = 0; frame < 1500 && (map->lockSuccessEvent() || map->isTweening()); ++frame) {
+        world.RunFrames(1);
+        if (UIManager::GetInstance()->GetTopViewType() == UI_VIEW::ChapterClearPopup)
+            engine::ui::Input::PressBackKey();
+    }
+    for (nlohmann::json& line : engine::Trace::TakeCaptured())
+        lines.push_back(std::move(line));
+    EXPECT_EQ(Steps(lines), (std::vector<std::string>{"start", "star", "chapterClear", "move", "marker",
+                                                      "open", "background", "leagueInfo", "end"}));
+    for (const nlohmann::json& line : Of(lines, "map.seq")) {
+        if (line["step"] == "start") {
+            EXPECT_EQ(line["league"], true);
+            EXPECT_EQ(line["stages"][1], -1) << "the league's node is the new head";
+        }
+        if (line["step"] == "move") {
+            EXPECT_EQ(line["durations"][0], 0.9);
+        }
+        if (line["step"] == "marker") {
+            EXPECT_EQ(line["durations"][0], 1.5) << "the league's marker travels 1.5 s into the new chapter";
+        }
+    }
+    ASSERT_NE(map->GetClosetStage(), nullptr);
+    EXPECT_TRUE(map->GetClosetStage()->isLeague()) << "the wheel rests on the league's node";
+    EXPECT_EQ(map->currChapterIndex(), map->GetChapterCount() - 1);
+    EXPECT_TRUE(LocalData::championsData->IsFirstInfoPopupOpen());
+    EXPECT_TRUE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::ChampionsLeagueRankPopup));
+    EXPECT_TRUE(PopupManager::GetInstance()->GetQueue().empty()) << "no download question in the league";
+    EXPECT_FALSE(map->lockSuccessEvent());
+    EXPECT_FALSE(LocalData::successStageEvent);
+}
+
+// A league newer than the one last seen, its chapter not yet open: "6115" ends the sequence, and
+// its close restarts the app.
+TEST_F(LeagueReturnTest, ANewLeagueWhoseChapterIsNotOpenYetRestartsForIt) {
+    engine::io::PreferenceStore::SetString(ChampionsLeagueData::kLeagueKeyPref, "L6");
+    engine::io::PreferenceStore::DeleteKey(ChampionsLeagueData::kPreOpenChapterPref);
+    CountRestarts();
+    const int last = StageDataManager::GetInstance()->GetMaxStageNum();
+    LocalData::playerData->headStage(last);
+    DeveloperSceneSwitch::FinishStages({last, last, 3}, false);
+    MakeLeagueWheel();
+    std::vector<nlohmann::json> lines;
+    ASSERT_TRUE(RunUntilStep(world, lines, "notice"));
+    EXPECT_EQ(Steps(lines), (std::vector<std::string>{"start", "star", "notice"}));
+    EXPECT_EQ(Answer("OK"), LocalizedString::GetString("6115"));
+    EXPECT_EQ(restarts, 1);
+}
+
+// A clear inside a chapter while the league is open runs the league variant as the normal one.
+TEST_F(LeagueReturnTest, AClearInsideAChapterRunsLikeTheNormalSequence) {
+    LocalData::playerData->headStage(101);
+    DeveloperSceneSwitch::FinishStages({101, 105, 3}, false);
+    MakeLeagueWheel();
+    for (int frame = 0; frame < 1500 && (map->lockSuccessEvent() || map->isTweening()); ++frame)
+        world.RunFrames(1);
+    const auto lines = engine::Trace::TakeCaptured();
+    EXPECT_EQ(Steps(lines), (std::vector<std::string>{"start", "star", "move", "marker", "open", "end"}));
+    for (const nlohmann::json& line : Of(lines, "map.seq")) {
+        if (line["step"] == "start") {
+            EXPECT_EQ(line["league"], true);
+        }
+        if (line["step"] == "marker") {
+            EXPECT_EQ(line["durations"][0], 0.6);
+        }
+    }
+    EXPECT_EQ(map->GetClosetStage()->stageNum(), 106);
+    EXPECT_FALSE(LocalData::InputLockLobbyEvent());
 }
 
 }  // namespace

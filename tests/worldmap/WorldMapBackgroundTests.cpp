@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "WorldMapTestSupport.h"
+#include "content/PatchSystemManager.h"
+#include "engine/codec/JsonRecord.h"
+#include "engine/io/PreferenceStore.h"
+#include "social/ChampionsLeagueData.h"
+#include "social/SocialSources.h"
 #include "worldmap/WorldMapBackground.h"
 
 using engine::Color;
@@ -267,6 +272,90 @@ TEST_F(BackgroundTest, LoadingAheadMakesOneObjectOfEachKindEveryThirdFrame) {
     const WorldMapBackground& bg = map->background();
     EXPECT_NE(bg.FrontSpine(1), nullptr) << "chapter 4's neighbours: fronts 1 and 3";
     EXPECT_NE(bg.FrontSpine(3), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The map's end shows the coming-soon animation at its last two stages once every stage is
+// downloaded; while chapters are still to download, the map ends where the downloaded content
+// ends (download chapter - 1 = the last chapter) and shows none.
+TEST_F(BackgroundTest, ComingSoonShowsAtTheLastTwoStagesUnlessMoreChaptersAreToDownload) {
+    Looks({1, 2, 3}, {1, 2, 3});
+    PatchSystemManager* patches = PatchSystemManager::GetInstance();
+    for (const bool allDownloaded : {false, true}) {
+        SCOPED_TRACE(allDownloaded);
+        engine::io::PreferenceStore::DeleteKey("AllStageDownload");
+        if (allDownloaded) patches->SaveAllStageDownload();
+        EXPECT_EQ(StageDataManager::GetInstance()->GetMaxChapter() == patches->GetDownloadChapter() - 1,
+                  !allDownloaded);
+        WorldMapScroll* map = MakeWheel();
+        const int last = StageDataManager::GetInstance()->GetStageCount() - 1;
+        map->MoveToStage(last - 3, false, 0.7f, true);
+        EXPECT_EQ(map->background().comminSoonState(), WorldMapBackground::CommingSoonState::Hide);
+        map->MoveToStage(last - 1, false, 0.7f, true);
+        EXPECT_EQ(map->background().comminSoonState() == WorldMapBackground::CommingSoonState::Show,
+                  allDownloaded);
+        EXPECT_EQ(map->background().commingSoonAni() != nullptr, allDownloaded);
+        map->MoveToStage(last, false, 0.7f, true);
+        EXPECT_EQ(map->background().comminSoonState() == WorldMapBackground::CommingSoonState::Show,
+                  allDownloaded);
+        // Away from the end it plays backwards and hides.
+        map->MoveToStage(last - 5, false, 0.7f, true);
+        EXPECT_EQ(map->background().comminSoonState(), WorldMapBackground::CommingSoonState::Hide);
+        engine::Destroy(map->gameObject());
+        world.RunFrames(1);
+    }
+    engine::io::PreferenceStore::DeleteKey("AllStageDownload");
+}
+
+// Entering the league's chapter while the league is open: the change effect stands at height 166
+// (108 elsewhere) at order 29 once the closing play reaches 0.9 s.
+TEST_F(BackgroundTest, TheChangeEffectStandsHigherWhenTheLeagueChapterIsEntered) {
+    Looks({1, 2, 3}, {1, 2, 3});
+    P_EventInfo info;
+    ASSERT_TRUE(engine::codec::ParseRecord(
+        R"({"event_code":"LEAGUE","add_info":{"league_key":"L7","open_chapter":"12"}})", info));
+    engine::io::PreferenceStore::DeleteKey(ChampionsLeagueData::kLeagueKeyPref);
+    LocalData::championsData->LoadData(info);
+    SocialSources::SetWorldMapChapterCountSource([] { return std::optional<int>(kChapters + 1); });
+    LocalData::maxChapter = kChapters;
+    PatchSystemManager::GetInstance()->SaveAllStageDownload();
+    auto league = std::make_shared<ChapterData>(*setting->_chapterDataList[2]);
+    league->eventKey = "Normal";
+    setting->_ChampionsLeagueDataList = {league};
+    ASSERT_TRUE(LocalData::championsData->IsOpenChampionsLeague());
+    setting->SetCurrentChapterList(kChapters, true);
+    engine::GameObject* object = WorldMapScroll::BuildTemplate(nullptr);
+    WorldMapScroll* map = object->GetComponent<WorldMapScroll>();
+    map->SetWorldMapSetting(setting);
+    ASSERT_GT(RunUntilIdle(map), 0);
+    ASSERT_EQ(map->GetChapterCount(), kChapters + 1);
+
+    map->MoveToStage(FirstStageOf(kChapters) + 7, false, 0.7f, true);
+    ASSERT_GT(RunUntilIdle(map), 0);
+    map->MoveToStage_ChampionsLeague(-1, false, 0.7f, false);
+    EXPECT_EQ(map->currChapterIndex(), kChapters) << "the league's chapter";
+    WorldMapBackground& bg = map->background();
+    world.RunFrames(44);
+    EXPECT_EQ(bg.effectStar(), nullptr) << "0.88 s into the closing play";
+    world.RunFrames(2);
+    ASSERT_NE(bg.effectStar(), nullptr);
+    EXPECT_EQ(bg.effectStar()->localPosition().y, WorldMapBackground::kEffectStarLeagueHeight);
+    EXPECT_EQ(bg.effectStar()->localPosition().y, 166.0f);
+    bool ordered = false;
+    for (const engine::anim::Renderer* renderer :
+         bg.effectStar()->GetComponentsInChildren<engine::anim::Renderer>(true)) {
+        EXPECT_EQ(renderer->sortingOrder, 29);
+        ordered = true;
+    }
+    EXPECT_TRUE(ordered) << "the effect has renderers";
+    engine::Destroy(map->gameObject());
+    world.RunFrames(1);
+    SocialSources::ResetForTests();
+    engine::io::PreferenceStore::DeleteKey(ChampionsLeagueData::kLeagueKeyPref);
+    engine::io::PreferenceStore::DeleteKey("AllStageDownload");
 }
 
 }  // namespace

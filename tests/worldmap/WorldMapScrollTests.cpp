@@ -5,7 +5,9 @@
 #include "WorldMapTestSupport.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Texture.h"
+#include "social/FriendInfo.h"
 #include "ui/UIDimmedArea.h"
+#include "worldmap/StageProfile.h"
 #include "worldmap/WorldMapSwipe.h"
 
 using worldmap_test::WheelTest;
@@ -139,11 +141,16 @@ TEST_F(WheelTest, NodesGrowNearTheCentreLine) {
     WorldMapScroll* map = MakeWheel();
     Stage* node = map->GetClosetStage();
     ASSERT_NE(node, nullptr);
-    engine::GameObject* marker = engine::GameObject::Create("profile", node->gameObject());
-    node->_stageProfile = engine::Ref<engine::GameObject>(marker);
+    ASSERT_NE(node->stageProfile(), nullptr) << "the player's own marker on the head stage";
+    const engine::GameObject* marker = node->stageProfile()->gameObject();
     node->ScaleUpdate(0.075f);
     EXPECT_NEAR(node->gameObject()->localScale().x, 0.89f, 1e-4);
     EXPECT_NEAR(marker->localScale().x, 1.141f, 1e-3);
+    FriendInfo friendInfo;
+    friendInfo.userId = "friend1";
+    const engine::GameObject* friends = node->LoadProfile(friendInfo)->gameObject();
+    node->ScaleUpdate(0.075f);
+    EXPECT_NEAR(friends->localScale().x, 1.027f, 1e-3) << "a friend's is 0.9 of it";
     node->ScaleUpdate(0.15f);
     EXPECT_NEAR(node->gameObject()->localScale().x, 0.78f, 1e-4);
 }
