@@ -11,6 +11,7 @@
 #include "app/AppManager.h"
 #include "app/HeadlessRun.h"
 #include "board/StageManager.h"
+#include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/StageArrData.h"
@@ -281,6 +282,10 @@ int DeveloperSceneSwitch::Prepare(const Options& options, std::string& error) {
     LocalData::SetLastStageScoreData(LocalData::lastPlayFinishStageNum(), 0, options.stars);
     if (options.target == SceneManager::SceneName::Lobby) {
         if (!LoadStages(options.stageFile, error)) return 1;
+        // No start-up runs: the asset tables are the packaged sample's, so the map makes its
+        // backgrounds, fronts and markers by name.
+        if (ResourceLoaderManager* loader = ResourceLoaderManager::GetInstance(); !loader->tablesBuilt())
+            ResourceLoaderManager::LoadPackagedSetting();
         if (options.finish) {
             StageDataManager* stages = StageDataManager::GetInstance();
             // Both ends must be stages; numbers between chapters (116 ... 200) are passed over.
