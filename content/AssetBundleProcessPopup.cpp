@@ -1,5 +1,8 @@
 #include "content/AssetBundleProcessPopup.h"
 
+#include "deco/DecorationIcon.h"
+#include "worldmap/LobbyScene.h"
+
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
 #include "content/ResourceLoaderManager.h"
@@ -116,8 +119,10 @@ void AssetBundleProcessPopup::CompleteAssetBundleDownLoad() {
 
 void AssetBundleProcessPopup::OnClickOk() {
     SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
-    // The decoration map of the lobby is not built yet: outside it the button only closes.
     if (UIManager* manager = uiManager.get()) manager->HidePanel(UI_VIEW::AssetBundleProcessPopup);
+    // Over the lobby the finished download leads into the decoration map; elsewhere it only closes.
+    const LobbyScene* lobby = LobbyScene::Find();
+    if (lobby && lobby->gameObject()->activeInHierarchy()) DecorationEntry::GoDecorationMap();
 }
 
 void AssetBundleProcessPopup::Hide() {

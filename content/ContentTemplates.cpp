@@ -3,6 +3,7 @@
 #include "content/AssetBundleProcessPopup.h"
 #include "content/BtnAssetBundleStage.h"
 #include "content/ObjectTemplates.h"
+#include "deco/DecorationIcon.h"
 #include "ui/ViewTemplates.h"
 
 namespace ContentTemplates {
@@ -12,6 +13,7 @@ void Register() {
         ViewTemplates::Register(AssetBundleProcessPopup::kTemplateName, &AssetBundleProcessPopup::Build);
     if (!ObjectTemplates::Has(BtnAssetBundleStage::kTemplateName))
         ObjectTemplates::Register(BtnAssetBundleStage::kTemplateName, &BtnAssetBundleStage::Build);
+    DecorationEntry::RegisterTemplates();
 }
 
 }  // namespace ContentTemplates

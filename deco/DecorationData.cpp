@@ -101,6 +101,23 @@ bool DecorationData::IsAssetBundleCheckByHoldData() const {
     return true;
 }
 
+std::vector<DecorationTableData> DecorationData::GetShopDecoTableListDataByLayer(int layer) const {
+    std::vector<DecorationTableData> list;
+    const auto& shop = VariableManager::GetInstance()->GetDecorationShop();
+    const auto it = shop.find(layer);
+    if (it == shop.end()) return list;
+    bool packageSkipped = false;
+    for (const DecorationTableData& row : it->second) {
+        if (!IsAssetPresent(row.fileName)) continue;
+        if (row.purchaseType == 3 && !packageSkipped && !IsHoldDecoItem(row.decoId)) {
+            packageSkipped = true;
+            continue;
+        }
+        list.push_back(row);
+    }
+    return list;
+}
+
 std::string DecorationData::GetCurrentBusDecoId() const {
     return GetEquipByPlateNameAndLayer(std::string(cShownPlate), 0);
 }

@@ -54,6 +54,9 @@ public:
     bool IsCheckUnLockData() const { return !_lockTableData.empty(); }
     // Every held id that has a catalogue row has its asset on the device (true when none held).
     bool IsAssetBundleCheckByHoldData() const;
+    // The shop entries of a layer: the catalogue's rows of that layer in table order whose asset
+    // can be shown, less the first purchase-type-3 row the player does not hold.
+    std::vector<DecorationTableData> GetShopDecoTableListDataByLayer(int layer) const;
     // Layer 0 of plate "g0"; empty when that plate is missing or has no layers.
     std::string GetCurrentBusDecoId() const;
 

@@ -4,6 +4,11 @@
 #include <string>
 
 #include "core/Util.h"
+#include "deco/DecorationMapScene.h"
+#include "deco/DecorationPatchSystemManager.h"
+#include "deco/DecorationPurchasePopup.h"
+#include "deco/DecorationTutorialPopup.h"
+#include "deco/IngameDecoUnlockPopup.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
@@ -58,8 +63,14 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add(EventLobbyScene::kTemplateName, &EventLobbyScene::BuildTemplate);
     add("EventFailPopup", &EventFailPopup::Build);
     add("EventRewardPoppup", &EventRewardPopup::Build);
+    add(DecorationMapScene::kTemplateName, &DecorationMapScene::BuildTemplate);
+    add(DecorationNoOrangePopup::kTemplateName, &DecorationNoOrangePopup::BuildTemplate);
+    add(DecorationPurchasePopup::kTemplateName, &DecorationPurchasePopup::BuildTemplate);
+    add(DecorationTutorialPopup::kTemplateName, &DecorationTutorialPopup::BuildTemplate);
+    add(DecorationUpdatePopup::kTemplateName, &DecorationUpdatePopup::BuildTemplate);
     add("FriendAndGlobalRankPopup", &FriendAndGlobalRankPopup::Build);
     add("HeartPopup", &HeartPopup::Build);
+    add(IngameDecoUnlockPopup::kTemplateName, &IngameDecoUnlockPopup::BuildTemplate);
     add("ImagePopup", &ImagePopup::Build);
     add("LobbyADpopup", &LobbyADPopup::Build);
     add("MailItemPopup", &MailItemPopup::Build);
@@ -87,7 +98,7 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("TarvoChestPopup", &TarvoChestPopup::Build);
     add(UseConsentFormPopup::kTemplateName, &UseConsentFormPopup::BuildTemplate);
     // Views of later subsystems, opened by name until they are built.
-    for (const char* name : {"FriendContentsPopup", "IngameDecoUnlockPopup"})
+    for (const char* name : {"FriendContentsPopup"})
         add(name, [name](engine::GameObject* parent) { return StandInView::Build(name, parent); });
     add("WebViewPopup", &WebviewPopup::Build);
 }

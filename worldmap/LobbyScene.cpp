@@ -9,6 +9,7 @@
 #include "core/StageClearRewardData.h"
 #include "core/StageDataManager.h"
 #include "core/Util.h"
+#include "deco/DecorationIcon.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/scene/Trace.h"
@@ -124,6 +125,7 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     Group(root, "eventPosTopPivot");
     GameObject* eventIcons = Group(Part(root, "eventPos", 1, {-250.0f, 250.0f, 0.0f}, 0), "eventIcons");
     eventIcons->AddComponent<EventIconNode>();
+    DecorationIcon::Build(eventIcons);
     SpecialShopIcon::Build(eventIcons);
     EventMapIcon::Build(eventIcons);
     LadyBugCrowEventIcon::Build(eventIcons);

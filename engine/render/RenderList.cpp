@@ -154,6 +154,18 @@ void AddAnimationCommands(GameObject* object, ui::Panel* panel, int64_t index, b
             cmd.key = KeyForRenderer(renderer, panel, index);
             cmd.rect = RenderList::ToPixels(world);
             cmd.color = kSkeletonColor * MaterialTint(renderer);
+            // A "_PlusColor" share of the "_FillColor" washes over the picture.
+            if (renderer) {
+                anim::MaterialPropertyBlock block;
+                renderer->GetPropertyBlock(block);
+                const float plus = std::clamp(block.GetFloat("_PlusColor", 0.0f), 0.0f, 1.0f);
+                if (plus > 0.0f) {
+                    const Color fill = block.GetColor("_FillColor", Color::White());
+                    cmd.color = {cmd.color.r + (fill.r - cmd.color.r) * plus,
+                                 cmd.color.g + (fill.g - cmd.color.g) * plus,
+                                 cmd.color.b + (fill.b - cmd.color.b) * plus, cmd.color.a};
+                }
+            }
             cmd.color.a *= panelAlpha;
             cmd.name = SkeletonLabel(*skeleton);
             if (withPaths) cmd.path = object->Path();

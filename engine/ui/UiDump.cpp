@@ -1,11 +1,13 @@
 #include "engine/ui/UiDump.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/Renderer.h"
 #include "engine/anim/RenderersAsWidgets.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Button.h"
@@ -52,9 +54,41 @@ void DumpLine(const anim::LineRenderer& line, GameObject* object, Panel* panel, 
     out.push_back({key, std::move(n)});
 }
 
+// A drawn skeletal animation under a panel that sorts its renderers as widgets (a map): its
+// asset, animation, place, scale and the share of its fill colour ("_PlusColor") when set.
+void DumpSkeleton(const anim::SkeletonAnimation& skeleton, GameObject* object, Panel* panel, int64_t index,
+                  std::vector<Entry>& out) {
+    if (!skeleton.enabled() || !panel || !panel->gameObject() ||
+        !panel->gameObject()->GetComponent<anim::RenderersAsWidgets>())
+        return;
+    const auto* renderer = object->GetComponent<anim::MeshRenderer>();
+    if (renderer && !renderer->isDrawn()) return;
+    const auto entry = skeleton.state().GetCurrent(0);
+    const Vector3 p = object->position();
+    const Vector3 s = object->lossyScale();
+    nlohmann::json n{{"path", object->Path()},
+                     {"type", "SkeletonAnimation"},
+                     {"asset", skeleton.skeletonDataAsset},
+                     {"animation", entry ? entry->animationName() : std::string()},
+                     {"loop", entry ? entry->loop : false},
+                     {"panelDepth", panel->depth},
+                     {"sortingOrder", renderer ? renderer->sortingOrder : 0},
+                     {"position", {p.x, p.y}},
+                     {"scale", {s.x, s.y}},
+                     {"flipped", std::fabs(object->localEulerAngles().y - 180.0f) < 0.5f}};
+    if (renderer) {
+        anim::MaterialPropertyBlock block;
+        renderer->GetPropertyBlock(block);
+        if (block.HasFloat("_PlusColor")) n["_PlusColor"] = block.GetFloat("_PlusColor");
+    }
+    out.push_back({DrawList::KeyFor(panel, renderer ? renderer->sortingOrder : 0, index), std::move(n)});
+}
+
 void DumpObject(GameObject* object, Panel* panel, int64_t index, std::vector<Entry>& out) {
     if (const auto* line = object->GetComponent<anim::LineRenderer>())
         DumpLine(*line, object, panel, index, out);
+    if (const auto* skeleton = object->GetComponent<anim::SkeletonAnimation>())
+        DumpSkeleton(*skeleton, object, panel, index, out);
     const bool touchable = object->GetComponent<BoxCollider>() != nullptr;
     for (Widget* w : object->GetComponents<Widget>()) {
         if (!w->enabled() || (!w->drawable() && !touchable)) continue;

@@ -93,7 +93,7 @@ TEST_F(ContentToolTest, TheRoadFetchesOnceAndTheNextStartOnlyTheManifest) {
     EXPECT_EQ(std::count(held.begin(), held.end(), '\n'), 1);
     const auto list = SaveInfo::Read(held);
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->_lstLocalPatch.size(), 7u);  // the sample's Start bundles
+    EXPECT_EQ(list->_lstLocalPatch.size(), 8u);  // the sample's Start bundles
 
     const Outcome second = Run({"--all-stages"});
     ASSERT_EQ(second.code, 0) << second.err;

@@ -107,7 +107,7 @@ TEST_F(UISettingTest, ThePackagedTextServesUntilDownloadedRowsReplaceIt) {
     // The packaged table names the start-up and lobby views' templates.
     EXPECT_EQ(UISetting::GetAssetName(UI_VIEW::ConnectScene), "ConnectScene");
     EXPECT_EQ(UISetting::GetAssetName(UI_VIEW::LobbyScene), "LobbyScene");
-    EXPECT_EQ(UISetting::GetAssetName(UI_VIEW::DecorationPurchasePopup), "");
+    EXPECT_EQ(UISetting::GetAssetName(UI_VIEW::deletePopupIngameBuyItem), "");
     for (const auto& [view, asset] : UISetting::items()) {
         SCOPED_TRACE(asset);
         EXPECT_TRUE(ViewTemplates::Has(asset)) << "every packaged row names a template";

@@ -121,25 +121,25 @@ TEST_F(PopupQueueTest, TypesWithoutTheirOwnViewFallBack) {
     EXPECT_EQ(results.seen, (std::vector<std::string>{"reward:", "special:CLOSE", "stars:"}));
 
     // A view name without a view in this build asks for an update too.
-    popups->OpenPopup("DecorationPurchasePopup", "", "", "", nullptr, results.Recorder("no view"));
+    popups->OpenPopup("deletePopupIngameBuyItem", "", "", "", nullptr, results.Recorder("no view"));
     Settle();
-    EXPECT_EQ(LabelText("CommonPopup/lblText").rfind("DecorationPurchasePopup", 0), 0u);
+    EXPECT_EQ(LabelText("CommonPopup/lblText").rfind("deletePopupIngameBuyItem", 0), 0u);
     Tap("CommonPopup/btnOk");
 
     // With a view, it opens and the whole queue is dropped without callbacks.
-    ViewTemplates::Register("DecorationPurchasePopup", [](engine::GameObject* parent) {
-        engine::GameObject* root = engine::GameObject::Create("DecorationPurchasePopup", parent);
+    ViewTemplates::Register("deletePopupIngameBuyItem", [](engine::GameObject* parent) {
+        engine::GameObject* root = engine::GameObject::Create("deletePopupIngameBuyItem", parent);
         root->AddComponent<engine::ui::Panel>();
         root->AddComponent<UIPnlView>();
         return root;
     });
     popups->OpenPopup("COMMON", "before", "", "", nullptr, results.Recorder("before"));
-    popups->OpenPopup("DecorationPurchasePopup", "", "", "", nullptr, results.Recorder("friends"));
+    popups->OpenPopup("deletePopupIngameBuyItem", "", "", "", nullptr, results.Recorder("friends"));
     popups->OpenPopup("COMMON", "later", "", "", nullptr, results.Recorder("later"));
     Settle();
     Tap("CommonPopup/btnOk");
-    ViewTemplates::Unregister("DecorationPurchasePopup");
-    EXPECT_TRUE(Shown("DecorationPurchasePopup"));
+    ViewTemplates::Unregister("deletePopupIngameBuyItem");
+    EXPECT_TRUE(Shown("deletePopupIngameBuyItem"));
     EXPECT_EQ(popups->GetPopupCount(), 0);
     EXPECT_EQ(results.seen, (std::vector<std::string>{"reward:", "special:CLOSE", "stars:", "no view:CLOSE",
                                                       "before:CLOSE"}));

@@ -88,7 +88,7 @@ TEST_F(ViewManagerTest, ViewsOverTheLobbyStackTheirDepthsAndSortingOrdersAndHidi
 TEST_F(ViewManagerTest, ShowingTheTopViewAgainOrAnUnknownViewReturnsNullAndChangesNothing) {
     ASSERT_NE(ui->ShowPanel(UI_VIEW::HeartPopup), nullptr);
     EXPECT_EQ(ui->ShowPanel(UI_VIEW::HeartPopup), nullptr);
-    EXPECT_EQ(ui->ShowPanel(UI_VIEW::DecorationPurchasePopup), nullptr) << "no template";
+    EXPECT_EQ(ui->ShowPanel(UI_VIEW::deletePopupIngameBuyItem), nullptr) << "no template";
     EXPECT_EQ(ui->GetViewStackCount(), 2);
     EXPECT_EQ(ui->topPanelDepth, 10);
     ui->HidePanel(UI_VIEW::LobbyScene);  // not on top: ignored

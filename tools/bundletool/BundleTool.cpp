@@ -17,6 +17,7 @@
 #include "content/PatchSystemManager.h"
 #include "content/SettingData.h"
 #include "content/SettingFile.h"
+#include "deco/DecorationIcon.h"
 #include "engine/codec/Sha256.h"
 #include "engine/io/AssetKey.h"
 #include "engine/io/Files.h"
@@ -230,6 +231,9 @@ int Pack(const fs::path& source, const fs::path& out, const std::string& version
     }
     for (const std::string& name : ObjectTemplates::Names())
         setting.AddPackaged(AssetType::Prefab, name, "Prefab/Common/" + name);
+    // The decoration objects no bundle holds are packaged (those of a bundle are listed by it).
+    for (const std::string& name : DecorationEntry::DecorationAssetNames())
+        setting.AddPackaged(AssetType::Decoration, name, "Decoration/Common/" + name);
     for (int i = 1; i < kEffectTypeCount; ++i) {
         const std::string name(EffectTypeName(static_cast<EffectType>(i)));
         if (engine::io::IsAssetKey(name))
