@@ -12,6 +12,7 @@
 #include "core/StageData.h"
 #include "core/StageDataManager.h"
 #include "core/Util.h"
+#include "deco/IngameDecoUnlockPopup.h"
 #include "devtools/DebugManager.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
@@ -262,6 +263,15 @@ void AutoPlayControl::AnswerViews() {
         engine::Trace::Event("autoplay.answer", {{"view", 5}, {"press", "OnClickNext"}});
         popup->OnClickNext();
         _networkSend = false;
+        return;
+    }
+    // The decorations a clear opened are confirmed, which leads on to the lobby.
+    if (views->IsTopView(UI_VIEW::IngameDecoUnlockPopup)) {
+        auto* unlock = views->GetpnlView<IngameDecoUnlockPopup>(UI_VIEW::IngameDecoUnlockPopup);
+        if (unlock && unlock->gameObject()->activeInHierarchy() && !unlock->isPlayAnimation()) {
+            engine::Trace::Event("autoplay.answer", {{"view", 69}, {"press", "OnClickConfirm"}});
+            unlock->OnClickConfirm();
+        }
         return;
     }
     if (!views->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem)) return;
