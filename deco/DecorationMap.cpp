@@ -120,9 +120,6 @@ GameObject* DecorationMap::BuildTemplate(GameObject* parent) {
 
 void DecorationMap::Awake() {
     cSingletonDestroyObject<DecorationMap>::Awake();
-    // The decorations load through the asset tables; a lobby reached without the start-up (a
-    // developer switch) takes the packaged ones.
-    if (!ResourceLoaderManager::GetInstance()->tablesBuilt()) ResourceLoaderManager::LoadPackagedSetting();
     GameObject* root = gameObject();
     _spinePool = engine::Ref<GameObject>(root->Find("SpinePool"));
     if (GameObject* sky = root->Find("SkyBg"))
@@ -255,7 +252,8 @@ void DecorationMap::MakeLoadingSpine() {
     GameObject* spine =
         ResourceLoaderManager::GetInstance()->LoadDecorationObject(LOADING_SPINE_NAME, holder);
     if (!spine) {
-        engine::Log::Warning("decoration map: no loading animation \"", LOADING_SPINE_NAME, "\"");
+        if (ResourceLoaderManager::GetInstance()->tablesBuilt())
+            engine::Log::Warning("decoration map: no loading animation \"", LOADING_SPINE_NAME, "\"");
         return;
     }
     spine->SetName(LOADING_SPINE_NAME);
@@ -290,6 +288,10 @@ bool DecorationMap::visible() const {
 }
 
 void DecorationMap::SetDataSetting() {
+    // The decorations load through the asset tables; a lobby reached without the start-up (a
+    // developer switch) takes the packaged ones on its first entry to the map.
+    if (!ResourceLoaderManager::GetInstance()->tablesBuilt()) ResourceLoaderManager::LoadPackagedSetting();
+    MakeLoadingSpine();
     SetSky();
     SetPlate();
 }
