@@ -28,6 +28,7 @@
 #include "ui/UIManager.h"
 #include "ui/ViewTemplates.h"
 #include "worldmap/LobbyScene.h"
+#include "worldmap/UIChapterItem.h"
 #include "worldmap/WorldMapScroll.h"
 
 using engine::GameObject;
@@ -477,6 +478,8 @@ void EventLobbyScene::OpenGiftBoxEvent() {
                                            {"rewards", run ? run->rewardDataList.size() : 0}});
     GameObject* made =
         pnlGiftboxEvent ? FxPool::LoadSpineObject("ui_giftbox", pnlGiftboxEvent.get()) : nullptr;
+    // Content that does not list the gift box gets the popups' named placeholder.
+    if (!made && pnlGiftboxEvent) made = LoadPopupSpine("ui_giftbox", pnlGiftboxEvent.get());
     auto* spine = made ? made->GetComponent<engine::anim::SkeletonAnimation>() : nullptr;
     if (!spine) {
         engine::Log::Warning("event lobby: no skeletal animation \"ui_giftbox\"");
