@@ -5,6 +5,8 @@
 #include "content/ObjectTemplates.h"
 #include "deco/DecorationIcon.h"
 #include "ui/ViewTemplates.h"
+#include "worldmap/ChapterClearPopup.h"
+#include "worldmap/SelectMapPopup.h"
 
 namespace ContentTemplates {
 
@@ -14,6 +16,11 @@ void Register() {
     if (!ObjectTemplates::Has(BtnAssetBundleStage::kTemplateName))
         ObjectTemplates::Register(BtnAssetBundleStage::kTemplateName, &BtnAssetBundleStage::Build);
     DecorationEntry::RegisterTemplates();
+    // The world map's popups are built in code; the content lists them as packaged views.
+    if (!ViewTemplates::Has(SelectMapPopup::kTemplateName))
+        ViewTemplates::Register(SelectMapPopup::kTemplateName, &SelectMapPopup::Build);
+    if (!ViewTemplates::Has(ChapterClearPopup::kTemplateName))
+        ViewTemplates::Register(ChapterClearPopup::kTemplateName, &ChapterClearPopup::Build);
 }
 
 }  // namespace ContentTemplates

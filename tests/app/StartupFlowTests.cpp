@@ -526,6 +526,22 @@ TEST_F(StartupFlowTest, TheLobbySwitchPlaysTheEventMapStepGiftBoxAndFailNotice) 
     EXPECT_EQ(mixed.code, 2) << "a range is chapter or event stages";
 }
 
+// The lobby switch runs with the packaged asset tables, so the world map's code-built popups must
+// be listed there: the chapter clear shows after the chapter's last stage, and the back key closes it.
+TEST_F(StartupFlowTest, TheLobbySwitchShowsTheChapterClearFromThePackagedContent) {
+    const Outcome run =
+        Run({"--scene", "Lobby", "--finish", "101-115:3", "--touches", "wait 150;back", "--frames", "600"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<json> shown = run.Events("chapterClear.show");
+    ASSERT_EQ(shown.size(), 1u) << run.err;
+    EXPECT_EQ(shown[0]["chapter"], 1);
+    EXPECT_EQ(run.err.find("no template for view"), std::string::npos) << run.err;
+    bool ended = false;
+    for (const json& line : run.Events("map.seq"))
+        ended = ended || line.value("step", "") == "end";
+    EXPECT_TRUE(ended) << "the back key closed the popup and the sequence went on";
+}
+
 TEST_F(StartupFlowTest, TheLobbySwitchRefusesAnUnknownStageOrStarsBeforeAnythingIsSent) {
     for (const char* finish : {"101-199:3", "101:4"}) {
         SCOPED_TRACE(finish);
