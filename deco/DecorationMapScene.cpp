@@ -14,6 +14,7 @@
 #include "core/StageDataManager.h"
 #include "core/Util.h"
 #include "deco/DecoNotiData.h"
+#include "deco/DecoParts.h"
 #include "deco/DecorationData.h"
 #include "deco/DecorationMap.h"
 #include "deco/DecorationPatchSystemManager.h"
@@ -42,6 +43,10 @@ using engine::GameObject;
 using engine::Vector3;
 namespace eui = engine::ui;
 
+using deco_parts::PartOf;
+using deco_parts::SetActivePart;
+using deco_parts::SetLabelText;
+
 namespace {
 
 constexpr float kShopY = -418.0f;
@@ -63,20 +68,6 @@ UIManager* Views() {
 DecorationTutorialPopup* Tutorial() {
     UIManager* views = Views();
     return views ? views->GetpnlView<DecorationTutorialPopup>(UI_VIEW::DecorationTutorialPopup) : nullptr;
-}
-
-template <class T>
-T* PartOf(GameObject* root, const char* path) {
-    GameObject* object = root ? root->Find(path) : nullptr;
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-void SetActive(GameObject* root, const char* path, bool active) {
-    if (GameObject* object = root ? root->Find(path) : nullptr) object->SetActive(active);
-}
-
-void SetLabel(GameObject* root, const char* path, const std::string& text) {
-    if (auto* label = PartOf<eui::Label>(root, path)) label->SetText(text);
 }
 
 int HeadIndex() {
@@ -162,8 +153,8 @@ bool UIDecoShopItem::IsReached() const {
 void UIDecoShopItem::SetData(const DecorationTableData& entry, int sortingOrder, int index) {
     GameObject* row = gameObject();
     const std::string lockText = LocalizedString::GetString("1323");
-    SetLabel(row, "Lock/lblStage", lockText);
-    SetLabel(row, "Lock/lblStageShadow", lockText);
+    SetLabelText(row, "Lock/lblStage", lockText);
+    SetLabelText(row, "Lock/lblStageShadow", lockText);
     _curData = entry;
     _scrollSortingOrder = sortingOrder;
     _itemIndex = index;
@@ -177,39 +168,39 @@ void UIDecoShopItem::SetData(const DecorationTableData& entry, int sortingOrder,
     const bool orange = entry.purchaseType == 1;
     const std::string price = std::to_string(entry.purchaseCount);
     if (held) {
-        SetActive(row, "Bg/bgEquip", true);
-        SetActive(row, "Bg/bgLock", false);
-        SetActive(row, "Bg/bgOn", false);
-        SetActive(row, "Lock", false);
-        SetActive(row, "Buy", false);
-        SetActive(row, "Hold", true);
-        SetLabel(row, "Hold/lblText", LocalizedString::GetString("6809"));
-        SetActive(row, "lblPackage", false);
+        SetActivePart(row, "Bg/bgEquip", true);
+        SetActivePart(row, "Bg/bgLock", false);
+        SetActivePart(row, "Bg/bgOn", false);
+        SetActivePart(row, "Lock", false);
+        SetActivePart(row, "Buy", false);
+        SetActivePart(row, "Hold", true);
+        SetLabelText(row, "Hold/lblText", LocalizedString::GetString("6809"));
+        SetActivePart(row, "lblPackage", false);
     } else if (entry.openStage != 0) {
-        SetActive(row, "Bg/bgEquip", reached);
-        SetActive(row, "Bg/bgLock", !reached);
-        SetActive(row, "Lock", !reached);
-        SetActive(row, "Bg/bgOn", false);
-        SetActive(row, "Buy", true);
-        SetActive(row, "Hold", false);
-        SetActive(row, "lblPackage", false);
-        SetLabel(row, "Lock/lblNum", std::to_string(entry.openStage));
-        SetLabel(row, "Lock/lblNumShadow", std::to_string(entry.openStage));
-        SetLabel(row, "Buy/lblCount", price);
-        SetActive(row, "Buy/coin", coin);
-        SetActive(row, "Buy/orange", orange);
+        SetActivePart(row, "Bg/bgEquip", reached);
+        SetActivePart(row, "Bg/bgLock", !reached);
+        SetActivePart(row, "Lock", !reached);
+        SetActivePart(row, "Bg/bgOn", false);
+        SetActivePart(row, "Buy", true);
+        SetActivePart(row, "Hold", false);
+        SetActivePart(row, "lblPackage", false);
+        SetLabelText(row, "Lock/lblNum", std::to_string(entry.openStage));
+        SetLabelText(row, "Lock/lblNumShadow", std::to_string(entry.openStage));
+        SetLabelText(row, "Buy/lblCount", price);
+        SetActivePart(row, "Buy/coin", coin);
+        SetActivePart(row, "Buy/orange", orange);
     } else {
-        SetActive(row, "Bg/bgEquip", true);
-        SetActive(row, "Bg/bgLock", false);
-        SetActive(row, "Bg/bgOn", false);
-        SetActive(row, "Lock", false);
-        SetActive(row, "Buy", entry.purchaseType != 2);
-        SetActive(row, "Hold", false);
-        SetLabel(row, "Buy/lblCount", price);
-        SetActive(row, "Buy/coin", coin);
-        SetActive(row, "Buy/orange", orange);
-        SetActive(row, "lblPackage", entry.purchaseType == 2);
-        if (entry.purchaseType == 2) SetLabel(row, "lblPackage", LocalizedString::GetString("6810"));
+        SetActivePart(row, "Bg/bgEquip", true);
+        SetActivePart(row, "Bg/bgLock", false);
+        SetActivePart(row, "Bg/bgOn", false);
+        SetActivePart(row, "Lock", false);
+        SetActivePart(row, "Buy", entry.purchaseType != 2);
+        SetActivePart(row, "Hold", false);
+        SetLabelText(row, "Buy/lblCount", price);
+        SetActivePart(row, "Buy/coin", coin);
+        SetActivePart(row, "Buy/orange", orange);
+        SetActivePart(row, "lblPackage", entry.purchaseType == 2);
+        if (entry.purchaseType == 2) SetLabelText(row, "lblPackage", LocalizedString::GetString("6810"));
     }
 }
 
@@ -219,7 +210,7 @@ void UIDecoShopItem::SetNotiCheck() {
         if (const auto* list = LocalData::_decoNotiData->GetDecoNotiList(std::to_string(_curData->layer)))
             for (const auto& notice : *list)
                 isNew = isNew || notice.deco_id == _curData->decoId;
-    SetActive(gameObject(), "Noti", isNew);
+    SetActivePart(gameObject(), "Noti", isNew);
 }
 
 void UIDecoShopItem::SetSpine() {
@@ -474,8 +465,8 @@ void DecorationMapScene::Layout() {
 void DecorationMapScene::Show(const VIEW_OPTIONS& showOptions) {
     UIPnlView::Show(showOptions);
     const std::string text = LocalizedString::GetString("6819");
-    SetLabel(gameObject(), "btnDownLoad/panel/lblTop", text);
-    SetLabel(gameObject(), "btnDownLoad/panel/lblShadow", text);
+    SetLabelText(gameObject(), "btnDownLoad/panel/lblTop", text);
+    SetLabelText(gameObject(), "btnDownLoad/panel/lblShadow", text);
     SetButtonVisible();
     AppManager* app = AppManager::PeekInstance();
     if (!app || !app->IsLowQualityDevice()) {
@@ -781,11 +772,11 @@ void DecorationMapScene::OnClickLobby() {
 void DecorationMapScene::SetTipAnimation(Vector3 viewport, int type, int count) {
     GameObject* tip = _tip.get();
     if (!tip) return;
-    SetActive(tip, "coin", type == 0);
-    SetActive(tip, "orange", type == 1);
+    SetActivePart(tip, "coin", type == 0);
+    SetActivePart(tip, "orange", type == 1);
     const std::string text = "-" + std::to_string(count);
-    SetLabel(tip, "Label", text);
-    SetLabel(tip, "Label_shadow", text);
+    SetLabelText(tip, "Label", text);
+    SetLabelText(tip, "Label_shadow", text);
     const engine::Vector2 screen{viewport.x * static_cast<float>(engine::Screen::width()),
                                  viewport.y * static_cast<float>(engine::Screen::height())};
     const engine::Vector2 ui = eui::UIRoot::ScreenToUi(screen);

@@ -10,6 +10,7 @@
 #include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
 #include "core/StageDataManager.h"
+#include "deco/DecoParts.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/io/Files.h"
 #include "engine/io/Log.h"
@@ -29,15 +30,7 @@ using engine::GameObject;
 using engine::Vector3;
 namespace eui = engine::ui;
 
-namespace {
-
-template <class T>
-T* PartOf(GameObject* root, const char* path) {
-    GameObject* object = root ? root->Find(path) : nullptr;
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
+using deco_parts::PartOf;
 
 // ---- The manager ----
 

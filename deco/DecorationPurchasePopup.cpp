@@ -1,6 +1,7 @@
 #include "deco/DecorationPurchasePopup.h"
 
 #include "content/ResourceLoaderManager.h"
+#include "deco/DecoParts.h"
 #include "deco/DecoSpine.h"
 #include "deco/DecorationMapScene.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -20,17 +21,10 @@ using engine::GameObject;
 using engine::Vector3;
 namespace eui = engine::ui;
 
+using deco_parts::PartOf;
+using deco_parts::SetLabelText;
+
 namespace {
-
-template <class T>
-T* PartOf(GameObject* root, const char* path) {
-    GameObject* object = root ? root->Find(path) : nullptr;
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-void SetText(GameObject* root, const char* path, const std::string& text) {
-    if (auto* label = PartOf<eui::Label>(root, path)) label->SetText(text);
-}
 
 PopupFrame* Frame(GameObject* root) {
     return PartOf<PopupFrame>(root, "frame");
@@ -73,7 +67,7 @@ void DecorationPurchasePopup::AutoSetting() {
 void DecorationPurchasePopup::Show(const VIEW_OPTIONS& showOptions) {
     UIPnlView::Show(showOptions);
     if (PopupFrame* frame = Frame(gameObject())) frame->SetEffect();
-    SetText(gameObject(), "lblText", LocalizedString::GetString("522"));
+    SetLabelText(gameObject(), "lblText", LocalizedString::GetString("522"));
 }
 
 void DecorationPurchasePopup::SetData(const DecorationTableData* entry, int groupId,
@@ -88,7 +82,7 @@ void DecorationPurchasePopup::SetData(const DecorationTableData* entry, int grou
     if (auto* label = PartOf<TweLabel>(root, "btnOk/lblBtnOk"))
         label->SetString(std::to_string(entry->purchaseCount));
     else
-        SetText(root, "btnOk/lblBtnOk", std::to_string(entry->purchaseCount));
+        SetLabelText(root, "btnOk/lblBtnOk", std::to_string(entry->purchaseCount));
     PlaceDecoInAnchor(root->Find("Texture/spinePos"), *entry, GetHighSortingOrder() + 1, _spineObj);
     engine::Trace::Event("deco.equip", {{"what", "purchasePopup"},
                                         {"decoId", entry->decoId},
@@ -167,7 +161,7 @@ void DecorationNoOrangePopup::Show(const VIEW_OPTIONS& showOptions) {
     GameObject* root = gameObject();
     if (PopupFrame* frame = Frame(root)) frame->SetEffect();
     if (auto* title = PartOf<TweLabel>(root, "title")) title->SetString(LocalizedString::GetString("6805"));
-    SetText(root, "lblDesc", LocalizedString::GetString("6806"));
+    SetLabelText(root, "lblDesc", LocalizedString::GetString("6806"));
     if (auto* button = PartOf<TweLabel>(root, "btnCloseBottom/lblBtn"))
         button->SetString(LocalizedString::GetString("914"));
     if (!_spineObj)

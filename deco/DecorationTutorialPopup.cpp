@@ -2,6 +2,7 @@
 
 #include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
+#include "deco/DecoParts.h"
 #include "deco/DecorationData.h"
 #include "deco/DecorationMap.h"
 #include "deco/DecorationMapScene.h"
@@ -25,17 +26,10 @@ using engine::GameObject;
 using engine::Vector3;
 namespace eui = engine::ui;
 
+using deco_parts::PartOf;
+using deco_parts::SetActivePart;
+
 namespace {
-
-template <class T>
-T* PartOf(GameObject* root, const char* path) {
-    GameObject* object = root ? root->Find(path) : nullptr;
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-void SetActive(GameObject* root, const char* path, bool active) {
-    if (GameObject* object = root ? root->Find(path) : nullptr) object->SetActive(active);
-}
 
 DecorationMapScene* Scene() {
     UIManager* views = UIManager::PeekInstance();
@@ -83,7 +77,7 @@ void DecorationTutorialPopup::Show(const VIEW_OPTIONS& showOptions) {
     // Each showing walks the steps from the start (a replayed tutorial too).
     _curTutoIndex = 0;
     StopHandRoutine();
-    SetActive(root, "btnClick", false);
+    SetActivePart(root, "btnClick", false);
     SetAnchor();
     const int top = GetHighSortingOrder();
     if (!_spineCat)
@@ -95,7 +89,7 @@ void DecorationTutorialPopup::Show(const VIEW_OPTIONS& showOptions) {
                 if (auto* skeleton = cat->GetComponent<engine::anim::SkeletonAnimation>())
                     skeleton->state().SetAnimation(0, "idle_2", true);
             }
-    SetActive(root, "Pos/TextPopup/CharPos", false);
+    SetActivePart(root, "Pos/TextPopup/CharPos", false);
     GameObject* hand = root->Find("Pos/Hand");
     if (!_spineHand && hand)
         if (GameObject* finger = ResourceLoaderManager::GetInstance()->LoadSpineObject("Icon_finger", hand)) {
@@ -103,7 +97,7 @@ void DecorationTutorialPopup::Show(const VIEW_OPTIONS& showOptions) {
             finger->SetLocalPosition(Vector3::Zero());
             RenderQueueModifier::SetSortingOrder(finger, top + 3);
         }
-    SetActive(root, "Pos/Hand/lblTip", false);
+    SetActivePart(root, "Pos/Hand/lblTip", false);
     if (GameObject* finger = _spineHand.get()) finger->SetActive(false);
     if (auto* tip = PartOf<eui::Label>(root, "Pos/Hand/lblTip"))
         if (auto* back = PartOf<eui::Sprite>(root, "Pos/Hand/lblTip/spriteTip"))
@@ -121,7 +115,7 @@ void DecorationTutorialPopup::Show(const VIEW_OPTIONS& showOptions) {
     }
     if (auto* tip = PartOf<TweLabel>(root, "Pos/Hand/lblTip"))
         tip->SetString(LocalizedString::GetString("6823"));
-    SetActive(root, "Pos/TextPopup", false);
+    SetActivePart(root, "Pos/TextPopup", false);
     const engine::Ref<DecorationTutorialPopup> self(this);
     Invoke(kStepDelay, [self] {
         if (DecorationTutorialPopup* popup = self.get()) popup->NextStepTutorial();
@@ -152,10 +146,10 @@ void DecorationTutorialPopup::DisplayTextPanel(const char* textId) {
         fade->ResetToBeginning();
         fade->PlayForward();
     }
-    SetActive(root, "Pos/TextPopup", true);
-    SetActive(root, "Pos/TextPopup/background", true);
-    SetActive(root, "Pos/TextPopup/lblText", true);
-    SetActive(root, "Pos/TextPopup/CharPos", true);
+    SetActivePart(root, "Pos/TextPopup", true);
+    SetActivePart(root, "Pos/TextPopup/background", true);
+    SetActivePart(root, "Pos/TextPopup/lblText", true);
+    SetActivePart(root, "Pos/TextPopup/CharPos", true);
 }
 
 void DecorationTutorialPopup::SetTutoText(const char* textId) {
@@ -230,7 +224,7 @@ engine::Routine DecorationTutorialPopup::OnPlayHandDefault(float delay) {
     co_await engine::WaitSeconds(delay);
     if (GameObject* finger = _spineHand.get()) finger->SetLocalPosition(Vector3::Zero());
     PlayHand("idle");
-    SetActive(gameObject(), "btnClick", true);
+    SetActivePart(gameObject(), "btnClick", true);
     engine::Trace::Event("deco.tutorial", {{"step", _curTutoIndex}, {"handShown", "default"}});
 }
 
@@ -268,8 +262,8 @@ engine::Routine DecorationTutorialPopup::OnPlayHandShop(Vector3 world, float del
 void DecorationTutorialPopup::OnClickNext() {
     SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
     GameObject* root = gameObject();
-    SetActive(root, "btnClick", false);
-    SetActive(root, "Pos/Hand/lblTip", false);
+    SetActivePart(root, "btnClick", false);
+    SetActivePart(root, "Pos/Hand/lblTip", false);
     if (GameObject* finger = _spineHand.get()) finger->SetActive(false);
     if (GameObject* circle = _circle.get()) circle->SetActive(false);
     if (_curTutoIndex < TUTORIAL_STEP) {
@@ -284,14 +278,14 @@ void DecorationTutorialPopup::OnClickNext() {
 
 void DecorationTutorialPopup::HideTutorial() {
     GameObject* root = gameObject();
-    SetActive(root, "Pos/TextPopup", false);
-    SetActive(root, "Pos/Hand/lblTip", false);
+    SetActivePart(root, "Pos/TextPopup", false);
+    SetActivePart(root, "Pos/Hand/lblTip", false);
     if (GameObject* circle = _circle.get()) circle->SetActive(false);
     if (GameObject* finger = _spineHand.get()) finger->SetActive(false);
 }
 
 void DecorationTutorialPopup::SetVisibleHand(bool visible) {
-    SetActive(gameObject(), "Pos/Hand/lblTip", visible);
+    SetActivePart(gameObject(), "Pos/Hand/lblTip", visible);
     if (GameObject* circle = _circle.get()) circle->SetActive(visible);
     if (GameObject* finger = _spineHand.get()) finger->SetActive(visible);
 }

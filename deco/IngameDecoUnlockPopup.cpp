@@ -5,6 +5,7 @@
 #include "board/IngameScene.h"
 #include "core/LocalData.h"
 #include "deco/DecoNotiData.h"
+#include "deco/DecoParts.h"
 #include "deco/DecoSpine.h"
 #include "deco/DecorationData.h"
 #include "engine/scene/Trace.h"
@@ -22,15 +23,7 @@ using engine::GameObject;
 using engine::Vector3;
 namespace eui = engine::ui;
 
-namespace {
-
-template <class T>
-T* PartOf(GameObject* root, const char* path) {
-    GameObject* object = root ? root->Find(path) : nullptr;
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
+using deco_parts::PartOf;
 
 GameObject* IngameDecoUnlockPopup::BuildTemplate(GameObject* parent) {
     GameObject* root = popup_template::MakeRoot(kTemplateName, parent);
