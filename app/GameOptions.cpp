@@ -204,6 +204,8 @@ void PrintUsage() {
         "[--dump-ui]\n"
         "            opens the single-stage test scene and its panel \"PanelOnlyOneScene\" instead of the\n"
         "            start-up (headless for --frames frames, 150 by default)\n"
+        "       game [--headless | --window] --scene TestLobby [--press \"PATH;...\"] [--frames N]\n"
+        "            opens the test lobby (the finish-report test buttons' lobby) instead of the start-up\n"
         "       game [--headless | --window] --scene MapPreview --layout SOURCE --chapter N\n"
         "            [--edit bg B|stages T|common] [--dump-ui] [--screenshot F]  the layout preview:\n"
         "            chapter N of SOURCE (a layout file or data/worldmap), then the named part for\n"
