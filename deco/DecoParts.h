@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/anim/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
 
@@ -22,6 +23,21 @@ inline void SetActivePart(engine::GameObject* root, const char* path, bool activ
 
 inline void SetLabelText(engine::GameObject* root, const char* path, const std::string& text) {
     if (auto* label = PartOf<engine::ui::Label>(root, path)) label->SetText(text);
+}
+
+// The object and everything under it on one object layer.
+inline void SetLayerRecursive(engine::GameObject* object, int layer) {
+    if (!object) return;
+    object->SetLayer(layer);
+    for (size_t i = 0; i < object->childCount(); ++i)
+        SetLayerRecursive(object->GetChild(i), layer);
+}
+
+// Every particle renderer under the object at one sorting order.
+inline void SetParticleOrder(engine::GameObject* object, int order) {
+    if (!object) return;
+    for (auto* renderer : object->GetComponentsInChildren<engine::anim::ParticleSystemRenderer>(true))
+        renderer->sortingOrder = order;
 }
 
 }  // namespace deco_parts

@@ -5,6 +5,7 @@
 
 #include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
+#include "deco/DecoParts.h"
 #include "deco/DecorationData.h"
 #include "deco/DecorationMapScene.h"
 #include "deco/DecorationMapTouch.h"
@@ -32,6 +33,9 @@
 using engine::GameObject;
 using engine::Vector3;
 namespace eui = engine::ui;
+
+using deco_parts::SetLayerRecursive;
+using deco_parts::SetParticleOrder;
 
 namespace {
 
@@ -67,19 +71,6 @@ eui::Sprite* AddSprite(GameObject* parent, const char* name, const char* sprite,
     widget->SetDimensions(w, h);
     widget->depth = depth;
     return widget;
-}
-
-void SetLayerRecursive(GameObject* object, int layer) {
-    if (!object) return;
-    object->SetLayer(layer);
-    for (size_t i = 0; i < object->childCount(); ++i)
-        SetLayerRecursive(object->GetChild(i), layer);
-}
-
-void SetParticleOrder(GameObject* object, int order) {
-    if (!object) return;
-    for (auto* renderer : object->GetComponentsInChildren<engine::anim::ParticleSystemRenderer>(true))
-        renderer->sortingOrder = order;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/PlayerData.h"
 #include "core/VariableManager.h"
 #include "deco/DecoNotiData.h"
+#include "deco/DecoParts.h"
 #include "deco/DecorationData.h"
 #include "deco/DecorationMap.h"
 #include "deco/DecorationMapScene.h"
@@ -33,6 +34,9 @@ using engine::GameObject;
 using engine::Vector3;
 namespace eui = engine::ui;
 
+using deco_parts::SetLayerRecursive;
+using deco_parts::SetParticleOrder;
+
 namespace {
 
 // Where the layers stand on the island when it has no bone for them (the island's own bones).
@@ -43,19 +47,6 @@ constexpr float kLayerPlaces[DecorationPlate::MAX_BONE_COUNT][2] = {
 constexpr EffectType kBuildEffects[3] = {EffectType::fx_Deco_Build_shot_001_at02,
                                          EffectType::fx_Deco_Build_shot_002_at02,
                                          EffectType::fx_Deco_Build_shot_003_at02};
-
-void SetLayerRecursive(GameObject* object, int layer) {
-    if (!object) return;
-    object->SetLayer(layer);
-    for (size_t i = 0; i < object->childCount(); ++i)
-        SetLayerRecursive(object->GetChild(i), layer);
-}
-
-void SetParticleOrder(GameObject* object, int order) {
-    if (!object) return;
-    for (auto* renderer : object->GetComponentsInChildren<engine::anim::ParticleSystemRenderer>(true))
-        renderer->sortingOrder = order;
-}
 
 engine::anim::SkeletonAnimation* Skeleton(GameObject* object) {
     return object ? object->GetComponent<engine::anim::SkeletonAnimation>() : nullptr;
