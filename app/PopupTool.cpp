@@ -14,6 +14,7 @@
 #include "app/LobbyPopupPreparers.h"
 #include "app/Messenger.h"
 #include "app/SceneManager.h"
+#include "app/SocialPopupPreparers.h"
 #include "app/StateTool.h"
 #include "board/StageManager.h"
 #include "core/LocalData.h"
@@ -281,7 +282,8 @@ std::optional<PopupData> PopupTool::RecordFromJson(const json& data, std::string
 }
 
 int PopupTool::Open(const std::string& name, const json& data, std::string& error) {
-    static const bool preparers = (RegisterLobbyPopupPreparers(), IngamePopupPreparers::Register(), true);
+    static const bool preparers = (RegisterLobbyPopupPreparers(), IngamePopupPreparers::Register(),
+                                   RegisterSocialPopupPreparers(), true);
     (void)preparers;
     UIManager* ui = UIManager::GetInstance();
     PopupManager* popups = PopupManager::GetInstance();

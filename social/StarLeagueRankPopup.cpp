@@ -16,6 +16,7 @@
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "popups/ViewParts.h"
+#include "social/LeagueParts.h"
 #include "social/TournamentData.h"
 #include "social/TournamentRankData.h"
 #include "social/UITournamentItem.h"
@@ -41,21 +42,6 @@ engine::Ref<T> Part(engine::GameObject* view, const char* path) {
 
 void SetActive(engine::GameObject* object, bool active) {
     if (object) object->SetActive(active);
-}
-
-engine::anim::SkeletonAnimation* LoadSpine(engine::Ref<engine::anim::SkeletonAnimation>& held,
-                                           const char* asset, engine::GameObject* parent) {
-    if (!held) {
-        const auto& load = PopupFrame::services().loadSpineObject;
-        engine::GameObject* object = load ? load(asset, parent) : nullptr;
-        if (!object) {
-            engine::Log::Warning("star league: no skeletal animation \"", asset, "\"");
-            return nullptr;
-        }
-        held = engine::Ref<engine::anim::SkeletonAnimation>(
-            object->GetComponent<engine::anim::SkeletonAnimation>());
-    }
-    return held.get();
 }
 
 }  // namespace
@@ -242,7 +228,7 @@ std::vector<UITournamentItem*> StarLeagueRankPopup::Rows() const {
 // ---- Animations ----
 
 void StarLeagueRankPopup::SetTimerSpineAni() {
-    engine::anim::SkeletonAnimation* timer = LoadSpine(_timer, "Timer", gameObject());
+    engine::anim::SkeletonAnimation* timer = league_parts::LoadSpine(_timer, "Timer", gameObject());
     if (!timer) return;
     RenderQueueModifier::SetSortingOrder(timer->gameObject(), GetHighSortingOrder());
     timer->gameObject()->SetLocalPosition(kTimerPos);
@@ -253,7 +239,7 @@ void StarLeagueRankPopup::SetTimerSpineAni() {
 }
 
 void StarLeagueRankPopup::SetSpineAni() {
-    engine::anim::SkeletonAnimation* spine = LoadSpine(_spine, "popup_league", gameObject());
+    engine::anim::SkeletonAnimation* spine = league_parts::LoadSpine(_spine, "popup_league", gameObject());
     if (!spine) return;
     RenderQueueModifier::SetSortingOrder(spine->gameObject(), GetHighSortingOrder());
     spine->gameObject()->SetLocalPosition(kSpinePos);

@@ -47,7 +47,9 @@
 #include "shop/SpecialShopPopup.h"
 #include "social/FriendAndGlobalRankPopup.h"
 #include "social/ProfilePopup.h"
+#include "social/StarLeaguePopup.h"
 #include "social/StarLeagueRankPopup.h"
+#include "social/StarLeagueRewardPopup.h"
 #include "ui/CommonPopup.h"
 #include "ui/QuitPopup.h"
 #include "ui/WebviewPopup.h"
@@ -91,7 +93,9 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("SettingPopup", &SettingPopup::Build);
     add("SpecialRewardPopup", &SpecialRewardPopup::Build);
     add("SpecialShopPopup", &SpecialShopPopup::Build);
+    add("StarLeaguePopup", &StarLeaguePopup::Build);
     add("StarLeagueRankPopup", &StarLeagueRankPopup::Build);
+    add("StarLeagueRewardPopup", &StarLeagueRewardPopup::Build);
     add("StartItemHelpPopup", &StartItemHelpPopup::Build);
     add("StartItemOpenAlarmPopup", &StartItemOpenAlarmPopup::Build);
     add("StartPopup", &StartPopup::Build);

@@ -39,8 +39,10 @@
 #include "shop/RubyPrice.h"
 #include "shop/SpecialShopIcon.h"
 #include "shop/UISailEvent.h"
+#include "social/StarLeagueIcon.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupTypes.h"
 #include "ui/PopupViewTemplates.h"
 #include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
@@ -128,6 +130,7 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     DecorationIcon::Build(eventIcons);
     SpecialShopIcon::Build(eventIcons);
     EventMapIcon::Build(eventIcons);
+    StarLeagueIcon::Build(eventIcons);
     LadyBugCrowEventIcon::Build(eventIcons);
     StarRewardIcon::Build(eventIcons);
     PiggyBankIcon::Build(eventIcons);
@@ -430,6 +433,23 @@ engine::Routine LobbyScene::EnterLobbyOpenPopup() {
         LocalData::exitGameSceneHeartShortage = false;
     }
     popups->enteredLobby = true;
+    SetStarLeagueRewardPopup();
+}
+
+void LobbyScene::SetStarLeagueRewardPopup() {
+    if (isOpenStarLeagueReward || !LocalData::tournament_reward) return;
+    PopupManager::AddInfo reward;
+    for (const auto& [itemCode, amount] : LocalData::tournament_reward->rewards)
+        reward = PopupManager::GetRewardAddInfo(itemCode, Util::StringToInt(amount), "");
+    isOpenStarLeagueReward = true;
+    engine::Trace::Event("lobby.starLeagueReward", {{"rewards", reward}});
+    Ref<LobbyScene> self(this);
+    PopupManager::GetInstance()->OpenPopup(std::string(PopupType::STARLEAGUE_REWARD_POPUP),
+                                           LocalizedString::GetString("5607"), "", "NONE", &reward,
+                                           [self](const std::string&) {
+                                               LocalData::tournament_reward.reset();
+                                               if (self) self->isOpenStarLeagueReward = false;
+                                           });
 }
 
 // ---- Tutorial tip ----

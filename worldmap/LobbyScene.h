@@ -113,6 +113,10 @@ public:
     void PlayFxStarFullStart();
     void OnClickHeadStageOpen();
     void ConnectComplete();
+    // Queues the star league's reward popup ("STARLEAGUE_REWARD_POPUP", title "5607") for the
+    // pending league reward; nothing while that popup is open or without a pending reward. The
+    // pending reward is cleared when the popup closes.
+    void SetStarLeagueRewardPopup();
 
     // ---- Developer test commands ----
     // The development tools call these (never a game flow); a build for the real server has
