@@ -29,6 +29,7 @@
 #include "net/GuestLogin.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
+#include "ui/UIManager.h"
 #include "worldmap/WorldMapSetting.h"
 
 bool DeveloperSceneSwitch::Wants(const engine::io::CommandLine& commandLine) {
@@ -329,6 +330,11 @@ int DeveloperSceneSwitch::Prepare(const Options& options, std::string& error) {
 }
 
 void DeveloperSceneSwitch::Begin(const Options& options) {
+    // The start-up's first scene makes the screen size in UI units; a switch that skips it makes
+    // it here, so the views that lay out by it (the decoration scene, the lobby) find the screen.
+    if (Util::GetLocalScreenSize().y <= 0.0f)
+        Util::MakeScreenSize(static_cast<float>(UIManager::GetInstance()->GetFullHeight()),
+                             {1.0f, 1.0f, 1.0f});
     if (options.target == SceneManager::SceneName::Lobby) {
         if (!options.layout.empty()) {
             const std::string file = options.layout;

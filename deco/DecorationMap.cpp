@@ -20,6 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
@@ -132,6 +133,13 @@ void DecorationMap::Awake() {
         }
     AnchorToScreen();
     MakeLoadingSpine();
+    // The plate's touch areas are the map's own: the UI hit test passes over them.
+    eui::Input::SetSkippedLayers(eui::Input::skippedLayers() | (1u << kObjectLayer));
+}
+
+void DecorationMap::OnDestroy() {
+    if (PeekInstance() == this)
+        eui::Input::SetSkippedLayers(eui::Input::skippedLayers() & ~(1u << kObjectLayer));
 }
 
 void DecorationMap::AnchorToScreen() {
@@ -173,6 +181,7 @@ void DecorationMap::AnchorToScreen() {
 }
 
 void DecorationMap::SetCloudTweens(int fullWidth) {
+    nlohmann::json clouds = nlohmann::json::array();
     for (size_t i = 0; i < _cloudList.size(); ++i) {
         GameObject* cloud = _cloudList[i].get();
         if (!cloud) continue;
@@ -181,6 +190,7 @@ void DecorationMap::SetCloudTweens(int fullWidth) {
         const float right = static_cast<float>(fullWidth / 2 + margin);
         const float left = -static_cast<float>(fullWidth / 2) - static_cast<float>(margin);
         const Vector3 at = cloud->localPosition();
+        nlohmann::json crossings = nlohmann::json::array();
         for (const engine::Ref<eui::TweenPosition>& ref : _cloudTweens[i]) {
             eui::TweenPosition* tween = ref.get();
             if (!tween) continue;
@@ -188,6 +198,10 @@ void DecorationMap::SetCloudTweens(int fullWidth) {
             tween->to = {left, at.y, at.z};
             const float distance = std::trunc(std::fabs(tween->from.x - tween->to.x));
             tween->duration = speed > 0.0f ? distance / speed : 0.0f;
+            crossings.push_back({{"group", tween->tweenGroup},
+                                 {"from", tween->from.x},
+                                 {"to", tween->to.x},
+                                 {"seconds", tween->duration}});
             if (tween->tweenGroup == kFirstCrossing) {
                 const engine::Ref<DecorationMap> self(this);
                 tween->SetOnFinished([self, i] {
@@ -195,7 +209,12 @@ void DecorationMap::SetCloudTweens(int fullWidth) {
                 });
             }
         }
+        clouds.push_back({{"cloud", i}, {"x", at.x}, {"y", at.y}, {"crossings", std::move(crossings)}});
     }
+    engine::Trace::Event("deco.map", {{"what", "clouds"},
+                                      {"width", fullWidth},
+                                      {"speeds", {_topCloudSpeed, _middleCloudSpeed, _bottomCloudSpeed}},
+                                      {"clouds", std::move(clouds)}});
 }
 
 void DecorationMap::StartClouds() {
@@ -374,6 +393,7 @@ void DecorationMap::StartTouchLoading(engine::Vector2 screenPoint, int layer) {
 }
 
 void DecorationMap::StopTouchLoading() {
+    engine::Trace::Event("deco.touch", {{"what", "stop"}, {"layer", _selectLayerNum}});
     _selectLayerNum = -1;
     if (engine::anim::SkeletonAnimation* skeleton = loadingSpine()) {
         skeleton->state().SetAnimation(0, "empty", false);

@@ -28,7 +28,8 @@ class DecorationMapTouch;
 // kObjectLayer, which the UI's hit test skips; DecorationMapTouch tests the layers itself. The map
 // neither scrolls nor zooms; its camera is the screen itself, in UI units.
 //
-// Traces "deco.touch" {what, layer, ...} for the hold gesture's steps.
+// Traces "deco.touch" {what, layer, ...} for the hold gesture's steps and "deco.map" {what "clouds",
+// width, speeds, clouds: {cloud, x, y, crossings: {group, from, to, seconds}}} once laid out.
 class DecorationMap : public cSingletonDestroyObject<DecorationMap> {
 public:
     static constexpr const char* kTemplateName = "DecorationMap";
@@ -50,6 +51,7 @@ public:
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);
 
     void Awake() override;
+    void OnDestroy() override;
 
     // Shows or hides the map; showing starts the clouds, hiding stops them.
     void SetVisible(bool visible);

@@ -85,7 +85,12 @@ void DecorationMapTouch::LateUpdate() {
 void DecorationMapTouch::Press(engine::Vector2 screen) {
     DecorationMap* map = DecorationMap::instance();
     if (!map) return;
-    DecorationLayerInfo* layer = HitAt(screen);
+    if (const eui::BoxCollider* widget = eui::Input::RaycastUi(eui::UIRoot::ScreenToUi(screen))) {
+        // The UI's: a press on a widget never reaches the plate.
+        engine::Trace::Event("deco.touch", {{"what", "ui"}, {"path", widget->gameObject()->Path()}});
+        return;
+    }
+    DecorationLayerInfo* layer = HitAt(screen, false);
     if (!layer) return;
     const int number = layer->DecoLayerNum();
     if (!TutorialAllows(number)) {
