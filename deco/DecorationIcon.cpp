@@ -27,8 +27,8 @@ namespace eui = engine::ui;
 
 GameObject* DecorationIcon::Build(GameObject* parent) {
     // The column keeps the icon at its top (y 0); its picture and touch area stand apart from the
-    // column's other icons, in the lower corner below it.
-    const Vector3 at{0.0f, kArtOffsetY, 0.0f};
+    // column's other icons, in the lower corner beside the head-stage button.
+    const Vector3 at{kArtOffsetX, kArtOffsetY, 0.0f};
     GameObject* icon = GameObject::Create(kObjectName, parent);
     auto* area = icon->AddComponent<eui::BoxCollider>();
     area->autoFromWidget = false;

@@ -15,8 +15,10 @@
 class DecorationIcon : public EventIcon {
 public:
     static constexpr const char* kObjectName = "btnDecoration";
-    // Where the icon's picture and touch area stand below its place in the column.
-    static constexpr float kArtOffsetY = -570.0f;
+    // Where the icon's picture and touch area stand from its place at the top of the column: in
+    // the lower corner beside the head-stage button, clear of the column however many icons it shows.
+    static constexpr float kArtOffsetX = 120.0f;
+    static constexpr float kArtOffsetY = -700.0f;
 
     engine::Ref<engine::ui::Button> btnDecoMap;
     engine::Ref<engine::ui::Sprite> spriteNoti;
