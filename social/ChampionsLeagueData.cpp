@@ -9,6 +9,7 @@
 #include "core/StorePage.h"
 #include "core/Util.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/scene/Trace.h"
 #include "social/SocialSources.h"
 #include "ui/PopupManager.h"
 
@@ -226,6 +227,26 @@ void ChampionsLeagueData::SetClearData() {
     for (std::string_view key : {kRewardIconNamePref, kRewardCountPref, kRankStartPref, kRankEndPref,
                                  kLeagueKeyPref, kPreOpenChapterPref})
         PreferenceStore::SetString(key, "");
+}
+
+void ChampionsLeagueData::SetRewardPopupUpdateCheck() {
+    const bool isNew = GetChampionsNewData();
+    SetClearData();
+    const PopupManager::AddInfo head{{"MOVE_TO", "HEAD"}};
+    const auto restart = [](const std::string&) {
+        if (PopupManager* popups = PopupManager::PeekInstance()) popups->OnRestart();
+    };
+    if (isNew) {
+        SetChampionSaveData();
+        if (UpdateCheck()) {
+            engine::Trace::Event("champions.prompt", {{"text", "6114"}, {"new", true}});
+            PopupManager::OpenCommonPopup("", "6114", head, "CONFIRM",
+                                          [](const std::string&) { StorePage::Open(); });
+            return;
+        }
+    }
+    engine::Trace::Event("champions.prompt", {{"text", "6115"}, {"new", isNew}});
+    PopupManager::OpenCommonPopup("", "6115", head, "CONFIRM", restart);
 }
 
 void ChampionsLeagueData::SetNormalStageClearDataCheck() const {

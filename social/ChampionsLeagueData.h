@@ -133,6 +133,11 @@ public:
     // popup at the queue's end, "6114" when the build is too old (its close clears the stored
     // table and opens the store page), else "6115" (its close clears it and restarts the app).
     void SetNormalStageClearDataCheck() const;
+    // After a league result shown later than start-up: the stored table is emptied; a new league
+    // stores its own table, then a common popup at the queue's head asks for the update ("6114",
+    // the store page) when the build is too old, else announces the restart ("6115"); with no new
+    // league it announces the restart.
+    void SetRewardPopupUpdateCheck();
     static int GetMissionFailCount();
     static void SetMissionFailCount(int count);
 

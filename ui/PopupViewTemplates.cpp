@@ -45,6 +45,8 @@
 #include "shop/PiggyBankPopup.h"
 #include "shop/RubyshopPopup.h"
 #include "shop/SpecialShopPopup.h"
+#include "social/ChampionsLeagueRankPopup.h"
+#include "social/ChampionsLeagueResultPopup.h"
 #include "social/FriendAndGlobalRankPopup.h"
 #include "social/ProfilePopup.h"
 #include "social/StarLeaguePopup.h"
@@ -61,6 +63,8 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("AnotherCommonPopup", &AnotherCommonPopup::Build);
     add("AttandancePopup", &AttendancePopup::Build);
     add("BuyItemPopup", &BuyItemPopup::Build);
+    add("ChampionsLeagueRankPopup", &ChampionsLeagueRankPopup::Build);
+    add("ChampionsLeagueResultPopup", &ChampionsLeagueResultPopup::Build);
     add("CommonPopup", &CommonPopup::Build);
     add(EventLobbyScene::kTemplateName, &EventLobbyScene::BuildTemplate);
     add("EventFailPopup", &EventFailPopup::Build);

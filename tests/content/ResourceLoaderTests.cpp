@@ -107,7 +107,7 @@ TEST_F(ResourceLoaderTest, TablesResolveToPackagedBuildersAndNamesTheyDoNotListG
     engine::GameObject* settingView = loader.LoadUIPrefab(UI_VIEW::SettingPopup);
     ASSERT_NE(settingView, nullptr);
     EXPECT_EQ(settingView->name(), "TestViewAsset");
-    EXPECT_EQ(loader.LoadUIPrefab(UI_VIEW::ChampionsLeagueResultPopup), nullptr);
+    EXPECT_EQ(loader.LoadUIPrefab(UI_VIEW::deletePopupIngameBuyItem), nullptr);
     // Parsed tables plug the loader into the view manager and the others.
     EXPECT_TRUE(static_cast<bool>(IngameScene::bundleOpener()));
     // A refused text leaves every table as it was.
