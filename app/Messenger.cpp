@@ -25,7 +25,7 @@ struct Messenger::State {
     // The listeners of one name and the argument list they all take.
     struct Table {
         std::type_index signature = typeid(void);
-        std::string signatureText;
+        Messenger::Describe describe = nullptr;
         std::vector<std::shared_ptr<Entry>> entries;
     };
     std::map<std::string, Table, std::less<>> tables;
@@ -38,21 +38,21 @@ Messenger::State& Messenger::GetState() {
     return state;
 }
 
-Messenger::ListenerId Messenger::Add(std::string_view name, std::type_index signature,
-                                     std::string signatureText, std::shared_ptr<Entry> entry) {
+Messenger::ListenerId Messenger::Add(std::string_view name, std::type_index signature, Describe describe,
+                                     std::shared_ptr<Entry> entry) {
     // Listeners whose owners are gone no longer hold the name's argument list.
     Purge(name);
     State& state = GetState();
     auto found = state.tables.find(name);
     if (found != state.tables.end() && found->second.signature != signature) {
-        engine::Log::Error("listener of '", name, "' takes ", signatureText, " but its listeners take ",
-                           found->second.signatureText, "; not added");
+        engine::Log::Error("listener of '", name, "' takes ", describe(), " but its listeners take ",
+                           found->second.describe(), "; not added");
         return 0;
     }
     if (found == state.tables.end()) {
         found = state.tables.emplace(std::string(name), State::Table{}).first;
         found->second.signature = signature;
-        found->second.signatureText = std::move(signatureText);
+        found->second.describe = describe;
     }
     EnsureHelper();
     entry->id = ++state.lastId;
@@ -78,14 +78,14 @@ void Messenger::RemoveIf(std::string_view name, const std::function<bool(const E
     Purge(name);
 }
 
-bool Messenger::Listeners(std::string_view name, std::type_index signature, const std::string& signatureText,
+bool Messenger::Listeners(std::string_view name, std::type_index signature, Describe describe,
                           std::vector<std::shared_ptr<Entry>>& out) {
     State& state = GetState();
     const auto found = state.tables.find(name);
     if (found == state.tables.end()) return false;
     if (found->second.signature != signature) {
-        engine::Log::Error("broadcast of '", name, "' carries ", signatureText, " but its listeners take ",
-                           found->second.signatureText, "; not sent");
+        engine::Log::Error("broadcast of '", name, "' carries ", describe(), " but its listeners take ",
+                           found->second.describe(), "; not sent");
         return false;
     }
     out = found->second.entries;

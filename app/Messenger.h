@@ -59,7 +59,7 @@ public:
         auto entry = std::make_shared<Entry>();
         entry->handler = std::make_shared<Handler<Args...>>(
             [fn = std::move(handler)](const messenger_detail::BusArgT<Args>&... args) { fn(args...); });
-        return Add(name, SignatureOf<Args...>(), DescribeSignature<Args...>(), std::move(entry));
+        return Add(name, SignatureOf<Args...>(), &DescribeSignature<Args...>, std::move(entry));
     }
 
     // Registers a member function of owner; RemoveListener with the same owner and method removes
@@ -90,7 +90,7 @@ public:
         static_assert(sizeof...(Args) <= 3, "a notification carries at most three arguments");
         using Key = messenger_detail::Signature<messenger_detail::BusArgT<Args>...>;
         std::vector<std::shared_ptr<Entry>> listeners;
-        if (!Listeners(name, typeid(Key), DescribeSignature<Args...>(), listeners)) return;
+        if (!Listeners(name, typeid(Key), &DescribeSignature<Args...>, listeners)) return;
         const std::tuple<messenger_detail::BusArgT<Args>...> values(std::forward<Args>(args)...);
         for (const std::shared_ptr<Entry>& entry : listeners) {
             if (!IsLive(*entry)) continue;
@@ -124,6 +124,8 @@ private:
     static std::type_index SignatureOf() {
         return typeid(messenger_detail::Signature<messenger_detail::BusArgT<Args>...>);
     }
+    // The argument list as text, for the log; made only when a mismatch is logged.
+    using Describe = std::string (*)();
     template <class... Args>
     static std::string DescribeSignature() {
         return messenger_detail::DescribeTypes({&typeid(messenger_detail::BusArgT<Args>)...});
@@ -140,7 +142,7 @@ private:
             entry->life = owner->LifeToken();
         entry->handler = std::make_shared<Handler<Args...>>(
             [owner, method](const messenger_detail::BusArgT<Args>&... args) { (owner->*method)(args...); });
-        return Add(name, SignatureOf<Args...>(), DescribeSignature<Args...>(), std::move(entry));
+        return Add(name, SignatureOf<Args...>(), &DescribeSignature<Args...>, std::move(entry));
     }
 
     template <class Owner, class Method>
@@ -152,12 +154,12 @@ private:
         });
     }
 
-    static ListenerId Add(std::string_view name, std::type_index signature, std::string signatureText,
+    static ListenerId Add(std::string_view name, std::type_index signature, Describe describe,
                           std::shared_ptr<Entry> entry);
     static void RemoveIf(std::string_view name, const std::function<bool(const Entry&)>& match);
     // Copies the name's live listeners into out; false (logged when the arguments differ) when
     // there is nothing to call.
-    static bool Listeners(std::string_view name, std::type_index signature, const std::string& signatureText,
+    static bool Listeners(std::string_view name, std::type_index signature, Describe describe,
                           std::vector<std::shared_ptr<Entry>>& out);
     static bool IsLive(const Entry& entry);
     // Drops removed entries, and the name once it has none.

@@ -28,6 +28,7 @@ NullAudioBackend& AudioSystem::UseNull() {
     System& s = TheSystem();
     auto fresh = std::make_unique<NullAudioBackend>();
     NullAudioBackend& ref = *fresh;
+    ref.SetRecording(true);
     s.clips.clear();
     s.backend = std::move(fresh);
     return ref;

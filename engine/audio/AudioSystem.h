@@ -15,7 +15,7 @@ namespace engine::audio {
 class AudioSystem {
 public:
     static AudioBackend& backend();
-    // Back to a fresh null backend (clips cached so far are forgotten).
+    // Back to a fresh null backend that records what is started (clips cached so far are forgotten).
     static NullAudioBackend& UseNull();
     // Opens the sound device; false (the null backend stays) when there is none.
     static bool UseSdl(const std::filesystem::path& soundFolder = {});

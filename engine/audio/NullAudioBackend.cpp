@@ -23,7 +23,7 @@ uint64_t NullAudioBackend::Start(const std::shared_ptr<AudioClip>& clip, float v
     if (!clip) return 0;
     const uint64_t id = ++lastVoice_;
     voices_[id] = Voice{clip, 0.0f, volume, loop, mute};
-    plays_.push_back(Play{clip->name, volume, loop, mute, id});
+    if (recording_) plays_.push_back(Play{clip->name, volume, loop, mute, id});
     return id;
 }
 

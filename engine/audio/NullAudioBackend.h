@@ -9,8 +9,9 @@
 namespace engine::audio {
 
 // The headless backend: silent, with every clip known (1 second unless told otherwise, or
-// missing when marked so). It keeps a list of what was started, for tests and the trace, and
-// plays voices on the frame clock so a clip that is not looping ends on time.
+// missing when marked so). It plays voices on the frame clock so a clip that is not looping ends
+// on time. When recording (AudioSystem::UseNull, for tests) it also keeps a list of what was
+// started; the backend a headless run starts with keeps none, so a long run does not grow it.
 class NullAudioBackend : public AudioBackend {
 public:
     struct Play {
@@ -38,6 +39,7 @@ public:
     void SetDefaultClipLength(float seconds) { defaultLength_ = seconds; }
     void MarkMissing(std::string_view clipName) { missing_.insert(std::string(clipName)); }
 
+    void SetRecording(bool recording) { recording_ = recording; }
     const std::vector<Play>& plays() const { return plays_; }
     void ClearPlays() { plays_.clear(); }
     // The volume a voice plays at now (0 when it has stopped).
@@ -58,6 +60,7 @@ private:
     float defaultLength_ = 1.0f;
     std::map<uint64_t, Voice> voices_;
     uint64_t lastVoice_ = 0;
+    bool recording_ = false;
     std::vector<Play> plays_;
 };
 
