@@ -172,8 +172,8 @@ TEST_F(SpecialPieceRun, AButterflyHitsItsNeighboursAtTwoTenthsAndGoesAtFourTenth
 }
 
 // A balloon sends a line to every plain candy of its colour, one every 0.1 s from 0.3 s in a
-// random order, and removes the caught candies only after the last line arrived; a balloon with
-// no candy of its colour scores nothing.
+// random order, and removes the caught candies only after the last line arrived and its ending
+// has played; a balloon with no candy of its colour scores nothing.
 TEST_F(SpecialPieceRun, BalloonLinesLeaveATenthApartAndTheCatchGoesAfterTheLast) {
     const std::string a = "g b g b g";
     const std::string b = "b g b g b";
@@ -208,6 +208,8 @@ TEST_F(SpecialPieceRun, BalloonLinesLeaveATenthApartAndTheCatchGoesAfterTheLast)
         ASSERT_EQ(catches.size(), 3u);
         ASSERT_EQ(redsAt.size(), 3u);
         EXPECT_GT(redsAt.front(), catches.back()["f"].get<int>());
+        EXPECT_EQ(redsAt.front() - catches.back()["f"].get<int>(), 15)
+            << "the ending waits 0.6 of the squeezer's 0.5 s \"idle_fast_end\"";
     }
     const auto runner = Play(file, 1);
     const nlohmann::json record = runner->Tap(2, 0);
@@ -392,9 +394,9 @@ TEST_F(SpecialPieceRun, TheBigBombQueuesItsPatternByDistanceAndUnlocksAfterSeven
     EXPECT_EQ(LockOffFrame(events) - start, 35);
 }
 
-// Two balloons fuse into the whole-window blast at (0, 0): the 2 x 2 square from the fusion cell
-// is hit at once, every other cell 0.075 s per step away from it (the far corner at 1.05 s), and
-// the lock comes off once no delayed removal is pending.
+// Two balloons fuse into the whole-window blast at (0, 0) once the big squeezer has played: the
+// 2 x 2 square from the fusion cell is hit at once, every other cell 0.075 s per step away from
+// it (the far corner at 1.05 s), and the lock comes off once no delayed removal is pending.
 TEST_F(SpecialPieceRun, TheWholeWindowBlastHitsByDistanceAndUnlocksOnceNothingIsPending) {
     const handmade::StageFile file({Board9({{{0, 0}, "Sr"}, {{0, 1}, "Sg"}})});
     ASSERT_TRUE(file.packed());
@@ -412,6 +414,8 @@ TEST_F(SpecialPieceRun, TheWholeWindowBlastHitsByDistanceAndUnlocksOnceNothingIs
     EXPECT_EQ(fusions[0]["color"], 3) << "the tapped balloon's colour";
     const int start = FrameOf(events, "stage.activate", 313);
     ASSERT_GE(start, 0);
+    EXPECT_EQ(start - fusions[0]["f"].get<int>(), 16 + 40)
+        << "the merge, then the squeezer's \"start\" and \"idle\" (0.6 s each) at speed 1.5";
     std::vector<Hit> hits;
     for (const Hit& hit : Hits(events))
         if (hit.frame == start) hits.push_back(hit);
