@@ -45,6 +45,7 @@
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PressScript.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/TouchScript.h"
 #include "engine/ui/UiDump.h"
 #include "ui/UIManager.h"
@@ -405,6 +406,8 @@ int RunGame(int argc, const char* const* argv) {
     world.SetTargetFrameRate(static_cast<int>(settings.GetInt("targetFrameRate", 50)));
     world.SetVSyncCount(static_cast<int>(settings.GetInt("vSyncCount", 0)));
 
+    // Sprites take their picture's size from the art the window draws, with or without a window.
+    engine::ui::SpriteAtlas::SetArtFolder(engine::io::Folders::PackagedPath() / "art");
     // The window opens before the first scene is built, so the UI lays out for its screen.
     engine::render::SdlWindow window;
     if (!headless) {

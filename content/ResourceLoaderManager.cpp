@@ -28,6 +28,7 @@
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/services/WebView.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "fx/EffectManager.h"
 #include "fx/FxPool.h"
 #include "fx/SoundManager.h"
@@ -56,6 +57,14 @@ std::string Source(const char* prefix, const std::string& what) {
 void ResourceLoaderManager::Awake() {
     cSingletonObject<ResourceLoaderManager>::Awake();
     ContentTemplates::Register();
+    // Sprite sizes beside the art folder: the pictures of the sprite bundles the tables list.
+    engine::ui::SpriteAtlas::SetSource([](const std::string& atlas, const std::string& sprite) {
+        ResourceLoaderManager* loader = PeekInstance();
+        const AssetSetting* sprites = loader ? loader->table(AssetType::Sprite) : nullptr;
+        if (!sprites || !sprites->GetItem(atlas)) return std::optional<engine::ui::SpriteSize>();
+        const ContentAssetPtr picture = loader->LoadSprite(atlas, sprite);
+        return picture ? engine::ui::PngSize(picture->bytes) : std::nullopt;
+    });
 }
 
 // ---- Tables ----

@@ -548,7 +548,10 @@ void NetworkConnector::SendBuyItem(const std::string& price, const std::string& 
 
 void NetworkConnector::BuyItemCallbck(const std::string& packetName, const std::string& result) {
     if (packetName != ToC_BUY_ITEM::kName) return;
-    if (Read<ToC_BUY_ITEM>(result).buy_flag == 2)
+    ToC_BUY_ITEM reply;
+    if (!ParseReply(result, reply))
+        engine::Log::Warning("buy: a ToC_BUY_ITEM reply that does not read; nothing bought");
+    else if (reply.buy_flag == 2)
         PopupManager::OpenCommonPopup("322", "143", "NONE", nullptr);
     LocalData::currBuyData.reset();
 }
@@ -579,7 +582,14 @@ void NetworkConnector::PaymentCallback(const std::string& packetName, const std:
         app->EndPaymentWithoutVerdict();
         return;
     }
-    const ToC_PAYMENT reply = Read<ToC_PAYMENT>(result);
+    // A reply that does not read, or names no verdict, settles nothing either: consuming on it
+    // would lose a purchase the server may not have granted.
+    ToC_PAYMENT reply;
+    if (!ParseReply(result, reply) || (reply.result != "SUCCESS" && reply.result != "FAIL")) {
+        engine::Log::Warning("payment: a ToC_PAYMENT reply without a readable verdict; not settled");
+        app->EndPaymentWithoutVerdict();
+        return;
+    }
     UIManager* views = UIManager::PeekInstance();
     if (reply.result == "SUCCESS") {
         PackagePriceData* packages = LocalData::packagePriceData.get();
@@ -789,9 +799,13 @@ void NetworkConnector::StartAD(ADType adType, ADMaxCount maxCount, ADUse use, Ca
 }
 
 void NetworkConnector::StartADCallback(const std::string& packetName, const std::string& result) {
-    if (packetName != ToC_START_AD::kName) return;
-    const ToC_START_AD reply = Read<ToC_START_AD>(result);
-    if (reply.result == 1) {
+    // Whatever the answer, the placement that asked hears it: an error reply or one that does not
+    // read is a refused start, so no placement waits for a session that never comes.
+    ToC_START_AD reply;
+    const bool read = packetName == ToC_START_AD::kName && ParseReply(result, reply);
+    if (!read) engine::Log::Warning("ads: no readable start reply (", packetName, "); the ad is not shown");
+    // An accepted start without its session key could never be ended: it counts as refused.
+    if (read && reply.result == 1 && !reply.session_key.empty()) {
         if (LocalData::adData) LocalData::adData->sessionKey(reply.session_key);
         Messenger::Broadcast(MessengerEvent::StartShowAD, true);
     } else {
@@ -812,9 +826,10 @@ void NetworkConnector::EndAD(ADType adType, const std::string& adNetwork, Callba
 }
 
 void NetworkConnector::EndADCallback(const std::string& packetName, const std::string& result) {
-    if (packetName != ToC_END_AD::kName) return;
-    const ToC_END_AD reply = Read<ToC_END_AD>(result);
-    if (reply.result != 1) {
+    ToC_END_AD reply;
+    const bool read = packetName == ToC_END_AD::kName && ParseReply(result, reply);
+    if (!read) engine::Log::Warning("ads: no readable end reply (", packetName, "); no reward shown");
+    if (!read || reply.result != 1) {
         Messenger::Broadcast(MessengerEvent::EndShowAD, false);
         return;
     }

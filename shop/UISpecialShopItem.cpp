@@ -9,9 +9,12 @@
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/Util.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RuntimePictures.h"
 #include "events/EventSkinData.h"
+#include "events/EventWorldMap.h"
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
@@ -27,8 +30,10 @@
 #include "ui/PopupFrame.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupViewTemplates.h"
+#include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
 #include "worldmap/LobbyScene.h"
+#include "worldmap/WorldMapScroll.h"
 
 namespace eui = engine::ui;
 using shop_widgets::PartOf;
@@ -213,6 +218,8 @@ void UISpecialShopItem::FinishDownload(bool success) {
     };
     if (!_packageData.name.empty()) {
         const bool eventTitle = skinLook(_titleTag.get(), "uispecialtag_");
+        // The tag takes the size of its picture; a picture the data does not hold leaves it as is.
+        if (eui::Sprite* tag = _titleTag.get(); tag && skinOpen) tag->MakePixelPerfect();
         SetWidgetActive(_titleLbl, !eventTitle);
         SetWidgetActive(_titleLblEvent, eventTitle);
         const std::string title = LocalizedString::GetString(_packageData.name);
@@ -301,23 +308,51 @@ void UISpecialShopItem::OnClickBuy() {
                                   });
 }
 
+bool UISpecialShopItem::DimTheMapForTheReward() {
+    WorldMapScroll* map = WorldMapScroll::instance();
+    if (!map) return false;
+    // The lobby steps back for the reward box: its HUD slides away, the maps stand still and the
+    // backdrop darkens. The full-screen picture is taken as the map does for its popups and
+    // dropped: nothing shows it here.
+    if (LobbyScene* lobby = LobbyScene::Find()) lobby->HideUI();
+    (void)map->GetScreenShotTexture();
+    map->PauseSpineAnimations();
+    EventWorldMap* eventMap = EventWorldMap::instance();
+    if (eventMap) eventMap->PauseSpineAnimations();
+    if (UIDimmedArea* dimmed = Views().GetDimmedArea()) {
+        dimmed->gameObject()->SetActive(true);
+        dimmed->OnFade(0.0f, kBoughtBackdrop, kBoughtBackdropSeconds);
+    }
+    engine::Trace::Event("shop.bought", {{"key", _key}, {"eventMap", eventMap != nullptr}});
+    return eventMap != nullptr;
+}
+
 void UISpecialShopItem::CallbackBuyItem(const std::string& packetName, const std::string& result) {
     ToC_BUY_ITEM reply;
     if (packetName != "ToC_ERROR" && ParseReply(result, reply) && reply.buy_flag == 1) {
         UIManager& views = Views();
-        if (LobbyScene* lobby = LobbyScene::Find()) lobby->HideUI();
+        auto* box = views.GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup);
+        // Without the box nothing would lift the backdrop again, so the lobby stays as it is.
+        const bool eventMapPaused = box && DimTheMapForTheReward();
         views.HidePanel(UI_VIEW::RubyShopPopup);
         std::vector<std::pair<std::string, std::string>> items;
         for (const auto& [code, amount] : _packageData.rewards)
             items.emplace_back(code, std::to_string(amount));
         // The reward box (view 42, one box, no first receive step) shows what the package gave;
-        // receiving it opens the ruby shop.
-        if (auto* box = views.GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup)) {
+        // receiving it opens the ruby shop. The box's own hiding brings the HUD back and lets the
+        // world map move again; the event map paused here moves again once the rewards are taken.
+        if (box) {
             box->SetGiftBoxNum(1, true);
             box->SetRewardData(items);
-            box->onReceived = [] { Views().ShowPanel(UI_VIEW::RubyShopPopup); };
+            box->onReceived = [eventMapPaused] {
+                if (EventWorldMap* eventMap = EventWorldMap::instance(); eventMap && eventMapPaused)
+                    eventMap->ResumeSpineAnimation();
+                Views().ShowPanel(UI_VIEW::RubyShopPopup);
+            };
+            views.ShowPanel(UI_VIEW::RewardBoxEventPopup);
+        } else {
+            engine::Log::Warning("shop: the reward box is missing; the bought package shows no box");
         }
-        views.ShowPanel(UI_VIEW::RewardBoxEventPopup);
     }
     LocalData::currBuyData.reset();
 }

@@ -25,6 +25,9 @@ public:
     // The sold-out tint of the picture, the clock face and the second hand.
     static constexpr engine::Color kSoldOutTint{0.8156863f, 0.7411765f, 0.6431373f, 0.6509804f};
     static constexpr float kUpdateInterval = 0.7f;
+    // The backdrop under the reward box of a bought ruby package, and its fade-in time.
+    static constexpr float kBoughtBackdrop = 0.72f;
+    static constexpr float kBoughtBackdropSeconds = 0.3f;
 
     std::string _key;
     P_PackageInfo _packageData;
@@ -93,6 +96,9 @@ public:
 
 private:
     void RefreshAdWait();
+    // With the lobby's world map up: hides the HUD, pauses the maps and fades the backdrop in
+    // for the reward box. True when it paused the event map as well.
+    bool DimTheMapForTheReward();
     Messenger::ListenerId _startListener = 0;
     Messenger::ListenerId _endListener = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/LocalData.h"
 #include "engine/anim/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "events/EventSkinData.h"
 #include "ui/RenderQueueModifier.h"
 #include "ui/UIManager.h"
@@ -51,7 +52,9 @@ PopupFrame::Services DefaultServices() {
         return object;
     };
     s.isLowQualityDevice = [] { return false; };
-    s.atlasHasSprite = [](const std::string&, const std::string&) { return false; };
+    s.atlasHasSprite = [](const std::string& atlas, const std::string& sprite) {
+        return engine::ui::SpriteAtlas::Has(atlas, sprite);
+    };
     return s;
 }
 

@@ -41,7 +41,8 @@ public:
                                           int sortingOrder)>
             playEffect;
         std::function<bool()> isLowQualityDevice;
-        // Whether an atlas holds a sprite (the theme-skin frames); none is known by default.
+        // Whether an atlas holds a sprite (the theme-skin frames); by default, whether the packaged
+        // data holds its picture (engine::ui::SpriteAtlas).
         std::function<bool(const std::string& atlas, const std::string& sprite)> atlasHasSprite;
     };
     static Services& services();

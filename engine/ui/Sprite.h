@@ -27,6 +27,9 @@ public:
     const std::string& GetAtlas() const { return atlas; }
     void SetAtlas(std::string name) { atlas = std::move(name); }
     void SetSpriteName(std::string name) { spriteName = std::move(name); }
+    // Takes the size of its picture when the packaged data holds it (SpriteAtlas); otherwise the
+    // sprite keeps its size. True when it took one.
+    bool MakePixelPerfect();
 
     // Portion shown by a filled sprite, kept within 0..1.
     float fillAmount() const { return fillAmount_; }

@@ -14,6 +14,7 @@
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/Util.h"
+#include "engine/codec/Base64.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
 #include "engine/services/Ads.h"
@@ -55,6 +56,10 @@ protected:
         h.world().RunFrames(2);
         engine::Trace::CaptureForTests(true);
         server.SetScript([this](const nettest::CannedServer::Received& in) {
+            if (in.cmd == "ToS_START_AD" && !startBody.empty())
+                return nettest::CannedServer::Answer{200, startBody, false};
+            if (in.cmd == "ToS_END_AD" && !endBody.empty())
+                return nettest::CannedServer::Answer{200, endBody, false};
             if (in.cmd == "ToS_START_AD")
                 return nettest::CannedServer::Answer{
                     200,
@@ -112,6 +117,9 @@ protected:
     UIManager* ui = nullptr;
     PopupManager* popups = nullptr;
     int startResult = 1;
+    // Replies given as they are, in place of the scripted ones, when set.
+    std::string startBody;
+    std::string endBody;
 };
 
 TEST_F(LobbyAdTest, TheIconShowsWhileTheLobbyAdIsOnAndItsCountAllows) {
@@ -274,6 +282,75 @@ TEST_F(LobbyAdTest, TheShopAdRowWaitsThenOpensOneSessionForTwoTaps) {
     EXPECT_EQ(starts[0].packet["ad_type"], "shop");
     EXPECT_EQ(starts[0].packet["ad_onoff"], 1);
     EXPECT_EQ(starts[0].packet["ad_max_count"], 3);
+}
+
+// Ad replies of the wrong form, or error replies: the row that asked hears a refused start
+// ("6508", no video) or an end without reward (no reward popup), and it can ask again.
+TEST_F(LobbyAdTest, MalformedAdRepliesEndTheRowsSessionAndItsButtonAsksAgain) {
+    P_EventInfo config;
+    config.event_code = "AD_CONFIG";
+    config.add_info = {{"SHOP_AD_USE", "1"}, {"SHOP_COUNT", "9"}};
+    LocalData::adData->ParseADData(config);
+    LocalData::adData->ParseAdCurrentCount({{"shop", 0}});
+    engine::GameObject* list = engine::GameObject::Create("list", ui->cameraObject());
+    list->AddComponent<engine::ui::Panel>()->depth = 50;
+    UISpecialShopItem* row = UISpecialShopItem::BuildRow(list, "0");
+    row->SetSpecialData("PACKAGEAD", P_PackageInfo{}, 0);
+    Settle(2);
+    const auto raw = [](const std::string& name, const std::string& data) {
+        return json{{"cmd", name}, {"data", engine::codec::Base64Encode(data)}}.dump();
+    };
+    const std::vector<std::pair<const char*, std::string>> badStarts = {
+        {"data not JSON", raw("ToC_START_AD", "{\"result\":")},
+        {"data a list", raw("ToC_START_AD", "[1]")},
+        {"no result", nettest::Envelope("ToC_START_AD", {{"session_key", "k"}})},
+        {"result as text", nettest::Envelope("ToC_START_AD", {{"result", "1"}, {"session_key", "k"}})},
+        {"session key a number", nettest::Envelope("ToC_START_AD", {{"result", 1}, {"session_key", 5}})},
+        {"an error reply", nettest::Envelope("ToC_ERROR", {{"code", "200002"}})},
+    };
+    for (const auto& [name, body] : badStarts) {
+        SCOPED_TRACE(name);
+        startBody = body;
+        popups->ClearQueue();
+        const size_t asked = server.received("ToS_START_AD").size();
+        ads->loaded.insert(AdSlot::Rewarded);
+        row->OnClickAd();
+        ASSERT_TRUE(h.StepUntil(
+            [&] { return server.received("ToS_START_AD").size() == asked + 1 && StepUntilIdle(); }));
+        Settle(5);
+        EXPECT_FALSE(row->isShowAD);
+        EXPECT_EQ(ads->script.Count("Show"), 0);
+        bool refused = false;
+        for (const PopupData& popup : popups->GetQueue())
+            refused = refused || popup.message == LocalizedString::GetString("6508");
+        EXPECT_TRUE(refused) << "the refusal is told";
+    }
+    startBody.clear();
+    const std::vector<std::pair<const char*, std::string>> badEnds = {
+        {"data not JSON", raw("ToC_END_AD", "nope")},
+        {"result as text", nettest::Envelope("ToC_END_AD", {{"result", "1"}, {"count", 1}})},
+        {"count as text", nettest::Envelope("ToC_END_AD", {{"result", 1}, {"count", "one"}})},
+        {"rewards as text", nettest::Envelope("ToC_END_AD", {{"result", 1}, {"reward_info", "RUBY:5"}})},
+        {"an error reply", nettest::Envelope("ToC_ERROR", {{"code", "200002"}})},
+    };
+    for (const auto& [name, body] : badEnds) {
+        SCOPED_TRACE(name);
+        endBody = body;
+        popups->ClearQueue();
+        const int shown = ads->script.Count("Show");
+        const size_t ended = server.received("ToS_END_AD").size();
+        ads->loaded.insert(AdSlot::Rewarded);
+        row->OnClickAd();
+        ASSERT_TRUE(h.StepUntil([&] { return ads->script.Count("Show") == shown + 1; }));
+        ads->Finish(true);
+        ASSERT_TRUE(h.StepUntil(
+            [&] { return server.received("ToS_END_AD").size() == ended + 1 && StepUntilIdle(); }));
+        Settle(5);
+        EXPECT_FALSE(row->isShowAD);
+        EXPECT_FALSE(LocalData::ad_reward);
+        for (const PopupData& popup : popups->GetQueue())
+            EXPECT_NE(popup.type, "CLIENT_REV_ITEM");
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/MessengerEvent.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
+#include "engine/codec/Base64.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
@@ -336,6 +337,71 @@ TEST_F(PurchaseRoadTest, AnErrorReplyLeavesThePurchaseOwnedAndEndsTheRound) {
     EXPECT_EQ(fake->PendingPurchases().size(), 1u);
     EXPECT_FALSE(LocalData::currPaymentData);
     EXPECT_TRUE(app->missingPurchaseList().empty());
+}
+
+// A payment reply that does not read, or names no verdict, settles nothing: the round ends, the
+// purchase stays owned and nothing is shown; the next refresh sends it again, and the first
+// readable verdict consumes it (a field of the wrong kind beside it is left unread).
+TEST_F(PurchaseRoadTest, AMalformedPaymentReplyKeepsThePurchaseForTheNextRefresh) {
+    const auto raw = [](const std::string& data) {
+        return json{{"cmd", "ToC_PAYMENT"}, {"data", engine::codec::Base64Encode(data)}}.dump();
+    };
+    const std::vector<std::pair<const char*, std::string>> bodies = {
+        {"data not JSON", raw("{\"result\":\"SUCC")},
+        {"data a list", raw(R"(["SUCCESS"])")},
+        {"no result", nettest::Envelope("ToC_PAYMENT", {{"product_code", "RUBY01"}})},
+        {"result a number", nettest::Envelope("ToC_PAYMENT", {{"result", 1}, {"product_code", "RUBY01"}})},
+        {"an unknown result",
+         nettest::Envelope("ToC_PAYMENT", {{"result", "MAYBE"}, {"product_code", "RUBY01"}})},
+    };
+    std::string body;
+    server.SetScript([&body](const nettest::CannedServer::Received& in) {
+        if (in.cmd == "ToS_PAYMENT") return nettest::CannedServer::Answer{200, body, false};
+        return nettest::CannedServer::Default(in);
+    });
+    bool first = true;
+    for (const auto& [name, reply] : bodies) {
+        SCOPED_TRACE(name);
+        body = reply;
+        PopupManager::GetInstance()->ClearQueue();
+        const size_t sent = server.received("ToS_PAYMENT").size();
+        if (first)
+            app->Purchase("ruby_pack_01");
+        else
+            app->GetAllPurchases();  // the refresh of the next event information
+        first = false;
+        ASSERT_TRUE(h.StepUntil(
+            [&] { return server.received("ToS_PAYMENT").size() == sent + 1 && !app->paymentInFlight(); }));
+        h.StepUntilIdle();
+        EXPECT_TRUE(fake->consumed().empty());
+        EXPECT_EQ(fake->PendingPurchases().size(), 1u) << "the store still holds it";
+        EXPECT_FALSE(LocalData::currPaymentData);
+        EXPECT_TRUE(app->missingPurchaseList().empty());
+        for (const PopupData& popup : Popups())
+            EXPECT_NE(popup.type, "CLIENT_REV_ITEM");
+    }
+    // A body that is no reply at all is a broken connection: the request waits for the player's
+    // retry (the network popup), the purchase with it.
+    body = "<html>";
+    const size_t sent = server.received("ToS_PAYMENT").size();
+    app->GetAllPurchases();
+    ASSERT_TRUE(h.StepUntil([&] { return server.received("ToS_PAYMENT").size() == sent + 1; }));
+    ASSERT_TRUE(h.StepUntil([&] {
+        const ServerConnector::RequestInfo* waiting = h.connector()->currentRequest();
+        return waiting && !waiting->sending;
+    }));
+    ASSERT_FALSE(Popups().empty());
+    EXPECT_EQ(Popups().back().viewType, UI_VIEW::ConnectNetworkPopup);
+    EXPECT_TRUE(fake->consumed().empty());
+    EXPECT_TRUE(app->paymentInFlight());
+    EXPECT_EQ(fake->PendingPurchases().size(), 1u);
+    // Retried, a verdict settles it; a verdict is a verdict even when another field does not
+    // read, since the server has granted.
+    body = nettest::Envelope("ToC_PAYMENT", {{"result", "SUCCESS"}, {"product_code", json::array()}});
+    h.connector()->RetryRequest();
+    ASSERT_TRUE(h.StepUntil([&] { return !fake->consumed().empty(); }));
+    EXPECT_EQ(fake->consumed(), std::vector<std::string>{"ruby_pack_01"});
+    EXPECT_TRUE(fake->PendingPurchases().empty());
 }
 
 TEST_F(PurchaseRoadTest, APurchaseNamingNoServerProductStaysOwnedAndIsNotSent) {

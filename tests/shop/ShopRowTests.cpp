@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/render/PictureCodec.h"
 #include "engine/ui/RuntimePictures.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "events/EventSkinData.h"
 #include "net/Packets.h"
 #include "shop/UIRubyItem.h"
@@ -266,6 +268,45 @@ TEST_F(ShopRowTest, APackageRowTakesTheSkinEventsLookOnlyWhenItAsksAndTheAtlasHa
     }
     EXPECT_FALSE(asked.empty());
     PopupFrame::ResetServices();
+}
+
+// The tag takes the size of its picture from the packaged art ("<atlas>_<sprite>.png"), and the
+// atlas holding the picture is what turns the event look on. Without a picture the tag keeps the
+// size its template gives it (the placeholder's) and the row keeps the plain look.
+TEST_F(ShopRowTest, TheEventTagTakesTheSizeOfItsPictureAndKeepsItsOwnWithoutOne) {
+    testsupport::TempFolder art("shop-art");
+    UISpecialShopItem* probe = UISpecialShopItem::BuildRow(Root(), "probe");
+    const std::string atlas = probe->_titleTag->GetAtlas();
+    const int templateWidth = probe->_titleTag->width();
+    const int templateHeight = probe->_titleTag->height();
+    // A PNG header is all the size needs.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    png += std::string("\0\0\0\x58\0\0\0\x24", 8);
+    std::ofstream(art / (atlas + "_uispecialtag_xmas.png"), std::ios::binary) << png;
+    engine::ui::SpriteAtlas::SetArtFolder(art.Path());
+
+    int index = 0;
+    for (const char* code : {"xmas", "spring"}) {
+        SCOPED_TRACE(code);
+        const bool held = std::string(code) == "xmas";
+        LocalData::eventSkinData = std::make_unique<EventSkinData>();
+        P_EventInfo info;
+        info.event_code = "EVT_SKIN";
+        info.add_info["EVENT_KEY"] = code;
+        info.add_info["PREIOD"] = "2000-01-01 00:00:00~2099-01-01 00:00:00";
+        LocalData::eventSkinData->EventParse(&info);
+        P_PackageInfo package;
+        package.name = "1106";
+        package.available = "1";
+        package.evt_cbx = "1";
+        UISpecialShopItem* row = UISpecialShopItem::BuildRow(Root(), std::to_string(index++));
+        row->SetSpecialData("PACKAGE01", package, 0);
+        row->FinishDownload(true);
+        EXPECT_EQ(row->_titleLblEvent->gameObject()->activeSelf(), held);
+        EXPECT_EQ(row->_titleTag->width(), held ? 88 : templateWidth);
+        EXPECT_EQ(row->_titleTag->height(), held ? 36 : templateHeight);
+    }
+    engine::ui::SpriteAtlas::ResetForTests();
 }
 
 }  // namespace
