@@ -311,8 +311,19 @@ void DecorationMap::SetSky() {
     const MainBgData* record = world ? world->background().GetCurrentBgData() : nullptr;
     if (!record) return;
     if (eui::Sprite* sky = _skyBg.get()) {
-        // The gradient's colours: the sprite's own colour shows the middle one in the placeholder look.
-        sky->SetColor(record->middleColor);
+        // The sky's own material draws the chapter's three colours as its vertical gradient.
+        GameObject* object = sky->gameObject();
+        auto* renderer = object->GetComponent<engine::anim::SpriteRenderer>();
+        if (!renderer) {
+            renderer = object->AddComponent<engine::anim::SpriteRenderer>();
+            renderer->sprite = object->name();
+            renderer->SetSharedMaterial(
+                std::make_shared<engine::anim::Material>("DecorationSkyBg", WorldMapBackground::kSkyShader));
+        }
+        const std::shared_ptr<engine::anim::Material> material = renderer->material();
+        material->SetColor("_StartColor", record->startColor);
+        material->SetColor("_MiddleColor", record->middleColor);
+        material->SetColor("_EndColor", record->endColor);
     }
     bool stars = false;
     for (const MainBgData::EffectInfo& effect : record->effectsList)

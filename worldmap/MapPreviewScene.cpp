@@ -15,6 +15,8 @@
 #include "engine/ui/UIRoot.h"
 #include "ui/PopupViewTemplates.h"
 #include "ui/UIManager.h"
+#include "worldmap/GroundDeco.h"
+#include "worldmap/GroundScroll.h"
 #include "worldmap/Stage.h"
 #include "worldmap/StageLine.h"
 #include "worldmap/WorldMapLoader.h"
@@ -212,6 +214,10 @@ void MapPreviewScene::Register(engine::World& world) {
                 break;
         }
         if (!edited) engine::Log::Error("map preview: --edit names an index outside its list");
+        // The layout's ground rings, faded in for the author to see.
+        loader->LoadGroundScrollData(*layout);
+        for (const Ref<GroundScroll>& ring : loader->_groundScrollList)
+            if (GroundScroll* live = ring.get()) live->Show();
         // The wheel as the layout sets it, turned so the chapter's middle node is centred.
         loader->SetScrollAngle(0.0f, layout->radius);
         loader->MoveToStage(static_cast<int>(loader->_stageList.size()) / 2);
@@ -238,7 +244,9 @@ void MapPreviewScene::Register(engine::World& world) {
         engine::Trace::Event("preview.ready", {{"chapter", o.chapterIndex + 1},
                                                {"edit", static_cast<int>(o.edit)},
                                                {"stages", loader->_stageList.size()},
-                                               {"line", loader->GetStageLine() != nullptr}});
+                                               {"line", loader->GetStageLine() != nullptr},
+                                               {"groundRings", loader->_groundScrollList.size()},
+                                               {"groundDecos", loader->_groundDecoList.size()}});
     });
 }
 

@@ -21,7 +21,8 @@ class WorldMapSetting;
 // file, or a folder holding "worldmap.json" and its "StageLine_NN.json" lines) with the preview
 // (WorldMapLoader::LoadChapter), then loads the named part for editing. In the window the author
 // drags nodes, animations and sprites; the "btnSave" button runs the save operations and writes
-// the source back (only the layout file, atomically). The path line's marker runs along it.
+// the source back (only the layout file, atomically). The path line's marker runs along it; the
+// layout's ground rings and the map's ground decorations are made for the chapter.
 class MapPreviewScene : public engine::Component {
 public:
     static constexpr const char* kSceneName = "MapPreview";

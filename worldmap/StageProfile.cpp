@@ -11,6 +11,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/BoxCollider.h"
 #include "engine/ui/Ease.h"
 #include "events/LadyBugCrownData.h"
 #include "fx/EffectControl.h"
@@ -81,6 +82,10 @@ GameObject* StageProfile::BuildTemplate(GameObject* parent) {
         crown->gameObject()->SetLocalPosition({0.0f, 38.0f, 0.0f});
         crown->gameObject()->SetActive(false);
     }
+    // A tap on the player's marker with a guest picture opens the picture choice.
+    auto* collider = root->AddComponent<eui::BoxCollider>();
+    collider->autoFromWidget = false;
+    collider->size = {64.0f, 64.0f};
     root->AddComponent<StageProfile>();
     return root;
 }
@@ -131,7 +136,14 @@ void StageProfile::SetGuestPhoto(const std::string& spriteName) {
 }
 
 void StageProfile::LoadPhoto(const std::string& url) {
-    if (eui::Sprite* photo = imgPhoto.get()) photo->gameObject()->SetLocalScale(Vector3::One());
+    // "profile_00" shows under the picture until it is drawn, and stays when the download fails.
+    if (eui::Sprite* photo = imgPhoto.get()) {
+        photo->atlas = kGuestAtlas;
+        photo->spriteName = "profile_00";
+        photo->SetEnabled(true);
+        photo->gameObject()->SetLocalScale(Vector3::One());
+    }
+    if (eui::Texture* web = imgPhotoWeb.get()) web->SetTexture({});
     PhotoDownLoader* loader = photoDownLoader.get();
     if (!loader) return;
     loader->gameObject()->SetActive(true);

@@ -352,7 +352,7 @@ void UIChapterItem::OnClickItem() {
     const bool leagueOpen = LocalData::championsData && LocalData::championsData->IsOpenChampionsLeague();
     if (isChampionsLeagueItem) {
         engine::Trace::Event("select.tap", {{"chapter", -1}, {"stageIndex", -1}});
-        if (map) map->MoveToStage(-1, false, kMoveToStageSeconds, true);
+        if (map) map->MoveToStage_ChampionsLeague(-1, false, kMoveToStageSeconds, true);
     } else {
         if (chapterNum <= 0 || chapterNum > StageDataManager::GetInstance()->GetMaxChapter()) {
             engine::Trace::Event("select.tap", {{"chapter", chapterNum}, {"ignored", true}});
@@ -361,7 +361,10 @@ void UIChapterItem::OnClickItem() {
         const int stageIndex = chapterNum * 15 - 15;
         engine::Trace::Event("select.tap",
                              {{"chapter", chapterNum}, {"stageIndex", stageIndex}, {"league", leagueOpen}});
-        if (map) map->MoveToStage(stageIndex, false, kMoveToStageSeconds, true);
+        if (map && leagueOpen)
+            map->MoveToStage_ChampionsLeague(stageIndex, false, kMoveToStageSeconds, true);
+        else if (map)
+            map->MoveToStage(stageIndex, false, kMoveToStageSeconds, true);
     }
     UIManager::GetInstance()->HidePanel(UI_VIEW::SelectMapPopup);
 }

@@ -9,11 +9,14 @@
 #include "engine/scene/Trace.h"
 #include "engine/ui/Panel.h"
 #include "ui/ViewTemplates.h"
+#include "worldmap/GroundDeco.h"
+#include "worldmap/GroundScroll.h"
 #include "worldmap/Stage.h"
 #include "worldmap/StageBus.h"
 #include "worldmap/StageLine.h"
 #include "worldmap/StageNumber.h"
 #include "worldmap/UIChapterItem.h"
+#include "worldmap/WorldMapBackground.h"
 #include "worldmap/WorldMapScroll.h"
 #include "worldmap/WorldMapSetting.h"
 #include "worldmap/WorldMapUtil.h"
@@ -74,6 +77,11 @@ GameObject* WorldMapLoader::Build(GameObject* parent) {
     skySprite->SetSpriteName("lobby_sky");
     skySprite->SetDimensions(720, 1280);
     skySprite->depth = -10;
+    // The sky material's three colours draw as its vertical gradient.
+    auto* skyRenderer = sky->AddComponent<engine::anim::SpriteRenderer>();
+    skyRenderer->sprite = sky->name();
+    skyRenderer->SetSharedMaterial(
+        std::make_shared<engine::anim::Material>("LobbySkyBg", WorldMapBackground::kSkyShader));
     GameObject* commonBg = GameObject::Create("commonBg", root);
     GameObject::Create("basic", commonBg);
     GameObject* mainBg = GameObject::Create("mainBg", root);
@@ -85,6 +93,7 @@ GameObject* WorldMapLoader::Build(GameObject* parent) {
     GameObject* bottom = GameObject::Create("bottom", root);
     GameObject::Create("ground", bottom);
     GameObject::Create("front", bottom);
+    WorldMapScroll::BuildGroundDecos(root);
     GameObject* bus = GameObject::Create("StageBus", root);
     bus->AddComponent<StageBus>();
     bus->SetActive(false);
@@ -110,9 +119,17 @@ void WorldMapLoader::AutoSetting() {
     ground = Ref<GameObject>(root->Find("bottom/ground"));
     front = Ref<GameObject>(root->Find("bottom/front"));
     commonBasic = Ref<GameObject>(root->Find("commonBg/basic"));
-    // The sky's own material while running, so the shared one stays as it is.
-    if (!matSkyBg)
-        matSkyBg = std::make_shared<engine::anim::Material>("skyBg (Instance)", "Custom/SkyGradient");
+    // The sky's own material, so the shared one stays as it is.
+    if (!matSkyBg) {
+        GameObject* sky = root->Find("skyBg");
+        auto* renderer = sky ? sky->GetComponent<engine::anim::SpriteRenderer>() : nullptr;
+        matSkyBg = renderer ? renderer->material()
+                            : std::make_shared<engine::anim::Material>("skyBg (Instance)",
+                                                                       WorldMapBackground::kSkyShader);
+    }
+    _groundDecoList.clear();
+    for (GroundDeco* deco : root->GetComponentsInChildren<GroundDeco>(true))
+        _groundDecoList.emplace_back(deco);
 }
 
 void WorldMapLoader::SetLayout(WorldMapSetting* layout) {
@@ -142,6 +159,13 @@ bool WorldMapLoader::LoadChapter(int chapterIndex) {
     LoadStageLines(copy.stageTypeId);
     LoadGround(copy.groundId);
     LoadFront(copy.frontId);
+    // The ground decorations placed again and filled for the chapter's ground.
+    for (const Ref<GroundDeco>& ref : _groundDecoList)
+        if (GroundDeco* deco = ref.get()) {
+            deco->gameObject()->SetActive(true);
+            deco->SetPosition();
+            deco->StartSpawnObjects(copy.groundId);
+        }
     // Loading a whole chapter edits nothing: a save after it writes nothing.
     _mainBgData = nullptr;
     _stagesData = nullptr;
@@ -431,6 +455,29 @@ void WorldMapLoader::SaveCommonBasic() {
         }
 }
 
+// ---- Ground rings ----
+
+void WorldMapLoader::LoadGroundScrollData(const WorldMapSetting& setting) {
+    DeleteAllGroundScrollData();
+    for (int i = 0; i < setting.GetGroundScrollDataCount(); ++i) {
+        GameObject* object =
+            GameObject::Create(GroundScroll::kObjectPrefix + std::to_string(i), gameObject());
+        object->SetLocalScale(Vector3::One());
+        auto* ring = object->AddComponent<GroundScroll>();
+        ring->Init(groundRadius_0, groundRadius_1);
+        ring->LoadData(*setting.GetGroundScrollData(i));
+        _groundScrollList.emplace_back(ring);
+    }
+}
+
+void WorldMapLoader::DeleteAllGroundScrollData() {
+    for (size_t i = _groundScrollList.size(); i-- > 0;)
+        if (GroundScroll* ring = _groundScrollList[i].get()) engine::DestroyImmediate(ring->gameObject());
+    _groundScrollList.clear();
+    for (GroundScroll* ring : gameObject()->GetComponentsInChildren<GroundScroll>(false))
+        engine::DestroyImmediate(ring->gameObject());
+}
+
 // ---- Wheel ----
 
 void WorldMapLoader::SetScrollAngle(float value, float r) {
@@ -445,6 +492,18 @@ void WorldMapLoader::SetScrollAngle(float value, float r) {
     if (stages) stages->SetLocalPosition({pivotX, r, 0.0f});
     if (scrollSprites) scrollSprites->SetLocalPosition({0.0f, r, 0.0f});
     root->SetLocalEulerAngles({0.0f, 0.0f, value});
+    MoveGroundScrollObjects(prevAngle, value);
+    MoveGroundDeco(prevAngle, value);
+}
+
+void WorldMapLoader::MoveGroundScrollObjects(float prevAngle, float nextAngle) {
+    for (const Ref<GroundScroll>& ring : _groundScrollList)
+        if (GroundScroll* live = ring.get()) live->MoveScroll(prevAngle, nextAngle);
+}
+
+void WorldMapLoader::MoveGroundDeco(float prevAngle, float nextAngle) {
+    for (const Ref<GroundDeco>& deco : _groundDecoList)
+        if (GroundDeco* live = deco.get()) live->MoveScroll(prevAngle, nextAngle, 0);
 }
 
 void WorldMapLoader::CalcMoveDistance(float prevAngle, float nextAngle) {

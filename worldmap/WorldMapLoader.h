@@ -10,6 +10,8 @@
 #include "engine/ui/Sprite.h"
 #include "worldmap/WorldMapRecords.h"
 
+class GroundDeco;
+class GroundScroll;
 class Stage;
 class StageBus;
 class StageLine;
@@ -54,10 +56,15 @@ public:
     std::vector<SpriteRendererInfo> _commonSpriteList;
     std::shared_ptr<engine::anim::Material> matSkyBg;
     float _radius = 1550.0f;
+    float groundRadius_0 = 1550.0f;
+    float groundRadius_1 = 1160.0f;
+    std::vector<engine::Ref<GroundScroll>> _groundScrollList;
+    std::vector<engine::Ref<GroundDeco>> _groundDecoList;
     engine::Ref<StageBus> stageBus;
 
     // The preview's tree (scrollObjects/stages, sprits; mainBg/spines, sprites, effects;
-    // bottom/ground, front; commonBg/basic; skyBg; StageBus) with the component on its root.
+    // bottom/ground, front; commonBg/basic; skyBg with its gradient material; the map's ground
+    // decoration rings; StageBus) with the component on its root.
     static engine::GameObject* Build(engine::GameObject* parent);
 
     void Awake() override;
@@ -101,6 +108,14 @@ public:
     void SaveCommonBackground();
     void SaveCommonBasic();
 
+    // ---- Ground rings ----
+    // The layout's ground rings ("Ground_0", ...) under the component, their centre the rim's
+    // groundRadius_0 below the root whatever the screen's height.
+    void LoadGroundScrollData(const WorldMapSetting& setting);
+    void DeleteAllGroundScrollData();
+    // Ring settings are edited in the layout itself.
+    void SaveGroundScrollData() {}
+
     // ---- Wheel ----
     float radius() const { return _radius; }
     void SetBottomSpeed(engine::Vector2 speed) { _bottomSpeed = speed; }
@@ -111,6 +126,10 @@ public:
     static float CalcDistanceToAngle(float x, float y);
     float GetWorldToLocalScale() const;
     void MoveBottomSpineAnimation(float distance);
+    // Each ground ring turns as in the lobby.
+    void MoveGroundScrollObjects(float prevAngle, float nextAngle);
+    // Each ground decoration ring turns, with ground id 0.
+    void MoveGroundDeco(float prevAngle, float nextAngle);
     void MoveToStage(int stageIndex);
 
     // ---- Bus marker ----

@@ -108,8 +108,29 @@ GameObject* WorldMapScroll::BuildTemplate(GameObject* parent) {
     GameObject* scroll = Child(root, "scrollObjects");
     Child(scroll, "stages");
     Child(scroll, "sprits");
+    BuildGroundDecos(root);
+    GameObject* bottom = Child(root, "bottom");
+    bottom->SetLocalPosition({0.0f, -568.0f, 0.0f});
+    Child(bottom, "ground");
+    Child(bottom, "ground1");
+    Child(bottom, "front");
+    Child(bottom, "bottomEffect");
+    GameObject* bus = Child(bottom, StageBus::kObjectName);
+    bus->SetLayer(kStageScrollLayer);
+    // The character is the bus decoration's skeleton (drawn as its box); the tap area covers it.
+    auto* busCollider = bus->AddComponent<eui::BoxCollider>();
+    busCollider->autoFromWidget = false;
+    busCollider->size = {120.0f, 120.0f};
+    bus->AddComponent<StageBus>();
+    root->AddComponent<WorldMapScroll>();
+    root->AddComponent<WorldMapSwipe>();
+    root->AddComponent<WorldMapTouch>();
+    return root;
+}
+
+GameObject* WorldMapScroll::BuildGroundDecos(GameObject* parent) {
     // One ring of ground decorations of each type on the lower right of the map.
-    GameObject* decos = Child(root, "groundDecos");
+    GameObject* decos = Child(parent, "groundDecos");
     struct Ring {
         const char* name;
         GroundDecoType type;
@@ -134,23 +155,7 @@ GameObject* WorldMapScroll::BuildTemplate(GameObject* parent) {
         // The mixing ring starts inactive; the map's set-up activates it off low-quality devices.
         if (ring.type == GroundDecoType::SidewayA) object->SetActive(false);
     }
-    GameObject* bottom = Child(root, "bottom");
-    bottom->SetLocalPosition({0.0f, -568.0f, 0.0f});
-    Child(bottom, "ground");
-    Child(bottom, "ground1");
-    Child(bottom, "front");
-    Child(bottom, "bottomEffect");
-    GameObject* bus = Child(bottom, StageBus::kObjectName);
-    bus->SetLayer(kStageScrollLayer);
-    // The character is the bus decoration's skeleton (drawn as its box); the tap area covers it.
-    auto* busCollider = bus->AddComponent<eui::BoxCollider>();
-    busCollider->autoFromWidget = false;
-    busCollider->size = {120.0f, 120.0f};
-    bus->AddComponent<StageBus>();
-    root->AddComponent<WorldMapScroll>();
-    root->AddComponent<WorldMapSwipe>();
-    root->AddComponent<WorldMapTouch>();
-    return root;
+    return decos;
 }
 
 // ---- Life ----
@@ -473,6 +478,9 @@ void WorldMapScroll::UnLoadScrollStages(int c) {
         if (node && node->gameObject()->parent() != transStagePool.get()) ReturnStagePool(node);
         it = _stageList.erase(it);
     }
+    // The league's nodes go back to the pool with the others, to be used for other stages: its
+    // entry must not lead a later move onto one of them.
+    if (league) _stageDic.erase(-1);
     if (const auto found = _scrollTransfromDic.find(c); found != _scrollTransfromDic.end())
         RemoveStageLine(found->second.scroll.get());
     _loadedScrollStages[static_cast<size_t>(c)] = false;

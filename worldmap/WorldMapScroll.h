@@ -48,6 +48,9 @@ public:
     static WorldMapScroll* instance() { return PeekInstance(); }
     // Makes the template's tree (the scene parts) under parent.
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);
+    // The scene's ground decoration rings ("groundDecos", one ring of each type) under parent;
+    // the layout preview makes the same ones.
+    static engine::GameObject* BuildGroundDecos(engine::GameObject* parent);
 
     WorldMapScroll();
     ~WorldMapScroll() override;

@@ -8,10 +8,12 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRoot.h"
 #include "social/ChampionsLeagueData.h"
+#include "social/ProfilePopup.h"
 #include "ui/UIManager.h"
 #include "worldmap/LobbyScene.h"
 #include "worldmap/Stage.h"
 #include "worldmap/StageBus.h"
+#include "worldmap/StageProfile.h"
 #include "worldmap/WorldMapScroll.h"
 #include "worldmap/WorldMapSwipe.h"
 
@@ -31,6 +33,14 @@ GameObject* WorldMapTouch::HitAt(engine::Vector2 screen) {
     if (!map) return nullptr;
     const engine::Vector2 ui = eui::UIRoot::ScreenToUi(screen);
     if (eui::Input::RaycastUi(ui)) return nullptr;  // a UI widget takes it
+    // The markers stand over their nodes.
+    for (const engine::Ref<Stage>& stage : map->stageList()) {
+        const Stage* node = stage.get();
+        StageProfile* marker = node ? node->stageProfile() : nullptr;
+        if (!marker || !marker->gameObject()->activeInHierarchy()) continue;
+        const auto* collider = marker->gameObject()->GetComponent<eui::BoxCollider>();
+        if (collider && collider->ContainsWorldPoint(ui)) return marker->gameObject();
+    }
     GameObject* hit = nullptr;
     for (const engine::Ref<Stage>& stage : map->stageList()) {
         Stage* node = stage.get();
@@ -66,6 +76,20 @@ void WorldMapTouch::CheckTouchDown(engine::Vector2 screen) {
         if (!stage->isPlaceholder() && stage->stageNum() <= HeadStage()) stage->OnClickStageAnimation();
         startScreenPoint = screen;
         _inputStage = true;
+        return;
+    }
+    if (StageProfile* marker = hit->GetComponent<StageProfile>()) {
+        // The player's own marker with a guest picture: the picture choice, which redraws it.
+        if (!marker->IsGuestPlayer()) return;
+        engine::Trace::Event("map.tap", {{"profile", marker->stage() ? marker->stage()->stageNum() : 0}});
+        UIManager* views = UIManager::GetInstance();
+        if (auto* popup = views->GetpnlView<ProfilePopup>(UI_VIEW::ProfilePopup)) {
+            const engine::Ref<StageProfile> target(marker);
+            popup->stageProfile = [target] {
+                if (StageProfile* live = target.get()) live->ChangeMyProfile();
+            };
+        }
+        views->ShowPanel(UI_VIEW::ProfilePopup);
         return;
     }
     if (StageBus* bus = hit->GetComponent<StageBus>()) {

@@ -93,6 +93,17 @@ protected:
                 out.push_back(child.get());
         return out;
     }
+    // The live objects under the popup made from a template or effect of that name.
+    static int MadeUnder(const ChapterClearPopup* popup, const std::string& name) {
+        int count = 0;
+        for (const auto& child : popup->gameObject()->children()) {
+            if (child->isDestroying()) continue;
+            const auto* spine = child->GetComponent<engine::anim::SkeletonAnimation>();
+            if ((spine && spine->skeletonDataAsset == name) || (!spine && child->name().starts_with(name)))
+                ++count;
+        }
+        return count;
+    }
     int Sounds(const std::vector<nlohmann::json>& lines, const std::string& name) {
         int count = 0;
         for (const nlohmann::json& line : lines)
@@ -152,13 +163,10 @@ TEST_F(ChapterClearTest, ButtonsCloseAndASecondShowingMakesOneSet) {
             views->ShowPanel(UI_VIEW::ChapterClearPopup);
             world.RunFrames(60);
         }
-        const engine::GameObject* root = popup->gameObject();
-        int buses = 0;
-        for (const auto& child : root->children())
-            if (!child->isDestroying() && child->GetComponent<engine::anim::SkeletonAnimation>() &&
-                child->GetComponent<engine::anim::SkeletonAnimation>()->skeletonDataAsset == "Lobby_bus")
-                ++buses;
-        EXPECT_EQ(buses, 1);
+        // One bus and one set of decorations, whatever the showings before.
+        for (const char* made : {"Lobby_bus", "chapter_clear_over", "chapter_clear_hand",
+                                 "chapter_clear_under", "chapter_clear_01", "chapter_clear_02"})
+            EXPECT_EQ(MadeUnder(popup, made), 1) << made;
         engine::Trace::TakeCaptured();
         if (ok)
             popup->OnClickOk();
@@ -169,6 +177,31 @@ TEST_F(ChapterClearTest, ButtonsCloseAndASecondShowingMakesOneSet) {
         EXPECT_EQ(Sounds(engine::Trace::TakeCaptured(), "sound_ui_click"), 1);
         EXPECT_FALSE(popup->_spineBus) << "closing destroys what the showing made";
     }
+}
+
+// Once the show animation has ended, the picture and the frozen bus fade out over 0.5 s of game
+// time and back in over 0.5 s, together.
+TEST_F(ChapterClearTest, ThePictureAndTheBusFadeOutAndBackInHalfASecondEach) {
+    ChapterClearPopup* popup = ReturnToTheClear();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->_spineBus && popup->widgetFrame);
+    float fadeStart = -1.0f, outEnd = -1.0f, inEnd = -1.0f;
+    for (int frame = 0; frame < 300 && inEnd < 0.0f; ++frame) {
+        world.RunFrames(1);
+        const float alpha = popup->widgetFrame->alpha();
+        EXPECT_FLOAT_EQ(popup->_spineBus->skeleton().color.a, alpha) << "the bus fades with the picture";
+        if (fadeStart < 0.0f && alpha < 1.0f) fadeStart = world.time();
+        if (fadeStart >= 0.0f && outEnd < 0.0f && alpha == 0.0f) outEnd = world.time();
+        if (outEnd >= 0.0f && alpha == 1.0f) inEnd = world.time();
+    }
+    ASSERT_GE(fadeStart, 0.0f) << "the fade starts";
+    ASSERT_GE(outEnd, 0.0f);
+    ASSERT_GE(inEnd, 0.0f) << "and ends at full alpha";
+    // The first step below 1 comes a frame into the fade.
+    EXPECT_NEAR(outEnd - fadeStart, 0.5f - 0.02f, 0.021f);
+    EXPECT_NEAR(inEnd - outEnd, 0.5f, 0.021f);
+    world.RunFrames(10);
+    EXPECT_FLOAT_EQ(popup->widgetFrame->alpha(), 1.0f);
 }
 
 TEST_F(ChapterClearTest, AnUnwritableFolderIsLoggedAndThePopupStillShows) {

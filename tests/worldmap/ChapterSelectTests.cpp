@@ -7,8 +7,11 @@
 #include "content/PatchSystemManager.h"
 #include "core/StageProcessData.h"
 #include "engine/anim/Animator.h"
+#include "engine/codec/JsonRecord.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/ui/Label.h"
+#include "social/ChampionsLeagueData.h"
+#include "social/SocialSources.h"
 #include "worldmap/SelectMapPopup.h"
 #include "worldmap/UIChapterItem.h"
 
@@ -19,9 +22,17 @@ namespace {
 class ChapterSelectTest : public WheelTest {
 protected:
     // Opens view 15 over a wheel and runs until its glide has ended.
-    SelectMapPopup* Open(int headStage, int chapters = kChapters) {
+    SelectMapPopup* Open(int headStage, int chapters = kChapters, bool league = false) {
         LocalData::playerData->headStage(headStage);
-        map = MakeWheel(chapters);
+        if (league) {
+            setting->SetCurrentChapterList(chapters, true);
+            engine::GameObject* object = WorldMapScroll::BuildTemplate(nullptr);
+            map = object->GetComponent<WorldMapScroll>();
+            map->SetWorldMapSetting(setting);
+            RunUntilRest(map);
+        } else {
+            map = MakeWheel(chapters);
+        }
         engine::Trace::TakeCaptured();
         UIManager::GetInstance()->ShowPanel(UI_VIEW::SelectMapPopup);
         auto* popup = UIManager::GetInstance()->GetpnlView<SelectMapPopup>(UI_VIEW::SelectMapPopup);
@@ -194,6 +205,71 @@ TEST_F(ChapterSelectTest, ATapPutsTheMapOnTheChapterAndARowPastTheLastDoesNothin
     EXPECT_EQ(UIManager::GetInstance()->GetTopViewType(), UI_VIEW::SelectMapPopup) << "the popup stays";
     beyond->SetData(StageDataManager::GetInstance()->GetMaxChapter() + 2, false);
     EXPECT_EQ(beyond->CurrentLookName(), "") << "an out-of-range row shows nothing";
+}
+
+// While the league is open the strip ends in the league's row, and taps move the wheel the
+// league's way: the league row onto the league's node, wherever the wheel stood.
+class ChapterSelectLeagueTest : public ChapterSelectTest {
+protected:
+    void SetUp() override {
+        ChapterSelectTest::SetUp();
+        P_EventInfo info;
+        ASSERT_TRUE(engine::codec::ParseRecord(
+            R"({"event_code":"LEAGUE","add_info":{"PREIOD":"2026-01-01 00:00:00~2036-12-31 23:59:59",
+                "stage_start":"1","stage_end":"15","open_chapter":"12","league_key":"L7"}})",
+            info));
+        LocalData::championsData->LoadData(info);
+        SocialSources::SetWorldMapChapterCountSource([] { return std::optional<int>(kChapters + 1); });
+        SocialSources::SetPlayerSource([] {
+            SocialSources::PlayerProfile player;
+            player.isAllClear = true;
+            return player;
+        });
+        LocalData::maxChapter = kChapters;
+        PatchSystemManager::GetInstance()->SaveAllStageDownload();
+        auto league = std::make_shared<ChapterData>();
+        league->eventKey = "Normal";
+        league->stageIconId = 1;
+        setting->_ChampionsLeagueDataList = {league};
+        ASSERT_TRUE(LocalData::championsData->IsOpenChampionsLeague());
+    }
+    void TearDown() override {
+        SocialSources::ResetForTests();
+        for (const char* key : {"AllStageDownload", "ChampionsLeagueKey"})
+            engine::io::PreferenceStore::DeleteKey(key);
+        engine::io::PreferenceStore::DeleteKey(ChampionsLeagueData::kPreOpenChapterPref);
+        ChapterSelectTest::TearDown();
+    }
+};
+
+TEST_F(ChapterSelectLeagueTest, TheLeagueRowPutsTheMapOnTheLeaguesNode) {
+    const int last = StageDataManager::GetInstance()->GetMaxStageNum();
+    SelectMapPopup* popup = Open(last, kChapters, true);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetMaxChapterCount(), kChapters + 1) << "the league's row follows the last chapter";
+    // A chapter row first, the league being open: the wheel leaves the league's chapter.
+    UIChapterItem* chapterRow = Row(popup, kChapters - 3);
+    ASSERT_NE(chapterRow, nullptr);
+    chapterRow->OnClickItem();
+    ASSERT_NE(map->GetClosetStage(), nullptr);
+    EXPECT_EQ(map->GetClosetStage()->stageNum(), (kChapters - 2) * 100 + 1) << "at once";
+    world.RunFrames(30);
+
+    UIManager::GetInstance()->ShowPanel(UI_VIEW::SelectMapPopup);
+    for (int frame = 0; frame < 120; ++frame) {
+        world.RunFrames(1);
+        if (frame > 5 && !popup->isGliding() && !popup->isPlayAnimation()) break;
+    }
+    UIChapterItem* leagueRow = Row(popup, kChapters);
+    ASSERT_NE(leagueRow, nullptr) << "the glide goes to the league's row";
+    ASSERT_TRUE(leagueRow->isChampionsLeagueItem);
+    leagueRow->OnClickItem();
+    ASSERT_NE(map->GetClosetStage(), nullptr);
+    EXPECT_TRUE(map->GetClosetStage()->isLeague())
+        << "the league's node, made again: its old nodes now show other stages";
+    EXPECT_EQ(map->currChapterIndex(), map->GetChapterCount() - 1);
+    world.RunFrames(30);
+    EXPECT_NE(UIManager::GetInstance()->GetTopViewType(), UI_VIEW::SelectMapPopup);
 }
 
 }  // namespace

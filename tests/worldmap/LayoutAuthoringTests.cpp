@@ -6,9 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/Files.h"
+#include "engine/render/RenderList.h"
 #include "engine/scene/World.h"
 #include "tests/support/TempFolder.h"
 #include "tools/maptool/MapTool.h"
+#include "worldmap/GroundDeco.h"
+#include "worldmap/GroundScroll.h"
 #include "worldmap/Stage.h"
 #include "worldmap/StageNumber.h"
 #include "worldmap/WorldMapLoader.h"
@@ -310,6 +313,68 @@ TEST_F(PreviewTest, AMovedAnimationThenSaveStoresItsPosition) {
     loader->SaveStagesData();
     EXPECT_EQ(layout->_stagesDataList[0].stagePositions[3], (engine::Vector2{7.0f, 8.0f}));
     EXPECT_EQ(loader->SelectStage(15), nullptr);
+}
+
+// The preview fills the map's decoration rings for the chapter's ground and makes the layout's
+// ground rings, not moved for the screen's height; its wheel turns both as the lobby does.
+TEST_F(PreviewTest, GroundRingsAndDecorationsTurnWithThePreviewWheel) {
+    ASSERT_TRUE(loader->LoadChapter(0));
+    ASSERT_EQ(loader->_groundDecoList.size(), 3u) << "one ring of each type";
+    for (const auto& deco : loader->_groundDecoList) {
+        SCOPED_TRACE(deco->gameObject()->name());
+        EXPECT_TRUE(deco->gameObject()->activeSelf());
+        EXPECT_FALSE(deco->_itemList.empty());
+    }
+    loader->LoadGroundScrollData(*layout);
+    loader->LoadGroundScrollData(*layout);
+    ASSERT_EQ(loader->_groundScrollList.size(), 2u) << "a load replaces the rings made before";
+    EXPECT_EQ(loader->gameObject()->GetComponentsInChildren<GroundScroll>(true).size(), 2u);
+    EXPECT_EQ(loader->_groundScrollList[0]->gameObject()->name(), "Ground_0");
+    EXPECT_EQ(loader->_groundScrollList[1]->gameObject()->name(), "Ground_1");
+    EXPECT_EQ(loader->_groundScrollList[0]->gameObject()->localPosition().y, -loader->groundRadius_0);
+    EXPECT_FALSE(loader->_groundScrollList[0]->sprRendererList.empty());
+
+    // A -10 degree turn: the rings by +speed, every decoration by +3 (wrapped within 290 .. 330).
+    std::vector<std::vector<float>> before;
+    for (const auto& deco : loader->_groundDecoList) {
+        before.emplace_back();
+        for (const GroundDeco::decoItem& item : deco->_itemList)
+            before.back().push_back(item.angle);
+    }
+    loader->SetScrollAngle(-10.0f, layout->radius);
+    EXPECT_NEAR(loader->_groundScrollList[0]->angle(), 1.0f, 1e-4);
+    EXPECT_NEAR(loader->_groundScrollList[1]->angle(), 2.5f, 1e-4);
+    for (size_t r = 0; r < before.size(); ++r)
+        for (size_t i = 0; i < before[r].size(); ++i) {
+            float expected = before[r][i] + 3.0f;
+            if (expected > GroundDeco::kWindowEnd) expected -= GroundDeco::kWindow;
+            EXPECT_NEAR(loader->_groundDecoList[r]->_itemList[i].angle, expected, 1e-3);
+        }
+
+    loader->DeleteAllGroundScrollData();
+    EXPECT_TRUE(loader->_groundScrollList.empty());
+    EXPECT_TRUE(loader->gameObject()->GetComponentsInChildren<GroundScroll>(true).empty());
+}
+
+// The preview's sky draws the edited background's three colours, top to bottom, as the lobby's does.
+TEST_F(PreviewTest, TheSkyDrawsTheBackgroundsGradient) {
+    ASSERT_TRUE(loader->LoadChapter(0));
+    const MainBgData& bg =
+        layout->_mainBgDataList[static_cast<size_t>(layout->GetChapterData_Editor(0)->mainBgId)];
+    const auto skyOf = [this] {
+        for (const engine::render::DrawCommand& cmd :
+             engine::render::RenderList::Build(loader->gameObject(), true))
+            if (cmd.path.ends_with("/skyBg")) return cmd.gradient;
+        return std::vector<engine::Color>{};
+    };
+    EXPECT_EQ(skyOf(), (std::vector<engine::Color>{bg.startColor, bg.middleColor, bg.endColor}));
+    // Colours set on the preview's sky are what Save stores back.
+    loader->LoadMainBgData(0, &layout->_mainBgDataList[0], true);
+    const engine::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    loader->matSkyBg->SetColor("_MiddleColor", red);
+    EXPECT_EQ(skyOf().at(1), red);
+    loader->SaveMainBgData();
+    EXPECT_EQ(layout->_mainBgDataList[0].middleColor, red);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "popups/RewardBoxEventPopup.h"
 #include "social/ChampionsLeagueData.h"
 #include "social/SocialSources.h"
+#include "ui/CommonPopup.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/UIDimmedArea.h"
@@ -434,6 +435,61 @@ TEST_F(LeagueReturnTest, ANewLeagueWhoseChapterIsNotOpenYetRestartsForIt) {
     EXPECT_EQ(Steps(lines), (std::vector<std::string>{"start", "star", "notice"}));
     EXPECT_EQ(Answer("OK"), LocalizedString::GetString("6115"));
     EXPECT_EQ(restarts, 1);
+}
+
+// A new league arriving while the league sequence runs, its chapter the one open already, on a
+// build too old for it: "6114" asks for the update (its close clears the league's stored data and
+// opens the store page) and the sequence goes on to its end.
+TEST_F(LeagueReturnTest, AnUpdateAskedWithTheLeaguesChapterOpenLetsTheSequenceGoOn) {
+    CountRestarts();
+    const int last = StageDataManager::GetInstance()->GetMaxStageNum();
+    LocalData::playerData->headStage(last);
+    DeveloperSceneSwitch::FinishStages({last, last, 3}, false);
+    ASSERT_EQ(engine::io::PreferenceStore::GetString(ChampionsLeagueData::kPreOpenChapterPref), "12");
+    MakeLeagueWheel();
+    std::vector<nlohmann::json> lines;
+    ASSERT_TRUE(RunUntilStep(world, lines, "start"));
+    P_EventInfo next;
+    ASSERT_TRUE(engine::codec::ParseRecord(
+        R"({"event_code":"LEAGUE","add_info":{"PREIOD":"2026-01-01 00:00:00~2036-12-31 23:59:59",
+            "stage_start":"1","stage_end":"15","open_chapter":"12","league_key":"L8",
+            "open_version":"99.0.0"}})",
+        next));
+    LocalData::championsData->LoadData(next);
+    ASSERT_TRUE(LocalData::championsData->UpdateCheck());
+    ASSERT_TRUE(LocalData::championsData->IsOpenChapterCheck()) << "the new league's chapter is open already";
+    ASSERT_TRUE(RunUntilStep(world, lines, "notice"));
+    EXPECT_TRUE(map->lockSuccessEvent()) << "the sequence goes on past the notice";
+    const std::vector<PopupData> queue = PopupManager::GetInstance()->GetQueue();
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue.back().message, LocalizedString::GetString("6114"));
+    // The player confirms the shown popup.
+    UIManager* views = UIManager::GetInstance();
+    for (int frame = 0; frame < 100 && views->GetTopViewType() != UI_VIEW::CommonPopup; ++frame)
+        world.RunFrames(1);
+    auto* common = views->GetpnlView<CommonPopup>(UI_VIEW::CommonPopup);
+    ASSERT_NE(common, nullptr);
+    ASSERT_EQ(views->GetTopViewType(), UI_VIEW::CommonPopup);
+    common->OnClickOk();
+    world.RunFrames(1);
+    for (int frame = 0; frame < 1500 && (map->lockSuccessEvent() || map->isTweening()); ++frame) {
+        world.RunFrames(1);
+        if (UIManager::GetInstance()->GetTopViewType() == UI_VIEW::ChapterClearPopup)
+            engine::ui::Input::PressBackKey();
+        for (nlohmann::json& line : engine::Trace::TakeCaptured())
+            lines.push_back(std::move(line));
+    }
+    const std::vector<std::string> steps = Steps(lines);
+    ASSERT_GE(steps.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>(steps.begin(), steps.begin() + 4)),
+              (std::vector<std::string>{"start", "star", "notice", "chapterClear"}));
+    EXPECT_EQ(steps.back(), "end");
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(engine::io::PreferenceStore::GetString(ChampionsLeagueData::kLeagueKeyPref), "")
+        << "the close clears the league's stored data";
+    EXPECT_FALSE(map->lockSuccessEvent());
+    EXPECT_FALSE(LocalData::successStageEvent);
+    EXPECT_FALSE(LocalData::InputLockLobbyEvent());
 }
 
 // A clear inside a chapter while the league is open runs the league variant as the normal one.

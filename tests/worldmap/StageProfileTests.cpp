@@ -1,15 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WorldMapTestSupport.h"
 #include "core/StageProcessData.h"
 #include "core/Util.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/PictureCodec.h"
+#include "engine/ui/RuntimePictures.h"
 #include "events/LadyBugCrownData.h"
 #include "social/FriendsData.h"
+#include "social/PhotoDownManager.h"
+#include "social/ProfilePopup.h"
+#include "tests/support/DevServer.h"
+#include "tests/support/TempFolder.h"
 #include "worldmap/StageProfile.h"
+#include "worldmap/WorldMapTouch.h"
 
 using worldmap_test::WheelTest;
 
@@ -125,6 +140,108 @@ TEST_F(MarkerTest, TheCrownsLevelShowsOnThePlayersMarkerUntilTheEventEnds) {
     world.RunFrames(1);
     EXPECT_FALSE(mine->_ladybugCrownImage[1]->gameObject()->activeSelf()) << "hidden within a frame";
     EXPECT_EQ(mine->_ladybugLevel, 0);
+}
+
+// A picture address goes to the photo loader, here against the development server on a loopback
+// port: a picture it serves shows over the marker; a missing one, a body that is no picture and a
+// plain-http address leave "profile_00" under an empty picture.
+class MarkerPhotoTest : public MarkerTest {
+protected:
+    void SetUp() override {
+        MarkerTest::SetUp();
+        engine::io::Folders::SetPersistent(data.Path());
+        const std::filesystem::path content = data.Path() / "content";
+        engine::ui::Picture picture;
+        picture.width = picture.height = 64;
+        picture.rgba.assign(64 * 64 * 4, 0xC0);
+        ASSERT_TRUE(
+            engine::io::WriteFileAtomic(content / "photo" / "7.png", *engine::render::EncodePng(picture)));
+        ASSERT_TRUE(engine::io::WriteFileAtomic(content / "photo" / "bad.png", "no picture at all"));
+        server = std::make_unique<testsupport::DevServerProcess>(content);
+        engine::net::HttpClient::Global().SetCaFile(server->caFile());
+        world.AddFrameHook(engine::FramePhase::PreUpdate, [] { engine::net::HttpClient::Global().Poll(); });
+        PhotoDownManager::GetInstance()->downloadInit();
+    }
+    void TearDown() override {
+        engine::net::HttpClient::Global().SetCaFile({});
+        engine::io::Folders::Reset();
+        MarkerTest::TearDown();
+    }
+    // Binds the friend's marker to the address and runs until the photo cache has no download
+    // left (at most 10 s).
+    StageProfile* ShowFriendWith(const std::string& url) {
+        StageProfile* theirs = MarkerOn(103);
+        EXPECT_NE(theirs, nullptr);
+        if (!theirs) return nullptr;
+        FriendInfo info = theirs->_friendInfo;
+        info.pictureUrl = url;
+        theirs->SetData(map->GetStage(103), info);
+        const PhotoDownManager* photos = PhotoDownManager::GetInstance();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        world.RunFrames(3);
+        while ((!photos->GetDownloading().empty() || !photos->GetDicWaitURL().empty()) &&
+               std::chrono::steady_clock::now() < until) {
+            world.RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        world.RunFrames(5);  // the loader looks every 0.04 s
+        return theirs;
+    }
+
+    testsupport::TempFolder data;
+    std::unique_ptr<testsupport::DevServerProcess> server;
+};
+
+TEST_F(MarkerPhotoTest, AServedPictureShowsAndAFailureLeavesTheDefaultPicture) {
+    const std::string url = server->baseUrl() + "/content/photo/7.png";
+    StageProfile* theirs = ShowFriendWith(url);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_TRUE(theirs->imgPhotoWeb);
+    EXPECT_TRUE(theirs->imgPhotoWeb->gameObject()->activeSelf());
+    EXPECT_EQ(theirs->imgPhotoWeb->textureName, url) << "the loader shows the picture by its address";
+    const auto shown = engine::ui::RuntimePictures::Find(url);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 64);
+    EXPECT_EQ(theirs->imgPhoto->gameObject()->localScale().x, 1.0f) << "a downloaded photo at scale 1";
+
+    for (const std::string& failing :
+         {server->baseUrl() + "/content/photo/missing.png", server->baseUrl() + "/content/photo/bad.png",
+          "http://127.0.0.1:" + std::to_string(server->port()) + "/content/photo/7.png"}) {
+        SCOPED_TRACE(failing);
+        StageProfile* marker = ShowFriendWith(failing);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->imgPhoto->atlas, StageProfile::kGuestAtlas);
+        EXPECT_EQ(marker->imgPhoto->spriteName, "profile_00");
+        EXPECT_EQ(marker->imgPhotoWeb->textureName, "") << "no picture over it, not even the last one";
+        EXPECT_FALSE(engine::ui::RuntimePictures::Find(failing));
+    }
+}
+
+// A tap on the player's own marker with a guest picture opens the picture choice; its OK redraws
+// that marker with the new choice.
+TEST_F(MarkerTest, ATapOnTheGuestsMarkerOpensThePictureChoiceWhichRedrawsIt) {
+    StageProfile* mine = MarkerOn(105);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(mine->IsGuestPlayer());
+    world.RunFrames(2);
+    const engine::Vector3 at = mine->gameObject()->position();
+    const engine::Vector2 screen = engine::ui::UIRoot::UiToScreen({at.x, at.y});
+    ASSERT_EQ(WorldMapTouch::HitAt(screen), mine->gameObject()) << "the marker stands over its node";
+    engine::ui::Input::Tap(screen);
+    world.RunFrames(30);
+    UIManager* views = UIManager::GetInstance();
+    ASSERT_EQ(views->GetTopViewType(), UI_VIEW::ProfilePopup);
+    auto* popup = views->GetpnlView<ProfilePopup>(UI_VIEW::ProfilePopup);
+    ASSERT_NE(popup, nullptr);
+    const int other = (LocalData::playerData->guestProfileIndex() + 3) % ProfilePopup::kGuestCount;
+    char button[24];
+    std::snprintf(button, sizeof button, "btnGutest_%02d", other);
+    popup->OnClickSelectProfile(button);
+    ASSERT_EQ(popup->selectId(), other);
+    popup->OnClickOk();
+    EXPECT_EQ(LocalData::playerData->guestProfileIndex(), other);
+    EXPECT_EQ(mine->imgPhoto->spriteName, Util::GetGuestPicture(other)) << "the marker shows the new choice";
+    engine::io::PreferenceStore::DeleteKey("Guest_profile_id");
 }
 
 }  // namespace

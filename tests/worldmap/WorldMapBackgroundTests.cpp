@@ -5,6 +5,7 @@
 
 #include "WorldMapTestSupport.h"
 #include "content/PatchSystemManager.h"
+#include "deco/DecorationMap.h"
 #include "engine/codec/JsonRecord.h"
 #include "engine/io/PreferenceStore.h"
 #include "social/ChampionsLeagueData.h"
@@ -356,6 +357,26 @@ TEST_F(BackgroundTest, TheChangeEffectStandsHigherWhenTheLeagueChapterIsEntered)
     SocialSources::ResetForTests();
     engine::io::PreferenceStore::DeleteKey(ChampionsLeagueData::kLeagueKeyPref);
     engine::io::PreferenceStore::DeleteKey("AllStageDownload");
+}
+
+// The decoration map paints its own sky with the current chapter's three colours, drawn as the
+// lobby's sky is: a vertical gradient from "_StartColor" at the top.
+TEST_F(BackgroundTest, TheDecorationMapsSkyDrawsTheChaptersGradient) {
+    Looks({1, 2, 3}, {1, 2, 3});
+    WorldMapScroll* map = MakeWheel();
+    ASSERT_GT(RunUntilIdle(map), 0);
+    const MainBgData* current = map->background().GetCurrentBgData();
+    ASSERT_NE(current, nullptr);
+    engine::GameObject* root = DecorationMap::BuildTemplate(nullptr);
+    world.RunFrames(1);
+    root->GetComponent<DecorationMap>()->SetDataSetting();
+    std::vector<Color> sky;
+    for (const engine::render::DrawCommand& cmd : engine::render::RenderList::Build(root, true))
+        if (cmd.path.ends_with("/SkyBg")) sky = cmd.gradient;
+    ASSERT_EQ(sky.size(), 3u);
+    ExpectColor(sky[0], current->startColor, "top");
+    ExpectColor(sky[1], current->middleColor, "middle");
+    ExpectColor(sky[2], current->endColor, "bottom");
 }
 
 }  // namespace
