@@ -90,7 +90,9 @@ GameObject* WorldMapLoader::Build(GameObject* parent) {
     GameObject* scroll = GameObject::Create("scrollObjects", root);
     GameObject::Create("stages", scroll);
     GameObject::Create("sprits", scroll);
+    // The bottom of the design screen, as on the map.
     GameObject* bottom = GameObject::Create("bottom", root);
+    bottom->SetLocalPosition({0.0f, -568.0f, 0.0f});
     GameObject::Create("ground", bottom);
     GameObject::Create("front", bottom);
     WorldMapScroll::BuildGroundDecos(root);
