@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -476,7 +477,33 @@ int RunGame(int argc, const char* const* argv) {
     bool switchOk = true;
     const bool framesGiven = settings.Has("frames") || !screenshot.empty();
     const int frames = static_cast<int>(settings.GetInt("frames", kDefaultHeadlessFrames));
-    if (!headless) {
+    // The auto-play bot plays until it has ended the stages asked for, in the window (until it
+    // closes) as headless: a run in which it makes no progress for --frames frames (3000) stops
+    // with the view on top.
+    const int autoPlayBound = static_cast<int>(settings.GetInt("frames", StageRunner::kDefaultFrameBound));
+    const auto runAutoPlay = [&](const std::function<bool()>& step) {
+        while (!autoPlay->done() && step()) {
+            if (world.frameCount() - autoPlay->lastProgress() <= autoPlayBound) continue;
+            const UIManager* views = UIManager::PeekInstance();
+            std::fprintf(stderr, "game: the auto-play made no progress for %d frames (top view %d)\n",
+                         autoPlayBound, views ? static_cast<int>(views->GetTopViewType()) : -1);
+            switchOk = false;
+            break;
+        }
+        autoPlay->PrintSummary();
+    };
+    if (!headless && autoPlay) {
+        engine::Log::Info("auto-play on the game's road in the window, seed ", options.seed);
+        runAutoPlay([&] {
+            if (!window.StepFrame(world)) return false;
+            window.EndFrame(world);
+            return true;
+        });
+        if (!screenshot.empty()) {
+            window.Draw(world);
+            screenshotOk = window.SaveScreenshot(screenshot);
+        }
+    } else if (!headless) {
         engine::Log::Info("running in the window",
                           framesGiven ? " for " + std::to_string(frames) + " frames" : "", ", seed ",
                           options.seed);
@@ -492,28 +519,18 @@ int RunGame(int argc, const char* const* argv) {
             switchOk = false;
         }
     } else if (autoPlay) {
-        // The bot plays until it has ended the stages asked for; a run in which it makes no
-        // progress for --frames frames (3000) stops with the view on top.
-        const int bound = static_cast<int>(settings.GetInt("frames", StageRunner::kDefaultFrameBound));
         engine::Log::Info("auto-play on the game's road headless, seed ", options.seed);
         const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
         auto next = std::chrono::steady_clock::now();
-        while (!autoPlay->done()) {
+        runAutoPlay([&] {
             StepHeadless(world, pause);
             next += frameStep;
             if (engine::net::HttpClient::Global().PendingCount() > 0)
                 std::this_thread::sleep_until(next);
             else
                 next = std::chrono::steady_clock::now();
-            if (world.frameCount() - autoPlay->lastProgress() > bound) {
-                const UIManager* views = UIManager::PeekInstance();
-                std::fprintf(stderr, "game: the auto-play made no progress for %d frames (top view %d)\n",
-                             bound, views ? static_cast<int>(views->GetTopViewType()) : -1);
-                switchOk = false;
-                break;
-            }
-        }
-        autoPlay->PrintSummary();
+            return true;
+        });
     } else if (!testScene.empty()) {
         engine::Log::Info("running the test scene ", testScene, " headless for ", frames, " frames, seed ",
                           options.seed);

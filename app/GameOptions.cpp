@@ -50,6 +50,8 @@ std::span<const FlagSpec> Flags() {
         // The single-stage runner.
         {"test-stage", FlagKind::Value},
         {"stage-file", FlagKind::Value},
+        {"map", FlagKind::Value},
+        {"source", FlagKind::Value},
         {"sub", FlagKind::Value},
         {"fail-count", FlagKind::Value},
         {"taps", FlagKind::OptionalValue},
@@ -175,6 +177,9 @@ void PrintUsage() {
         "\"r,c;...\"]\n"
         "            [--frames N] [--trace FILE] [--screenshot FILE] [--window [--window-scale S]] "
         "[--dump-pools]\n"
+        "            [--map NAME --source cdn|tool]  the stage data file NAME from the content server\n"
+        "            (setting devtools.contentBase) or the map tool (devtools.mapToolHost, port\n"
+        "            devtools.mapToolPort, 8011), as the test panel's Checkbox1 and Checkbox2 load it\n"
         "            [--crown 1|2|3]  starts the stage with that lady-bug crown level\n"
         "            [--skip-scoring F]  holds a touch from the F-th frame of the bonus scoring\n"
         "            [--dump-ui]  prints {\"ui\": widgets, \"panels\": panels} after the result\n"
@@ -183,7 +188,9 @@ void PrintUsage() {
         "            [--continue decline|buy|ad]  answers each continue offer (decline)\n"
         "            [--login [--server URL] [--ca-file F] [--data-dir D]]  logs in and starts the stage\n"
         "            on the server: continues and the finish report go to it\n"
-        "            plays one stage without login or lobby: one JSON line per tap, then the result;\n"
+        "            plays one stage without login or lobby, through the test panel (the flags go into\n"
+        "            its controls; a fail count above 0 decides the sub-stage over --sub): one JSON line\n"
+        "            per tap, then the result;\n"
         "            with --window the stage stays playable with the mouse until the window closes\n"
         "       game --test-stage N --autoplay [--seed S] [--autoplay-stages K] [--autoplay-tries R]\n"
         "            the auto-play bot plays N and the K - 1 stages after it (1) in place, R tries each\n"
@@ -193,8 +200,8 @@ void PrintUsage() {
         "            the auto-play bot on the game's road: from the start-up's route it plays, answers,\n"
         "            returns to the lobby, opens the head stage and presses Play; one {\"finish\": ...} "
         "line\n"
-        "            per end, {\"summary\": ...} after K ends (1); exit 1 when it makes no progress for\n"
-        "            --frames frames (3000)\n"
+        "            per end, {\"summary\": ...} after K ends (1), in the window too; exit 1 when it makes\n"
+        "            no progress for --frames frames (3000)\n"
         "       game --replay FILE [--replay-seek \"T;next;back;play\"] [--frames N]\n"
         "            shows a replay file on the single-stage test scene (the packaged stage file): one\n"
         "            {\"replay\": {op, index, time, slider, board}} line on opening and per seek step\n"

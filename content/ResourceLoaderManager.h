@@ -90,6 +90,9 @@ public:
     void InitAssetbundleManager(const std::string& baseAddress, std::function<void()> ready);
     void TestInitAssetbundleManager(std::function<void()> ready);
     bool LoadLocalManifest();
+    // Runs without a content server (the single-stage runner): the bundle manager counts as
+    // started with nothing to fetch, so a start calls its completion at once.
+    void UsePackagedAssetsOnly() { _isAssetBundleManagerInit = true; }
     bool IsAssetBundleManagerInit() const { return _isAssetBundleManagerInit; }
     const std::map<std::string, AssetBundleOpenList>& openSet(bool common) const {
         return common ? _dicProtectorCommonAssetBundleName : _dicProtectorSceneAssetBundleName;

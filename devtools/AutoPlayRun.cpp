@@ -61,7 +61,9 @@ int AutoPlayRun::Play(const StageRunner::Options& options, const Plan& plan, std
         err << runner.error() << "\n";
         return 1;
     }
-    auto* bot = runner.scene()->gameObject()->AddComponent<AutoPlayControl>();
+    // Held by reference: a logged-in run's finish reply leaves the scene, and the bot with it.
+    const engine::Ref<AutoPlayControl> botRef(runner.scene()->gameObject()->AddComponent<AutoPlayControl>());
+    AutoPlayControl* bot = botRef.get();
     bot->_nextStage = true;
     bot->_retryCountMax = 1;
     bot->SetSeed(options.seed ^ kBotSeedSalt);
@@ -146,8 +148,10 @@ int AutoPlayRun::Play(const StageRunner::Options& options, const Plan& plan, std
         }
     }
     flushTap();
-    bot->onTap = nullptr;
-    bot->onFinish = nullptr;
+    if (AutoPlayControl* live = botRef.get()) {
+        live->onTap = nullptr;
+        live->onFinish = nullptr;
+    }
     const double share = plan.stages > 0 ? static_cast<double>(totals.won) / plan.stages : 0.0;
     out << nlohmann::json{{"summary",
                            {{"stages", totals.stages},

@@ -28,6 +28,7 @@
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/PopupList.h"
 #include "engine/ui/Slider.h"
@@ -48,6 +49,7 @@ constexpr const char* kContentBaseSetting = "devtools.contentBase";
 constexpr const char* kContentBaseDefault = "https://127.0.0.1:7443";
 constexpr const char* kToolHostSetting = "devtools.mapToolHost";
 constexpr const char* kToolHostDefault = "127.0.0.1";
+constexpr const char* kToolPortSetting = "devtools.mapToolPort";
 constexpr const char* kPresetMaps[] = {"ruletest", "real"};
 
 engine::ui::Toggle* AddToggle(GameObject* parent, const char* name, engine::Vector3 at, const char* text) {
@@ -280,7 +282,15 @@ bool IngameOnlyOneScene::IsPlainMapName(std::string_view name) {
     return true;
 }
 
+int IngameOnlyOneScene::MapToolPort() {
+    const int64_t port = engine::io::Settings::Global().GetInt(kToolPortSetting, kToolPort);
+    if (port >= 1 && port <= 65535) return static_cast<int>(port);
+    engine::Log::Warning("test scene: the map tool's port ", port, " is no port; ", kToolPort, " is used");
+    return kToolPort;
+}
+
 std::string IngameOnlyOneScene::StageFileAddress() const {
+    if (!_stageFile.empty()) return "file://" + _stageFile.string();
     if (DebugManager::_isLocalMapFile) return "file://" + StageDataManager::PackagedStageFilePath().string();
     const engine::ui::Toggle* cdn = _toggleCdn.get();
     const engine::ui::Toggle* tool = _toggleTool.get();
@@ -295,7 +305,7 @@ std::string IngameOnlyOneScene::StageFileAddress() const {
         return settings.GetString(kContentBaseSetting, kContentBaseDefault) + kContentPath +
                PercentEncode(name) + ".kwp";
     return "https://" + settings.GetString(kToolHostSetting, kToolHostDefault) + ":" +
-           std::to_string(kToolPort) + kToolPath + PercentEncode(name) + ".kwp";
+           std::to_string(MapToolPort()) + kToolPath + PercentEncode(name) + ".kwp";
 }
 
 void IngameOnlyOneScene::ResetBoardIfStarted() {
@@ -397,7 +407,11 @@ bool IngameOnlyOneScene::IsStartBlocked() const {
 }
 
 void IngameOnlyOneScene::OnClickStart() {
-    if (IsStartBlocked()) return;
+    StartStage(false);
+}
+
+bool IngameOnlyOneScene::StartStage(bool allowTimeLimit) {
+    if (IsStartBlocked()) return false;
     UIManager::GetInstance()->HideAllPanels();
     if (SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance()) rules->Release();
     IngameScene* scene = engine::World::Current().FindObjectOfType<IngameScene>();
@@ -406,13 +420,15 @@ void IngameOnlyOneScene::OnClickStart() {
     ResetBoardIfStarted();
     const std::string stageText = _lblStageNum.get() ? _lblStageNum.get()->text() : std::string();
     const std::optional<int64_t> order = Util::TryParseInt64(stageText);
-    if (!order || *order <= 0) return;
-    if (WorldMapSetting* map = AppManager::GetInstance()->GetWorldMapSetting())
-        map->SetCurrentChapterListMax();
+    if (!order || *order <= 0) return false;
+    // The app's world-map layout, when the scene runs with the app service (the runner has none).
+    if (AppManager* app = AppManager::PeekInstance())
+        if (WorldMapSetting* map = app->GetWorldMapSetting()) map->SetCurrentChapterListMax();
     StageDataManager* stages = StageDataManager::GetInstance();
-    if (*order > stages->GetStageCount()) return;
+    if (*order > stages->GetStageCount()) return false;
     const StageData* data = stages->GetStageData(static_cast<int>(*order - 1));
-    if (!data || data->stageInfo.GetLimitType() == Clear2Tag::COMPLETE2_TIME) return;
+    if (!data || (!allowTimeLimit && data->stageInfo.GetLimitType() == Clear2Tag::COMPLETE2_TIME))
+        return false;
     StageManager* manager = StageManager::GetInstance();
     manager->SaveStageNum(data->stageNum, static_cast<int>(*order - 1));
     std::vector<std::string> items;
@@ -429,10 +445,11 @@ void IngameOnlyOneScene::OnClickStart() {
                               {"failCount", failCount},
                               {"crown", _crownIndex + 1}});
     manager->AfterSendStartGame(false, items, _crownIndex + 1, 0, LabelNumber(_lblSubStageIndex), failCount);
-    if (scene) scene->LoadScene();
+    const bool built = scene && manager->GetPhaseCount() > 0 && scene->LoadScene();
     if (engine::ui::Label* sub = _lblSubStageIndex.get())
         sub->SetText(std::to_string(manager->subStageIndex()));
     engine::Trace::Event("testScene.start", {{"stage", data->stageNum}, {"sub", manager->subStageIndex()}});
+    return built;
 }
 
 void IngameOnlyOneScene::OnClickToggle(int index) {
@@ -569,6 +586,24 @@ void IngameOnlyOneScene::OnClickReplayUI() {
     const bool replayShown = !menu->activeSelf();
     if (GameObject* group = _trmReplay.get()) group->SetActive(replayShown);
     IngameReplayManager::GetInstance()->SetReplayPlaying(replayShown);
+    // The key routine runs while the replay group shows, once.
+    if (_replayKeys.IsRunning()) StopCoroutine(_replayKeys);
+    _replayKeys = {};
+    if (replayShown) _replayKeys = StartCoroutine(ReplayKeyRoutine());
+}
+
+engine::Routine IngameOnlyOneScene::ReplayKeyRoutine() {
+    using engine::ui::Input;
+    using engine::ui::Key;
+    while (true) {
+        co_await engine::WaitFrame{};
+        const bool back = Input::GetKey(Key::Keypad4);
+        const bool forward = Input::GetKey(Key::Keypad6);
+        if (!back && !forward) continue;
+        if (back) _curReplayTime = std::max(_startReplayTime, _curReplayTime - engine::Time::deltaTime());
+        if (forward) _curReplayTime = std::min(_maxReplayTime, _curReplayTime + engine::Time::deltaTime());
+        if (engine::ui::Slider* slider = _sliderReplay.get()) slider->SetValue(SliderForTime(_curReplayTime));
+    }
 }
 
 void IngameOnlyOneScene::OnReplayChange() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ public:
     static constexpr const char* kObjectName = "PanelOnlyOneScene";
     static constexpr const char* kContentPath = "/common/Fenwold/Mapfile/WebGL/";
     static constexpr const char* kToolPath = "/kwp/";
+    // The map tool's port when the setting "devtools.mapToolPort" gives none.
     static constexpr int kToolPort = 8011;
     static constexpr int kSprayCountMin = 3;
     static constexpr int kSprayCountMax = 7;
@@ -46,7 +48,14 @@ public:
     void OnDestroy() override;
 
     // ---- Entry points ----
+    // "BtnStart": StartStage without time-limited stages.
     void OnClickStart();
+    // The start routine of "BtnStart" and of the single-stage runner (game --test-stage): takes
+    // the stage at the stage label's order number, the start items of the switches, the crown
+    // toggle and the sub-stage or fail-count labels, prepares the stage and builds the board.
+    // A time-limited stage starts only with allowTimeLimit (the runner's). Whether a board was
+    // built.
+    bool StartStage(bool allowTimeLimit);
     void OnClickUserID();
     void InitCallback();
     void OnFinishDownloadStage(const StageArrData& bytes);
@@ -99,6 +108,13 @@ public:
     std::string StageFileAddress() const;
     // Whether a map name may enter an address.
     static bool IsPlainMapName(std::string_view name);
+    // A stage data file named on the command line (game --test-stage ... --stage-file F): it
+    // beats every other source. Empty: none.
+    void SetStageFile(std::filesystem::path file) { _stageFile = std::move(file); }
+    // The map tool's port: the setting "devtools.mapToolPort", else kToolPort.
+    static int MapToolPort();
+    // Whether the replay group's key routine runs (keypad 4 and 6 move the replay time).
+    bool replayKeysRunning() const { return _replayKeys.IsRunning(); }
     // Writes the order number (sequence + 1) into the stage label (restart and next in place).
     void SetStageNumber(int orderNumber);
 
@@ -114,6 +130,7 @@ private:
     void Bind(const char* button, void (IngameOnlyOneScene::*handler)());
     engine::Routine RandomBlockRoutine();
     engine::Routine ReplayPlayRoutine();
+    engine::Routine ReplayKeyRoutine();
     void FollowSlider(float time);
     void SprayOnce();
     bool IsStartBlocked() const;
@@ -137,6 +154,8 @@ private:
     float _maxReplayTime = 0.0f;
     float _curReplayTime = 0.0f;
     engine::RoutineHandle _replayCoroutine;
+    engine::RoutineHandle _replayKeys;
+    std::filesystem::path _stageFile;
     // A play-through was started and not yet stopped by the button (even when it has ended).
     bool _replayHeld = false;
     bool _followingStep = false;

@@ -26,6 +26,7 @@
 #include "core/TutorialData.h"
 #include "devtools/AutoPlayRun.h"
 #include "devtools/DebugManager.h"
+#include "devtools/IngameOnlyOneScene.h"
 #include "devtools/IngameReplayManager.h"
 #include "devtools/UITestInGame.h"
 #include "engine/audio/AudioSystem.h"
@@ -45,6 +46,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/PressScript.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiDump.h"
 #include "ingame_ui/CatNode.h"
@@ -312,6 +314,19 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
     options.frameBound = *frames;
     options.seed = static_cast<uint64_t>(*seed);
     options.stageFile = commandLine.Value("stage-file").value_or("");
+    if (commandLine.Has("map") || commandLine.Has("source")) {
+        const std::string source = commandLine.Value("source").value_or("");
+        options.map = commandLine.Value("map").value_or("");
+        if (options.map.empty() || (source != "cdn" && source != "tool")) {
+            err << "--map NAME goes with --source cdn|tool (the content server's or the map tool's file)\n";
+            return 2;
+        }
+        if (commandLine.Has("stage-file")) {
+            err << "--map and --stage-file are two sources of the stage data file; give one\n";
+            return 2;
+        }
+        options.source = source;
+    }
     if (commandLine.Has("continue")) {
         const std::string answer = commandLine.Value("continue").value_or("");
         if (answer == "buy")
@@ -455,6 +470,7 @@ StageRunner::~StageRunner() {
     _window.reset();
     ResourceLoaderManager::UnplugHooks();
     DebugManager::_OnlyOneSceneIngame = false;
+    if (_localMapFileBefore) DebugManager::_isLocalMapFile = *_localMapFileBefore;
     if (_options.login) {
         if (_options.continueAnswer == ContinueAnswer::Ad) engine::services::Ads::SetCurrent(nullptr);
         LocalData::Reset();
@@ -490,24 +506,40 @@ bool StageRunner::Start() {
     // No start-up runs here: the asset tables come from the packaged sample setting.
     ResourceLoaderManager::LoadPackagedSetting();
 
-    // The stage data file.
-    const std::filesystem::path file = _options.stageFile.empty() ? StageDataManager::PackagedStageFilePath()
-                                                                  : std::filesystem::path(_options.stageFile);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        _error = "cannot read the stage data file " + file.string();
+    // The single-stage scene with its test panel: the run is the panel's headless face. The
+    // panel does not show; its controls take the flags, and its own loading and start routines
+    // load the stage data file and build the board.
+    DebugManager::_OnlyOneSceneIngame = true;
+    IngameScene::RegisterScenes(*_world);
+    engine::Ref<IngameOnlyOneScene>* panelRef = &_panel;
+    const bool testButtons = !_options.presses.empty();
+    _world->RegisterScene(IngameScene::kTestSceneName, [panelRef, testButtons](engine::Scene&) {
+        IngameScene* view = IngameScene::BuildScene();
+        IngameOnlyOneScene* built = IngameOnlyOneScene::Build(view->gameObject()->parent());
+        built->gameObject()->SetActive(false);
+        *panelRef = built;
+        // The finish-report test buttons stand beside the in-game view when widgets are pressed.
+        if (testButtons) UITestInGame::Build(view->gameObject()->parent());
+    });
+    _world->LoadScene(IngameScene::kTestSceneName);
+    _world->Step();
+    UIManager::GetInstance();
+    IngameOnlyOneScene* panel = _panel.get();
+    if (!panel) {
+        _error = "the in-game scene could not be built";
         return false;
     }
-    const StageArrData bytes{
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+    if (!LoadStageFile(*panel)) return false;
+    // The stage's place in the list (its order number less one); a number the file does not
+    // hold is refused, never played as whichever entry sits at its arithmetic place.
     StageDataManager* stages = StageDataManager::GetInstance();
-    if (!stages->LoadStageData(bytes)) {
-        _error = "the stage data file " + file.string() + " cannot be read (damaged, or another key)";
-        return false;
-    }
-    const int sequence = stages->GetStageIndexBySequenceNum(_options.stage);
+    const StageData* entry = stages->GetStageDataByStageNum(_options.stage);
+    int sequence = -1;
+    for (int i = 0; entry && entry->stageNum == _options.stage && i < stages->GetStageCount() && sequence < 0;
+         ++i)
+        if (stages->GetStageData(i) == entry) sequence = i;
     if (sequence < 0) {
-        _error = "stage " + std::to_string(_options.stage) + " is not in " + file.string();
+        _error = "stage " + std::to_string(_options.stage) + " is not in " + SourceName();
         return false;
     }
 
@@ -519,26 +551,26 @@ bool StageRunner::Start() {
         _network = std::make_unique<NetworkStageResultReporter>();
         _reporter->forwardTo = _network.get();
     }
+    // The run is in the in-game scene from here (a login ends in the start-up's scene).
+    SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::InGame);
     StageManager* manager = StageManager::GetInstance();
     manager->SetResultReporter(_reporter.get());
-    manager->SaveStageNum(_options.stage, sequence);
-    manager->AfterSendStartGame(true, {}, _options.crown, _options.failCount, _options.sub,
-                                _options.failCount);
+    // The flags go into the panel's controls; its start routine takes them (time-limited stages
+    // too, which "BtnStart" refuses).
+    panel->stageLabel()->SetText(std::to_string(sequence + 1));
+    panel->subStageLabel()->SetText(std::to_string(_options.sub));
+    panel->failCountLabel()->SetText(std::to_string(_options.failCount));
+    if (_options.crown >= 1 && _options.crown <= 3)
+        if (engine::ui::Toggle* crown = panel->toggle("CheckboxCrown" + std::to_string(_options.crown)))
+            crown->Set(true);
+    const bool built = panel->StartStage(true);
     if (manager->GetPhaseCount() == 0) {
         _error = "stage " + std::to_string(_options.stage) + " has no playable record (sub-stage " +
                  std::to_string(_options.sub) + ")";
         return false;
     }
-
-    // The single-stage scene: the runner builds the board itself.
-    DebugManager::_OnlyOneSceneIngame = true;
-    IngameScene::RegisterScenes(*_world);
-    _world->LoadScene(IngameScene::kTestSceneName);
-    _world->Step();
-    UIManager::GetInstance();
-    SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::InGame);
     IngameScene* view = scene();
-    if (!view || !view->LoadScene()) {
+    if (!view || !built) {
         _error = "the in-game scene could not be built";
         return false;
     }
@@ -546,15 +578,72 @@ bool StageRunner::Start() {
     if (_options.login) DebugManager::_OnlyOneSceneIngame = false;
     // Recording, as the test panel's "CheckboxReplay" does.
     if (_options.replaySave) IngameReplayManager::GetInstance()->SetSaveingReplayState(true);
-    if (!_options.presses.empty()) UITestInGame::Build(view->gameObject()->parent());
     return true;
 }
 
-bool StageRunner::LogInAndStartStage(int sequence) {
-    engine::io::Settings& settings = engine::io::Settings::Global();
+void StageRunner::UseNetwork() {
+    if (_networkUsed) return;
+    _networkUsed = true;
     engine::net::HttpClient& http = engine::net::HttpClient::Global();
-    http.SetCaFile(settings.GetString("caFile"));
+    http.SetCaFile(engine::io::Settings::Global().GetString("caFile"));
     _world->AddFrameHook(engine::FramePhase::PreUpdate, [&http] { http.Poll(); });
+}
+
+std::string StageRunner::SourceName() const {
+    if (!_options.map.empty()) {
+        const IngameOnlyOneScene* panel = _panel.get();
+        return "map " + _options.map + (panel ? " (" + panel->StageFileAddress() + ")" : std::string());
+    }
+    return _options.stageFile.empty() ? StageDataManager::PackagedStageFilePath().string()
+                                      : _options.stageFile;
+}
+
+bool StageRunner::LoadStageFile(IngameOnlyOneScene& panel) {
+    if (!_options.map.empty()) {
+        UseNetwork();
+        panel.userIdLabel()->SetText(_options.map);
+        if (engine::ui::Toggle* source = panel.toggle(_options.source == "tool" ? "Checkbox2" : "Checkbox1"))
+            source->Set(true);
+    } else {
+        const std::filesystem::path file = _options.stageFile.empty()
+                                               ? StageDataManager::PackagedStageFilePath()
+                                               : std::filesystem::path(_options.stageFile);
+        if (!std::ifstream(file, std::ios::binary)) {
+            _error = "cannot read the stage data file " + file.string();
+            return false;
+        }
+        if (_options.stageFile.empty()) {
+            _localMapFileBefore = DebugManager::_isLocalMapFile;
+            DebugManager::_isLocalMapFile = true;
+        } else {
+            panel.SetStageFile(file);
+        }
+    }
+    const std::string address = panel.StageFileAddress();
+    if (address.empty()) {
+        _error = "the map name '" + _options.map + "' is not a plain name (letters, digits, '_', '-', '.')";
+        return false;
+    }
+    // No content server is asked for bundles: the packaged assets stand in for them.
+    ResourceLoaderManager::GetInstance()->UsePackagedAssetsOnly();
+    panel.OnClickUserID();
+    // A download is waited for until it arrives or fails (the loader's 15 s of frame time).
+    engine::net::HttpClient& http = engine::net::HttpClient::Global();
+    int idleFrames = 0;
+    for (int frame = 0; frame < _options.frameBound && !panel.IsShowBtnStart() && idleFrames < 3; ++frame) {
+        WaitForRequests();
+        idleFrames = http.PendingCount() > 0 ? 0 : idleFrames + 1;
+        if (!Step()) break;
+    }
+    if (panel.IsShowBtnStart()) return true;
+    _error = _options.map.empty()
+                 ? "the stage data file " + SourceName() + " cannot be read (damaged, or another key)"
+                 : "the stage data file of " + SourceName() + " did not arrive or is no stage data";
+    return false;
+}
+
+bool StageRunner::LogInAndStartStage(int sequence) {
+    UseNetwork();
     LocalData::Init();
     NetworkConnector::LoadServerSettings();
     {
@@ -593,7 +682,7 @@ bool StageRunner::LogInAndStartStage(int sequence) {
 }
 
 void StageRunner::WaitForRequests() {
-    if (!_options.login) return;
+    if (!_networkUsed) return;
     engine::net::HttpClient& http = engine::net::HttpClient::Global();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kRequestWaitSeconds);
     while (http.PendingCount() > 0 && std::chrono::steady_clock::now() < until) {

@@ -14,6 +14,7 @@
 #include "engine/scene/Object.h"
 
 class IngameMissionItemPopup;
+class IngameOnlyOneScene;
 class IngameScene;
 class RecordingStageResultReporter;
 class StageResultReporter;
@@ -70,8 +71,14 @@ public:
 
     struct Options {
         int stage = 0;
-        // Empty: the packaged stage data file.
+        // Empty: the packaged stage data file (or the map below).
         std::string stageFile;
+        // A map name on a development server (--map NAME --source cdn|tool): the content
+        // server's or the map tool's file of that name, as the test panel's Checkbox1 and
+        // Checkbox2 load it.
+        std::string map;
+        // "cdn" or "tool" with a map.
+        std::string source;
         uint64_t seed = 0;
         int sub = -1;
         int failCount = 0;
@@ -222,6 +229,13 @@ private:
     void AnswerPopups();
     // Logs in and starts the stage on the server; false with the reason in _error.
     bool LogInAndStartStage(int sequence);
+    // The stage data file through the test panel (its controls, then OnClickUserID), waiting
+    // for a download; false with the reason in _error.
+    bool LoadStageFile(IngameOnlyOneScene& panel);
+    // The file or the map address the stage data comes from, for messages.
+    std::string SourceName() const;
+    // Requests go out (a login, a map download): the CA file and the poll each frame, once.
+    void UseNetwork();
     // While a request is on its way, the world waits for it (the wall clock, at most
     // kRequestWaitSeconds), so that the game time of a run does not depend on the server's speed.
     void WaitForRequests();
@@ -236,6 +250,10 @@ private:
     Options _options;
     std::unique_ptr<engine::World> _world;
     std::unique_ptr<RecordingStageResultReporter> _reporter;
+    engine::Ref<IngameOnlyOneScene> _panel;
+    bool _networkUsed = false;
+    // The switch _isLocalMapFile before the run set it (a packaged run sets it).
+    std::optional<bool> _localMapFileBefore;
     std::string _error;
     int _tapIndex = 0;
     bool _timedOut = false;

@@ -1,5 +1,6 @@
 #include "devtools/TestScenes.h"
 
+#include "app/AppManager.h"
 #include "board/IngameScene.h"
 #include "content/ResourceLoaderManager.h"
 #include "devtools/DebugManager.h"
@@ -24,6 +25,8 @@ void TestScenes::Register(engine::World& world) {
         // The scene's holder of the switches is in test mode; the asset tables are the packaged
         // sample's, as no start-up runs.
         DebugManager::_OnlyOneSceneIngame = true;
+        // The app service object comes with the first scene, as with the start-up's.
+        AppManager::GetInstance();
         ResourceLoaderManager::LoadPackagedSetting();
         IngameScene* scene = IngameScene::BuildScene();
         UIManager::GetInstance();

@@ -143,6 +143,13 @@ void UIManager::InitScene() {
     _actionPnlViewList.clear();
     _waitShowViewList.clear();
     showDimmedAreaCount = 0.0f;
+    // No view asks for the backdrop any more: one left up (a popup whose hide the emptied stack
+    // cut short) goes too, else it would cover the screen and take its touches for good.
+    onBackDimmedArea = false;
+    if (UIDimmedArea* area = dimmedArea.get()) {
+        area->gameObject()->SetActive(false);
+        area->SetAlphaValue(0.0f, true);
+    }
     if (GameObject* camera = uiCamObj.get()) {
         for (UIPnlView* view : camera->GetComponentsInChildren<UIPnlView>(true)) {
             if (view->viewType == UI_VIEW::None) continue;

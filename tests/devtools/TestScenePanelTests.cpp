@@ -23,8 +23,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/BoxCollider.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Slider.h"
 #include "tests/devtools/HandMadeStage.h"
+#include "tests/support/TempFolder.h"
+#include "ui/PopupManager.h"
 
 namespace {
 
@@ -204,6 +208,85 @@ TEST_F(TestScenePanel, TheSprayMakesSpecialsWithoutCountingThem) {
     for (const nlohmann::json& spray : sprays)
         EXPECT_TRUE(kinds.count(spray["kind"].get<int>())) << spray.dump();
     EXPECT_EQ(manager->GetStageState().GetRemovedCandyCount(), removed) << "none counted";
+}
+
+// While the replay group shows, one key routine moves the replay time: keypad 6 forward by one
+// frame time per frame, keypad 4 back, neither past the snapshots' range; hidden, it stops.
+TEST_F(TestScenePanel, KeypadFourAndSixMoveTheReplayTimeWhileTheGroupShows) {
+    testsupport::TempFolder folder("replay-keys");
+    std::vector<ReplayDataGroup> snapshots(3);
+    const float times[] = {3.0f, 4.5f, 7.25f};
+    for (size_t i = 0; i < snapshots.size(); ++i) {
+        snapshots[i]._replayIndex = static_cast<int>(i);
+        snapshots[i]._time = times[i];
+    }
+    const std::filesystem::path file = folder / "keys.txt";
+    std::ofstream(file, std::ios::binary) << IngameReplayManager::MakeReplayFile("ruletest", 1, snapshots);
+    IngameReplayManager* replay = IngameReplayManager::GetInstance();
+    ASSERT_TRUE(replay->OpenPath(file));
+    panel->StartReplayState();
+    panel->SeekReplayTime(3.0f);
+
+    const size_t routines = world->routineCount();
+    panel->OnClickReplayUI();
+    panel->OnClickReplayUI();
+    panel->OnClickReplayUI();
+    EXPECT_TRUE(panel->replayKeysRunning());
+    EXPECT_EQ(world->routineCount(), routines + 1) << "shown, hidden and shown again: one routine";
+
+    using engine::ui::Input;
+    using engine::ui::Key;
+    world->Step();
+    Input::KeyDown(Key::Keypad6);
+    for (int frame = 1; frame <= 10; ++frame) {
+        world->Step();
+        EXPECT_NEAR(panel->curReplayTime(), 3.0f + 0.02f * static_cast<float>(frame), 1e-4f) << frame;
+    }
+    EXPECT_NEAR(panel->replaySlider()->value(), 0.2f / 4.25f, 1e-4f);
+    Input::KeyUp(Key::Keypad6);
+    world->Step();
+    world->Step();
+    EXPECT_NEAR(panel->curReplayTime(), 3.2f, 1e-4f) << "no key, no step";
+    Input::KeyDown(Key::Keypad4);
+    for (int frame = 0; frame < 30; ++frame)
+        world->Step();
+    Input::KeyUp(Key::Keypad4);
+    EXPECT_FLOAT_EQ(panel->curReplayTime(), 3.0f) << "not below the first snapshot";
+    EXPECT_FLOAT_EQ(panel->replaySlider()->value(), 0.0f);
+    Input::KeyDown(Key::Keypad6);
+    for (int frame = 0; frame < 300; ++frame)
+        world->Step();
+    EXPECT_FLOAT_EQ(panel->curReplayTime(), 7.25f) << "not above the last";
+
+    panel->OnClickReplayUI();
+    EXPECT_FALSE(panel->replayKeysRunning()) << "hiding the group stops the routine";
+    panel->SeekReplayTime(4.5f);
+    world->Step();
+    Input::KeyUp(Key::Keypad6);
+    EXPECT_FLOAT_EQ(panel->curReplayTime(), 4.5f);
+}
+
+// A notice that the panel's loading hides at once (the failed bundle download of a run without a
+// content server) leaves no backdrop over the panel: its buttons keep their touches.
+TEST_F(TestScenePanel, ANoticeCutShortByTheLoadLeavesNoBackdrop) {
+    PopupManager::GetInstance()->OpenPopup("COMMON", "", "349", "OK", nullptr, nullptr);
+    world->Step();
+    engine::GameObject* backdrop = world->FindObject("UIDimmedArea");
+    if (!backdrop)
+        if (engine::GameObject* camera = world->FindObject("UI Root"))
+            backdrop = camera->Find("Camera/UIDimmedArea");
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_TRUE(backdrop->activeInHierarchy()) << "the notice asked for the backdrop";
+    panel->InitCallback();
+    for (int frame = 0; frame < 30; ++frame)
+        world->Step();
+    EXPECT_FALSE(backdrop->activeInHierarchy());
+    engine::GameObject* show = panel->gameObject()->Find("BtnShow");
+    ASSERT_NE(show, nullptr);
+    const engine::ui::BoxCollider* hit =
+        engine::ui::Input::Raycast(engine::ui::Input::ScreenPositionOf(show));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->gameObject(), show);
 }
 
 TEST(TestScenePanelDraw, TheSpiralHasFiftySixPoints) {
