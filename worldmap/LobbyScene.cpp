@@ -39,6 +39,8 @@
 #include "shop/RubyPrice.h"
 #include "shop/SpecialShopIcon.h"
 #include "shop/UISailEvent.h"
+#include "social/ChampionsLeagueData.h"
+#include "social/ChampionsLeagueRankData.h"
 #include "social/StarLeagueIcon.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
@@ -93,6 +95,10 @@ Ref<T> At(GameObject* root, const char* path) {
 
 int HeadStage() {
     return LocalData::playerData ? LocalData::playerData->headStage() : 0;
+}
+
+bool AttendsLeague() {
+    return LocalData::championsData && LocalData::championsData->IsAttendChampionsLeague();
 }
 
 // A HUD part's slide: from where it stands to `offset` away, in the HUD's tween group, played by
@@ -167,12 +173,19 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     Button(Group(side, "setting", {0.0f, -330.0f, 0.0f}), "btnSetting", {});
     Button(Group(side, "invite", {0.0f, -440.0f, 0.0f}), "btnInvite", {});
     NoticeIcon::Build(Group(side, "notice", {0.0f, -550.0f, 0.0f}));
+    GameObject* orangeBadge = RewardOrange::Build(side);
+    orangeBadge->SetLocalPosition({-40.0f, -660.0f, 0.0f});
+    orangeBadge->AddComponent<RewardOrange>();
+    orangeBadge->SetActive(false);
     GameObject* select = Group(side, "selectStage", {-500.0f, -700.0f, 0.0f});
     Button(select, "btnHeadStageOpen", {});
     GameObject* icon = Group(select->Find("btnHeadStageOpen"), "Icon");
     Group(icon, "Crown")->SetActive(false);
     Label(icon, "lblStageNum", {});
-    Group(root, "ChampionsRankPos")->SetActive(false);
+    GameObject* championsPos = Group(root, "ChampionsRankPos", {0.0f, 420.0f, 0.0f});
+    AddSlide(championsPos, {0.0f, LobbyScene::kHudSlideDistance, 0.0f});
+    UIChampionsLeftTime::Build(championsPos)->SetActive(false);
+    championsPos->AddComponent<UIChampionsLeftTime>();
     GameObject* tipPos = Group(root, "tutorialTip", {-200.0f, 380.0f, 0.0f});
     // Placed for the screen on each show (its slide then ends past the left edge).
     AddSlide(tipPos, {-LobbyScene::kHudSlideDistance, 0.0f, 0.0f});
@@ -235,6 +248,16 @@ void LobbyScene::AutoSetting() {
             noticeIcon = Ref<NoticeIcon>(icon);
             icon->AutoSetting();
         }
+    if (GameObject* pos = root->Find("ChampionsRankPos"))
+        if (auto* badge = pos->GetComponent<UIChampionsLeftTime>()) {
+            championsLeftTime = Ref<UIChampionsLeftTime>(badge);
+            badge->AutoSetting();
+        }
+    if (GameObject* orange = root->Find("sidePos/sideIcons/RewardOrange"))
+        if (auto* badge = orange->GetComponent<RewardOrange>()) {
+            rewardOrange = Ref<RewardOrange>(badge);
+            badge->AutoSetting();
+        }
     if (GameObject* column = root->Find("eventPos/eventIcons"))
         if (auto* node = column->GetComponent<EventIconNode>()) {
             eventIconNode = Ref<EventIconNode>(node);
@@ -292,6 +315,9 @@ void LobbyScene::OnEnable() {
     add(MessengerEvent::RefreshEventInfo, &LobbyScene::SetEventInfos);
     add(MessengerEvent::RefreshMessageCount, &LobbyScene::SetMessageNumber);
     add(MessengerEvent::RefreshOrangeAmount, &LobbyScene::SetOrangeAmount);
+    add(MessengerEvent::RefreshChampionsLeague, &LobbyScene::RefreshChampionsLeague);
+    add(MessengerEvent::RefreshNewChampionsLeague, &LobbyScene::RefreshNewChampionsLeague);
+    add(MessengerEvent::RefrshStageClearReward, &LobbyScene::SetRewardOrange);
 }
 
 void LobbyScene::OnDisable() {
@@ -335,6 +361,7 @@ void LobbyScene::SetDatas() {
     SetEventInfos();
     SetSelectStage();
     SetOrangeAmount();
+    SetChampionsLeague();
     if (_onTimeCheck.IsRunning()) StopCoroutine(_onTimeCheck);
     if (gameObject()->activeInHierarchy()) _onTimeCheck = StartCoroutine(OnTimeCheck());
 }
@@ -383,12 +410,48 @@ void LobbyScene::SetMessageNumber() {
 void LobbyScene::SetSelectStage() {
     if (imgCrown) imgCrown->SetActive(false);
     const StageData* head = StageDataManager::GetInstance()->GetStageDataByStageNum(HeadStage());
-    if (lblSelectStage) lblSelectStage->SetText(std::to_string(head ? head->stageSequence + 1 : 1));
+    if (!lblSelectStage) return;
+    if (AttendsLeague())
+        lblSelectStage->SetText(std::to_string(LocalData::championsData->ChampionsLeagueHeadStage()));
+    else
+        lblSelectStage->SetText(std::to_string(head ? head->stageSequence + 1 : 1));
 }
 
 void LobbyScene::SetOrangeAmount() {
     if (lblOrange && LocalData::playerData)
         lblOrange->SetText(Util::GetCommaNumber(LocalData::playerData->orange()));
+}
+
+void LobbyScene::SetChampionsLeague() {
+    const bool attends = AttendsLeague();
+    UIChampionsLeftTime* badge = championsLeftTime.get();
+    if (badge && badge->m_champions_rank) badge->m_champions_rank->SetActive(attends);
+    if (RewardOrange* orange = rewardOrange.get()) orange->gameObject()->SetActive(attends);
+    if (!attends) return;
+    SetRewardOrange();
+    if (!badge) return;
+    badge->Init(this);
+    badge->SetChampionLeagueInfo();
+    badge->StartUpdatTime();
+}
+
+void LobbyScene::RefreshChampionsLeague() {
+    if (UIChampionsLeftTime* badge = championsLeftTime.get()) {
+        badge->Init(this);
+        badge->SetChampionLeagueInfo();
+    }
+}
+
+void LobbyScene::RefreshNewChampionsLeague() {
+    if (UIChampionsLeftTime* badge = championsLeftTime.get()) badge->SetChampionLeagueRefresh();
+    if (RewardOrange* orange = rewardOrange.get()) orange->gameObject()->SetActive(false);
+}
+
+void LobbyScene::SetRewardOrange() {
+    RewardOrange* orange = rewardOrange.get();
+    if (!orange || !AttendsLeague()) return;
+    orange->gameObject()->SetActive(true);
+    orange->SetOrangeData();
 }
 
 void LobbyScene::SetEventInfos() {
@@ -431,6 +494,15 @@ engine::Routine LobbyScene::EnterLobbyOpenPopup() {
     } else if (LocalData::exitGameSceneHeartShortage) {
         UIManager::GetInstance()->ShowPanel(UI_VIEW::HeartPopup);
         LocalData::exitGameSceneHeartShortage = false;
+    }
+    // A league result waiting: its ranking flagged by a reply, or its reward.
+    const ChampionsLeagueRankData* ranking = LocalData::_championsInfo.get();
+    const ChampionsLeagueData* league = LocalData::championsData.get();
+    if ((ranking && ranking->GetIsChampionsRankData() && league && league->IsRewardPopupOpen()) ||
+        LocalData::GetChampionsLeagueReward()) {
+        engine::Trace::Event("champions.resultQueued", {{"from", "lobby"}});
+        popups->OpenPopup(std::string(PopupType::CHAMPIONSLEAGUE_REWARD_POPUP), "", "", "NONE", nullptr,
+                          nullptr);
     }
     popups->enteredLobby = true;
     SetStarLeagueRewardPopup();
@@ -607,6 +679,17 @@ void LobbyScene::OpenStartPopup(int stageNum, bool league) {
     views->ShowPanel(UI_VIEW::StartPopup);
 }
 
+bool LobbyScene::OpenLeagueStartPopup() {
+    ChampionsLeagueData* league = LocalData::championsData.get();
+    if (!league || !league->IsAttendChampionsLeague()) return false;
+    const int stage =
+        StageDataManager::GetInstance()->GetStageNumByStageIndex(league->ChampionsCurStageNum() - 1);
+    league->GetChampionsIngameMode(true);
+    league->SetClearChampionsLastData();
+    OpenStartPopup(stage, true);
+    return true;
+}
+
 int LobbyScene::lastStartPopupStage() {
     return gLastStartPopupStage;
 }
@@ -632,7 +715,7 @@ void LobbyScene::OnClickHeadStageOpen() {
     const UI_VIEW top = views->GetTopViewType();
     if (top != UI_VIEW::LobbyScene && top != UI_VIEW::EventLobbyScene) return;
     SoundManager::PlayEffectSound(EffectSound::sound_ui_stagetab);
-    OpenStartPopup(HeadStage(), false);
+    if (!OpenLeagueStartPopup()) OpenStartPopup(HeadStage(), false);
     HideUI();
     if (WorldMapScroll* map = WorldMapScroll::instance()) map->PauseSpineAnimations();
     if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OnFade(0.0f, kHeadStageBackdrop, 0.3f);

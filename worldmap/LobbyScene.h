@@ -10,6 +10,8 @@
 #include "fx/EffectControl.h"
 #include "popups/NoticeIcon.h"
 #include "shop/UISailEvent.h"
+#include "social/RewardOrange.h"
+#include "social/UIChampionsLeftTime.h"
 #include "ui/UIPnlView.h"
 
 // The lobby's heads-up display (view 10) over the world-map wheel: wallet and lives with the
@@ -55,6 +57,10 @@ public:
     engine::Ref<EventIconNode> eventIconNode;
     // The notice button ("sidePos/sideIcons/notice/btnNotice"); not part of the icon column.
     engine::Ref<NoticeIcon> noticeIcon;
+    // The champions league's rank badge ("ChampionsRankPos") and orange milestone badge
+    // ("sidePos/sideIcons/RewardOrange"), shown exactly while the player takes part.
+    engine::Ref<UIChampionsLeftTime> championsLeftTime;
+    engine::Ref<RewardOrange> rewardOrange;
     bool IsChampionsEnd = false;
     bool isOpenStarLeagueReward = false;
     int coinIndex = 0;
@@ -66,6 +72,9 @@ public:
     static LobbyScene* Find();
     // Opens the stage popup (view 5) in start mode for a stage (its stand-in until it is built).
     static void OpenStartPopup(int stageNum, bool league);
+    // A league play's selection: the regular stage the server picked for the next league play
+    // opens in the stage popup's league mode; false when the player does not take part.
+    static bool OpenLeagueStartPopup();
     // Opens the chest popup (view 48) for a stage index.
     static void OpenChestPopup(int stageIndex);
     // The stage popup closed back to the map: the HUD shows, the map moves again, the backdrop goes.
@@ -94,6 +103,14 @@ public:
     void SetOrangeAmount();
     void SetEventInfos();
     void SetTutoTipTween();
+    // The league badges: shown while the player takes part, filled, and the countdown started.
+    void SetChampionsLeague();
+    // "RefreshChampionsLeague": the rank badge takes the league's new end and rank.
+    void RefreshChampionsLeague();
+    // "RefreshNewChampionsLeague" (a result closed): the rank badge refreshes, the orange one hides.
+    void RefreshNewChampionsLeague();
+    // "RefrshStageClearReward": the orange milestone badge again.
+    void SetRewardOrange();
     // The coin fly-in of coinCount rubies: the ruby label shows the balance before the reward and
     // counts up as each of the five coins lands.
     void SetCoinSpine(int coinCount);

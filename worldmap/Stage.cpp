@@ -573,11 +573,16 @@ void Stage::OnClickStage() {
     const bool isOpen = stageData && stageData->stageNum <= HeadStage();
     UIManager* views = UIManager::GetInstance();
     const UI_VIEW top = views->GetTopViewType();
-    if ((top != UI_VIEW::LobbyScene && top != UI_VIEW::EventLobbyScene) || views->IsLoadingProgress() ||
-        !isOpen || _placeholder || isLeague())
-        return;
-    SoundManager::PlayEffectSound(EffectSound::sound_ui_stagetab);
-    LobbyScene::OpenStartPopup(stageData->stageNum, false);
+    if ((top != UI_VIEW::LobbyScene && top != UI_VIEW::EventLobbyScene) || views->IsLoadingProgress()) return;
+    // The league node opens the league's next play.
+    if (isLeague()) {
+        if (!LobbyScene::OpenLeagueStartPopup()) return;
+        SoundManager::PlayEffectSound(EffectSound::sound_ui_stagetab);
+    } else {
+        if (!isOpen || _placeholder) return;
+        SoundManager::PlayEffectSound(EffectSound::sound_ui_stagetab);
+        LobbyScene::OpenStartPopup(stageData->stageNum, false);
+    }
     if (LobbyScene* lobby = LobbyScene::Find()) lobby->HideUI();
     if (WorldMapScroll* map = WorldMapScroll::instance()) map->PauseSpineAnimations();
     if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OnFade(0.0f, kStartPopupBackdrop, 0.3f);

@@ -30,6 +30,7 @@
 #include "net/NetworkConnector.h"
 #include "popups/RewardBoxEventPopup.h"
 #include "social/ChampionsLeagueData.h"
+#include "social/ChampionsLeagueRankPopup.h"
 #include "social/FriendsData.h"
 #include "ui/PopupManager.h"
 #include "ui/UIDimmedArea.h"
@@ -1197,6 +1198,10 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator(bool league) {
     if (league && headStage && headStage->isLeague() && leagueData && !leagueData->IsFirstInfoPopupOpen()) {
         // The league's first showing explains it.
         leagueData->IsFirstInfoPopupOpen(true);
+        // Closing it with time left opens the league node.
+        if (auto* info = UIManager::GetInstance()->GetpnlView<ChampionsLeagueRankPopup>(
+                UI_VIEW::ChampionsLeagueRankPopup))
+            info->SetStageData(headStage.get());
         UIManager::GetInstance()->ShowPanel(UI_VIEW::ChampionsLeagueRankPopup);
         TraceStep("leagueInfo", {{"stages", {headNum}}});
     } else if (LocalData::clickedNextStage && !bLastClear && headStage) {
