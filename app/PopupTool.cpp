@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/AppManager.h"
+#include "app/ChampionsPopupPreparers.h"
 #include "app/HeadlessRun.h"
 #include "app/IngamePopupPreparers.h"
 #include "app/LobbyPopupPreparers.h"
@@ -283,7 +284,7 @@ std::optional<PopupData> PopupTool::RecordFromJson(const json& data, std::string
 
 int PopupTool::Open(const std::string& name, const json& data, std::string& error) {
     static const bool preparers = (RegisterLobbyPopupPreparers(), IngamePopupPreparers::Register(),
-                                   RegisterSocialPopupPreparers(), true);
+                                   RegisterSocialPopupPreparers(), RegisterChampionsPopupPreparers(), true);
     (void)preparers;
     UIManager* ui = UIManager::GetInstance();
     PopupManager* popups = PopupManager::GetInstance();
