@@ -32,8 +32,11 @@ namespace {
 
 using GameState = StageManager::GameState;
 
-// The lobby's popups the bot hides, in the order it looks at them.
-constexpr int kLobbyPopups[] = {54, 57, 58, 52, 53, 49, 50, 42, 25, 26, 17, 18, 19, 43};
+// The lobby's popups the bot hides, in the order it looks at them. The last two, the image notice
+// (6) and the attendance calendar (22), are in the lobby's queue of a new player whenever the
+// server runs notices and attendance, as the sample server does: without them the bot would
+// wait in front of them for good.
+constexpr int kLobbyPopups[] = {54, 57, 58, 52, 53, 49, 50, 42, 25, 26, 17, 18, 19, 43, 6, 22};
 
 constexpr float kTutorialPause = 2.0f;
 constexpr float kStagePopupPause = 3.0f;

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/BuildSetting.h"
+#include "app/GameMain.h"
+#include "app/Messenger.h"
+#include "app/StateTool.h"
+#include "devtools/DebugManager.h"
+#include "engine/io/CredentialStore.h"
+#include "engine/io/Folders.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
+#include "engine/scene/World.h"
+#include "engine/services/SocialAccount.h"
+#include "net/NetworkConnector.h"
+#include "tests/support/DevServer.h"
+#include "tests/support/TempFolder.h"
+
+// The player's road, end to end and headless: a fresh device against the development server,
+// driven by the auto-play bot and scripted presses, with the client started again on the same
+// device along the way. At the end the client's state and the server's store must agree.
+
+namespace {
+
+using nlohmann::json;
+
+// One finished run of the game: its exit code, what it printed and its trace.
+struct RoadRun {
+    int code = -1;
+    std::string out;
+    std::vector<json> trace;
+    std::vector<json> finishes;  // the {"finish": ...} records, in order
+    json summary;
+};
+
+// The server's store, read-only, straight from its SQLite file.
+class StoreReader {
+public:
+    explicit StoreReader(const std::filesystem::path& file) {
+        const std::string uri = "file:" + file.string() + "?mode=ro";
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open the server's store " + file.string());
+        sqlite3_busy_timeout(db_, 2000);
+    }
+    ~StoreReader() { sqlite3_close(db_); }
+    StoreReader(const StoreReader&) = delete;
+    StoreReader& operator=(const StoreReader&) = delete;
+
+    // Every row of the query, each a JSON object of its columns.
+    std::vector<json> Rows(const std::string& sql, const json& bind = nullptr) const {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("bad query: ") + sqlite3_errmsg(db_));
+        if (bind.is_string())
+            sqlite3_bind_text(statement, 1, bind.get_ref<const std::string&>().c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<json> rows;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            json row = json::object();
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const char* name = sqlite3_column_name(statement, i);
+                if (sqlite3_column_type(statement, i) == SQLITE_INTEGER)
+                    row[name] = sqlite3_column_int64(statement, i);
+                else if (const unsigned char* text = sqlite3_column_text(statement, i))
+                    row[name] = reinterpret_cast<const char*>(text);
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(statement);
+        return rows;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The screens and requests of a run, for the message of a failed step: where the road stopped.
+std::string Story(const RoadRun& run) {
+    std::string story = "\nthe run's views, popups, presses and requests:\n";
+    for (const json& event : run.trace) {
+        const std::string name = event.value("ev", "");
+        if (name.rfind("view.", 0) == 0 || name.rfind("ui.popup", 0) == 0 || name == "ui.click" ||
+            name == "net.request" || name == "connect.step" || name == "autoplay.answer")
+            story += event.dump() + "\n";
+    }
+    return story;
+}
+
+class RoadTest : public ::testing::Test {
+protected:
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        engine::io::Settings::ResetForTests();
+        engine::io::Folders::Reset();
+        engine::io::PreferenceStore::ResetForTests();
+        engine::io::CredentialStore::ResetForTests();
+        NetworkConnector::ResetForTests();
+        Messenger::ResetForTests();
+        BuildSetting::ResetForTests();
+        engine::services::SocialAccount::SetCurrent(nullptr);
+        DebugManager::Reset();
+    }
+
+    // Starts the game on the road's device (its data folder), as a person starts it again.
+    RoadRun Play(std::vector<std::string> extra) {
+        Reset();
+        RoadRun run;
+        const std::filesystem::path tracePath = temp.Path() / ("trace" + std::to_string(++runs) + ".jsonl");
+        std::vector<std::string> args = {"game",      "--headless",       "--server",    server->baseUrl(),
+                                         "--ca-file", server->caFile(),   "--data-dir",  device().string(),
+                                         "--trace",   tracePath.string(), "--log-level", "error"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        testing::internal::CaptureStdout();
+        run.code = RunGame(static_cast<int>(argv.size()), argv.data());
+        run.out = testing::internal::GetCapturedStdout();
+        std::ifstream in(tracePath);
+        for (std::string line; std::getline(in, line);)
+            run.trace.push_back(json::parse(line));
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line[0] != '{') continue;
+            const json record = json::parse(line, nullptr, false);
+            if (record.is_discarded()) continue;
+            if (record.contains("finish")) run.finishes.push_back(record["finish"]);
+            if (record.contains("summary")) run.summary = record["summary"];
+        }
+        return run;
+    }
+
+    std::filesystem::path device() const { return temp.Path() / "device"; }
+    std::filesystem::path store() const { return server->dataFolder() / "game.db"; }
+
+    std::unique_ptr<testsupport::DevServerProcess> server = std::make_unique<testsupport::DevServerProcess>(
+        GAME_CONTENT_DIR, std::vector<std::string>{"--events", GAME_EVENTS_FILE});
+    testsupport::TempFolder temp{"road"};
+    int runs = 0;
+};
+
+TEST_F(RoadTest, AFreshPlayerPlaysOnAfterARestartAndTheClientAgreesWithTheServer) {
+    // First start: consent, terms, guest login, the first stage, back to the lobby, the next.
+    const RoadRun first =
+        Play({"--press", "btnAccept;btnAgree;btnPlay", "--autoplay", "--autoplay-stages", "2"});
+    ASSERT_EQ(first.code, 0) << first.out << Story(first);
+    ASSERT_EQ(first.finishes.size(), 2u) << first.out;
+    EXPECT_EQ(first.finishes[0]["stage"], 101);
+
+    // Started again on the same device: the saved login, the lobby, one more stage.
+    const RoadRun second =
+        Play({"--press", "btnPlay;CommonPopup/btnOk", "--autoplay", "--autoplay-stages", "1"});
+    ASSERT_EQ(second.code, 0) << second.out << Story(second);
+    ASSERT_EQ(second.finishes.size(), 1u) << second.out;
+    json state;
+    {
+        engine::World world;
+        state = StateTool::DumpState();
+    }
+
+    const StoreReader reader(store());
+    const std::vector<json> users = reader.Rows("SELECT * FROM users");
+    ASSERT_EQ(users.size(), 1u) << "the restart logged in as the same player";
+    const json& user = users[0];
+
+    // The client's state at the end of the road and the server's store agree.
+    const json& player = state["PlayerData"];
+    EXPECT_EQ(player["userId"], user["user_id"]);
+    EXPECT_EQ(player["headStage"], user["head_stage"]);
+    EXPECT_EQ(player["rubyAmount"], user["ruby"].get<int>() + user["free_ruby"].get<int>());
+    EXPECT_EQ(player["rubyFreeAmount"], user["free_ruby"]);
+    EXPECT_EQ(player["orange"], user["orange"]);
+    EXPECT_EQ(player["lifeCount"], user["lives"]);
+    json items = json::object();
+    for (const json& row : reader.Rows("SELECT code, count FROM items WHERE user_id = ?", user["user_id"]))
+        if (row["count"] != 0) items[row["code"].get<std::string>()] = row["count"];
+    json clientItems = json::object();
+    for (const auto& [code, count] : player["itemDic"].items())
+        if (count != 0) clientItems[code] = count;
+    EXPECT_EQ(clientItems, items);
+
+    const json& progress = state["StageProcessData"];
+    EXPECT_EQ(progress["GetMyStarSum"], user["star_sum"]);
+    const std::vector<json> stages = reader.Rows("SELECT * FROM stages WHERE user_id = ?", user["user_id"]);
+    ASSERT_EQ(stages.size(), 3u) << "three stages played over the two starts";
+    EXPECT_EQ(progress["_stageProcessDic"].size(), stages.size());
+    for (const json& row : stages) {
+        const std::string number = row["stage_key"].get<std::string>().substr(1);  // "s101"
+        const json& record = progress["_stageProcessDic"][number];
+        EXPECT_EQ(record["star"], row["star"]) << number;
+        EXPECT_EQ(record["score"], row["score"]) << number;
+    }
+}
+
+}  // namespace
