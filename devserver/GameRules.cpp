@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "devserver/AdConfig.h"
+#include "devserver/Seasons.h"
 #include "devserver/StoreCatalogue.h"
 #include "engine/io/Log.h"
 
@@ -215,6 +216,18 @@ json Events(const Context& c) {
                                            !PeriodRuns(event.value("add_info", json::object()), c.now);
                                 }),
                  events.end());
+    // A league season in force replaces the configured event of its code.
+    for (const char* kind : {"star", "champions"}) {
+        const auto season = seasons::Current(c.storage, kind, c.now);
+        if (!season) continue;
+        const std::string code = seasons::EventCode(kind);
+        events.erase(std::remove_if(events.begin(), events.end(),
+                                    [&](const json& event) {
+                                        return event.is_object() && event.value("event_code", "") == code;
+                                    }),
+                     events.end());
+        events.push_back(seasons::EventOf(*season));
+    }
     // The notice board's pictures name this server's content folder as "{content}".
     constexpr std::string_view kContent = "{content}";
     for (json& event : events) {
@@ -676,6 +689,8 @@ std::optional<json> CountAttendance(Context& c) {
 // paired with the player, by this login or an earlier one or a test control.
 constexpr size_t kMaxFriendIdsPerLogin = 5000;
 
+void AddStarLeague(Context& c, json& body);
+
 Reply OnInit(Context& c) {
     const auto named = TextList(c.packet, "friend_id_list");
     for (size_t i = 0; i < named.size() && i < kMaxFriendIdsPerLogin; ++i)
@@ -708,6 +723,8 @@ Reply OnInit(Context& c) {
                  {"event_info", Events(c)},
                  {"popups", ConfiguredPopups(c, "popups")}};
     if (auto attendance = CountAttendance(c)) body["popups"].push_back(std::move(*attendance));
+    if (auto league = seasons::LoginPopup(c.storage, c.user.userId, c.now))
+        body["popups"].push_back(std::move(*league));
     AddPrices(c, body);
     AddWallet(c, body);
     return {"ToC_INIT", body};
@@ -733,9 +750,8 @@ Reply OnEventInfo(Context& c) {
                  {"piggy_coin", ReportedPiggyCoin(c)},
                  {"star_box_num", c.user.starBox},
                  {"three_support", CrownLevel(c)},
-                 {"tournament_grade", Fixture(c, "tournament_grade", 0)},
-                 {"tournament_info", Fixture(c, "tournament_info", json::array())},
                  {"event_info", Events(c)}};
+    AddStarLeague(c, body);
     AddWallet(c, body);
     return {"ToC_EVENT_INFO", body};
 }
@@ -920,6 +936,8 @@ Reply OnFinishGame(Context& c) {
         const int add = std::max(0, FixtureInt(c, "piggy_per_clear", kPiggyPerClear));
         c.storage.SetPiggyCoin(c.user.userId, std::max(coin, std::min(*maximum, coin + add)));
     }
+    if (c.session.playMode == "N" && stage <= kLastNormalStage)
+        seasons::CountStars(c.storage, c.user.userId, stage, newStars, c.now);
     best.score = std::max(best.score, score);
     best.star = std::max(best.star, star);
     c.storage.SaveStage(c.user.userId, best);
@@ -944,8 +962,8 @@ Reply OnFinishGame(Context& c) {
                  {"star", best.star},
                  {"star_num", c.user.starBox},
                  {"three_support", CrownLevel(c)},
-                 {"tournament_grade", Fixture(c, "tournament_grade", 0)},
-                 {"tournament_info", Fixture(c, "tournament_info", json::array())},
+                 {"tournament_grade", seasons::StarRankingOf(c.storage, c.user.userId, c.now).grade},
+                 {"tournament_info", json::array()},
                  {"updated_friend_info", json::object()}};
     AddWallet(c, body);
     return {"ToC_FINISH_GAME", body};
@@ -1222,14 +1240,25 @@ Reply OnUserQna(Context& c) {
              {"server_time", c.now}}};
 }
 
+// The star league's fields of a reply: the player's place, the ranking, the season's state, and the
+// place rewards of ended seasons granted now (once each).
+void AddStarLeague(Context& c, json& body) {
+    const seasons::StarRanking ranking = seasons::StarRankingOf(c.storage, c.user.userId, c.now);
+    body["result"] = ranking.result;
+    body["tournament_grade"] = ranking.grade;
+    body["tournament_info"] = ranking.rows;
+    json rewards =
+        seasons::GrantStarRewards(c.storage, c.user.userId, c.now,
+                                  [&c](const std::string& item, int amount) { Grant(c, item, amount); });
+    if (!rewards.empty()) body["reward_info"] = std::move(rewards);
+}
+
 Reply OnGetRank(Context& c) {
     const std::string mode = Text(c.packet, "mode");
-    const json fixtures = Fixture(c, "rank_info", json::object());
     json rows = json::array();
-    if (fixtures.is_object() && fixtures.contains(mode)) {
-        rows = fixtures[mode];
-    } else {
+    {
         std::vector<UserRow> users;
+        std::map<std::string, int> wins;
         if (mode == "F") {
             // The player and every friend, by head stage (then stars, then id).
             std::set<std::string> wanted;
@@ -1243,16 +1272,29 @@ Reply OnGetRank(Context& c) {
             std::stable_sort(users.begin(), users.end(), [](const UserRow& a, const UserRow& b) {
                 return a.headStage != b.headStage ? a.headStage > b.headStage : a.starSum > b.starSum;
             });
+        } else if (mode == "H") {
+            // By champions seasons won, then head stage; players who never won are not listed.
+            std::vector<std::pair<int, UserRow>> winners;
+            for (auto& user : c.storage.TopUsers(1000000))
+                if (const int won = c.storage.SeasonsWon(user.userId, "champions"); won > 0)
+                    winners.emplace_back(won, std::move(user));
+            std::stable_sort(winners.begin(), winners.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (size_t k = 0; k < winners.size() && k < 100; ++k) {
+                wins[winners[k].second.userId] = winners[k].first;
+                users.push_back(std::move(winners[k].second));
+            }
         } else {
             users = c.storage.TopUsers(100);
         }
         for (const auto& user : users) {
+            const auto won = wins.find(user.userId);
             rows.push_back({{"user_id", user.userId},
                             {"nickname", user.nickname},
                             {"playform", user.kind == "facebook" ? "F" : "G"},
                             {"head_stage", user.headStage},
                             {"league_stage", 0},
-                            {"league_order", ""},
+                            {"league_order", won == wins.end() ? "" : std::to_string(won->second)},
                             {"time", user.lastSeen}});
         }
     }
@@ -1260,11 +1302,10 @@ Reply OnGetRank(Context& c) {
 }
 
 Reply OnGetTournament(Context& c) {
-    return {"ToC_GET_TOURNAMENT",
-            {{"options", json::object()},
-             {"result", 1},
-             {"tournament_grade", Fixture(c, "tournament_grade", 0)},
-             {"tournament_info", Fixture(c, "tournament_info", json::array())}}};
+    json body = {{"options", json::object()}};
+    AddStarLeague(c, body);
+    AddWallet(c, body);
+    return {"ToC_GET_TOURNAMENT", body};
 }
 
 Reply OnGetLeague(Context& c) {
@@ -1569,6 +1610,20 @@ GameRules::GameRules(Storage& storage, RulesConfig config) : storage_(storage), 
         config_.config["prices"].is_object()) {
         prices_.update(config_.config["prices"]);
     }
+    // The configuration's league seasons join the store (relative times count from now).
+    if (config_.config.is_object() && config_.config.contains("seasons")) {
+        const json& configured = config_.config["seasons"];
+        const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+        for (const json& record : configured.is_array() ? configured : json::array()) {
+            std::string error;
+            if (!seasons::SaveSeasonRecord(storage_, record, now, error))
+                engine::Log::Warning("devserver: configuration season skipped: ", error);
+        }
+    }
+}
+
+bool GameRules::SetSeason(const json& body, std::int64_t now, std::string& error) {
+    return seasons::SaveSeasonRecord(storage_, body, now, error);
 }
 
 PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {

@@ -39,7 +39,10 @@
 //    its payment id and grants nothing;
 //  - a "RUBY" package of the configuration sells for its own price in rubies, once per player,
 //    while on sale and in its period (else buy_flag 2);
-//  - rankings and leagues come from the fixtures of the configuration file when it has them;
+//  - rankings: "F" the player and the friends by head stage, "G" the first 100 by head stage, "H"
+//    the players who won champions seasons, most wins first (league_order the count); star league
+//    seasons rank by the stars won in them and grant each place reward once (Seasons.h); the
+//    champions league's fixtures come from the configuration file when it has them;
 //  - mails keep their kind, sub kind, end time, rewards and options; the configuration's "mails"
 //    go to each new player; expired mails leave the list; accepting answers 1 (granted, removed),
 //    2 (gone or expired) or 0 (an ad mail without its ad network: kept);
@@ -112,9 +115,9 @@ Reply ErrorReply(const std::string& cmd, int errorCode, const std::string& messa
 struct RulesConfig {
     std::string baseUrl;  // "https://127.0.0.1:PORT", the game and content server
     // The configuration file: {"events": [P_EventInfo...], "connect": {"MIN", "MAX", "notice",
-    // "reward", or ToC_CONNECT fields}, "mails": [mail records for each new player, as
-    // AddTestMail takes them], "popups": [P_PopupInfo sent with each login; add_info addresses
-    // starting "/content/" made absolute on this server], "attendance":
+    // "reward", or ToC_CONNECT fields}, "seasons": [league seasons, see Seasons.h], "mails": [mail records
+    // for each new player, as AddTestMail takes them], "popups": [P_PopupInfo sent with each login; add_info
+    // addresses starting "/content/" made absolute on this server], "attendance":
     // ["D<day>:<item code>:<amount>", ...] (the seven-day run's rewards),
     // "init_options": {...}, "rank_info": {"F"|"G"|"H": [P_RankInfo...]}, "tournament_info":
     // [...], "tournament_grade": n, "league_info": [...], "league_grade": n, "league_result": n,
@@ -166,6 +169,11 @@ public:
     // the configured event of that code, or adds the event. False, with the reason, for a body
     // that does not fit.
     bool SetEvent(const nlohmann::json& body, std::string& error);
+
+    // The test control "/dev/season": adds or replaces a league season (as the configuration's
+    // "seasons" list them; see Seasons.h), with "places"? {user id: place} seeding its final
+    // places. False, with the reason, for a record that does not fit.
+    bool SetSeason(const nlohmann::json& body, std::int64_t now, std::string& error);
 
     // The price table in force (category to item code to price steps).
     const nlohmann::json& Prices() const { return prices_; }

@@ -317,6 +317,8 @@ void HttpServer::Routes() {
                       [this](const httplib::Request& req, httplib::Response& res) { OnEvent(req, res); });
         server_->Post("/dev/mail",
                       [this](const httplib::Request& req, httplib::Response& res) { OnMail(req, res); });
+        server_->Post("/dev/season",
+                      [this](const httplib::Request& req, httplib::Response& res) { OnSeason(req, res); });
     }
     server_->set_exception_handler(
         [](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
@@ -551,6 +553,26 @@ void HttpServer::OnEvent(const httplib::Request& req, httplib::Response& res) {
         set = rules_->SetEvent(body, error);
     }
     if (!set) {
+        res.status = 400;
+        res.set_content(error, "text/plain");
+        return;
+    }
+    res.set_content("{}", "application/json");
+}
+
+void HttpServer::OnSeason(const httplib::Request& req, httplib::Response& res) {
+    if (!IsLoopback(req.remote_addr)) {
+        res.status = 403;
+        return;
+    }
+    const auto body = json::parse(req.body, nullptr, false);
+    std::string error;
+    bool saved = false;
+    {
+        std::lock_guard lock(gameMutex_);
+        saved = rules_->SetSeason(body, Now(), error);
+    }
+    if (!saved) {
         res.status = 400;
         res.set_content(error, "text/plain");
         return;

@@ -5,8 +5,9 @@
 // "/content/", the test stage data files of the developer tools (by map name, at the paths the
 // test scene and the developer overlay ask for, and on the map tool's own listener), the server clock and,
 // with --test-controls, the fault and clock controls under
-// "/dev/" (answered to loopback peers only; "/dev/event" replaces an event's settings; "/dev/clock" can pin
-// the server time so tests of timed rules are exact). The game rules run one request at a time.
+// "/dev/" (answered to loopback peers only; "/dev/event" replaces an event's settings; "/dev/season" adds a
+// league season; "/dev/clock" can pin the server time so tests of timed rules are exact). The game rules run
+// one request at a time.
 
 #include <atomic>
 #include <cstdint>
@@ -121,6 +122,7 @@ private:
     void OnPlayer(const httplib::Request& req, httplib::Response& res);
     void OnMail(const httplib::Request& req, httplib::Response& res);
     void OnEvent(const httplib::Request& req, httplib::Response& res);
+    void OnSeason(const httplib::Request& req, httplib::Response& res);
     std::optional<Fault> TakeFault(const std::string& cmd);
 
     ServerOptions options_;

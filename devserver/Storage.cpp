@@ -162,6 +162,15 @@ Storage::Storage(const std::filesystem::path& file) {
     Exec(
         "CREATE TABLE IF NOT EXISTS friends (user_id TEXT NOT NULL, friend_id TEXT NOT NULL, "
         "PRIMARY KEY (user_id, friend_id));");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS seasons (season_id TEXT PRIMARY KEY, kind TEXT NOT NULL, start INTEGER "
+        "NOT NULL, end_time INTEGER NOT NULL, settings TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS season_stars (season_id TEXT NOT NULL, user_id TEXT NOT NULL, star "
+        "INTEGER NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (season_id, user_id));"
+        "CREATE TABLE IF NOT EXISTS season_places (season_id TEXT NOT NULL, user_id TEXT NOT NULL, place "
+        "INTEGER NOT NULL, rewarded INTEGER NOT NULL, PRIMARY KEY (season_id, user_id));"
+        "CREATE TABLE IF NOT EXISTS season_seen (season_id TEXT NOT NULL, user_id TEXT NOT NULL, "
+        "PRIMARY KEY (season_id, user_id));");
     AddColumnIfMissing("mails", "sub_type", "TEXT NOT NULL DEFAULT ''");
     AddColumnIfMissing("mails", "end_time", "INTEGER NOT NULL DEFAULT 0");
     AddColumnIfMissing("mails", "options", "TEXT NOT NULL DEFAULT '{}'");
@@ -290,6 +299,9 @@ void Storage::RenameUser(const std::string& from, const std::string& to, const s
         "UPDATE attendance SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE OR IGNORE friends SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE OR IGNORE friends SET friend_id = ?2 WHERE friend_id = ?1",
+        "UPDATE OR IGNORE season_stars SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE OR IGNORE season_places SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE OR IGNORE season_seen SET user_id = ?2 WHERE user_id = ?1",
     };
     for (const char* sql : kMoves)
         Statement(db_, sql).Bind(1, from).Bind(2, to).Run();
@@ -716,6 +728,101 @@ std::vector<std::string> Storage::OrderedProducts(const std::string& userId) {
     while (stmt.Step())
         codes.push_back(stmt.Text(0));
     return codes;
+}
+
+// ----- league seasons -----
+
+void Storage::SaveSeason(const SeasonRow& season) {
+    nlohmann::json settings = nlohmann::json::object();
+    for (const auto& [key, value] : season.settings)
+        settings[key] = value;
+    Statement(
+        db_,
+        "INSERT OR REPLACE INTO seasons (season_id, kind, start, end_time, settings) VALUES (?1, ?2, ?3, "
+        "?4, ?5)")
+        .Bind(1, season.id)
+        .Bind(2, season.kind)
+        .Bind(3, season.start)
+        .Bind(4, season.end)
+        .Bind(5, settings.dump())
+        .Run();
+}
+
+std::vector<SeasonRow> Storage::Seasons(const std::string& kind) {
+    Statement stmt(db_,
+                   "SELECT season_id, kind, start, end_time, settings FROM seasons WHERE kind = ?1 ORDER BY "
+                   "start, season_id");
+    stmt.Bind(1, kind);
+    std::vector<SeasonRow> seasons;
+    while (stmt.Step()) {
+        SeasonRow season{stmt.Text(0), stmt.Text(1), stmt.Int64(2), stmt.Int64(3), {}};
+        const auto settings = nlohmann::json::parse(stmt.Text(4), nullptr, false);
+        if (settings.is_object())
+            for (const auto& [key, value] : settings.items())
+                if (value.is_string()) season.settings[key] = value.get<std::string>();
+        seasons.push_back(std::move(season));
+    }
+    return seasons;
+}
+
+void Storage::AddSeasonStars(const std::string& seasonId, const std::string& userId, int stars,
+                             std::int64_t time) {
+    Statement(db_,
+              "INSERT INTO season_stars (season_id, user_id, star, time) VALUES (?1, ?2, ?3, ?4) ON CONFLICT "
+              "(season_id, user_id) DO UPDATE SET star = star + excluded.star, time = excluded.time")
+        .Bind(1, seasonId)
+        .Bind(2, userId)
+        .Bind(3, stars)
+        .Bind(4, time)
+        .Run();
+}
+
+std::vector<SeasonStarRow> Storage::SeasonStars(const std::string& seasonId) {
+    Statement stmt(db_,
+                   "SELECT user_id, star, time FROM season_stars WHERE season_id = ?1 AND star > 0 ORDER BY "
+                   "star DESC, time, user_id");
+    stmt.Bind(1, seasonId);
+    std::vector<SeasonStarRow> rows;
+    while (stmt.Step())
+        rows.push_back({stmt.Text(0), stmt.Int(1), stmt.Int64(2)});
+    return rows;
+}
+
+std::optional<SeasonPlaceRow> Storage::FindSeasonPlace(const std::string& seasonId,
+                                                       const std::string& userId) {
+    Statement stmt(db_, "SELECT place, rewarded FROM season_places WHERE season_id = ?1 AND user_id = ?2");
+    stmt.Bind(1, seasonId).Bind(2, userId);
+    if (!stmt.Step()) return std::nullopt;
+    return SeasonPlaceRow{stmt.Int(0), stmt.Int(1) != 0};
+}
+
+void Storage::SaveSeasonPlace(const std::string& seasonId, const std::string& userId,
+                              const SeasonPlaceRow& place) {
+    Statement(
+        db_,
+        "INSERT OR REPLACE INTO season_places (season_id, user_id, place, rewarded) VALUES (?1, ?2, ?3, "
+        "?4)")
+        .Bind(1, seasonId)
+        .Bind(2, userId)
+        .Bind(3, place.place)
+        .Bind(4, place.rewarded ? 1 : 0)
+        .Run();
+}
+
+int Storage::SeasonsWon(const std::string& userId, const std::string& kind) {
+    Statement stmt(db_,
+                   "SELECT COUNT(*) FROM season_places p JOIN seasons s ON s.season_id = p.season_id WHERE "
+                   "p.user_id = ?1 AND s.kind = ?2 AND p.place = 1");
+    stmt.Bind(1, userId).Bind(2, kind);
+    return stmt.Step() ? stmt.Int(0) : 0;
+}
+
+bool Storage::MarkSeasonSeen(const std::string& seasonId, const std::string& userId) {
+    Statement(db_, "INSERT OR IGNORE INTO season_seen (season_id, user_id) VALUES (?1, ?2)")
+        .Bind(1, seasonId)
+        .Bind(2, userId)
+        .Run();
+    return sqlite3_changes(db_) > 0;
 }
 
 }  // namespace devserver

@@ -94,6 +94,29 @@ struct OrderRow {
     std::int64_t time = 0;
 };
 
+// A league season: "star" (sent as the event "TOURNAMENT") or "champions" ("LEAGUE"), its period in
+// server seconds and the event's other settings.
+struct SeasonRow {
+    std::string id;
+    std::string kind;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    std::map<std::string, std::string> settings;
+};
+
+// A player's stars in a star season and when the last of them was won.
+struct SeasonStarRow {
+    std::string userId;
+    int star = 0;
+    std::int64_t time = 0;
+};
+
+// A player's final place in a season and whether its reward was granted.
+struct SeasonPlaceRow {
+    int place = 0;
+    bool rewarded = false;
+};
+
 // Lower-case hex SHA-256 of `text`.
 std::string Sha256Hex(const std::string& text);
 
@@ -201,6 +224,21 @@ public:
     void AddOrder(const OrderRow& order);
     // The product codes the player was granted through the store.
     std::vector<std::string> OrderedProducts(const std::string& userId);
+
+    // League seasons, by id (a saved id replaces the season).
+    void SaveSeason(const SeasonRow& season);
+    // The seasons of a kind, earliest start first.
+    std::vector<SeasonRow> Seasons(const std::string& kind);
+    // Adds stars to the player's count in a season.
+    void AddSeasonStars(const std::string& seasonId, const std::string& userId, int stars, std::int64_t time);
+    // The players with stars in a season: most first, equal counts by who reached them first.
+    std::vector<SeasonStarRow> SeasonStars(const std::string& seasonId);
+    std::optional<SeasonPlaceRow> FindSeasonPlace(const std::string& seasonId, const std::string& userId);
+    void SaveSeasonPlace(const std::string& seasonId, const std::string& userId, const SeasonPlaceRow& place);
+    // How many seasons of a kind the player finished first in.
+    int SeasonsWon(const std::string& userId, const std::string& kind);
+    // Marks the season as announced to the player; true the first time.
+    bool MarkSeasonSeen(const std::string& seasonId, const std::string& userId);
 
 private:
     class Statement;

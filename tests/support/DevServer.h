@@ -121,6 +121,9 @@ public:
     // Replaces (or adds) the configured event of a code: {"code", "add_info": {key: text}}.
     bool SetEvent(const nlohmann::json& body) const { return PostControl("/dev/event", body); }
 
+    // Adds or replaces a league season through "/dev/season" (see devserver/Seasons.h).
+    bool SetSeason(const nlohmann::json& body) const { return PostControl("/dev/season", body); }
+
     // Clears every fault and the clock offset (the stored players stay).
     bool Reset() const { return PostControl("/dev/reset", nlohmann::json::object()); }
 
