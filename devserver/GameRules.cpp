@@ -1244,7 +1244,6 @@ Reply OnUserQna(Context& c) {
 // place rewards of ended seasons granted now (once each).
 void AddStarLeague(Context& c, json& body) {
     const seasons::StarRanking ranking = seasons::StarRankingOf(c.storage, c.user.userId, c.now);
-    body["result"] = ranking.result;
     body["tournament_grade"] = ranking.grade;
     body["tournament_info"] = ranking.rows;
     json rewards =
@@ -1302,7 +1301,8 @@ Reply OnGetRank(Context& c) {
 }
 
 Reply OnGetTournament(Context& c) {
-    json body = {{"options", json::object()}};
+    json body = {{"options", json::object()},
+                 {"result", seasons::StarRankingOf(c.storage, c.user.userId, c.now).result}};
     AddStarLeague(c, body);
     AddWallet(c, body);
     return {"ToC_GET_TOURNAMENT", body};

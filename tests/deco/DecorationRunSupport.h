@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -45,13 +46,19 @@ inline constexpr float kLayer1[2] = {120.0f, -170.0f};
 
 // `game --headless --scene Lobby --login ...` in process against the development server, which
 // runs the sample configuration less its login popups and attendance (they would stand over the
-// lobby), with the device's data folder kept across runs of one test.
+// lobby) and its star league (whose icon lengthens the icon column down to the decoration icon),
+// with the device's data folder kept across runs of one test.
 class DecorationRunTest : public ::testing::Test {
 protected:
     DecorationRunTest() {
         json events = json::parse(engine::io::ReadFile(GAME_SAMPLE_EVENTS).value_or("{}"));
         events["popups"] = json::array();
         events.erase("attendance");
+        json& list = events["events"];
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [](const json& event) { return event.value("event_code", "") == "TOURNAMENT"; }),
+            list.end());
         EXPECT_TRUE(engine::io::WriteFileAtomic(temp / "events.json", events.dump()));
         server = std::make_unique<testsupport::DevServerProcess>(
             GAME_CONTENT_DIR, std::vector<std::string>{"--events", (temp / "events.json").string()});

@@ -69,7 +69,6 @@ TEST_F(SeasonTest, StarsWonInRangeAndPeriodRankPlayersAndEachPlaceRewardComesOnc
     ASSERT_TRUE(event.is_object()) << info.body.dump();
     EXPECT_EQ(event["add_info"]["PREIOD"], "2023-11-14 22:11:40~2023-11-14 23:13:20");
     EXPECT_EQ(event["add_info"]["TM_REWARD1"], "RUBY:300");
-    EXPECT_EQ(info.body["result"], 1);
     EXPECT_EQ(info.body["tournament_grade"], 0);
     EXPECT_EQ(Popups(Game(server, amy, "ToS_INIT"), "TOURNAMENT"), 1) << "announced at the first login";
     EXPECT_EQ(Popups(Game(server, amy, "ToS_INIT"), "TOURNAMENT"), 0) << "once";
