@@ -48,6 +48,7 @@
 #include "social/ChampionsLeagueRankPopup.h"
 #include "social/ChampionsLeagueResultPopup.h"
 #include "social/FriendAndGlobalRankPopup.h"
+#include "social/FriendContentsPopup.h"
 #include "social/ProfilePopup.h"
 #include "social/StarLeaguePopup.h"
 #include "social/StarLeagueRankPopup.h"
@@ -75,6 +76,7 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add(DecorationTutorialPopup::kTemplateName, &DecorationTutorialPopup::BuildTemplate);
     add(DecorationUpdatePopup::kTemplateName, &DecorationUpdatePopup::BuildTemplate);
     add("FriendAndGlobalRankPopup", &FriendAndGlobalRankPopup::Build);
+    add("FriendContentsPopup", &FriendContentsPopup::Build);
     add("HeartPopup", &HeartPopup::Build);
     add(IngameDecoUnlockPopup::kTemplateName, &IngameDecoUnlockPopup::BuildTemplate);
     add("ImagePopup", &ImagePopup::Build);
@@ -105,9 +107,6 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("StartPopup", &StartPopup::Build);
     add("TarvoChestPopup", &TarvoChestPopup::Build);
     add(UseConsentFormPopup::kTemplateName, &UseConsentFormPopup::BuildTemplate);
-    // Views of later subsystems, opened by name until they are built.
-    for (const char* name : {"FriendContentsPopup"})
-        add(name, [name](engine::GameObject* parent) { return StandInView::Build(name, parent); });
     add("WebViewPopup", &WebviewPopup::Build);
 }
 

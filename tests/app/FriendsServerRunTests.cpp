@@ -159,4 +159,39 @@ TEST_F(FriendsServerRunTest, FriendsWhoRegisteredAsGuestsShowInTheStripAndTheFri
     EXPECT_EQ(ShownTexts(ranking.out, "/Label_NickName")[2], "Me");
 }
 
+TEST_F(FriendsServerRunTest, AHeartRequestGoesToTheSelectedFriendsAndClosesTheListOnTheReply) {
+    const std::string me = Register();
+    ASSERT_FALSE(me.empty());
+    Friend(me, "GHEART1", 105, 100);
+    Friend(me, "GHEART2", 105, 200);
+    const auto state = [](const Result& run) {
+        return Json::parse(run.out.substr(std::min(run.out.size(), run.out.find('{'))), nullptr, false);
+    };
+
+    // The first friend deselected: the request names the second only.
+    const Result sent = RunGame({"--login", "--popup", "FriendContentsPopup", "--press", "grid/0;btnSend",
+                                 "--frames", "400", "--dump-state"});
+    ASSERT_EQ(sent.code, 0) << sent.err;
+    const auto requests = Trace("friends.heartRequest");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["to"], Json::array({"GHEART2"}));
+    bool closed = false;
+    for (const Json& hidden : Trace("ui.hide"))
+        closed = closed || hidden.value("view", "") == "FriendContentsPopup";
+    EXPECT_TRUE(closed) << "the reply closes the list";
+    const Json friends = state(sent)["FriendsData"]["friends"];
+    const int64_t now = state(sent)["TimeData"].value("curSeconds", int64_t{0});
+    EXPECT_GE(friends["GHEART2"]["heartLeftTime"].get<int64_t>(), now + 86000) << "a day's cool-down";
+    EXPECT_LT(friends["GHEART1"]["heartLeftTime"].get<int64_t>(), now + 100) << "not asked";
+
+    // Asked again within the day: the server refuses, the list stays open.
+    const Result again = RunGame(
+        {"--login", "--popup", "FriendContentsPopup", "--press", "grid/0;btnSend", "--frames", "400"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    bool closedAgain = false;
+    for (const Json& hidden : Trace("ui.hide"))
+        closedAgain = closedAgain || hidden.value("view", "") == "FriendContentsPopup";
+    EXPECT_FALSE(closedAgain);
+}
+
 }  // namespace
