@@ -507,7 +507,7 @@ void FacebookManager::FacebookLoginGetPlayerInfoStep() {
 void FacebookManager::PurchaseLog(float price, const std::string& priceCurrencyCode,
                                   const std::string& storeId) {
     engine::Log::Debug("facebook: purchase of ", storeId);
-    Account().LogPurchase(price, priceCurrencyCode);
+    Account().LogPurchase(price, priceCurrencyCode, {{"ProductID", storeId}});
 }
 
 void FacebookManager::Publish(std::function<void()> callback) {

@@ -153,8 +153,12 @@ void DesktopSocialAccount::LogOut() {
     permissions_.clear();
 }
 
-void DesktopSocialAccount::LogPurchase(double price, const std::string& currency) {
-    Log::Debug("social: purchase log ", price, " ", currency, " (desktop, not reported)");
+void DesktopSocialAccount::LogPurchase(double price, const std::string& currency,
+                                       const std::map<std::string, std::string>& parameters) {
+    std::string named;
+    for (const auto& [name, value] : parameters)
+        named += " " + name + "=" + value;
+    Log::Debug("social: purchase log ", price, " ", currency, named, " (desktop, not reported)");
 }
 
 void DesktopSocialAccount::AppRequest(const std::string& message, const std::vector<std::string>& to,

@@ -33,7 +33,8 @@ public:
         return loggedIn_ ? permissions_ : std::vector<std::string>{};
     }
     void LogOut() override;
-    void LogPurchase(double price, const std::string& currency) override;
+    void LogPurchase(double price, const std::string& currency,
+                     const std::map<std::string, std::string>& parameters) override;
     void AppRequest(const std::string& message, const std::vector<std::string>& to,
                     RequestCallback done) override;
     void AppRequestDialog(const std::string& message, const std::string& filter, const std::string& title,

@@ -47,8 +47,12 @@ public:
         script.Record("LogOut");
         loggedIn = false;
     }
-    void LogPurchase(double price, const std::string& currency) override {
-        script.Record("LogPurchase", {std::to_string(price), currency});
+    void LogPurchase(double price, const std::string& currency,
+                     const std::map<std::string, std::string>& parameters) override {
+        std::vector<std::string> args{std::to_string(price), currency};
+        for (const auto& [name, value] : parameters)
+            args.push_back(name + "=" + value);
+        script.Record("LogPurchase", std::move(args));
     }
     void AppRequest(const std::string& message, const std::vector<std::string>& to,
                     RequestCallback done) override {

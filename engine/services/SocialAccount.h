@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ public:
     virtual std::string AccessToken() const = 0;
     virtual std::vector<std::string> Permissions() const = 0;
     virtual void LogOut() = 0;
-    virtual void LogPurchase(double price, const std::string& currency) = 0;
+    // Reports a purchase: its amount, currency and event parameters (name to value).
+    virtual void LogPurchase(double price, const std::string& currency,
+                             const std::map<std::string, std::string>& parameters) = 0;
     virtual void AppRequest(const std::string& message, const std::vector<std::string>& to,
                             RequestCallback done) = 0;
     // The platform's app-request dialog, the player choosing the recipients among those the

@@ -375,4 +375,13 @@ TEST_F(FacebookLoginTest, LogoutShowsItsPopupThenClearsThePlayDataInTheConnectSc
     EXPECT_EQ(SceneManager::GetInstance()->currentScene(), SceneManager::SceneName::Connect);
 }
 
+TEST_F(FacebookLoginTest, APurchaseIsReportedWithItsProductId) {
+    facebook->PurchaseLog(1.99f, "USD", "ruby_pack_01");
+    const std::vector<std::string> args = social->script.LastArgs("LogPurchase");
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[0].substr(0, 4), "1.99");
+    EXPECT_EQ(args[1], "USD");
+    EXPECT_EQ(args[2], "ProductID=ruby_pack_01");
+}
+
 }  // namespace
