@@ -6,6 +6,7 @@
 #include "core/StageData.h"
 #include "core/StageDataManager.h"
 #include "core/StageProcessData.h"
+#include "engine/anim/Renderer.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
@@ -142,7 +143,7 @@ void ChapterClearPopup::Show(const VIEW_OPTIONS& showOptions) {
 
     // The bus stands still in the pose 0.43 s into its intro.
     DestroyHeld(_spineBus);
-    if (GameObject* bus = LoadPopupSpine("Lobby_bus", gameObject())) {
+    if (GameObject* bus = LoadPopupSpine("Lobby_bus", OverParent())) {
         bus->SetLocalPosition(_busOffset);
         RenderQueueModifier::SetSortingOrder(bus, pnlOverSpine ? pnlOverSpine->sortingOrder : 0);
         _spineBus = Ref<engine::anim::SkeletonAnimation>(SpineOf(bus));
@@ -198,10 +199,20 @@ void ChapterClearPopup::OnCompleteShowAction() {
     StartCoroutine(MakeDecorations());
 }
 
+GameObject* ChapterClearPopup::OverParent() {
+    // What draws above the popup's panel goes under the panel that is drawn over it.
+    if (eui::Panel* over = pnlOverSpine.get()) return over->gameObject();
+    return gameObject();
+}
+
 void ChapterClearPopup::SetPictureAlpha(float alpha) {
-    if (eui::Widget* frame = widgetFrame.get()) frame->SetAlpha(alpha);
+    // The frame and the picture in it fade together.
+    if (eui::Widget* frame = widgetFrame.get())
+        for (eui::Widget* widget : frame->gameObject()->GetComponentsInChildren<eui::Widget>(true))
+            widget->SetAlpha(alpha);
     if (engine::anim::SkeletonAnimation* bus = _spineBus.get())
-        bus->skeleton().color = engine::Color{1.0f, 1.0f, 1.0f, alpha};
+        if (auto* renderer = bus->gameObject()->GetComponent<engine::anim::MeshRenderer>())
+            renderer->material()->color = engine::Color{1.0f, 1.0f, 1.0f, alpha};
 }
 
 engine::Routine ChapterClearPopup::FadePicture() {
@@ -227,8 +238,9 @@ engine::Routine ChapterClearPopup::MakeDecorations() {
     UIManager* views = UIManager::GetInstance();
     const int overOrder = pnlOverSpine ? pnlOverSpine->sortingOrder : 0;
     const int underOrder = (pnlUI ? pnlUI->sortingOrder : 0) - 1;
-    const auto spine = [&](const char* asset, int order, eui::Anchor::Side side) {
-        GameObject* object = LoadPopupSpine(asset, gameObject());
+    const auto spine = [&](const char* asset, bool above, eui::Anchor::Side side) {
+        const int order = above ? overOrder : underOrder;
+        GameObject* object = LoadPopupSpine(asset, above ? OverParent() : gameObject());
         if (!object) return Ref<engine::anim::SkeletonAnimation>();
         RenderQueueModifier::SetSortingOrder(object, order);
         object->SetLocalPosition(views->ConvertAnchorUIPosBaseBottom(side));
@@ -245,18 +257,19 @@ engine::Routine ChapterClearPopup::MakeDecorations() {
     DestroyHeld(_spineUnder);
     DestroyHeld(_chapterClear_01);
     DestroyHeld(_chapterClear_02);
-    _spineOver = spine("chapter_clear_over", overOrder, eui::Anchor::Side::Right);
-    _spineHand = spine("chapter_clear_hand", overOrder, eui::Anchor::Side::Center);
-    _spineUnder = spine("chapter_clear_under", underOrder, eui::Anchor::Side::Center);
-    const auto effect = [&](const char* asset, int order) {
-        GameObject* object = LoadPopupEffect(asset, gameObject());
+    _spineOver = spine("chapter_clear_over", true, eui::Anchor::Side::Right);
+    _spineHand = spine("chapter_clear_hand", true, eui::Anchor::Side::Center);
+    _spineUnder = spine("chapter_clear_under", false, eui::Anchor::Side::Center);
+    const auto effect = [&](const char* asset, bool above) {
+        const int order = above ? overOrder : underOrder;
+        GameObject* object = LoadPopupEffect(asset, above ? OverParent() : gameObject());
         if (!object) return Ref<GameObject>();
         object->SetLocalPosition(Vector3::Zero());
         RenderQueueModifier::SetSortingOrder(object, order);
         return Ref<GameObject>(object);
     };
-    _chapterClear_01 = effect("chapter_clear_01", underOrder);
-    _chapterClear_02 = effect("chapter_clear_02", overOrder);
+    _chapterClear_01 = effect("chapter_clear_01", false);
+    _chapterClear_02 = effect("chapter_clear_02", true);
     engine::Trace::Event("chapterClear.decorations",
                          {{"over", static_cast<bool>(_spineOver)},
                           {"hand", static_cast<bool>(_spineHand)},

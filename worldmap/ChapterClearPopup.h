@@ -65,6 +65,7 @@ public:
 private:
     engine::Routine FadePicture();
     engine::Routine MakeDecorations();
+    engine::GameObject* OverParent();
     void SetPictureAlpha(float alpha);
     void DestroyMade();
 };

@@ -93,15 +93,18 @@ protected:
                 out.push_back(child.get());
         return out;
     }
-    // The live objects under the popup made from a template or effect of that name.
+    // The live objects under the popup (on it, or on the panel drawn over it) made from a template
+    // or effect of that name.
     static int MadeUnder(const ChapterClearPopup* popup, const std::string& name) {
         int count = 0;
-        for (const auto& child : popup->gameObject()->children()) {
-            if (child->isDestroying()) continue;
-            const auto* spine = child->GetComponent<engine::anim::SkeletonAnimation>();
-            if ((spine && spine->skeletonDataAsset == name) || (!spine && child->name().starts_with(name)))
-                ++count;
-        }
+        for (const engine::GameObject* parent : {popup->gameObject(), popup->pnlOverSpine->gameObject()})
+            for (const auto& child : parent->children()) {
+                if (child->isDestroying()) continue;
+                const auto* spine = child->GetComponent<engine::anim::SkeletonAnimation>();
+                if ((spine && spine->skeletonDataAsset == name) ||
+                    (!spine && child->name().starts_with(name)))
+                    ++count;
+            }
         return count;
     }
     int Sounds(const std::vector<nlohmann::json>& lines, const std::string& name) {
@@ -189,7 +192,11 @@ TEST_F(ChapterClearTest, ThePictureAndTheBusFadeOutAndBackInHalfASecondEach) {
     for (int frame = 0; frame < 300 && inEnd < 0.0f; ++frame) {
         world.RunFrames(1);
         const float alpha = popup->widgetFrame->alpha();
-        EXPECT_FLOAT_EQ(popup->_spineBus->skeleton().color.a, alpha) << "the bus fades with the picture";
+        EXPECT_FLOAT_EQ(popup->texturePic->finalAlpha(), alpha) << "the picture fades with its frame";
+        const auto* bus = popup->_spineBus->gameObject()->GetComponent<engine::anim::MeshRenderer>();
+        ASSERT_NE(bus, nullptr);
+        const auto material = bus->sharedMaterial();
+        EXPECT_FLOAT_EQ(material ? material->color.a : 1.0f, alpha) << "the bus fades with the picture";
         if (fadeStart < 0.0f && alpha < 1.0f) fadeStart = world.time();
         if (fadeStart >= 0.0f && outEnd < 0.0f && alpha == 0.0f) outEnd = world.time();
         if (outEnd >= 0.0f && alpha == 1.0f) inEnd = world.time();
@@ -202,6 +209,28 @@ TEST_F(ChapterClearTest, ThePictureAndTheBusFadeOutAndBackInHalfASecondEach) {
     EXPECT_NEAR(inEnd - outEnd, 0.5f, 0.021f);
     world.RunFrames(10);
     EXPECT_FLOAT_EQ(popup->widgetFrame->alpha(), 1.0f);
+}
+
+// The bus, "over", "hand" and the second effect draw over the popup's panel; "under" and the
+// first effect under it.
+TEST_F(ChapterClearTest, TheDecorationsDrawAboveAndBelowThePopupsPanel) {
+    ChapterClearPopup* popup = ReturnToTheClear();
+    ASSERT_NE(popup, nullptr);
+    world.RunFrames(100);
+    const auto commands = engine::render::RenderList::Build(world, true);
+    const auto at = [&commands](const std::string& tail) {
+        for (size_t i = 0; i < commands.size(); ++i)
+            if (commands[i].path.ends_with(tail)) return static_cast<int>(i);
+        return -1;
+    };
+    const int panel = at("ChapterClearPopup/pnlUI/imgBg");
+    ASSERT_GE(panel, 0);
+    for (const char* above : {"/Lobby_bus", "/chapter_clear_over", "/chapter_clear_hand"}) {
+        ASSERT_GE(at(above), 0) << above;
+        EXPECT_GT(at(above), panel) << above << " is drawn after the popup's panel";
+    }
+    ASSERT_GE(at("/chapter_clear_under"), 0);
+    EXPECT_LT(at("/chapter_clear_under"), panel);
 }
 
 TEST_F(ChapterClearTest, AnUnwritableFolderIsLoggedAndThePopupStillShows) {
