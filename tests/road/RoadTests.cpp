@@ -202,4 +202,68 @@ TEST_F(RoadTest, AFreshPlayerPlaysOnAfterARestartAndTheClientAgreesWithTheServer
     }
 }
 
+// Whether the run's trace holds an event of that name whose fields include all of `fields`.
+bool Traced(const RoadRun& run, const std::string& name, const json& fields) {
+    for (const json& event : run.trace) {
+        if (event.value("ev", "") != name) continue;
+        bool all = true;
+        for (const auto& [key, value] : fields.items())
+            all = all && event.contains(key) && event[key] == value;
+        if (all) return true;
+    }
+    return false;
+}
+
+TEST_F(RoadTest, AMailAcceptedAndTheNextDaysAttendanceRewardReachTheStoreAndTheClient) {
+    // The client's state as the device keeps it after a run.
+    const auto clientState = [] {
+        engine::World world;
+        return json(StateTool::DumpState());
+    };
+    // First start, straight to the lobby: the login counts the first day of attendance.
+    const RoadRun first = Play({"--scene", "Lobby", "--login", "--touches",
+                                "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose"});
+    ASSERT_EQ(first.code, 0) << first.out << Story(first);
+    const StoreReader reader(store());
+    ASSERT_EQ(reader.Rows("SELECT user_id FROM users").size(), 1u);
+    const int rubiesBefore = reader.Rows("SELECT free_ruby FROM users")[0]["free_ruby"].get<int>();
+
+    // A gift in the mailbox a minute later: the newest mail, the list's first row, opened and
+    // received; the reward view shows once the server has answered.
+    ASSERT_TRUE(server->AdvanceClock(60));
+    ASSERT_TRUE(server->AddMail({{"mail_type", "ITEM"}, {"title", "road gift"}, {"rewards", {{"RUBY", 7}}}}));
+    const RoadRun second = Play({"--scene", "Lobby", "--login", "--touches",
+                                 "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;press btnMail;"
+                                 "press grid/0/btnAction;press MailItemPopup/anchorBtn/btnReceive;"
+                                 "press RewardPopup/btnOk"});
+    ASSERT_EQ(second.code, 0) << second.out << Story(second);
+    EXPECT_TRUE(Traced(second, "net.reply", {{"cmd", "ToS_ACCEPT_MAIL"}})) << Story(second);
+    EXPECT_TRUE(reader.Rows("SELECT * FROM mails WHERE title = 'road gift'").empty()) << "the gift was taken";
+    json user = reader.Rows("SELECT * FROM users")[0];
+    EXPECT_EQ(user["free_ruby"], rubiesBefore + 7);
+    json player = clientState()["PlayerData"];
+    EXPECT_EQ(player["rubyAmount"], user["ruby"].get<int>() + user["free_ruby"].get<int>());
+    EXPECT_EQ(player["rubyFreeAmount"], user["free_ruby"]);
+
+    // The next server day: the calendar shows after the notices (the day's reward shows over it
+    // for a while, then it closes). Day 2 of the sample calendar is one hammer.
+    ASSERT_TRUE(server->AdvanceClock(24 * 3600));
+    const RoadRun third = Play({"--scene", "Lobby", "--login", "--touches",
+                                "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 200;"
+                                "press AttandancePopup/btnClose"});
+    ASSERT_EQ(third.code, 0) << third.out << Story(third);
+    EXPECT_TRUE(Traced(third, "ui.popup", {{"type", "ATTENDANCE"}})) << Story(third);
+    const std::vector<json> attendance = reader.Rows("SELECT day FROM attendance");
+    ASSERT_EQ(attendance.size(), 1u);
+    EXPECT_EQ(attendance[0]["day"], 2);
+    user = reader.Rows("SELECT * FROM users")[0];
+    const std::vector<json> hammers =
+        reader.Rows("SELECT count FROM items WHERE user_id = ? AND code = 'B_01_HAMMER'", user["user_id"]);
+    ASSERT_EQ(hammers.size(), 1u);
+    EXPECT_EQ(hammers[0]["count"], 1);
+    player = clientState()["PlayerData"];
+    EXPECT_EQ(player["itemDic"].value("B_01_HAMMER", 0), 1);
+    EXPECT_EQ(player["rubyFreeAmount"], user["free_ruby"]);
+}
+
 }  // namespace
