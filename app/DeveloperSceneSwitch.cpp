@@ -29,6 +29,7 @@
 #include "net/GuestLogin.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
+#include "popups/StartPopup.h"
 #include "ui/UIManager.h"
 #include "worldmap/WorldMapSetting.h"
 
@@ -186,7 +187,8 @@ bool FinishStagesOnServer(const DeveloperSceneSwitch::Finish& finish, std::strin
         if (!stage) continue;  // the chapter gaps (116 ... 200)
         const std::vector<std::string> noItems;
         const std::string started = Await([&](NetworkConnector::Callback done) {
-            connector->PlayGame("", stage, &noItems, std::move(done));
+            // The stage popup's mode for a stage of the map: the server's crown counts only these.
+            connector->PlayGame(StartPopup::NORMAT_MAP, stage, &noItems, std::move(done));
         });
         if (started != ToC_PLAY_GAME::kName) {
             error = "--finish: the server did not start stage " + std::to_string(n) + " (" +

@@ -1,5 +1,7 @@
 #include "events/EventIcon.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
@@ -9,6 +11,12 @@ namespace {
 
 constexpr int64_t kDaySeconds = 86400;
 
+constexpr int64_t kMicros = 1000000;
+
+int64_t RealTimeMicros() {
+    return engine::World::Current().realTimeMicros();
+}
+
 }  // namespace
 
 std::string EventIcon::DayCountText(int64_t seconds) const {
@@ -16,11 +24,15 @@ std::string EventIcon::DayCountText(int64_t seconds) const {
 }
 
 int64_t EventIcon::LeftSeconds() const {
-    return static_cast<int64_t>(_endTime - engine::Time::realtimeSinceStartup());
+    // Integer division truncates toward zero.
+    return (_endTimeMicros - RealTimeMicros()) / kMicros;
 }
 
 void EventIcon::PlayTimeUpdate(int64_t secondsLeft) {
-    _endTime = engine::Time::realtimeSinceStartup() + static_cast<float>(secondsLeft);
+    // Never below 0 (a passed end ends at the first step), and bounded so that the microseconds
+    // cannot overflow for a malformed period.
+    constexpr int64_t kMaxSeconds = int64_t{1} << 40;
+    _endTimeMicros = RealTimeMicros() + std::clamp<int64_t>(secondsLeft, 0, kMaxSeconds) * kMicros;
     StopTimeUpdate();
     _timeRoutine = StartCoroutine(OnTimeUpdate());
 }

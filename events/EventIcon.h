@@ -15,8 +15,11 @@ class EventIcon : public engine::Component {
 public:
     // The text id written straight after a day count ("2" + text).
     int dayOuntId = 2504;
-    // When the countdown reaches zero, in seconds of the real-time clock.
-    float _endTime = 0.0f;
+    // When the countdown reaches zero, in seconds of the real-time clock. Kept in whole
+    // microseconds of that clock, so that the seconds left truncate exactly (a float end time
+    // loses a second at the first step, and its precision with the clock's age).
+    int64_t _endTimeMicros = 0;
+    double endTime() const { return static_cast<double>(_endTimeMicros) * 1e-6; }
 
     // Finds the icon's widgets under its own object and binds its button.
     virtual void AutoSetting() {}
@@ -33,9 +36,9 @@ public:
     // Seconds left to the end time, truncated toward zero.
     int64_t LeftSeconds() const;
 
-    // Starts the countdown to `secondsLeft` from now, stopping a running one; its first step runs
-    // at once. While a day or more is left the icon is refreshed at each whole-day boundary (at
-    // least a second apart), within the last day every second; at 0 or less the end action runs.
+    // Starts the countdown to `secondsLeft` from now (none below 0), stopping a running one; its
+    // first step runs at once. While a day or more is left the icon is refreshed at each whole-day boundary
+    // (at least a second apart), within the last day every second; at 0 or less the end action runs.
     void PlayTimeUpdate(int64_t secondsLeft);
     void StopTimeUpdate();
     bool IsTimeUpdateRunning() const { return static_cast<bool>(_timeRoutine); }

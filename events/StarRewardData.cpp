@@ -144,6 +144,10 @@ void StarRewardData::AddRewardItems() {
     _rewarded = true;
 }
 
+void StarRewardData::Save() {
+    RequestSave();
+}
+
 void StarRewardData::PickOfflineReward() {
     _onLineReward = false;
     _rewarded = false;

@@ -82,6 +82,8 @@ public:
     void AddRewardItems();
     // Clears the pick's server flag and its consumed mark.
     void PickOfflineReward();
+    // Writes save kind 6 (the chest popup after clearing showNoticePopup).
+    static void Save();
 
     const std::vector<RewardItem>& GetRewardItemList() const { return _onlineRewardItemList; }
     int pickBoxNumber() const { return _pickBoxNumber; }

@@ -2,17 +2,30 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AppManager.h"
+#include "app/Messenger.h"
+#include "app/MessengerEvent.h"
 #include "core/LocalData.h"
+#include "core/StageClearRewardData.h"
 #include "core/Util.h"
+#include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "events/EventSkinData.h"
 #include "events/StarRewardData.h"
 #include "fx/EffectSound.h"
 #include "fx/FxPool.h"
 #include "fx/SoundManager.h"
+#include "net/NetworkConnector.h"
+#include "net/Packets.h"
+#include "popups/RewardBoxEventPopup.h"
 #include "ui/PopupViewTemplates.h"
+#include "ui/UIDimmedArea.h"
+#include "ui/UIManager.h"
 #include "worldmap/LobbyScene.h"
+#include "worldmap/WorldMapScroll.h"
 
 using engine::GameObject;
 namespace eui = engine::ui;
@@ -115,7 +128,64 @@ void StarRewardIcon::UpdateUITime() {
 }
 
 void StarRewardIcon::OnClickButton() {
-    if (LobbyScene* lobby = LobbyScene::Find()) lobby->OnClickStarReward();
+    if (LocalData::InputLockLobbyEvent()) return;
+    SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
+    StarRewardData* box = Box();
+    if (!box || !box->ExistEvent()) return;
+    if (!box->IsOpenReward()) {
+        UIManager::GetInstance()->ShowPanel(UI_VIEW::StarChestPopup);
+        return;
+    }
+    const engine::Ref<StarRewardIcon> self(this);
+    NetworkConnector::GetInstance()->SendRewardStarBox(
+        [self](const std::string& name, const std::string& json) {
+            if (StarRewardIcon* icon = self.get()) icon->OnStarRewardReply(name, json);
+        });
+}
+
+void StarRewardIcon::OnStarRewardReply(const std::string& packetName, const std::string& result) {
+    if (packetName != ToC_REWARD_STARBOX::kName) return;
+    StarRewardData* box = Box();
+    ToC_REWARD_STARBOX reply;
+    if (!box || !ParseReply(result, reply)) return;
+    engine::Trace::Event("lobby.starBox", {{"result", reply.result}, {"star_num", reply.star_num}});
+    // No box picked: the stars stay and no empty reward popup opens.
+    if (reply.result <= 0) {
+        engine::Log::Warning("star box: the server opened no box (result ", reply.result, ")");
+        return;
+    }
+    box->SetOnLinePickBoxNumber(reply.result - 1);
+    box->currentStarCount(reply.star_num);
+    Messenger::Broadcast(MessengerEvent::RefreshLobbyMain);
+    box->AddRewardItems();
+    const EventSkinData* skin = LocalData::eventSkinData.get();
+    StartCoroutine(_openStarReward(skin && skin->isSkinEventOpen() ? kSkinBoxStyle : kBoxStyle));
+}
+
+engine::Routine StarRewardIcon::_openStarReward(int boxStyle) {
+    if (LobbyScene* lobby = LobbyScene::Find()) lobby->HideUI();
+    if (WorldMapScroll* map = WorldMapScroll::instance()) map->PauseSpineAnimations();
+    UIManager* views = UIManager::GetInstance();
+    if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OnFade(0.0f, kBackdropAlpha, 0.3f);
+    StarRewardData* box = Box();
+    const std::vector<RewardData> list = box ? box->GetRewardDataList() : std::vector<RewardData>{};
+    nlohmann::json rewards = nlohmann::json::array();
+    for (const RewardData& reward : list)
+        rewards.push_back({{"code", reward.itemCode}, {"amount", reward.amount}});
+    engine::Trace::Event(
+        "lobby.starReward",
+        {{"box", box ? box->pickBoxNumber() : -1}, {"look", boxStyle}, {"rewards", rewards}});
+    if (LocalData::stageClearRewardData) LocalData::stageClearRewardData->isOpenRewardBoxEvent = true;
+    if (auto* popup = views->GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup)) {
+        popup->SetGiftBoxNum(boxStyle, false);
+        popup->SetRewardData(list);
+        popup->onReceived = [] { Messenger::Broadcast(MessengerEvent::RefreshEventInfo); };
+    }
+    views->ShowPanel(UI_VIEW::RewardBoxEventPopup);
+    if (box) box->needOpenBox = false;
+    while (LocalData::stageClearRewardData && LocalData::stageClearRewardData->isOpenRewardBoxEvent)
+        co_await engine::WaitSeconds(0.2f);
+    if (WorldMapScroll* map = WorldMapScroll::instance()) map->SetWorldMapCameraEnabled(true);
 }
 
 void StarRewardIcon::FillStarRewardSlider() {

@@ -16,6 +16,8 @@
 #include "events/EventFailPopup.h"
 #include "events/EventLobbyScene.h"
 #include "events/EventRewardPopup.h"
+#include "events/LadyBugCrownPopup.h"
+#include "events/StarChestPopup.h"
 #include "popups/AgreePopup.h"
 #include "popups/AnotherCommonPopup.h"
 #include "popups/AttendancePopup.h"
@@ -70,6 +72,8 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add(EventLobbyScene::kTemplateName, &EventLobbyScene::BuildTemplate);
     add("EventFailPopup", &EventFailPopup::Build);
     add("EventRewardPoppup", &EventRewardPopup::Build);
+    add(StarChestPopup::kTemplateName, &StarChestPopup::Build);
+    add(LadyBugCrownPopup::kTemplateName, &LadyBugCrownPopup::Build);
     add(DecorationMapScene::kTemplateName, &DecorationMapScene::BuildTemplate);
     add(DecorationNoOrangePopup::kTemplateName, &DecorationNoOrangePopup::BuildTemplate);
     add(DecorationPurchasePopup::kTemplateName, &DecorationPurchasePopup::BuildTemplate);

@@ -596,62 +596,13 @@ void LobbyScene::RefreshRubyAmount(int count) {
 
 // ---- Star box ----
 
+// The star-box icon carries the press and the opening; the lobby's own entry does the same.
 void LobbyScene::OnClickStarReward() {
-    if (LocalData::InputLockLobbyEvent()) return;
-    SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
-    StarRewardData* box = LocalData::starRewardData.get();
-    if (!box || !box->ExistEvent()) return;
-    if (!box->IsOpenReward()) {
-        UIManager::GetInstance()->ShowPanel(UI_VIEW::StarChestPopup);
-        return;
-    }
-    Ref<LobbyScene> self(this);
-    NetworkConnector::GetInstance()->SendRewardStarBox(
-        [self](const std::string& name, const std::string& json) {
-            if (self) self->OnStarRewardReply(name, json);
-        });
+    if (StarRewardIcon* icon = starRewardIcon()) icon->OnClickButton();
 }
 
 void LobbyScene::OnStarRewardReply(const std::string& packetName, const std::string& result) {
-    if (packetName != ToC_REWARD_STARBOX::kName) return;
-    StarRewardData* box = LocalData::starRewardData.get();
-    ToC_REWARD_STARBOX reply;
-    if (!box || !ParseReply(result, reply)) return;
-    engine::Trace::Event("lobby.starBox", {{"result", reply.result}});
-    // No box picked: the stars stay and no empty reward popup opens.
-    if (reply.result <= 0) {
-        engine::Log::Warning("lobby: the star box was not opened (result ", reply.result, ")");
-        return;
-    }
-    box->SetOnLinePickBoxNumber(reply.result - 1);
-    box->AddRewardItems();
-    StartCoroutine(OpenStarReward(kStarRewardBoxLook));
-}
-
-engine::Routine LobbyScene::OpenStarReward(int boxNumber) {
-    HideUI();
-    if (WorldMapScroll* map = WorldMapScroll::instance()) map->PauseSpineAnimations();
-    UIManager* views = UIManager::GetInstance();
-    if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OnFade(0.0f, kHeadStageBackdrop, 0.3f);
-    StarRewardData* box = LocalData::starRewardData.get();
-    nlohmann::json rewards = nlohmann::json::array();
-    if (box)
-        for (const RewardData& reward : box->GetRewardDataList())
-            rewards.push_back({{"code", reward.itemCode}, {"amount", reward.amount}});
-    engine::Trace::Event(
-        "lobby.starReward",
-        {{"box", box ? box->pickBoxNumber() : -1}, {"look", boxNumber}, {"rewards", rewards}});
-    if (LocalData::stageClearRewardData) LocalData::stageClearRewardData->isOpenRewardBoxEvent = true;
-    if (auto* popup = views->GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup)) {
-        popup->SetGiftBoxNum(boxNumber, false);
-        popup->SetRewardData(box ? box->GetRewardDataList() : std::vector<RewardData>{});
-        popup->onReceived = [] { Messenger::Broadcast(MessengerEvent::RefreshEventInfo); };
-    }
-    views->ShowPanel(UI_VIEW::RewardBoxEventPopup);
-    if (box) box->needOpenBox = false;
-    while (LocalData::stageClearRewardData && LocalData::stageClearRewardData->isOpenRewardBoxEvent)
-        co_await engine::WaitSeconds(0.2f);
-    if (WorldMapScroll* map = WorldMapScroll::instance()) map->SetWorldMapCameraEnabled(true);
+    if (StarRewardIcon* icon = starRewardIcon()) icon->OnStarRewardReply(packetName, result);
 }
 
 // ---- Buttons ----

@@ -22,8 +22,7 @@
 //
 // Hiding the HUD slides its parts away (the position tweens of group ShowUITweenGroup played
 // forward: the wallet up, the side buttons right, the event column and the tip left); showing
-// it plays them back. The star-box button claims a full box through the server and opens the
-// reward-box popup with the picked box; a rewarded ad's rubies fly in as five coins.
+// it plays them back. A rewarded ad's rubies fly in as five coins.
 class LobbyScene : public UIPnlView {
 public:
     static constexpr int ShowUITweenGroup = 10;
@@ -31,8 +30,6 @@ public:
     static constexpr float kHudSlideSeconds = 0.3f;
     // How far the HUD parts slide, in UI units.
     static constexpr float kHudSlideDistance = 400.0f;
-    // The reward-box popup's gift-box look for a star box.
-    static constexpr int kStarRewardBoxLook = 4;
     static constexpr const char* kTemplateName = "LobbyScene";
     static constexpr const char* kLifeFullText = "6620";
 
@@ -118,11 +115,9 @@ public:
     void RefreshRubyAmount(int count);
     // The coins of a fly-in of coinCount rubies (five; the last takes the remainder).
     static std::vector<int> CoinShares(int coinCount);
-    // The star-box button: a full box is claimed from the server, else the star-chest popup (44)
-    // opens; nothing without a star-box event.
+    // The star box's press and the claim's reply, as the column's star-box icon handles them
+    // (StarRewardIcon::OnClickButton, StarRewardIcon::OnStarRewardReply).
     void OnClickStarReward();
-    // The claim's reply: a picked box (result from 1) is stored, its stars consumed and the
-    // reward-box popup (42) opened; a reply without a box consumes nothing and opens nothing.
     void OnStarRewardReply(const std::string& packetName, const std::string& result);
     // The return sequence's star-box steps, passed to the column's star-box icon.
     void PlayStarRewardArrow();
@@ -167,7 +162,6 @@ private:
     void OnClickMinimap() { OpenView(UI_VIEW::SelectMapPopup); }
     engine::Routine OnTimeCheck();
     engine::Routine EnterLobbyOpenPopup();
-    engine::Routine OpenStarReward(int boxNumber);
     class StarRewardIcon* starRewardIcon() const;
     void OnApplicationPause(bool paused) override;
 

@@ -15,9 +15,13 @@ using engine::GameObject;
 namespace {
 
 constexpr UI_VIEW kStandIns[] = {
-    UI_VIEW::RubyShopPopup,       UI_VIEW::SelectMapPopup,           UI_VIEW::FriendContentsPopup,
-    UI_VIEW::ChapterClearPopup,   UI_VIEW::StarChestPopup,           UI_VIEW::ProfilePopup,
-    UI_VIEW::StarLeagueRankPopup, UI_VIEW::FriendAndGlobalRankPopup,
+    UI_VIEW::RubyShopPopup,
+    UI_VIEW::SelectMapPopup,
+    UI_VIEW::FriendContentsPopup,
+    UI_VIEW::ChapterClearPopup,
+    UI_VIEW::ProfilePopup,
+    UI_VIEW::StarLeagueRankPopup,
+    UI_VIEW::FriendAndGlobalRankPopup,
 };
 
 GameObject* Build(std::string_view name, GameObject* parent) {

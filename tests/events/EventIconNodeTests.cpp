@@ -91,4 +91,21 @@ TEST_F(EventIconNodeTest, TheCountdownWakesAtDayBoundariesThenEverySecond) {
     EXPECT_EQ(icon->ends, 2) << "an end already passed ends at the first step";
 }
 
+// After most of a day of running, a float end time on the real-time clock reads a second short
+// for a quarter of the starts; the countdown keeps whole seconds however old the clock is.
+TEST(EventIconCountdown, KeepsWholeSecondsWhenTheRealTimeClockIsOld) {
+    engine::WorldOptions options;
+    options.fixedDeltaTime = 70000.04f;
+    engine::World world(options);
+    world.RunFrames(1);
+    ASSERT_GT(world.realTimeMicros(), int64_t{70000} * 1000000);
+    auto* icon = engine::GameObject::Create("btnStarReward")->AddComponent<ScriptedIcon>();
+    icon->PlayTimeUpdate(90000);
+    ASSERT_EQ(icon->refreshes.size(), 1u);
+    EXPECT_EQ(icon->refreshes[0], 90000);
+    icon->PlayTimeUpdate(-1552219200);
+    EXPECT_EQ(icon->LeftSeconds(), 0) << "a passed end reads 0 left, not the seconds since it passed";
+    EXPECT_EQ(icon->ends, 1);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TweenPosition.h"
 #include "events/StarRewardData.h"
+#include "events/StarRewardIcon.h"
 #include "fx/CoinObject.h"
 #include "popups/RewardBoxEventPopup.h"
 #include "ui/LocalizedString.h"
@@ -133,7 +134,7 @@ TEST_F(LobbyTest, AClaimedStarBoxOpensThePickedBoxAndAnEmptyAnswerConsumesNothin
     EXPECT_FALSE(lobby->isShowUI());
     const auto shown = Events("lobby.starReward");
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]["look"], LobbyScene::kStarRewardBoxLook);
+    EXPECT_EQ(shown[0]["look"], StarRewardIcon::kBoxStyle);
     EXPECT_EQ(shown[0]["rewards"],
               nlohmann::json::parse(R"([{"code":"RUBY","amount":10},{"code":"B_01_HAMMER","amount":1}])"));
     EXPECT_TRUE(LocalData::stageClearRewardData->isOpenRewardBoxEvent);
@@ -158,7 +159,7 @@ TEST_F(LobbyTest, TheClaimedStarBoxIsReceivedThroughTheRewardBox) {
     EXPECT_EQ(views->GetTopViewType(), UI_VIEW::RewardBoxEventPopup);
     auto* popup = views->GetpnlView<RewardBoxEventPopup>(UI_VIEW::RewardBoxEventPopup);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->_boxNumber, LobbyScene::kStarRewardBoxLook);
+    EXPECT_EQ(popup->_boxNumber, StarRewardIcon::kBoxStyle);
     ASSERT_EQ(popup->_rewardDataList.size(), 1u);
     EXPECT_EQ(popup->_rewardDataList[0].amount, 5) << "box 1 of the reply is the first kept box";
     EXPECT_FALSE(box.needOpenBox);
