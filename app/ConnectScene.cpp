@@ -766,6 +766,7 @@ engine::Routine ConnectScene::_waitStartButtonOn(int pass) {
         co_await engine::WaitFrame();
         if (!Live(pass)) co_return;
     }
+    if (TitleBg* bg = titleBg.get()) bg->SetEventBi();
     if (engine::ui::TweenPosition* tween = tweener.get()) {
         tween->SetEnabled(true);
         tween->PlayReverse();

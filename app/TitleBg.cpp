@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "app/AppManager.h"
+#include "core/LocalData.h"
 #include "engine/anim/Renderer.h"
+#include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "events/EventSkinData.h"
 #include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "fx/EffectType.h"
@@ -55,6 +58,23 @@ engine::Routine TitleBg::IntroRoutine() {
         if (TitleBg* bg = self.get()) bg->OnCompleteTitleAnimation();
     });
     LoadTitleParticle(art);
+}
+
+void TitleBg::SetEventBi() {
+    const EventSkinData* skin = LocalData::eventSkinData.get();
+    engine::GameObject* pos = _pos.get();
+    if (!skin || !skin->isSkinEventOpen() || _eventBi || !pos) return;
+    engine::GameObject* art = EventSkinData::LoadBuiltinArt("Bi", skin->GetCode(), pos);
+    auto* skeleton = art ? art->GetComponent<engine::anim::SkeletonAnimation>() : nullptr;
+    if (!skeleton) return;
+    if (auto* renderer = art->GetComponent<engine::anim::MeshRenderer>()) {
+        renderer->sortingOrder = _titleSortOrder;
+        renderer->sortingLayerName = "UI";
+    }
+    skeleton->state().SetAnimation(0, "start", false);
+    skeleton->state().AddAnimation(0, "idle", true, 0.0f);
+    _eventBi = engine::Ref<engine::anim::SkeletonAnimation>(skeleton);
+    engine::Trace::Event("title.eventBi", {{"asset", art->name()}, {"sortingOrder", _titleSortOrder}});
 }
 
 void TitleBg::LoadTitleParticle(engine::GameObject* art) {

@@ -32,12 +32,17 @@ public:
     engine::Ref<engine::anim::ParticleSystem> psTitle;
     engine::Ref<EffectControl> _Bi_Effect;
     engine::Ref<EffectControl> _Bi_EffectBack;
+    engine::Ref<engine::anim::SkeletonAnimation> _eventBi;
     bool _initedAnchored = false;
 
     // Finds the parts by child name.
     void Setup();
     // Loads the title art at the end of the frame (once) and plays "start", then "idle".
     void StartIntro();
+    // While a skin event is open and no event art is shown yet: the skin's title art
+    // ("Spine/Lobby/Event_<key>/Bi_<key>") under the art's place, at sorting order 10 on the UI
+    // layer, playing "start" once, then "idle"; nothing when the art does not exist.
+    void SetEventBi();
     // Once: the background square for the screen, the title and character places for a tall or
     // wide screen.
     void UpdateAnchored();

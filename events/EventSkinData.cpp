@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "core/Util.h"
+#include "engine/anim/AnimationTable.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/io/AssetKey.h"
 #include "shop/TextSplit.h"
 
 void EventSkinData::EventParse(const P_EventInfo* info) {
@@ -19,4 +22,20 @@ void EventSkinData::EventParse(const P_EventInfo* info) {
 bool EventSkinData::CheckSkinEvent() const {
     const int64_t now = Util::GetCurrentUTCTime();
     return _openSkinEvent && _startTime.ToUnixSeconds() - now <= 0 && _endTime.ToUnixSeconds() - now > 0;
+}
+
+std::string EventSkinData::BuiltinArtPath(std::string_view kind, const std::string& key) {
+    if (!engine::io::IsAssetKey(key)) return {};
+    return "Spine/Lobby/Event_" + key + "/" + std::string(kind) + "_" + key;
+}
+
+engine::GameObject* EventSkinData::LoadBuiltinArt(std::string_view kind, const std::string& key,
+                                                  engine::GameObject* parent) {
+    const std::string path = BuiltinArtPath(kind, key);
+    if (path.empty()) return nullptr;
+    const std::string asset = path.substr(path.rfind('/') + 1);
+    if (!engine::anim::AnimationTable::HasAsset(asset)) return nullptr;
+    engine::GameObject* object = engine::GameObject::Create(asset, parent);
+    object->AddComponent<engine::anim::SkeletonAnimation>(asset);
+    return object;
 }

@@ -98,8 +98,13 @@ bool StarRewardIcon::SetEventInfos() {
     gameObject()->SetActive(true);
     if (GameObject* arrow = imgStarArrow.get()) arrow->SetActive(false);
     if (!boxAnimation) {
-        // The skin's own box when one is open and its template exists; the plain one otherwise.
-        if (GameObject* made = FxPool::LoadSpineObject("icon_starbox", gameObject())) {
+        // The skin's own box when one is open and its art exists; the plain one otherwise.
+        const EventSkinData* skin = LocalData::eventSkinData.get();
+        GameObject* made = skin && skin->isSkinEventOpen()
+                               ? EventSkinData::LoadBuiltinArt("Icon_starbox", skin->GetCode(), gameObject())
+                               : nullptr;
+        if (!made) made = FxPool::LoadSpineObject("icon_starbox", gameObject());
+        if (made) {
             made->SetLocalPosition({0.0f, 16.0f, 0.0f});
             boxAnimation = engine::Ref<engine::anim::SkeletonAnimation>(
                 made->GetComponent<engine::anim::SkeletonAnimation>());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "app/ConnectNetworkPopup.h"
@@ -9,9 +10,11 @@
 #include "app/VideoSizeRefresh.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
+#include "core/Util.h"
 #include "engine/anim/AnimationTable.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Renderer.h"
+#include "engine/codec/JsonRecord.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/Texture.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIRoot.h"
+#include "events/EventSkinData.h"
 #include "fx/EffectControl.h"
 #include "net/NetworkConnector.h"
 #include "ui/LocalizedString.h"
@@ -284,6 +288,59 @@ TEST_F(TitleScreenTest, TheTitleArtLightsItsGlowBackLightAndParticle) {
         ++frames;
     }
     EXPECT_NEAR(frames, 84, 2) << "1.7 s after the end of start";
+    engine::anim::AnimationTable::Reset();
+}
+
+// While a skin event runs the title shows its art "Bi_<key>" (order 10 on the UI layer, "start"
+// then "idle") once; a closed skin, a key that is no plain asset key or art that does not exist
+// shows none.
+TEST_F(TitleScreenTest, ARunningSkinEventShowsItsTitleArtOnce) {
+    engine::anim::AnimationTable::LoadJson(
+        {{"default", 1.0}, {"Bi_winter", {{"start", 1.0}, {"idle", 2.0}}}});
+    Screen(720, 1280);
+    LocalData::Init();
+    const int64_t now = Util::GetCurrentUTCTime();
+    const auto stamp = [](int64_t seconds) {
+        const UtcDateTime t = UtcDateTime::FromUnixSeconds(seconds);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                      t.minute, t.second);
+        return std::string(text);
+    };
+    const auto skin = [&](const std::string& key, int64_t end) {
+        P_EventInfo info;
+        ASSERT_TRUE(engine::codec::ParseRecord(R"({"event_code":"EVT_SKIN","add_info":{"EVENT_KEY":")" + key +
+                                                   R"(","PREIOD":")" + stamp(now - 60) + "~" + stamp(end) +
+                                                   "\"}}",
+                                               info));
+        LocalData::eventSkinData = std::make_unique<EventSkinData>();
+        LocalData::eventSkinData->EventParse(&info);
+    };
+    const auto art = [&](const std::string& key, int64_t end) {
+        skin(key, end);
+        engine::GameObject* object = engine::GameObject::Create("titleBg", camera);
+        engine::GameObject* pos = engine::GameObject::Create("bi_Pos", object);
+        TitleBg* bg = object->AddComponent<TitleBg>();
+        bg->Setup();
+        bg->SetEventBi();
+        bg->SetEventBi();
+        return pos;
+    };
+    engine::GameObject* pos = art("winter", now + 3600);
+    ASSERT_EQ(pos->childCount(), 1u) << "made once";
+    engine::GameObject* shown = pos->Find("Bi_winter");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetComponent<engine::anim::Renderer>()->sortingOrder, 10);
+    EXPECT_EQ(shown->GetComponent<engine::anim::Renderer>()->sortingLayerName, "UI");
+    auto* spine = shown->GetComponent<engine::anim::SkeletonAnimation>();
+    EXPECT_EQ(spine->state().GetCurrent(0)->animationName(), "start");
+    world->RunFrames(55);
+    EXPECT_EQ(spine->state().GetCurrent(0)->animationName(), "idle");
+
+    EXPECT_EQ(art("winter", now - 1)->childCount(), 0u) << "the skin's period is over";
+    EXPECT_EQ(art("spring", now + 3600)->childCount(), 0u) << "no art for this skin";
+    EXPECT_EQ(art("x/../winter", now + 3600)->childCount(), 0u) << "not a plain key";
+    LocalData::Reset();
     engine::anim::AnimationTable::Reset();
 }
 

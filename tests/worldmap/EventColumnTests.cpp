@@ -10,12 +10,16 @@
 
 #include "WorldMapTestSupport.h"
 #include "core/Util.h"
+#include "engine/anim/AnimationTable.h"
 #include "engine/codec/JsonRecord.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "events/EventIconNode.h"
+#include "events/EventSkinData.h"
 #include "events/LadyBugCrowEventIcon.h"
 #include "events/LadyBugCrownData.h"
+#include "events/StarRewardData.h"
+#include "events/StarRewardIcon.h"
 #include "fx/SoundManager.h"
 #include "shop/PackagePriceData.h"
 #include "ui/LocalizedString.h"
@@ -204,6 +208,28 @@ TEST_F(EventColumnTest, NinetyThousandSecondsWaitAnHourThenASecondThenCountBySec
     world.RunFrames(50);
     take();
     EXPECT_EQ(steps, (std::vector<std::pair<int64_t, int64_t>>{{86400, 1}, {86399, 1}, {86398, 1}}));
+}
+
+// While a skin event runs, the star-box icon shows the skin's box and a claimed box opens in the
+// reward box's plain look 0 instead of the star box's 4.
+TEST_F(EventColumnTest, UnderASkinTheStarBoxShowsTheSkinsBoxAndOpensInLookZero) {
+    engine::anim::AnimationTable::LoadJson({{"default", 1.0}, {"Icon_starbox_winter", {{"idle", 1.0}}}});
+    LocalData::SetEventInfo({Event("EVT_SKIN", R"("EVENT_KEY":"winter")", 3600)}, false);
+    Events(3600);
+    ASSERT_TRUE(LocalData::eventSkinData->isSkinEventOpen());
+    LocalData::starRewardData->currentStarCount(9);
+    lobby->SetDatas();
+    engine::GameObject* icon = Icon("btnStarReward");
+    ASSERT_TRUE(icon->activeSelf());
+    EXPECT_NE(icon->Find("Icon_starbox_winter"), nullptr);
+    EXPECT_EQ(icon->Find("icon_starbox"), nullptr);
+    engine::Trace::TakeCaptured();
+    lobby->OnStarRewardReply("ToC_REWARD_STARBOX", R"({"result":1,"star_num":0})");
+    const auto opened = WheelTest::Events("lobby.starReward");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["look"], StarRewardIcon::kSkinBoxStyle);
+    EXPECT_EQ(LocalData::starRewardData->currentStarCount(), 0);
+    engine::anim::AnimationTable::Reset();
 }
 
 }  // namespace
