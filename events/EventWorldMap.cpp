@@ -23,6 +23,7 @@
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
 #include "ui/UIManager.h"
+#include "worldmap/GroundDeco.h"
 #include "worldmap/StageBus.h"
 
 using engine::GameObject;
@@ -117,6 +118,31 @@ GameObject* EventWorldMap::BuildTemplate(GameObject* parent) {
     GameObject* stages = Child(root, "stages");
     for (int n = 1; n <= 5; ++n)
         EventStageNode::Build(stages, n, kNodePlaces[n - 1]);
+    // The ground decorations: two rings turning with the step, and the mixing ring (off on
+    // low-quality devices, which the set-up drops).
+    GameObject* decos = Child(root, "groundDecos");
+    struct Ring {
+        const char* name;
+        GroundDecoType type;
+        float radius, centerX, centerY, endAngle;
+    };
+    for (const Ring& ring :
+         {Ring{"groundDeco_Load", GroundDecoType::Load, 1000.0f, -600.0f, -1330.0f, 12.0f},
+          Ring{"groundDeco_Sideway", GroundDecoType::Sideway, 1100.0f, -700.0f, -1420.0f, 9.0f},
+          Ring{"groundDeco_SidewayA", GroundDecoType::SidewayA, 950.0f, -535.0f, -1163.0f, 15.0f}}) {
+        GameObject* object = Child(decos, ring.name);
+        auto* deco = object->AddComponent<GroundDeco>();
+        deco->type = ring.type;
+        deco->radius = ring.radius;
+        deco->centerX = ring.centerX;
+        deco->centerY = ring.centerY;
+        deco->startAngle = 0.0f;
+        deco->endAngle = ring.endAngle;
+        deco->matGround = std::make_shared<engine::anim::Material>(
+            ring.type == GroundDecoType::SidewayA ? "GroundDecoMix" : "GroundDeco",
+            ring.type == GroundDecoType::SidewayA ? "LobbyGroundMix" : "Sprites/Default");
+        if (ring.type == GroundDecoType::SidewayA) object->SetActive(false);
+    }
     GameObject* bottom = Child(root, "bottom", {0.0f, -568.0f, 0.0f});
     auto* ground = Child(bottom, "ground")->AddComponent<eui::Sprite>();
     ground->atlas = "lobby_event";
@@ -219,8 +245,42 @@ void EventWorldMap::Initialize() {
     } else if (run) {
         run->Remove(true);
     }
+    LoadGroundDecoData();
     if (GameObject* effects = transEffects.get()) effects->SetActive(!LowQuality());
     _initialized = true;
+}
+
+void EventWorldMap::LoadGroundDecoData() {
+    _groundDecoList.clear();
+    for (GroundDeco* deco : gameObject()->GetComponentsInChildren<GroundDeco>(true))
+        _groundDecoList.emplace_back(deco);
+    for (const engine::Ref<GroundDeco>& ref : _groundDecoList) {
+        GroundDeco* deco = ref.get();
+        if (!deco) continue;
+        if (deco->type == GroundDecoType::SidewayA) deco->gameObject()->SetActive(true);
+        deco->SetPosition();
+        deco->StartSpawnObjects(-1);
+    }
+    if (LowQuality()) RemoveSidewayAGroundDeco();
+    size_t sprites = 0;
+    for (const engine::Ref<GroundDeco>& ref : _groundDecoList)
+        if (const GroundDeco* deco = ref.get()) sprites += deco->_itemList.size();
+    engine::Trace::Event("event.map",
+                         {{"step", "groundDecos"}, {"rings", _groundDecoList.size()}, {"sprites", sprites}});
+}
+
+void EventWorldMap::RemoveSidewayAGroundDeco() {
+    for (size_t i = _groundDecoList.size(); i-- > 0;) {
+        GroundDeco* deco = _groundDecoList[i].get();
+        if (!deco || deco->type != GroundDecoType::SidewayA) continue;
+        deco->gameObject()->SetActive(false);
+        _groundDecoList.erase(_groundDecoList.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void EventWorldMap::MoveGroundScrollObjects(float prevAngle, float nextAngle) {
+    for (const engine::Ref<GroundDeco>& ref : _groundDecoList)
+        if (GroundDeco* deco = ref.get()) deco->MoveScroll(prevAngle, nextAngle, 0);
 }
 
 void EventWorldMap::LoadStageList() {
@@ -507,6 +567,7 @@ engine::Routine EventWorldMap::NextStepRoutine() {
                           {"t", since()},
                           {"island", {Json(GetMoveDownPostion(step - 1)), Json(GetMoveDownPostion(step))}},
                           {"scale", {GetMoveDownScale(step - 1).x, GetMoveDownScale(step).x}}});
+    float prevAngle = 0.0f;
     const float moveStart = engine::Time::time();
     while (true) {
         const float elapsed = engine::Time::time() - moveStart;
@@ -528,6 +589,8 @@ engine::Routine EventWorldMap::NextStepRoutine() {
             up->SetLocalPosition({EaseOutCirc(_upSpritesSource.x, _upSpritesTarget.x, t),
                                   EaseOutCirc(_upSpritesSource.y, _upSpritesTarget.y, t),
                                   _upSpritesSource.z});
+        MoveGroundScrollObjects(prevAngle, prevAngle - 1.0f);
+        prevAngle -= 1.0f;
         if (elapsed >= kStepMoveSeconds) break;
         co_await engine::WaitEndOfFrame{};
     }

@@ -11,6 +11,7 @@
 
 class EventLobbyScene;
 class StageBus;
+class GroundDeco;
 
 // The event run's map ("EventWorldMap"), drawn on a panel of its own under the event lobby
 // (view 11): the sky, the bottom group (ground, front layer, bus marker), five stage nodes
@@ -49,6 +50,8 @@ public:
 
     engine::Ref<engine::GameObject> transSpines;
     engine::Ref<engine::GameObject> transEffects;
+    // The ground decorations under the map (SidewayA dropped on a low-quality device).
+    std::vector<engine::Ref<GroundDeco>> _groundDecoList;
     engine::Ref<engine::GameObject> transStages;
     engine::Ref<engine::GameObject> transBottom;
     engine::Ref<engine::GameObject> transGround;
@@ -78,6 +81,14 @@ public:
     void PlayLastStageClearEvent();
     void PlayNextStepStageEvent();
     void PauseSpineAnimations();
+    // Collects the ground decorations under the map, places them and spawns their sprites; on a
+    // low-quality device the SidewayA ones are dropped.
+    void LoadGroundDecoData();
+    void RemoveSidewayAGroundDeco();
+    // Turns every ground decoration from one angle to the next (the step turns them by 1 per
+    // frame of its glide).
+    void MoveGroundScrollObjects(float prevAngle, float nextAngle);
+    size_t groundDecoCount() const { return _groundDecoList.size(); }
     void ResumeSpineAnimation();
     void SetGameSceneToLobby(bool value) { _gameSceneToLobby = value; }
 

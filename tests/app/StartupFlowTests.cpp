@@ -526,6 +526,45 @@ TEST_F(StartupFlowTest, TheLobbySwitchPlaysTheEventMapStepGiftBoxAndFailNotice) 
     EXPECT_EQ(mixed.code, 2) << "a range is chapter or event stages";
 }
 
+// With --login the event stages are started and finished on the development server, whose
+// sample configuration runs them with five reward lines: the event lobby's gift box shows the
+// five, 0.2 s apart, with the centre effect of four to six lines.
+TEST_F(StartupFlowTest, TheLobbySwitchPlaysEventStagesOnTheServerIntoTheGiftBox) {
+    // The sample configuration without its login popups, which would stand over the lobby.
+    json events = json::parse(engine::io::ReadFile(GAME_SAMPLE_EVENTS).value_or("{}"));
+    events["popups"] = json::array();
+    events.erase("attendance");
+    const fs::path file = temp.Path() / "events.json";
+    ASSERT_TRUE(engine::io::WriteFileAtomic(file, events.dump()));
+    server = std::make_unique<testsupport::DevServerProcess>(
+        GAME_CONTENT_DIR, std::vector<std::string>{"--events", file.string()});
+    const Outcome run =
+        Run({"--scene", "Lobby", "--login", "--finish", "100001-100005:3", "--frames", "300"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<int> finished;
+    for (const json& line : run.Events("stage.finish")) {
+        EXPECT_TRUE(line.value("server", false)) << line;
+        finished.push_back(line["stage"]);
+    }
+    EXPECT_EQ(finished, (std::vector<int>{100001, 100002, 100003, 100004, 100005}));
+    std::vector<std::string> codes;
+    std::vector<double> times;
+    std::vector<json> effect;
+    for (const json& line : run.Events("event.giftbox")) {
+        if (line.value("step", "") == "reward") {
+            codes.push_back(line["code"]);
+            times.push_back(line["t"]);
+        }
+        if (line.value("step", "") == "effect") effect.push_back(line["at"]);
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"RUBY", "B_01_HAMMER", "B_05_SHUFFLE", "LIFE_FREE_30",
+                                               "S_01_LADYBUG"}));
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_NEAR(times[i] - times[i - 1], 0.2, 0.03) << i;
+    ASSERT_EQ(effect.size(), 1u);
+    EXPECT_EQ(effect[0], json({0.0, 37.5, 0.0}));
+}
+
 // The lobby switch runs with the packaged asset tables, so the world map's code-built popups must
 // be listed there: the chapter clear shows after the chapter's last stage, and the back key closes it.
 TEST_F(StartupFlowTest, TheLobbySwitchShowsTheChapterClearFromThePackagedContent) {

@@ -9,6 +9,7 @@
 #include "core/Util.h"
 #include "engine/codec/JsonRecord.h"
 #include "engine/ui/ProgressBar.h"
+#include "events/EventRewardPopup.h"
 #include "events/EventSkinData.h"
 #include "events/LadyBugCrownData.h"
 #include "events/LadyBugCrownPopup.h"
@@ -179,6 +180,35 @@ TEST_F(EventPopupTest, TheCrownPopupShowsTheLevelOnTheGaugeItemsAndLadyBugs) {
     EXPECT_EQ(view->glow.get(), nullptr);
     Tap("LadyBugCrownPopup/btnClose");
     EXPECT_FALSE(ui->IsContaineViewStack(UI_VIEW::LadyBugCrownPopup));
+}
+
+// View 26 takes the small frame for one or two lines and the medium one for three to seven, whose
+// description steps down with the count; a full-lives line reads its amount.
+TEST_F(EventPopupTest, TheEventRewardPreviewPicksItsFrameAndDescriptionPlaceByTheLineCount) {
+    const float medium[] = {-190.0f, -190.0f, -200.0f, -212.0f, -212.0f};
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        std::vector<RewardData> lines;
+        lines.push_back({"LIFE_01_FULL", 5});
+        for (int i = 1; i < n; ++i)
+            lines.push_back({"RUBY", 10 * i});
+        auto* view = ui->GetpnlView<EventRewardPopup>(UI_VIEW::EventRewardPoppup);
+        ASSERT_NE(view, nullptr);
+        view->SetRewardDataList(lines);
+        trace.Forget();
+        ui->ShowPanel(UI_VIEW::EventRewardPoppup);
+        Settle();
+        const std::vector<nlohmann::json> shown = Events("event.reward");
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back()["frame"], n <= 2 ? "small" : "medium");
+        if (n >= 3) {
+            EXPECT_FLOAT_EQ(shown.back()["description"].get<float>(), medium[n - 3]);
+        }
+        ASSERT_EQ(shown.back()["lines"].size(), static_cast<size_t>(n));
+        EXPECT_EQ(shown.back()["lines"][0]["text"], "x5");
+        ui->HidePanel(UI_VIEW::EventRewardPoppup);
+        Settle();
+    }
 }
 
 }  // namespace
