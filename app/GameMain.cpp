@@ -49,6 +49,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/TouchScript.h"
 #include "engine/ui/UiDump.h"
+#include "net/ServerConnector.h"
 #include "ui/UIManager.h"
 #include "worldmap/LobbyStandInPopup.h"
 #include "worldmap/MapPreviewScene.h"
@@ -462,6 +463,12 @@ int RunGame(int argc, const char* const* argv) {
             const SceneManager* scenes = SceneManager::PeekInstance();
             const WorldMapScroll* map = WorldMapScroll::instance();
             return !PendingSwitch() && (!scenes || scenes->IsIdle()) && (!map || map->initialized());
+        });
+        // An idle step waits for the server's answers.
+        touches->SetIdleCheck([] {
+            if (engine::net::HttpClient::Global().PendingCount() > 0) return false;
+            const ServerConnector* connector = ServerConnector::PeekInstance();
+            return !connector || (connector->queueCount() == 0 && connector->currentRequest() == nullptr);
         });
     }
     // The world-map layout comes through the resource loader (read once, when first asked for).

@@ -10,6 +10,7 @@
 
 #include "app/AppManager.h"
 #include "app/ChampionsPopupPreparers.h"
+#include "app/DecorationPopupPreparers.h"
 #include "app/HeadlessRun.h"
 #include "app/IngamePopupPreparers.h"
 #include "app/LobbyPopupPreparers.h"
@@ -283,8 +284,9 @@ std::optional<PopupData> PopupTool::RecordFromJson(const json& data, std::string
 }
 
 int PopupTool::Open(const std::string& name, const json& data, std::string& error) {
-    static const bool preparers = (RegisterLobbyPopupPreparers(), IngamePopupPreparers::Register(),
-                                   RegisterSocialPopupPreparers(), RegisterChampionsPopupPreparers(), true);
+    static const bool preparers =
+        (RegisterLobbyPopupPreparers(), IngamePopupPreparers::Register(), RegisterSocialPopupPreparers(),
+         RegisterChampionsPopupPreparers(), RegisterDecorationPopupPreparers(), true);
     (void)preparers;
     UIManager* ui = UIManager::GetInstance();
     PopupManager* popups = PopupManager::GetInstance();

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/VariableRecords.h"
@@ -51,6 +52,8 @@ public:
     // (StageDataManager::GetStageIndexBySequenceNum) and an asset present on the device.
     void CheckLockTableData(int stageIndex);
     const std::vector<DecorationTableData>& GetUnLockTableData() const { return _lockTableData; }
+    // Replaces the unlock list (the popup tool shows view 69 with rows of its choosing).
+    void SetUnLockTableData(std::vector<DecorationTableData> rows) { _lockTableData = std::move(rows); }
     bool IsCheckUnLockData() const { return !_lockTableData.empty(); }
     // Every held id that has a catalogue row has its asset on the device (true when none held).
     bool IsAssetBundleCheckByHoldData() const;

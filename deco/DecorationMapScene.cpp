@@ -101,6 +101,8 @@ GameObject* UIDecoShopItem::BuildTemplate(GameObject* parent, const std::string&
     GameObject* row = GameObject::Create(name, parent);
     auto* widget = row->AddComponent<eui::Widget>();
     widget->SetDimensions(160, 200);
+    // The row's touch area hands drags to the list's scroll view (it takes its children's drags).
+    row->AddComponent<eui::BoxCollider>();
     GameObject* bg = GameObject::Create("Bg", row);
     AddSprite(bg, "bgEquip", Vector3::Zero(), 150, 190, 1);
     AddSprite(bg, "bgLock", Vector3::Zero(), 150, 190, 1);

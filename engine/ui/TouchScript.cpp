@@ -46,6 +46,8 @@ const char* KindName(TouchScript::Step::Kind kind) {
             return "wait";
         case TouchScript::Step::Kind::Back:
             return "back";
+        case TouchScript::Step::Kind::Idle:
+            return "idle";
         case TouchScript::Step::Kind::Hold:
             return "hold";
         case TouchScript::Step::Kind::Press:
@@ -101,8 +103,11 @@ std::optional<std::vector<TouchScript::Step>> TouchScript::Parse(std::string_vie
             step = {Step::Kind::Wait, {}, {}, static_cast<int>(n[0]), {}};
         } else if (word == "back" && n.empty()) {
             step = {Step::Kind::Back, {}, {}, 0, {}};
+        } else if (word == "idle" && n.empty()) {
+            step = {Step::Kind::Idle, {}, {}, 0, {}};
         } else {
-            error = where + ": not one of tap x,y / drag x1,y1,x2,y2,frames / wait n / back";
+            error = where +
+                    ": not one of tap x,y / drag x1,y1,x2,y2,frames / hold x,y,frames / wait n / idle / back";
             return std::nullopt;
         }
         steps.push_back(step);
@@ -167,6 +172,7 @@ void TouchScript::Tick() {
         return;
     }
     if (_steps[_next].kind == Step::Kind::Press && !FindPressPoint(_steps[_next])) return;
+    if (_steps[_next].kind == Step::Kind::Idle && _idle && !_idle()) return;
     Step& step = _steps[_next++];
     _frameOfStep = 0;
     if (step.kind == Step::Kind::Press)
@@ -196,6 +202,8 @@ void TouchScript::Tick() {
             break;
         case Step::Kind::Back:
             Input::PressBackKey();
+            break;
+        case Step::Kind::Idle:
             break;
     }
 }

@@ -28,13 +28,15 @@ namespace engine::ui {
 //                                of its path, as for PressScript) once it is visible, touchable and
 //                                standing still
 //   wait n                       n frames without touches
+//   idle                         waits, without touches, until the idle check holds (the game
+//                                sets it to "no request in flight")
 //   back                         the back key
 // Once installed, the script feeds one step at the end of each frame (the touch input takes it
 // in the next), while its ready check holds. Each step is traced as "touch" {index, kind}.
 class TouchScript {
 public:
     struct Step {
-        enum class Kind : int { Tap, Drag, Wait, Back, Hold, Press };
+        enum class Kind : int { Tap, Drag, Wait, Back, Hold, Press, Idle };
         Kind kind = Kind::Wait;
         Vector2 from;
         Vector2 to;
@@ -43,7 +45,7 @@ public:
         std::string path;
     };
 
-    // The steps of a "tap x,y;drag ...;hold ...;press PATH;wait n;back" list; nullopt with the reason in
+    // The steps of a "tap x,y;drag ...;hold ...;press PATH;wait n;idle;back" list; nullopt with the reason in
     // error for an empty list, an unknown step, a malformed or non-finite number, or a count below 1.
     static std::optional<std::vector<Step>> Parse(std::string_view list, std::string& error);
 
@@ -54,6 +56,8 @@ public:
 
     void Install(World& world);
     void SetReadyCheck(std::function<bool()> ready) { _ready = std::move(ready); }
+    // What an idle step waits for; without one an idle step passes at once.
+    void SetIdleCheck(std::function<bool()> idle) { _idle = std::move(idle); }
     // Every step has been fed (and its last touch has been taken).
     bool done() const { return _next >= _steps.size() && _pending == 0; }
 
@@ -68,6 +72,7 @@ private:
     int _pending = 0;
     int _frameOfStep = 0;
     std::function<bool()> _ready;
+    std::function<bool()> _idle;
     // The widget a press step waits for and where it stood last frame (same-place rule).
     Ref<GameObject> _candidate;
     Vector2 _candidatePoint;

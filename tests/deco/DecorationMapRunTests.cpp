@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +176,102 @@ TEST_F(DecorationRunTest, TheTutorialWalksTwoLocalEquipsAndIsNotPlayedAgain) {
     const std::vector<json> entered = again.What("deco.shop", "enter");
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0]["tutorial"], false);
+}
+
+}  // namespace
+
+namespace {
+
+// The shop of layer 0 (the bus, two locked fences, the 300-orange bus), dragged on to its fourth
+// row, whose equip is pressed.
+std::string EquipTheFourthBus() {
+    return "press btnDecoration;wait 160;hold " + ScreenPoint(kLayer0[0], kLayer0[1]) + ",40;wait 40;drag " +
+           ScreenPoint(300.0f, -410.0f) + "," + ScreenPoint(-240.0f, -410.0f) +
+           ",12;wait 60;press btnEquip;wait 40";
+}
+
+// 299 oranges open the no-orange popup and send nothing; 300 open the purchase popup with the
+// price, whose OK closes the shop, buys and equips on the server, flashes the bus for 0.1 s with
+// the build sound and the middle effect, and floats the spent price up.
+TEST_F(DecorationRunTest, TheOrangeBalanceChoosesTheNoOrangeOrThePurchasePopupAndTheBuyIsCharged) {
+    RegisterPlayer({{"orange", 299}});
+    const Outcome short299 = Run({"--touches", EquipTheFourthBus(), "--dump-ui"});
+    ASSERT_EQ(short299.code, 0) << short299.err;
+    const std::vector<json> centred = short299.What("deco.shop", "center");
+    ASSERT_FALSE(centred.empty()) << "the drag centres a row";
+    EXPECT_EQ(centred.back()["index"], 4);
+    const std::vector<json> shortOf = short299.What("deco.equip", "short");
+    ASSERT_EQ(shortOf.size(), 1u);
+    EXPECT_EQ(shortOf[0]["decoId"], "deco_bus_02");
+    EXPECT_EQ(shortOf[0]["balance"], 299);
+    EXPECT_EQ(shortOf[0]["price"], 300);
+    ASSERT_FALSE(short299.Events("view.open").empty());
+    EXPECT_EQ(short299.Events("view.open").back()["view"], 74);
+    const std::map<std::string, std::string> noOrange = {
+        {"DecorationNoOrangePopup/title", "6805"},
+        {"DecorationNoOrangePopup/lblDesc", "6806"},
+        {"DecorationNoOrangePopup/btnCloseBottom/lblBtn", "914"}};
+    for (const auto& [path, id] : noOrange) {
+        const std::optional<json> label = short299.Widget(path);
+        ASSERT_TRUE(label) << path;
+        std::string shown = (*label)["text"];
+        std::replace(shown.begin(), shown.end(), '\n', ' ');  // the label wraps its text
+        EXPECT_EQ(shown, LocalizedString::GetString(id)) << path;
+    }
+    for (const std::string& sent : short299.Requests())
+        EXPECT_NE(sent, "ToS_EQUIP_DECO");
+
+    ASSERT_TRUE(server->SetPlayer({{"orange", 300}}));
+    const Outcome offer = Run({"--touches", EquipTheFourthBus(), "--dump-ui"});
+    ASSERT_EQ(offer.code, 0) << offer.err;
+    const std::vector<json> popup = offer.What("deco.equip", "purchasePopup");
+    ASSERT_EQ(popup.size(), 1u);
+    EXPECT_EQ(popup[0]["price"], 300);
+    const std::optional<json> text = offer.Widget("DecorationPurchasePopup/lblText");
+    const std::optional<json> price = offer.Widget("DecorationPurchasePopup/btnOk/lblBtnOk");
+    ASSERT_TRUE(text && price);
+    EXPECT_EQ((*text)["text"], LocalizedString::GetString("522"));
+    EXPECT_EQ((*price)["text"], "300");
+    EXPECT_TRUE(offer.Widget("DecorationPurchasePopup/btnOk/type/orange"));
+    EXPECT_FALSE(offer.Widget("DecorationPurchasePopup/btnOk/type/coin")) << "the ruby icon is hidden";
+
+    const Outcome bought =
+        Run({"--touches", EquipTheFourthBus() + ";press btnOk;idle;wait 100", "--dump-ui"});
+    ASSERT_EQ(bought.code, 0) << bought.err;
+    const std::vector<json> sent = bought.What("deco.equip", "request");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["decoId"], "deco_bus_02");
+    EXPECT_EQ(sent[0]["group"], 0);
+    int closed = -1;
+    int replied = -1;
+    for (const json& line : bought.trace) {
+        if (line.value("ev", "") == "deco.shop" && line.value("what", "") == "close" && closed < 0)
+            closed = line["f"];
+        if (line.value("ev", "") == "net.reply" && line.value("cmd", "") == "ToS_EQUIP_DECO")
+            replied = line["f"];
+    }
+    ASSERT_GE(closed, 0);
+    EXPECT_LT(closed, replied) << "the shop closes before the reply";
+    const std::vector<json> equipped = bought.What("deco.equip", "equipped");
+    ASSERT_EQ(equipped.size(), 1u);
+    EXPECT_EQ(equipped[0]["decoId"], "deco_bus_02");
+    const std::vector<json> effect = bought.What("deco.equip", "effect");
+    ASSERT_EQ(effect.size(), 1u);
+    EXPECT_EQ(effect[0]["size"], "middle");
+    const std::vector<json> flashEnd = bought.What("deco.equip", "flashEnd");
+    ASSERT_EQ(flashEnd.size(), 1u);
+    EXPECT_EQ(flashEnd[0]["f"].get<int>() - equipped[0]["f"].get<int>(), 5) << "a 0.1 s flash";
+    bool placed = false;
+    for (const json& sound : bought.Events("sound"))
+        placed = placed || sound.value("name", "") == "sound_decorate_place";
+    EXPECT_TRUE(placed);
+    const std::vector<json> tip = bought.What("deco.shop", "tip");
+    ASSERT_EQ(tip.size(), 1u);
+    EXPECT_EQ(tip[0]["text"], "-300");
+    EXPECT_EQ(tip[0]["type"], 1);
+    const std::optional<json> oranges = bought.Widget("DecorationMapScene/TopInfo/orange/count");
+    ASSERT_TRUE(oranges);
+    EXPECT_EQ((*oranges)["text"], "0");
 }
 
 }  // namespace

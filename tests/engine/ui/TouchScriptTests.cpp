@@ -14,10 +14,11 @@ using namespace engine::ui;
 TEST(TouchScriptParse, ReadsEveryStepKindAndRefusesMalformedOnes) {
     std::string error;
     const auto steps = TouchScript::Parse(
-        "tap 1,2; drag 1,2,3,4,5; hold 360,640,8; press Shop/btnEquip; wait 3; back", error);
+        "tap 1,2; drag 1,2,3,4,5; hold 360,640,8; press Shop/btnEquip; wait 3; idle; back", error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 6u);
+    ASSERT_EQ(steps->size(), 7u);
     using Kind = TouchScript::Step::Kind;
+    EXPECT_EQ((*steps)[5].kind, Kind::Idle);
     EXPECT_EQ((*steps)[2].kind, Kind::Hold);
     EXPECT_EQ((*steps)[2].from.x, 360.0f);
     EXPECT_EQ((*steps)[2].from.y, 640.0f);
@@ -30,7 +31,7 @@ TEST(TouchScriptParse, ReadsEveryStepKindAndRefusesMalformedOnes) {
     EXPECT_EQ((*spaced)[0].path, "UI Root/Camera/btnOk");
 
     for (const char* bad :
-         {"hold 1,2", "hold 1,2,0", "hold 1,2,1.5", "hold 1,2,x", "press", "press  ", "hold"}) {
+         {"hold 1,2", "hold 1,2,0", "hold 1,2,1.5", "hold 1,2,x", "press", "press  ", "hold", "idle 3"}) {
         std::string why;
         EXPECT_FALSE(TouchScript::Parse(bad, why)) << bad;
         EXPECT_FALSE(why.empty()) << bad;
@@ -78,4 +79,19 @@ TEST_F(TouchScriptTest, AHoldKeepsThePointerDownForItsFramesAndAPressTapsTheStil
         if (line.value("ev", "") == "touch") kinds.push_back(line.value("kind", ""));
     Trace::CaptureForTests(false);
     EXPECT_EQ(kinds, (std::vector<std::string>{"hold", "press"}));
+}
+
+// An idle step holds the script until the idle check holds, then the next touch goes.
+TEST_F(TouchScriptTest, AnIdleStepWaitsForTheIdleCheck) {
+    std::string error;
+    TouchScript script(*TouchScript::Parse("idle; tap 10,20", error));
+    bool idle = false;
+    script.SetIdleCheck([&idle] { return idle; });
+    script.Install(*world);
+    Frames(10);
+    EXPECT_TRUE(downs.empty());
+    idle = true;
+    Frames(4);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_TRUE(script.done());
 }
