@@ -167,6 +167,13 @@ bool LogIn(std::string& error) {
     AppManager::GetInstance();
     NetworkConnector::LoadServerSettings();
     GuestLogin steps;
+    // The content address comes with the connect reply, as the start-up takes it (the decoration
+    // download fetches its lists and bundles there).
+    steps.onConnect = [](const std::string& json) {
+        ToC_CONNECT reply;
+        if (ParseReply(json, reply) && !reply.cdn_res_url.empty())
+            AppManager::GetInstance()->SetAssetBundleUrl(reply.cdn_res_url);
+    };
     HeadlessRun::WatchLogin(steps);
     steps.Start();
     HeadlessRun::StepPaced(engine::World::Current(), kRequestFrames,

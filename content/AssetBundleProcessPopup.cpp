@@ -8,6 +8,7 @@
 #include "content/ResourceLoaderManager.h"
 #include "engine/anim/AnimationTable.h"
 #include "engine/anim/Renderer.h"
+#include "engine/scene/Trace.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Panel.h"
 #include "fx/SoundManager.h"
@@ -111,6 +112,7 @@ void AssetBundleProcessPopup::CompleteAssetBundleDownLoad() {
         text->gameObject()->SetLocalPosition(engine::Vector3(0.0f, 20.0f, 0.0f));
         text->SetText(LocalizedString::GetString("6821"));
     }
+    engine::Trace::Event("content.progress", {{"what", "complete"}, {"text", "6821"}});
     if (eui::Label* percent = _lblPercent.get()) percent->gameObject()->SetActive(false);
     if (eui::ProgressBar* bar = _slider.get()) bar->gameObject()->SetActive(false);
     if (engine::GameObject* anchor = _spinePos.get()) anchor->SetActive(false);

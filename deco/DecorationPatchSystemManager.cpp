@@ -15,6 +15,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
+#include "engine/scene/World.h"
 #include "fx/SoundManager.h"
 #include "social/ChampionsLeagueData.h"
 #include "ui/ButtonBinding.h"
@@ -37,6 +38,9 @@ using deco_parts::PartOf;
 DecorationPatchSystemManager* DecorationPatchSystemManager::GetInstance() {
     // The main patch manager exists first, so that the lists object below never takes its place.
     PatchSystemManager::GetInstance();
+    // A stored manager that is not in this world's scenes (one an earlier world of the process
+    // left behind after a timed-out list) is not this world's.
+    if (instance && !engine::World::Current().FindObjectOfType<DecorationPatchSystemManager>()) instance = {};
     return cSingletonDestroyObject<DecorationPatchSystemManager>::GetInstance();
 }
 

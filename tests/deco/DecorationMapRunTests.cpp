@@ -36,9 +36,9 @@ TEST_F(DecorationRunTest, TheMapAndItsShopLayOutForTheScreen) {
         SCOPED_TRACE(test.screen);
         std::filesystem::remove_all(data);
         // A new player: the press asks the server, and the tutorial's first page shows over the map.
-        const Outcome run =
-            Run({"--screen", test.screen, "--touches", "press btnDecoration;press btnClick", "--dump-ui"});
-        ASSERT_EQ(run.code, 0) << run.err;
+        const Outcome run = Run({"--screen", test.screen, "--touches",
+                                 "press btnDecoration;press DecorationTutorialPopup/btnClick", "--dump-ui"});
+        ASSERT_EQ(run.code, 0) << run.err << run.Tail();
         const std::vector<json> clouds = run.What("deco.map", "clouds");
         ASSERT_EQ(clouds.size(), 1u);
         const json& laid = clouds[0]["clouds"];
@@ -82,7 +82,7 @@ TEST_F(DecorationRunTest, AHeldPressOpensTheLayersShopAndShortMovedOrEarlyReleas
         touches += ";tap " + at + ";wait 5";
     touches += ";hold " + at + ",40;wait 30";
     const Outcome run = Run({"--touches", touches});
-    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.code, 0) << run.err << run.Tail();
 
     std::vector<std::string> steps;
     for (const std::string& what : run.Whats("deco.touch"))
@@ -119,12 +119,16 @@ TEST_F(DecorationRunTest, AHeldPressOpensTheLayersShopAndShortMovedOrEarlyReleas
 TEST_F(DecorationRunTest, TheTutorialWalksTwoLocalEquipsAndIsNotPlayedAgain) {
     const std::string layer0 = ScreenPoint(kLayer0[0], kLayer0[1]);
     const std::string layer1 = ScreenPoint(kLayer1[0], kLayer1[1]);
-    const std::string touches = "press btnDecoration;press btnClick;wait 60;hold " + layer1 + ",40;hold " +
-                                layer0 + ",40;wait 60;press btnEquip;press btnClick;wait 60;hold " + layer0 +
-                                ",40;hold " + layer1 +
-                                ",40;wait 60;press btnEquip;press btnClick;press btnClick;wait 30";
+    const std::string touches =
+        "press btnDecoration;press DecorationTutorialPopup/btnClick;wait 60;hold " + layer1 + ",40;hold " +
+        layer0 +
+        ",40;wait 60;press DecorationMapScene/Shop/btnEquip;press DecorationTutorialPopup/btnClick;wait "
+        "60;hold " +
+        layer0 + ",40;hold " + layer1 +
+        ",40;wait 60;press DecorationMapScene/Shop/btnEquip;press DecorationTutorialPopup/btnClick;press "
+        "DecorationTutorialPopup/btnClick;wait 30";
     const Outcome run = Run({"--touches", touches});
-    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.code, 0) << run.err << run.Tail();
     const std::vector<json> asked = run.What("deco.tutorial", "request");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0]["init"], 0);
@@ -171,7 +175,7 @@ TEST_F(DecorationRunTest, TheTutorialWalksTwoLocalEquipsAndIsNotPlayedAgain) {
     EXPECT_TRUE(ended);
 
     const Outcome again = Run({"--touches", "press btnDecoration;wait 160"});
-    ASSERT_EQ(again.code, 0) << again.err;
+    ASSERT_EQ(again.code, 0) << again.err << again.Tail();
     EXPECT_TRUE(again.What("deco.tutorial", "request").empty()) << "the data is loaded and the tutorial done";
     const std::vector<json> entered = again.What("deco.shop", "enter");
     ASSERT_EQ(entered.size(), 1u);
@@ -187,7 +191,7 @@ namespace {
 std::string EquipTheFourthBus() {
     return "press btnDecoration;wait 160;hold " + ScreenPoint(kLayer0[0], kLayer0[1]) + ",40;wait 40;drag " +
            ScreenPoint(300.0f, -410.0f) + "," + ScreenPoint(-240.0f, -410.0f) +
-           ",12;wait 60;press btnEquip;wait 40";
+           ",12;wait 60;press DecorationMapScene/Shop/btnEquip;wait 40";
 }
 
 // 299 oranges open the no-orange popup and send nothing; 300 open the purchase popup with the
@@ -196,7 +200,7 @@ std::string EquipTheFourthBus() {
 TEST_F(DecorationRunTest, TheOrangeBalanceChoosesTheNoOrangeOrThePurchasePopupAndTheBuyIsCharged) {
     RegisterPlayer({{"orange", 299}});
     const Outcome short299 = Run({"--touches", EquipTheFourthBus(), "--dump-ui"});
-    ASSERT_EQ(short299.code, 0) << short299.err;
+    ASSERT_EQ(short299.code, 0) << short299.err << short299.Tail();
     const std::vector<json> centred = short299.What("deco.shop", "center");
     ASSERT_FALSE(centred.empty()) << "the drag centres a row";
     EXPECT_EQ(centred.back()["index"], 4);
@@ -223,7 +227,7 @@ TEST_F(DecorationRunTest, TheOrangeBalanceChoosesTheNoOrangeOrThePurchasePopupAn
 
     ASSERT_TRUE(server->SetPlayer({{"orange", 300}}));
     const Outcome offer = Run({"--touches", EquipTheFourthBus(), "--dump-ui"});
-    ASSERT_EQ(offer.code, 0) << offer.err;
+    ASSERT_EQ(offer.code, 0) << offer.err << offer.Tail();
     const std::vector<json> popup = offer.What("deco.equip", "purchasePopup");
     ASSERT_EQ(popup.size(), 1u);
     EXPECT_EQ(popup[0]["price"], 300);
@@ -236,8 +240,9 @@ TEST_F(DecorationRunTest, TheOrangeBalanceChoosesTheNoOrangeOrThePurchasePopupAn
     EXPECT_FALSE(offer.Widget("DecorationPurchasePopup/btnOk/type/coin")) << "the ruby icon is hidden";
 
     const Outcome bought =
-        Run({"--touches", EquipTheFourthBus() + ";press btnOk;idle;wait 100", "--dump-ui"});
-    ASSERT_EQ(bought.code, 0) << bought.err;
+        Run({"--touches", EquipTheFourthBus() + ";press DecorationPurchasePopup/btnOk;idle;wait 100",
+             "--dump-ui"});
+    ASSERT_EQ(bought.code, 0) << bought.err << bought.Tail();
     const std::vector<json> sent = bought.What("deco.equip", "request");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["decoId"], "deco_bus_02");

@@ -15,6 +15,7 @@
 #include "app/BuildSetting.h"
 #include "app/GameMain.h"
 #include "app/Messenger.h"
+#include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
 #include "core/Util.h"
 #include "engine/io/CredentialStore.h"
@@ -27,6 +28,7 @@
 #include "tests/support/DevServer.h"
 #include "tests/support/TempFolder.h"
 #include "ui/LocalizedString.h"
+#include "ui/UISetting.h"
 
 namespace deco_run {
 
@@ -77,6 +79,10 @@ protected:
         Util::ResetForTests();
         LocalizedString::ResetForTests();
         engine::services::SocialAccount::SetCurrent(nullptr);
+        // The view table a run read (the packaged one, or the content's) and the loaders its asset
+        // tables plugged in go with it.
+        UISetting::Clear();
+        ResourceLoaderManager::UnplugHooks();
     }
 
     struct Outcome {
@@ -103,6 +109,20 @@ protected:
             for (const json& line : Events(name))
                 found.push_back(line.value("what", ""));
             return found;
+        }
+        // The last touch steps and decoration events, to show where a run stopped.
+        std::string Tail() const {
+            std::string tail;
+            int kept = 0;
+            for (auto it = trace.rbegin(); it != trace.rend() && kept < 12; ++it) {
+                const std::string ev = it->value("ev", "");
+                if (ev != "touch" && ev.rfind("deco.", 0) != 0 && ev.rfind("net.", 0) != 0 &&
+                    ev != "view.open")
+                    continue;
+                tail = it->dump() + "\n" + tail;
+                ++kept;
+            }
+            return tail;
         }
         std::vector<std::string> Requests() const {
             std::vector<std::string> sent;

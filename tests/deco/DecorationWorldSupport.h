@@ -85,6 +85,7 @@ protected:
     void TearDown() override {
         engine::ui::Input::Reset();
         UISetting::Clear();
+        ResourceLoaderManager::UnplugHooks();
         LocalData::Reset();
         Util::ResetForTests();
         engine::Screen::SetSize(720, 1280);
