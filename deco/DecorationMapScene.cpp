@@ -553,10 +553,16 @@ void DecorationMapScene::SetButtonVisible() {
 
 void DecorationMapScene::SetShopData(int layerNum, bool isEmptyLayerTouch, bool isShopOpen) {
     if (layerNum == _currentShopLayerNum) return;
+    std::vector<DecorationTableData> entries =
+        Data() ? Data()->GetShopDecoTableListDataByLayer(layerNum) : std::vector<DecorationTableData>{};
+    // A layer without entries has no shop: nothing opens, and an open shop keeps its layer.
+    if (entries.empty()) {
+        engine::Trace::Event("deco.shop", {{"what", "none"}, {"layer", layerNum}});
+        return;
+    }
     const bool wasOpen = _currentShopLayerNum >= 0;
     _currentShopLayerNum = layerNum;
-    tableDataList =
-        Data() ? Data()->GetShopDecoTableListDataByLayer(layerNum) : std::vector<DecorationTableData>{};
+    tableDataList = std::move(entries);
     DecorationMap* map = DecorationMap::instance();
     if (map) map->ResetPreview();
     for (const engine::Ref<UIDecoShopItem>& item : shopItemList)
