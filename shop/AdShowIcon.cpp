@@ -94,8 +94,7 @@ bool AdShowIcon::SetEventInfos() {
     const bool made = static_cast<bool>(_spine);
     if (!made)
         if (engine::GameObject* at = _pos.get())
-            _spine = engine::Ref<engine::GameObject>(
-                ResourceLoaderManager::GetInstance()->LoadSpineObject(kSpineName, at));
+            _spine = engine::Ref<engine::GameObject>(shop_widgets::LoadSpine(kSpineName, at));
     if (!made && _spine) {
         Play(LobbyAdWait() <= 0 ? "idle" : "idle_off");
         RenderQueueModifier::SetSortingOrder(_spine.get(), ParentPanelOrder(gameObject()) + 2);

@@ -111,9 +111,7 @@ void LobbyADPopup::OnCompleteShowAction() {
 void LobbyADPopup::SetSpine() {
     engine::GameObject* at = gameObject()->Find("spinePos");
     if (!at) return;
-    if (!_spine)
-        _spine = engine::Ref<engine::GameObject>(
-            ResourceLoaderManager::GetInstance()->LoadSpineObject(kSpineName, at));
+    if (!_spine) _spine = engine::Ref<engine::GameObject>(shop_widgets::LoadSpine(kSpineName, at));
     engine::GameObject* spine = _spine.get();
     if (!spine) return;
     if (auto* skeleton = spine->GetComponent<engine::anim::SkeletonAnimation>())

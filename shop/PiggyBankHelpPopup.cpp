@@ -79,8 +79,7 @@ void PiggyBankHelpPopup::SetSpineAnimation() {
     engine::GameObject* anchor = gameObject()->Find("spinePos");
     if (!anchor) return;
     if (!_spine) {
-        _spine = engine::Ref<engine::GameObject>(
-            ResourceLoaderManager::GetInstance()->LoadSpineObject(kSpineName, anchor));
+        _spine = engine::Ref<engine::GameObject>(shop_widgets::LoadSpine(kSpineName, anchor));
         if (auto* skeleton = _spine ? _spine->GetComponent<engine::anim::SkeletonAnimation>() : nullptr) {
             const engine::Ref<PiggyBankHelpPopup> self(this);
             skeleton->state().EventFired.Add(
@@ -93,7 +92,13 @@ void PiggyBankHelpPopup::SetSpineAnimation() {
         }
     }
     engine::GameObject* spine = _spine.get();
-    if (!spine) return;
+    if (!spine) {
+        // Without the animation its events never come: every line shows and a tap closes.
+        for (const auto& label : {lblStage, lblCoin, lblBank})
+            shop_widgets::SetWidgetActive(label.get(), true);
+        OnCompleteAni();
+        return;
+    }
     RenderQueueModifier::SetSortingOrder(spine, 5);
     spine->SetLocalPosition({-18.0f, 0.0f, 0.0f});
     if (auto* skeleton = spine->GetComponent<engine::anim::SkeletonAnimation>()) {

@@ -225,8 +225,7 @@ void PiggyBankPopup::SetSpineAnimation() {
     engine::GameObject* anchor = spinePos.get();
     if (!piggy || !anchor) return;
     if (!piggySpine)
-        piggySpine = engine::Ref<engine::GameObject>(
-            ResourceLoaderManager::GetInstance()->LoadSpineObject("UI_coinbank", anchor));
+        piggySpine = engine::Ref<engine::GameObject>(shop_widgets::LoadSpine("UI_coinbank", anchor));
     engine::GameObject* spine = piggySpine.get();
     if (!spine) return;
     RenderQueueModifier::SetSortingOrder(spine, 3);
@@ -247,9 +246,7 @@ void PiggyBankPopup::SetSpineAnimation() {
 void PiggyBankPopup::SetTimerSpineAni() {
     engine::GameObject* anchor = timerPos.get();
     if (!anchor) return;
-    if (!timerSpine)
-        timerSpine = engine::Ref<engine::GameObject>(
-            ResourceLoaderManager::GetInstance()->LoadSpineObject("Timer", anchor));
+    if (!timerSpine) timerSpine = engine::Ref<engine::GameObject>(shop_widgets::LoadSpine("Timer", anchor));
     engine::GameObject* spine = timerSpine.get();
     if (!spine) return;
     RenderQueueModifier::SetSortingOrder(spine, 6);

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "content/ResourceLoaderManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
+#include "ui/PopupFrame.h"
 
 namespace shop_widgets {
 
@@ -29,6 +31,15 @@ inline void SetActive(const engine::Ref<engine::GameObject>& object, bool active
 template <class T>
 void SetWidgetActive(const T* widget, bool active) {
     if (widget) widget->gameObject()->SetActive(active);
+}
+
+// A skeletal animation by asset name from the content, or the popups' named placeholder when the
+// content does not list it, so a view's timed steps run either way.
+inline engine::GameObject* LoadSpine(const std::string& name, engine::GameObject* parent) {
+    if (engine::GameObject* made = ResourceLoaderManager::GetInstance()->LoadSpineObject(name, parent))
+        return made;
+    const auto& load = PopupFrame::services().loadSpineObject;
+    return load ? load(name, parent) : nullptr;
 }
 
 }  // namespace shop_widgets

@@ -9,6 +9,7 @@
 #include "fx/EffectManager.h"
 #include "fx/SoundManager.h"
 #include "shop/PackagePriceData.h"
+#include "shop/RowWidgets.h"
 #include "ui/PopupViewTemplates.h"
 #include "ui/RenderQueueModifier.h"
 #include "ui/UIManager.h"
@@ -60,8 +61,7 @@ bool SpecialShopIcon::SetEventInfos() {
     engine::GameObject* anchor = _pos.get();
     const int order = PanelOrder(gameObject());
     if (!_spine && anchor) {
-        _spine = engine::Ref<engine::GameObject>(
-            ResourceLoaderManager::GetInstance()->LoadSpineObject("icon_starterpack", anchor));
+        _spine = engine::Ref<engine::GameObject>(shop_widgets::LoadSpine("icon_starterpack", anchor));
         if (engine::GameObject* spine = _spine.get()) {
             if (auto* skeleton = spine->GetComponent<engine::anim::SkeletonAnimation>())
                 skeleton->state().SetAnimation(0, "idle", true);

@@ -85,8 +85,7 @@ void SpecialShopPopup::SetSpineAnimation() {
     engine::GameObject* anchor = gameObject()->Find("spinePos");
     if (!anchor) return;
     if (!_spine) {
-        _spine = engine::Ref<engine::GameObject>(
-            ResourceLoaderManager::GetInstance()->LoadSpineObject(kSpineName, anchor));
+        _spine = engine::Ref<engine::GameObject>(shop_widgets::LoadSpine(kSpineName, anchor));
         if (engine::GameObject* made = _spine.get()) made->SetLocalPosition(engine::Vector3::Zero());
         EffectSoundOn();
     }

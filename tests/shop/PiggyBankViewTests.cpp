@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/SceneManager.h"
+#include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
 #include "core/Util.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -173,6 +175,25 @@ TEST_F(PiggyBankViewTest, TheHelpRevealsItsLinesAndClosesBackToTheBankOnlyAtItsE
     EXPECT_TRUE(shown(help->lblContinue));
     Tap("PiggyBankHelpPopup/btnClose");
     EXPECT_TRUE(ui->IsTopView(UI_VIEW::PiggyBankPopup)) << "closing the help reopens the bank";
+}
+
+// Outside the start-up, with no asset tables (a developer run), the content gives no help
+// animation; the help then plays the popups' named placeholder: its lines still come at the
+// events, and its end lets a tap close it.
+TEST_F(PiggyBankViewTest, TheHelpPlaysAndClosesWhenTheContentDoesNotListItsAnimation) {
+    SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Lobby);
+    engine::GameObject* scratch = engine::GameObject::Create("scratch");
+    EXPECT_EQ(ResourceLoaderManager::GetInstance()->LoadSpineObject("popup_coinbank", scratch), nullptr)
+        << "the content does not list it";
+    ui->ShowPanel(UI_VIEW::PiggyBankHelpPopup);
+    world.RunFrames(130);
+    auto* help = ui->GetpnlView<PiggyBankHelpPopup>(UI_VIEW::PiggyBankHelpPopup);
+    for (const auto* line :
+         {help->lblStage.get(), help->lblCoin.get(), help->lblBank.get(), help->lblContinue.get()})
+        EXPECT_TRUE(line->gameObject()->activeSelf()) << line->gameObject()->name();
+    Tap("PiggyBankHelpPopup/btnClose");
+    EXPECT_FALSE(ui->IsContaineViewStack(UI_VIEW::PiggyBankHelpPopup));
+    SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Connect);
 }
 
 }  // namespace
