@@ -271,6 +271,45 @@ TEST_F(LobbyShopRunTest, APaidPackageClosesTheShopNamesItselfAndReopensTheShopIn
                                         "+CommonPopup", "-CommonPopup", "+RubyShopPopup"}));
 }
 
+// A ruby package bought in the lobby: "522" asks, its OK buys on the server, the lobby steps back
+// (the map's picture, the HUD away, the backdrop) for the reward box, whose receipt reopens the
+// shop.
+TEST_F(LobbyShopRunTest, ARubyPackageDimsTheLobbyForItsBoxAndTheShopComesBack) {
+    const Json package = {{"pcode", ""},
+                          {"name", "1106"},
+                          {"order", 1},
+                          {"available", "1"},
+                          {"period", "2020-01-01 00:00:00~2099-12-31 23:59:59"},
+                          {"price", "50"},
+                          {"price_type", "RUBY"},
+                          {"rewards", {{"B_05_SHUFFLE", 3}}},
+                          {"ad_mark", ""},
+                          {"addinfo", ""},
+                          {"evt_cbx", "0"}};
+    Register({{"ruby", 50}, {"free_ruby", 0}}, {{"pkg_price_data", {{"PACKAGE02", package}}}});
+    const Result run = RunLobby(
+        "menuIcons/heartAndRuby/ruby/btnRubyPlus;RubyShopPopup/scrollView/Table/0/object/btnBuy;CommonPopup/"
+        "btnOk;RewardBoxEventPopup/btnReceiveStep2");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> steps;
+    std::ifstream in(dir / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const Json event = Json::parse(line, nullptr, false);
+        const std::string ev = event.is_object() ? event.value("ev", "") : "";
+        if ((ev == "ui.show" || ev == "ui.hide") && event.value("view", "") != "LobbyScene")
+            steps.push_back((ev == "ui.show" ? "+" : "-") + event.value("view", ""));
+        if (ev == "ui.popup") steps.push_back(event.value("text", ""));
+        if (ev == "net.request" && event.value("cmd", "") == "ToS_BUY_ITEM") steps.push_back("ToS_BUY_ITEM");
+        if (ev == "map.capture")
+            steps.push_back(event.value("bus", false) ? "picture with the bus" : "picture");
+        if (ev == "shop.bought") steps.push_back("bought " + event.value("key", ""));
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"+RubyShopPopup", "Buy it with rubies?", "+CommonPopup",
+                                               "-CommonPopup", "ToS_BUY_ITEM", "picture with the bus",
+                                               "bought PACKAGE02", "-RubyShopPopup", "+RewardBoxEventPopup",
+                                               "-RewardBoxEventPopup", "+RubyShopPopup"}));
+}
+
 TEST_F(LobbyShopRunTest, AWatchedLobbyAdFliesItsFiveRubiesIn) {
     Register(
         {{"ruby", 0}},
