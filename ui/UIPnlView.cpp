@@ -55,11 +55,11 @@ void UIPnlView::AutoSetting() {
     // Self and descendants, depth first in child order, as GetComponentsInChildren visits them.
     const auto walk = [&](const auto& visit, const engine::GameObject* object) -> void {
         for (engine::Component* c : object->GetComponents<engine::Component>()) {
-            if (auto* panel = dynamic_cast<eui::Panel*>(c)) foundPanels.push_back(panel);
-            if (auto* tween = dynamic_cast<eui::Tweener*>(c)) foundTweens.push_back(tween);
-            if (auto* button = dynamic_cast<eui::Button*>(c)) foundButtons.push_back(button);
-            if (auto* label = dynamic_cast<eui::Label*>(c)) foundLabels.push_back(label);
-            if (auto* util = dynamic_cast<UILanguageUtil*>(c)) foundUtils.push_back(util);
+            if (auto* panel = engine::ComponentCast<eui::Panel>(c)) foundPanels.push_back(panel);
+            if (auto* tween = engine::ComponentCast<eui::Tweener>(c)) foundTweens.push_back(tween);
+            if (auto* button = engine::ComponentCast<eui::Button>(c)) foundButtons.push_back(button);
+            if (auto* label = engine::ComponentCast<eui::Label>(c)) foundLabels.push_back(label);
+            if (auto* util = engine::ComponentCast<UILanguageUtil>(c)) foundUtils.push_back(util);
         }
         for (size_t i = 0; i < object->childCount(); ++i)
             visit(visit, object->GetChild(i));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/scene/Object.h"
@@ -111,5 +113,35 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+// dynamic_cast<T*>(c), remembered per concrete type: a component of a given type is a T (or not)
+// at a fixed offset, so after the first cast of a type the answer is one table probe. Lookups
+// of components by kind (GetComponent and the walks over a tree) run this for every component
+// they pass.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        struct Entry {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = 0;
+            bool is = false;
+        };
+        constexpr size_t kSlots = 64;
+        thread_local Entry cache[kSlots];
+        const std::type_info* type = &typeid(*c);
+        Entry& entry = cache[(reinterpret_cast<uintptr_t>(type) >> 4) % kSlots];
+        if (entry.type == type)
+            return entry.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + entry.offset) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        entry.type = type;
+        entry.is = t != nullptr;
+        entry.offset =
+            t ? reinterpret_cast<char*>(const_cast<std::remove_cv_t<T>*>(t)) - reinterpret_cast<char*>(c) : 0;
+        return t;
+    }
+}
 
 }  // namespace engine

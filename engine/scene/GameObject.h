@@ -113,7 +113,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -121,7 +121,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Self and descendants, depth first in child order, components in order on each object.
@@ -138,7 +138,7 @@ public:
         if (!includeInactive && !activeInHierarchy_) return false;
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return true;
+                if (auto* t = ComponentCast<T>(c.get()); t && pred(*t)) return true;
         for (const auto& child : children_)
             if (child->AnyInChildren<T>(pred, includeInactive)) return true;
         return false;
@@ -169,7 +169,7 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (const auto& child : children_)
             child->CollectInChildren<T>(out, includeInactive);
     }
