@@ -1191,6 +1191,10 @@ engine::Routine WorldMapScroll::PlaySuccessEventEnumerator(bool league) {
     if (!bLastClear && lastStage) lastStage->SetProfile();
     LocalData::SetSuccessStageEvent(false);
     if (!sameChapter) {
+        // The background change the wheel held back while the event was pending runs now.
+        _background->ChangeChapterOverlap(hideChapterIndex, showChapterIndex);
+        _background->UnLoadMainBgSpinesByIndex(hideChapterIndex);
+        _background->ChangeChapterEvnet();
         TraceStep("background", {{"stages", {lastNum, headNum}}, {"durations", {0.9}}});
         co_await engine::WaitSeconds(0.9f);
     }

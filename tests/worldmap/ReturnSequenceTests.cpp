@@ -142,6 +142,13 @@ TEST_F(ReturnTest, AChapterClearShowsItsPopupFirstThenMovesLonger) {
         }
     EXPECT_FALSE(LocalData::InputLockLobbyEvent());
     EXPECT_EQ(map->GetClosetStage()->stageNum(), 201);
+    // The background change held back while the event was pending runs at the end: the sky, ground
+    // and front cross-fade from chapter 1 to chapter 2 and the old background closes.
+    const auto fades = Of(lines, "map.fade");
+    ASSERT_EQ(fades.size(), 1u);
+    EXPECT_EQ(fades[0]["hide"], 0);
+    EXPECT_EQ(fades[0]["show"], 1);
+    EXPECT_FALSE(Of(lines, "map.bg").empty()) << "the background plays ran";
 }
 
 TEST_F(ReturnTest, AFailedStageSlidesBackOntoItWithTheBusFailing) {
