@@ -124,7 +124,7 @@ protected:
         for (const auto& a : args)
             argv.push_back(a.c_str());
         testing::internal::CaptureStdout();
-        run.code = RunGame(static_cast<int>(argv.size()), argv.data());
+        run.code = GameEntry(static_cast<int>(argv.size()), argv.data());
         run.out = testing::internal::GetCapturedStdout();
         std::ifstream in(tracePath);
         for (std::string line; std::getline(in, line);)
@@ -264,6 +264,44 @@ TEST_F(RoadTest, AMailAcceptedAndTheNextDaysAttendanceRewardReachTheStoreAndTheC
     player = clientState()["PlayerData"];
     EXPECT_EQ(player["itemDic"].value("B_01_HAMMER", 0), 1);
     EXPECT_EQ(player["rubyFreeAmount"], user["free_ruby"]);
+}
+
+TEST_F(RoadTest, AStageFailedIsContinuedWithRubiesAndTheStoreChargesThem) {
+    const RoadRun login = Play({"--login"});
+    ASSERT_EQ(login.code, 0) << login.out << Story(login);
+    const StoreReader reader(store());
+    const std::string userId = reader.Rows("SELECT user_id FROM users")[0]["user_id"];
+    ASSERT_TRUE(server->SetPlayer({{"user_id", userId}, {"ruby", 100}}));
+    const auto rubies = [&] {
+        const json user = reader.Rows("SELECT ruby, free_ruby FROM users")[0];
+        return user["ruby"].get<int>() + user["free_ruby"].get<int>();
+    };
+    const int before = rubies();
+
+    // Stage 103 played by taps over every cell in turn: its moves run out before its goal, the
+    // continue offer is bought, and the stage ends.
+    std::string taps;
+    for (int round = 0; round < 4; ++round)
+        for (int row = 0; row < 9; ++row)
+            for (int column = 0; column < 9; ++column)
+                taps += (taps.empty() ? "" : ";") + std::to_string(row) + "," + std::to_string(column);
+    const RoadRun play =
+        Play({"--test-stage", "103", "--login", "--continue", "buy", "--tutorial", "skip", "--taps", taps});
+    ASSERT_EQ(play.code, 0) << play.out << Story(play);
+    json result;
+    std::istringstream lines(play.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("{\"result\"", 0) == 0) result = json::parse(line)["result"];
+    ASSERT_TRUE(result.is_object()) << play.out;
+    ASSERT_EQ(result["continues"].size(), 1u) << result.dump();
+    const json& offer = result["continues"][0];
+    EXPECT_EQ(offer["answer"], "buy");
+    EXPECT_EQ(offer["continued"], true);
+    EXPECT_TRUE(Traced(play, "net.request", {{"cmd", "ToS_BUY_ITEM"}})) << Story(play);
+    EXPECT_TRUE(Traced(play, "net.request", {{"cmd", "ToS_FINISH_GAME"}})) << Story(play);
+
+    // The server took the continue's price.
+    EXPECT_EQ(rubies(), before - std::stoi(offer["price"].get<std::string>()));
 }
 
 }  // namespace
