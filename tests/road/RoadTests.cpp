@@ -266,6 +266,30 @@ TEST_F(RoadTest, AMailAcceptedAndTheNextDaysAttendanceRewardReachTheStoreAndTheC
     EXPECT_EQ(player["rubyFreeAmount"], user["free_ruby"]);
 }
 
+TEST_F(RoadTest, ARubyPackBoughtInTheLobbyThroughTheStoreReachesTheStoreAndTheClient) {
+    // From the lobby's ruby button: the shop, the second pack's buy, the store stand-in's
+    // purchase and the server's payment. `idle` waits for the server's answers.
+    const RoadRun run = Play({"--scene", "Lobby", "--login", "--touches",
+                              "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 200;"
+                              "press AttandancePopup/btnClose;press btnRubyPlus;idle;"
+                              "press Table/1/contents/btnBuy;idle;wait 100;idle;wait 100"});
+    ASSERT_EQ(run.code, 0) << run.out << Story(run);
+    EXPECT_TRUE(Traced(run, "net.reply", {{"cmd", "ToS_PAYMENT"}})) << Story(run);
+    EXPECT_TRUE(Traced(run, "ui.popup", {{"title", "Purchase complete"}})) << Story(run);
+
+    const StoreReader reader(store());
+    const json user = reader.Rows("SELECT * FROM users")[0];
+    const std::vector<json> orders =
+        reader.Rows("SELECT * FROM store_orders WHERE user_id = ?", user["user_id"]);
+    ASSERT_EQ(orders.size(), 1u) << "one order for one purchase";
+    EXPECT_EQ(orders[0]["product_code"], "RUBY02");
+    EXPECT_EQ(user["ruby"], 55);
+    engine::World world;
+    const json player = StateTool::DumpState()["PlayerData"];
+    EXPECT_EQ(player["rubyAmount"], user["ruby"].get<int>() + user["free_ruby"].get<int>());
+    EXPECT_EQ(player["rubyFreeAmount"], user["free_ruby"]);
+}
+
 TEST_F(RoadTest, AStageFailedIsContinuedWithRubiesAndTheStoreChargesThem) {
     const RoadRun login = Play({"--login"});
     ASSERT_EQ(login.code, 0) << login.out << Story(login);
