@@ -140,6 +140,12 @@ protected:
         return run;
     }
 
+    // The client's state as the device keeps it after a run.
+    static json ClientState() {
+        engine::World world;
+        return StateTool::DumpState();
+    }
+
     std::filesystem::path device() const { return temp.Path() / "device"; }
     std::filesystem::path store() const { return server->dataFolder() / "game.db"; }
 
@@ -162,11 +168,7 @@ TEST_F(RoadTest, AFreshPlayerPlaysOnAfterARestartAndTheClientAgreesWithTheServer
         Play({"--press", "btnPlay;CommonPopup/btnOk", "--autoplay", "--autoplay-stages", "1"});
     ASSERT_EQ(second.code, 0) << second.out << Story(second);
     ASSERT_EQ(second.finishes.size(), 1u) << second.out;
-    json state;
-    {
-        engine::World world;
-        state = StateTool::DumpState();
-    }
+    const json state = ClientState();
 
     const StoreReader reader(store());
     const std::vector<json> users = reader.Rows("SELECT * FROM users");
@@ -215,11 +217,6 @@ bool Traced(const RoadRun& run, const std::string& name, const json& fields) {
 }
 
 TEST_F(RoadTest, AMailAcceptedAndTheNextDaysAttendanceRewardReachTheStoreAndTheClient) {
-    // The client's state as the device keeps it after a run.
-    const auto clientState = [] {
-        engine::World world;
-        return json(StateTool::DumpState());
-    };
     // First start, straight to the lobby: the login counts the first day of attendance.
     const RoadRun first = Play({"--scene", "Lobby", "--login", "--touches",
                                 "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose"});
@@ -241,7 +238,7 @@ TEST_F(RoadTest, AMailAcceptedAndTheNextDaysAttendanceRewardReachTheStoreAndTheC
     EXPECT_TRUE(reader.Rows("SELECT * FROM mails WHERE title = 'road gift'").empty()) << "the gift was taken";
     json user = reader.Rows("SELECT * FROM users")[0];
     EXPECT_EQ(user["free_ruby"], rubiesBefore + 7);
-    json player = clientState()["PlayerData"];
+    json player = ClientState()["PlayerData"];
     EXPECT_EQ(player["rubyAmount"], user["ruby"].get<int>() + user["free_ruby"].get<int>());
     EXPECT_EQ(player["rubyFreeAmount"], user["free_ruby"]);
 
@@ -261,7 +258,7 @@ TEST_F(RoadTest, AMailAcceptedAndTheNextDaysAttendanceRewardReachTheStoreAndTheC
         reader.Rows("SELECT count FROM items WHERE user_id = ? AND code = 'B_01_HAMMER'", user["user_id"]);
     ASSERT_EQ(hammers.size(), 1u);
     EXPECT_EQ(hammers[0]["count"], 1);
-    player = clientState()["PlayerData"];
+    player = ClientState()["PlayerData"];
     EXPECT_EQ(player["itemDic"].value("B_01_HAMMER", 0), 1);
     EXPECT_EQ(player["rubyFreeAmount"], user["free_ruby"]);
 }
@@ -284,8 +281,7 @@ TEST_F(RoadTest, ARubyPackBoughtInTheLobbyThroughTheStoreReachesTheStoreAndTheCl
     ASSERT_EQ(orders.size(), 1u) << "one order for one purchase";
     EXPECT_EQ(orders[0]["product_code"], "RUBY02");
     EXPECT_EQ(user["ruby"], 55);
-    engine::World world;
-    const json player = StateTool::DumpState()["PlayerData"];
+    const json player = ClientState()["PlayerData"];
     EXPECT_EQ(player["rubyAmount"], user["ruby"].get<int>() + user["free_ruby"].get<int>());
     EXPECT_EQ(player["rubyFreeAmount"], user["free_ruby"]);
 }
