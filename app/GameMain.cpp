@@ -150,12 +150,19 @@ bool MapAtRest() {
 
 // Steps a developer switch's run until the switch has ended and its loading screen has closed
 // (and a planned pause has come, the presses and touches are done and the map rests); false when
-// that takes more than the
-// frame limit.
+// that takes more than the frame limit. While a request or download is on its way, frames are
+// paced to the wall clock, so time-outs mean seconds however slowly the server answers.
 bool RunSwitch(engine::World& world, const std::optional<PausePlan>& pause,
                const engine::ui::PressScript* presses, const engine::ui::TouchScript* touches) {
+    const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
+    auto next = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kSwitchFrameLimit; ++frame) {
         StepHeadless(world, pause);
+        next += frameStep;
+        if (engine::net::HttpClient::Global().PendingCount() > 0)
+            std::this_thread::sleep_until(next);
+        else
+            next = std::chrono::steady_clock::now();
         const SceneManager* scenes = SceneManager::PeekInstance();
         const bool pauseDone = !pause || world.frameCount() > pause->atFrame;
         const bool pressesDone = !presses || presses->done();

@@ -435,20 +435,30 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
 
 // ---- In-process use ----
 
+namespace {
+
+// No request is on the wire or waiting in the connector's queue for the one before it.
+bool NoRequestInFlight() {
+    if (engine::net::HttpClient::Global().PendingCount() > 0) return false;
+    const ServerConnector* connector = ServerConnector::PeekInstance();
+    return !connector || (connector->queueCount() == 0 && connector->currentRequest() == nullptr);
+}
+
+}  // namespace
+
 bool StageRunner::PlayPresses() {
     engine::ui::PressScript script(_options.presses);
     script.Install(*_world);
     script.SetReadyCheck([] {
         const SceneManager* scenes = SceneManager::PeekInstance();
-        return engine::net::HttpClient::Global().PendingCount() == 0 && (!scenes || scenes->IsIdle());
+        return NoRequestInFlight() && (!scenes || scenes->IsIdle());
     });
     for (int frame = 0; frame < _options.frameBound && !script.done(); ++frame) {
         WaitForRequests();
         if (!Step()) break;
     }
-    // The last press's request is answered before the run goes on.
-    for (int frame = 0; frame < _options.frameBound && engine::net::HttpClient::Global().PendingCount() > 0;
-         ++frame) {
+    // The last press's request is answered, and its reply applied, before the run goes on.
+    for (int frame = 0; frame < _options.frameBound && !NoRequestInFlight(); ++frame) {
         WaitForRequests();
         if (!Step()) break;
     }

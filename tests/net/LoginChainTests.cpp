@@ -27,6 +27,8 @@ protected:
     static void TearDownTestSuite() { server.reset(); }
 
     void SetUp() override {
+        // The chain's time-outs are the game's, in seconds, while the server works.
+        h.PaceToWallClock(true);
         ASSERT_TRUE(server->Reset());
         NetworkConnector::_alphaConnURL = server->baseUrl();
         Messenger::AddListener<>(MessengerEvent::ConnectInitComplete, [this] {
@@ -196,8 +198,8 @@ TEST_F(LoginChainTest, InjectedFaults) {
         {"ToS_AUTH", "drop", "", 0, End::Locked},
         {"ToS_GET_DECO", "error", "200000", 0, End::Complete},
         {"ToS_INIT", "rename", "ToC_FOO", 0, End::Stopped},
-        // Longer than the 7 s time-out in frame time; the retries wait for the busy server.
-        {"ToS_CONNECT", "delay", "", 1500, End::CompleteAfterRetry},
+        // Longer than the 7 s time-out; the retry is answered at once.
+        {"ToS_CONNECT", "delay", "", 9000, End::CompleteAfterRetry},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmd + " " + c.action);

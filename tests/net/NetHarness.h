@@ -91,15 +91,27 @@ public:
 
     // Steps frames until the condition holds (at most maxFrames). While a transfer is on its way the
     // loop gives the peer a millisecond between frames (so a 15 s time-out of frame time is at
-    // least 0.75 s, enough for a server on a loaded machine); frame time itself stays the fixed step.
+    // least 0.75 s); frame time itself stays the fixed step. Paced to the wall clock (as the game
+    // runs), a frame with a transfer on its way lasts its fixed step, so time-outs mean seconds
+    // however slowly a loaded machine's server answers.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        const auto frameStep =
+            std::chrono::microseconds(static_cast<int64_t>(world_->fixedDeltaTime() * 1e6f));
+        auto next = std::chrono::steady_clock::now();
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             world_->Step();
-            if (http_.PendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            next += frameStep;
+            if (http_.PendingCount() == 0)
+                next = std::chrono::steady_clock::now();
+            else if (paced_)
+                std::this_thread::sleep_until(next);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }
+    void PaceToWallClock(bool paced) { paced_ = paced; }
     // Steps until the transport is idle (nothing queued, nothing current).
     bool StepUntilIdle(int maxFrames = 3000) {
         return StepUntil(
@@ -110,6 +122,7 @@ public:
 private:
     testsupport::TempFolder data_;
     engine::net::HttpClient http_;
+    bool paced_ = false;
     std::unique_ptr<engine::World> world_;
 };
 
