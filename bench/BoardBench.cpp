@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BoardBenchSupport.h"
+#include "bench/MachineFloor.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "devtools/ScriptedPlayer.h"
@@ -32,48 +34,9 @@
 
 namespace {
 
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// The machine's floor, run beside the board figures so that a reading taken on a loaded machine
-// can be told from a slower board: a fixed integer workload (a linear congruential chain, which
-// no compiler folds) and a 4 MiB copy.
-void BM_FloorIntegerChain(benchmark::State& state) {
-    for (auto _ : state) {
-        uint64_t x = 1;
-        for (int i = 0; i < 1000000; ++i)
-            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-        benchmark::DoNotOptimize(x);
-    }
-}
-BENCHMARK(BM_FloorIntegerChain)->Unit(benchmark::kMicrosecond);
-
-void BM_FloorMemcpy(benchmark::State& state) {
-    const size_t bytes = size_t{4} << 20;
-    std::vector<char> from(bytes, 1);
-    std::vector<char> to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-}
-BENCHMARK(BM_FloorMemcpy)->Unit(benchmark::kMicrosecond);
-
-std::unique_ptr<StageRunner> StartStage(int stage, uint64_t seed, const std::string& stageFile = "",
-                                        bool skipTutorial = false) {
-    StageRunner::Options options;
-    options.stage = stage;
-    options.seed = seed;
-    options.stageFile = stageFile;
-    options.skipTutorial = skipTutorial;
-    auto runner = std::make_unique<StageRunner>(options);
-    if (!runner->Start() || !runner->WaitIdle()) return nullptr;
-    return runner;
-}
+using board_bench::SpecialsStageFile;
+using board_bench::StartStage;
+using board_bench::ThreadCpuSeconds;
 
 // Settles after taps on the largest group: the CPU time of the settle frames and their count.
 // The stages cycle through first..last of the stage file ("" for the shipped one); their
@@ -303,49 +266,6 @@ void BM_ChapterTwoRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ChapterTwoRun)->Unit(benchmark::kMillisecond);
 
-// A stage file of one 9 x 9 stage whose every cell holds a special (bombs, line specials,
-// butterflies and red balloons drawn at random), refilled with plain candies.
-std::string SpecialsStageFile() {
-    static const std::string packed = [] {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "board_bench_specials";
-        std::filesystem::create_directories(folder / "chapters");
-        std::filesystem::copy_file(std::filesystem::path(STAGE_SOURCE_DIR) / "tuning.json",
-                                   folder / "tuning.json", std::filesystem::copy_options::overwrite_existing);
-        const auto weights = [](std::initializer_list<int> kinds) {
-            nlohmann::json list = nlohmann::json::array();
-            for (const int kind : kinds)
-                list.push_back({{"candyType", kind}, {"weight", 1}});
-            return list;
-        };
-        const nlohmann::json generator = {
-            {"_generateType", 1},
-            {"_fixedGenerateVec", {{"fill", 2}}},
-            {"_generatePresetVec",
-             {{{"_generateId", 1}, {"_generateWeightVec", weights({111, 113, 115, 116})}},
-              {{"_generateId", 2}, {"_generateWeightVec", weights({50, 54, 55, 62, 143})}}}},
-            {"_dropGenerateVec", {{"fill", 1}}}};
-        const nlohmann::json info = {
-            {"eGameMode", 0},
-            {"_pFinishInfo",
-             {{"_finishInfoType", 1}, {"_finishRemoveCollectVec", {{{"taeget", 113}, {"count", 999}}}}}},
-            {"gradeScoreVec", {3000, 2000, 1000}},
-            {"_pLimitInfo", {{"_limitType", 0}, {"_goalTurn", 50}}}};
-        const nlohmann::json stage = {
-            {"stageNum", 101},
-            {"wrapped", true},
-            {"recordVersion", 6},
-            {"subStages",
-             {{{"stageTag", 0},
-               {"stageInfo", info},
-               {"phaseTag", 1},
-               {"phases",
-                {{{"_fixedRowCount", 9}, {"_fixedColumnCount", 9}, {"_pCandyGenerator", generator}}}}}}}};
-        std::ofstream(folder / "chapters" / "specials.json") << nlohmann::json{{"stages", {stage}}}.dump();
-        return StageTool::PackChapterAlone(folder, "specials.json", folder / "out");
-    }();
-    return packed;
-}
-
 // One iteration: a full 9 x 9 board of specials, one of them hit in the middle as a removal
 // would, goes off in one chain until the board is idle again. worst_frame_us is the CPU time of
 // the slowest simulated frame of all chains (the goal: under 500, a fortieth of the frame).
@@ -356,39 +276,18 @@ void BM_SpecialChainFrame(benchmark::State& state) {
         return;
     }
     uint64_t seed = 1;
-    double cpu = 0.0;
-    double worst = 0.0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // The stage stands in the file as 101, whose opening tutorial the copied tuning carries:
-        // skipped, as it is no part of the chain.
-        std::unique_ptr<StageRunner> runner = StartStage(101, seed++, file, true);
-        StageManager* manager = runner ? StageManager::GetInstance() : nullptr;
-        if (!manager) {
+    board_bench::ChainFigure figure;
+    for (auto _ : state)
+        if (!board_bench::RunSpecialChain(
+                file, seed++, figure, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); })) {
             state.SkipWithError("the specials stage did not start");
             return;
         }
-        manager->ActivateAndRemoveCandy(4, 4);
-        state.ResumeTiming();
-        int chain = 0;
-        do {
-            const double start = ThreadCpuSeconds();
-            runner->world().Step();
-            const double spent = ThreadCpuSeconds() - start;
-            cpu += spent;
-            worst = std::max(worst, spent);
-            ++chain;
-        } while (!runner->IsIdle() && !runner->IsFinished() && chain < 3000);
-        frames += chain;
-        state.PauseTiming();
-        runner.reset();
-        state.ResumeTiming();
-    }
     state.counters["frames_per_chain"] =
-        static_cast<double>(frames) / static_cast<double>(state.iterations());
-    state.counters["cpu_us_per_frame"] = frames > 0 ? cpu * 1e6 / static_cast<double>(frames) : 0.0;
-    state.counters["worst_frame_us"] = worst * 1e6;
+        static_cast<double>(figure.frames) / static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_frame"] =
+        figure.frames > 0 ? figure.cpu * 1e6 / static_cast<double>(figure.frames) : 0.0;
+    state.counters["worst_frame_us"] = figure.worst * 1e6;
 }
 BENCHMARK(BM_SpecialChainFrame)->Unit(benchmark::kMillisecond);
 

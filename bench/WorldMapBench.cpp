@@ -4,74 +4,15 @@
 // whose draw-list collect and layout pass bound what any screen of this size can cost.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <optional>
-#include <string>
+#include <cstdint>
 
-#include "core/LocalData.h"
-#include "core/PlayerData.h"
-#include "core/StageArrData.h"
-#include "core/StageDataManager.h"
-#include "engine/io/Settings.h"
-#include "engine/render/RenderList.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
-#include "engine/ui/UIRoot.h"
-#include "fx/SoundManager.h"
-#include "tests/fuzz/SampleStageFile.h"
-#include "ui/UIManager.h"
-#include "ui/UISetting.h"
-#include "ui/UI_VIEW.h"
-#include "ui/ViewTemplates.h"
-#include "worldmap/LobbyStandInPopup.h"
+#include "bench/LobbyBenchSupport.h"
 #include "worldmap/WorldMapScroll.h"
-#include "worldmap/WorldMapSetting.h"
 
 namespace {
 
-constexpr int kChapters = 5;
-constexpr float kMoveSeconds = 0.7f;
-constexpr double kFrameSeconds = 0.02;
-
-// A lobby: the view manager with the HUD view (10), the sample layout and the wheel resting on
-// the head stage of chapter 2, so that three chapter roots of nodes are loaded.
-struct Lobby {
-    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
-    WorldMapScroll* map = nullptr;
-
-    bool Build() {
-        engine::Screen::SetSize(720, 1280);
-        engine::io::Settings& settings = engine::io::Settings::Global();
-        if (!settings.Loaded()) settings.LoadPackaged();
-        stagedata_sample::SampleOptions options;
-        options.chapters = kChapters;
-        options.fileVersion = 6;
-        const std::optional<std::string> bytes = stagedata_sample::MakeFile(
-            settings.GetString("stageKey"), settings.GetString("stageIv"), options);
-        LocalData::Init();
-        if (!bytes || !StageDataManager::GetInstance()->LoadStageData(StageArrData(*bytes))) return false;
-        LocalData::playerData->headStage(208);
-        UISetting::SetUISettingData({{"LobbyScene", UI_VIEW::LobbyScene}});
-        LobbyStandInPopup::EnsureTemplates();
-        engine::GameObject* root = engine::GameObject::Create("UI Root");
-        root->AddComponent<engine::ui::UIRoot>();
-        engine::GameObject* camera = engine::GameObject::Create("Camera", root);
-        engine::GameObject* lobby = ViewTemplates::Build("LobbyScene", camera);
-        lobby->GetComponent<UIPnlView>()->viewType = UI_VIEW::LobbyScene;
-        UIManager::GetInstance();
-        SoundManager::GetInstance();
-        world->RunFrames(1);
-        WorldMapSetting* setting = WorldMapSetting::LoadGlobal();
-        if (!setting) return false;
-        setting->SetCurrentChapterList(kChapters, false);
-        map = WorldMapScroll::BuildTemplate(nullptr)->GetComponent<WorldMapScroll>();
-        map->SetWorldMapSetting(setting);
-        for (int frame = 0; frame < 400 && !(map->initialized() && !map->isTweening() && !map->moving);
-             ++frame)
-            world->RunFrames(1);
-        return map->initialized();
-    }
-};
+using lobby_bench::kFrameSeconds;
+using lobby_bench::Lobby;
 
 void BM_LobbyFrameDuringMove(benchmark::State& state) {
     Lobby lobby;
@@ -79,21 +20,12 @@ void BM_LobbyFrameDuringMove(benchmark::State& state) {
         state.SkipWithError("the lobby could not be built");
         return;
     }
-    StageDataManager* stages = StageDataManager::GetInstance();
-    const int from = stages->GetStageIndexBySequenceNum(208);
-    const int to = stages->GetStageIndexBySequenceNum(302);
-    bool forward = true;
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!lobby.map->isTweening()) {
-            lobby.map->MoveToStage(forward ? to : from, true, kMoveSeconds, false);
-            forward = !forward;
-        }
+        lobby.NextMoveIfResting();
         state.ResumeTiming();
-        lobby.world->RunFrames(1);
-        // The frame's picture: the draw list the window would draw.
-        benchmark::DoNotOptimize(engine::render::RenderList::Build(*lobby.world));
+        lobby.Frame();
         ++frames;
     }
     state.counters["frames"] = static_cast<double>(frames);
