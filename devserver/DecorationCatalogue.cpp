@@ -35,6 +35,7 @@ DecorationCatalogue DecorationCatalogue::Read(const std::filesystem::path& file,
     using DataType = StageDataManager::DataType;
     DataReader plain(std::move(decoded.plain));
     int version = decoded.version;
+    int lastStage = 0;
     std::optional<VariableManager::VariableUpdate::Decorations> decorations;
     const auto skip = [&](int size) {
         if (size < 0 || static_cast<std::size_t>(size) > plain.Remaining()) return false;
@@ -48,10 +49,12 @@ DecorationCatalogue DecorationCatalogue::Read(const std::filesystem::path& file,
                 plain.ReadUTF8();
                 whole = skip(std::max(0, plain.ReadInt()));
                 break;
-            case DataType::DATATYPE_STAGE:
-                plain.ReadInt();
+            case DataType::DATATYPE_STAGE: {
+                const int stage = plain.ReadInt();
+                if (stage <= kLastNormalStage) lastStage = std::max(lastStage, stage);
                 whole = skip(std::max(0, plain.ReadInt()));
                 break;
+            }
             case DataType::DATATYPE_PARTICLE:
                 whole = skip(plain.ReadInt());
                 break;
@@ -83,13 +86,15 @@ DecorationCatalogue DecorationCatalogue::Read(const std::filesystem::path& file,
             return {};
         }
     }
-    if (!decorations) return {};
     std::vector<DecorationTableData> rows;
-    for (const std::string& id : decorations->idOrder) {
-        const DecorationTableData& row = decorations->byId.at(id);
-        if (row.layer >= 0 && row.layer < kLayers) rows.push_back(row);
-    }
-    return DecorationCatalogue(std::move(rows));
+    if (decorations)
+        for (const std::string& id : decorations->idOrder) {
+            const DecorationTableData& row = decorations->byId.at(id);
+            if (row.layer >= 0 && row.layer < kLayers) rows.push_back(row);
+        }
+    DecorationCatalogue catalogue(std::move(rows));
+    catalogue.lastStage_ = lastStage;
+    return catalogue;
 }
 
 const DecorationTableData* DecorationCatalogue::Find(const std::string& decoId) const {

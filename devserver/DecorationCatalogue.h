@@ -17,6 +17,8 @@ class DecorationCatalogue {
 public:
     // Layers of a plate (0 carries the bus).
     static constexpr int kLayers = 9;
+    // Event stages are numbered above this.
+    static constexpr int kLastNormalStage = 99999;
 
     DecorationCatalogue() = default;
     explicit DecorationCatalogue(std::vector<DecorationTableData> rows);
@@ -32,11 +34,14 @@ public:
     // The first row of a layer in file order; null for a layer without rows.
     const DecorationTableData* FirstOfLayer(int layer) const;
     bool Empty() const { return rows_.empty(); }
+    // The file's last normal stage (its highest stage number up to kLastNormalStage); 0 without one.
+    int LastStage() const { return lastStage_; }
     std::size_t Size() const { return rows_.size(); }
 
 private:
     std::vector<DecorationTableData> rows_;
     std::map<std::string, std::size_t> byId_;
+    int lastStage_ = 0;
 };
 
 }  // namespace devserver

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "devserver/AdConfig.h"
+#include "devserver/Champions.h"
 #include "devserver/Seasons.h"
 #include "devserver/StoreCatalogue.h"
 #include "engine/io/Log.h"
@@ -216,7 +217,8 @@ json Events(const Context& c) {
                                            !PeriodRuns(event.value("add_info", json::object()), c.now);
                                 }),
                  events.end());
-    // A league season in force replaces the configured event of its code.
+    // A league season in force replaces the configured event of its code. An ended champions
+    // league goes only to the players whose result is still to come.
     for (const char* kind : {"star", "champions"}) {
         const auto season = seasons::Current(c.storage, kind, c.now);
         if (!season) continue;
@@ -226,6 +228,8 @@ json Events(const Context& c) {
                                         return event.is_object() && event.value("event_code", "") == code;
                                     }),
                      events.end());
+        if (season->kind == "champions" && !champions::SendsEvent(c.storage, *season, c.user.userId, c.now))
+            continue;
         events.push_back(seasons::EventOf(*season));
     }
     // The notice board's pictures name this server's content folder as "{content}".
@@ -402,8 +406,10 @@ json FriendJson(Context& c, const UserRow& other) {
     const std::int64_t last = c.storage.LastMailTime(c.user.userId, other.userId, "REQ_LIFE");
     const std::int64_t cool =
         last > 0 ? std::max<std::int64_t>(0, last + kHeartRequestCoolSeconds - c.now) : 0;
+    const auto heads = champions::RunningHeadStages(c.storage, c.now);
+    const auto head = heads.find(other.userId);
     return {{"head_stage", other.headStage},
-            {"league_head_stage", 0},
+            {"league_head_stage", head == heads.end() ? 0 : head->second},
             {"star_sum", other.starSum},
             {"req_heart_cooltime", cool},
             {"last_conn", other.lastSeen}};
@@ -691,6 +697,26 @@ constexpr size_t kMaxFriendIdsPerLogin = 5000;
 
 void AddStarLeague(Context& c, json& body);
 
+// The champions league's fields of a login or a finish: the player's place, league head stage
+// (`head_stage` after a league play) and next layout, and a result still to come of an ended
+// league with its place reward, granted now.
+void AddChampionsLeague(Context& c, json& body, bool leaguePlay) {
+    const champions::Standing standing =
+        champions::StandingOf(c.storage, c.user.userId, c.config.lastStage, c.now);
+    body["league_grade"] = standing.grade;
+    body[leaguePlay ? "head_stage" : "league_head_stage"] = standing.headStage;
+    body["league_stage_num"] = standing.layout;
+    auto result =
+        champions::TakeResult(c.storage, c.user.userId, c.now,
+                              [&c](const std::string& item, int amount) { Grant(c, item, amount); });
+    if (!result) return;
+    body["league_info"] = std::move(result->rows);
+    if (result->rewards.empty()) return;
+    if (!body.contains("reward_info")) body["reward_info"] = json::array();
+    for (json& reward : result->rewards)
+        body["reward_info"].push_back(std::move(reward));
+}
+
 Reply OnInit(Context& c) {
     const auto named = TextList(c.packet, "friend_id_list");
     for (size_t i = 0; i < named.size() && i < kMaxFriendIdsPerLogin; ++i)
@@ -712,9 +738,6 @@ Reply OnInit(Context& c) {
                  {"friends_info", friends},
                  {"head_stage", c.user.headStage},
                  {"init_options", Fixture(c, "init_options", json::object())},
-                 {"league_grade", Fixture(c, "league_grade", 0)},
-                 {"league_head_stage", 1},
-                 {"league_stage_num", 1},
                  {"mail_list", mails},
                  {"max_area", std::max(1, c.user.headStage / 100)},
                  {"settings", settings},
@@ -725,6 +748,7 @@ Reply OnInit(Context& c) {
     if (auto attendance = CountAttendance(c)) body["popups"].push_back(std::move(*attendance));
     if (auto league = seasons::LoginPopup(c.storage, c.user.userId, c.now))
         body["popups"].push_back(std::move(*league));
+    AddChampionsLeague(c, body, false);
     AddPrices(c, body);
     AddWallet(c, body);
     return {"ToC_INIT", body};
@@ -887,6 +911,8 @@ Reply OnPlayGame(Context& c) {
         if (!run || !Lists(*run, stage))
             return Error(c, code::kStageError, "no open event run lists the stage");
     }
+    if (mode == "L" && !champions::MayPlay(c.storage, c.user.userId, c.config.lastStage, c.now))
+        return Error(c, code::kStageError, "no champions league of the player runs");
     RefillLives(c.user, c.now);
     // No life is taken during an unlimited-lives period.
     const bool lifeFree = LifeFreeLeft(c) > 0;
@@ -927,7 +953,8 @@ Reply OnFinishGame(Context& c) {
     // A stage's first clear earns oranges; at or past the head stage it also fills the piggy
     // bank while its event runs (a league stage always does).
     const bool firstClear = star > 0 && best.star == 0;
-    if (firstClear) c.user.orange += std::max(0, FixtureInt(c, "clear_oranges", kClearOranges));
+    if (firstClear && c.session.playMode != "L")
+        c.user.orange += std::max(0, FixtureInt(c, "clear_oranges", kClearOranges));
     const bool fillsPiggy =
         star > 0 &&
         (c.session.playMode == "L" || (c.session.playMode != "E" && firstClear && stage >= c.user.headStage));
@@ -938,6 +965,10 @@ Reply OnFinishGame(Context& c) {
     }
     if (c.session.playMode == "N" && stage <= kLastNormalStage)
         seasons::CountStars(c.storage, c.user.userId, stage, newStars, c.now);
+    const bool leaguePlay = c.session.playMode == "L";
+    if (leaguePlay)
+        champions::FinishPlay(c.storage, c.user.userId, stage, star, c.config.lastStage, c.now,
+                              [&c](const std::string& item, int amount) { Grant(c, item, amount); });
     best.score = std::max(best.score, score);
     best.star = std::max(best.star, star);
     c.storage.SaveStage(c.user.userId, best);
@@ -954,8 +985,6 @@ Reply OnFinishGame(Context& c) {
     c.session.playSession.clear();
     json body = {{"ad_counts", json::object()},
                  {"head_stage", c.user.headStage},
-                 {"league_grade", Fixture(c, "league_grade", 0)},
-                 {"league_stage_num", 1},
                  {"options", eventRewarded ? json{{"event_reward", "1"}} : json::object()},
                  {"piggy_coin", ReportedPiggyCoin(c)},
                  {"score", best.score},
@@ -965,6 +994,8 @@ Reply OnFinishGame(Context& c) {
                  {"tournament_grade", seasons::StarRankingOf(c.storage, c.user.userId, c.now).grade},
                  {"tournament_info", json::array()},
                  {"updated_friend_info", json::object()}};
+    AddChampionsLeague(c, body, leaguePlay);
+    body.erase("league_head_stage");
     AddWallet(c, body);
     return {"ToC_FINISH_GAME", body};
 }
@@ -1273,6 +1304,7 @@ Reply OnGetRank(Context& c) {
             });
         } else if (mode == "H") {
             // By champions seasons won, then head stage; players who never won are not listed.
+            champions::Settle(c.storage, c.now);
             std::vector<std::pair<int, UserRow>> winners;
             for (auto& user : c.storage.TopUsers(1000000))
                 if (const int won = c.storage.SeasonsWon(user.userId, "champions"); won > 0)
@@ -1286,13 +1318,15 @@ Reply OnGetRank(Context& c) {
         } else {
             users = c.storage.TopUsers(100);
         }
+        const auto heads = champions::RunningHeadStages(c.storage, c.now);
         for (const auto& user : users) {
             const auto won = wins.find(user.userId);
+            const auto head = heads.find(user.userId);
             rows.push_back({{"user_id", user.userId},
                             {"nickname", user.nickname},
                             {"playform", user.kind == "facebook" ? "F" : "G"},
                             {"head_stage", user.headStage},
-                            {"league_stage", 0},
+                            {"league_stage", head == heads.end() ? 0 : head->second},
                             {"league_order", won == wins.end() ? "" : std::to_string(won->second)},
                             {"time", user.lastSeen}});
         }
@@ -1309,10 +1343,14 @@ Reply OnGetTournament(Context& c) {
 }
 
 Reply OnGetLeague(Context& c) {
-    json body = {{"league_grade", Fixture(c, "league_grade", 0)},
-                 {"league_info", Fixture(c, "league_info", json::array())},
+    champions::League league =
+        champions::LeagueOf(c.storage, c.user.userId, c.config.lastStage, c.now,
+                            [&c](const std::string& item, int amount) { Grant(c, item, amount); });
+    json body = {{"league_grade", league.grade},
+                 {"league_info", std::move(league.rows)},
                  {"options", json::object()},
-                 {"result", Fixture(c, "league_result", 1)}};
+                 {"result", league.result}};
+    if (!league.rewards.empty()) body["reward_info"] = std::move(league.rewards);
     AddWallet(c, body);
     return {"ToC_GET_LEAGUE", body};
 }
@@ -1606,6 +1644,14 @@ Reply ErrorReply(const std::string& cmd, int errorCode, const std::string& messa
 
 GameRules::GameRules(Storage& storage, RulesConfig config) : storage_(storage), config_(std::move(config)) {
     prices_ = DefaultPrices();
+    if (config_.lastStage <= 0) config_.lastStage = config_.decorations.LastStage();
+    if (config_.config.is_object() && config_.config.contains("last_stage")) {
+        const json& last = config_.config["last_stage"];
+        if (last.is_number_integer() && last.get<int>() > 100 && last.get<int>() <= kLastNormalStage)
+            config_.lastStage = last.get<int>();
+        else
+            engine::Log::Warning("devserver: \"last_stage\" is not a normal stage number; it is left out");
+    }
     if (config_.config.is_object() && config_.config.contains("prices") &&
         config_.config["prices"].is_object()) {
         prices_.update(config_.config["prices"]);
@@ -1616,14 +1662,14 @@ GameRules::GameRules(Storage& storage, RulesConfig config) : storage_(storage), 
         const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
         for (const json& record : configured.is_array() ? configured : json::array()) {
             std::string error;
-            if (!seasons::SaveSeasonRecord(storage_, record, now, error))
+            if (!seasons::SaveSeasonRecord(storage_, record, now, error, config_.lastStage))
                 engine::Log::Warning("devserver: configuration season skipped: ", error);
         }
     }
 }
 
 bool GameRules::SetSeason(const json& body, std::int64_t now, std::string& error) {
-    return seasons::SaveSeasonRecord(storage_, body, now, error);
+    return seasons::SaveSeasonRecord(storage_, body, now, error, config_.lastStage);
 }
 
 PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {

@@ -42,7 +42,9 @@
 //  - rankings: "F" the player and the friends by head stage, "G" the first 100 by head stage, "H"
 //    the players who won champions seasons, most wins first (league_order the count); star league
 //    seasons rank by the stars won in them and grant each place reward once (Seasons.h); the
-//    champions league's fixtures come from the configuration file when it has them;
+//    champions league's groups, plays, milestones and results are the champions seasons'
+//    (Champions.h), and every ranking row's league_stage is the player's league head stage in the
+//    running champions season (0 outside one);
 //  - mails keep their kind, sub kind, end time, rewards and options; the configuration's "mails"
 //    go to each new player; expired mails leave the list; accepting answers 1 (granted, removed),
 //    2 (gone or expired) or 0 (an ad mail without its ad network: kept);
@@ -120,13 +122,17 @@ struct RulesConfig {
     // addresses starting "/content/" made absolute on this server], "attendance":
     // ["D<day>:<item code>:<amount>", ...] (the seven-day run's rewards),
     // "init_options": {...}, "rank_info": {"F"|"G"|"H": [P_RankInfo...]}, "tournament_info":
-    // [...], "tournament_grade": n, "league_info": [...], "league_grade": n, "league_result": n,
+    // [...], "tournament_grade": n,
+    // "last_stage": the last normal stage (when the content serves no stage data file),
     // "prices": {category: {item: [P_Price...]}}, "pkg_price_data": {key: P_PackageInfo...},
     // "store_secret": the test store's receipt key, "ad_cool_seconds": the wait after an ad}. A bare array is
     // taken as the event list.
     nlohmann::json config = nlohmann::json::object();
     // The decorations for sale and their locks, from the served stage data file.
     DecorationCatalogue decorations;
+    // The last normal stage, which a player clears to join the champions league: the
+    // configuration's "last_stage", else the served stage data file's; 0 when neither says.
+    int lastStage = 0;
 };
 
 // What a test-control edit of a player did: the player's id, or why nothing was changed.
@@ -172,7 +178,9 @@ public:
 
     // The test control "/dev/season": adds or replaces a league season (as the configuration's
     // "seasons" list them; see Seasons.h), with "places"? {user id: place} seeding its final
-    // places. False, with the reason, for a record that does not fit.
+    // places and "members"? {user id: league head stage} a champions season's members; without
+    // "kind" it moves a stored season's times. False, with the reason, for a record that does not
+    // fit.
     bool SetSeason(const nlohmann::json& body, std::int64_t now, std::string& error);
 
     // The price table in force (category to item code to price steps).

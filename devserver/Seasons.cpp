@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "devserver/Champions.h"
 #include "engine/io/Log.h"
 
 namespace devserver::seasons {
@@ -77,7 +78,8 @@ std::string EventCode(const std::string& kind) {
     return {};
 }
 
-bool SaveSeasonRecord(Storage& storage, const json& record, std::int64_t now, std::string& error) {
+bool SaveSeasonRecord(Storage& storage, const json& record, std::int64_t now, std::string& error,
+                      int lastStage) {
     if (!record.is_object()) {
         error = "a season is an object";
         return false;
@@ -85,12 +87,24 @@ bool SaveSeasonRecord(Storage& storage, const json& record, std::int64_t now, st
     SeasonRow season;
     season.id = record.value("id", json()).is_string() ? record["id"].get<std::string>() : "";
     season.kind = record.value("kind", json()).is_string() ? record["kind"].get<std::string>() : "";
+    // Without a kind the record edits a stored season: its times, members and places; its settings
+    // stay unless it names new ones.
+    std::optional<SeasonRow> stored;
+    if (!season.id.empty() && !record.contains("kind"))
+        for (const char* kind : {"star", "champions"})
+            for (SeasonRow& row : storage.Seasons(kind))
+                if (row.id == season.id) stored = std::move(row);
+    if (stored) season = *stored;
     if (season.id.empty() || EventCode(season.kind).empty()) {
         error = "a season needs an \"id\" and a \"kind\" of \"star\" or \"champions\"";
         return false;
     }
-    const auto start = TimeOf(record, "start", "starts_in", now);
-    const auto end = TimeOf(record, "end", "ends_in", now);
+    const auto start = stored && !record.contains("start") && !record.contains("starts_in")
+                           ? std::optional<std::int64_t>(stored->start)
+                           : TimeOf(record, "start", "starts_in", now);
+    const auto end = stored && !record.contains("end") && !record.contains("ends_in")
+                         ? std::optional<std::int64_t>(stored->end)
+                         : TimeOf(record, "end", "ends_in", now);
     if (!start || !end || *end <= *start) {
         error = "a season needs a \"start\" before its \"end\" (\"YYYY-MM-DD hh:mm:ss\" or seconds from now)";
         return false;
@@ -102,6 +116,7 @@ bool SaveSeasonRecord(Storage& storage, const json& record, std::int64_t now, st
             error = "\"add_info\" must be an object of texts";
             return false;
         }
+        if (stored) season.settings.clear();
         for (const auto& [key, value] : it->items()) {
             if (!value.is_string() || key == "PREIOD") {
                 error = "\"add_info\" holds texts other than the period";
@@ -138,6 +153,20 @@ bool SaveSeasonRecord(Storage& storage, const json& record, std::int64_t now, st
             stars.emplace_back(userId, count.get<int>());
         }
     }
+    std::vector<std::pair<std::string, int>> members;
+    if (const auto it = record.find("members"); it != record.end()) {
+        if (!it->is_object() || season.kind != "champions") {
+            error = "\"members\" must map user ids to league head stages, in a champions season";
+            return false;
+        }
+        for (const auto& [userId, head] : it->items()) {
+            if (!head.is_number_integer() || head.get<int>() < 1 || !storage.FindUser(userId)) {
+                error = "\"members\" names an unknown player or a league head stage below 1";
+                return false;
+            }
+            members.emplace_back(userId, head.get<int>());
+        }
+    }
     storage.Begin();
     try {
         storage.SaveSeason(season);
@@ -145,6 +174,15 @@ bool SaveSeasonRecord(Storage& storage, const json& record, std::int64_t now, st
             storage.SaveSeasonPlace(season.id, userId, {place, false});
         for (const auto& [userId, count] : stars)
             storage.AddSeasonStars(season.id, userId, count, now);
+        for (const auto& [userId, head] : members) {
+            if (auto member = storage.FindChampionsMember(season.id, userId)) {
+                member->headStage = head;
+                member->time = now;
+                storage.SaveChampionsMember(season.id, *member);
+            } else {
+                champions::Join(storage, season, userId, head, lastStage, now);
+            }
+        }
         storage.Commit();
     } catch (...) {
         storage.Rollback();
@@ -165,6 +203,8 @@ json EventOf(const SeasonRow& season) {
     for (const auto& [key, value] : season.settings)
         info[key] = value;
     info["PREIOD"] = UtcText(season.start) + "~" + UtcText(season.end);
+    // A league is told apart from the next one by its key.
+    if (season.kind == "champions" && !info.contains("league_key")) info["league_key"] = season.id;
     return {{"event_code", EventCode(season.kind)}, {"add_info", info}};
 }
 

@@ -15,6 +15,8 @@
 //  - once a season has ended, a ranked player's place reward ("TM_REWARD<place>", "CODE:amount")
 //    is granted once, in the first reply that carries the ranking, as `reward_info` "tournament";
 //  - a player's first login while a season runs gets the "TOURNAMENT" popup.
+// Champions seasons: the champions league of Champions.h, sent as "LEAGUE" with "league_key" the
+// season's id unless its settings name one.
 // Every season kind keeps the players' final places; the "H" ranking counts the champions
 // seasons a player finished first in.
 
@@ -34,10 +36,14 @@ inline constexpr int kRankingRows = 100;
 
 // Reads a season record: {"id", "kind": "star" | "champions", "start" | "starts_in", "end" |
 // "ends_in", "add_info"?: {key: text}, "places"?: {user id: place}, "stars"?: {user id: stars won}
-// (a star season's)} (times as "YYYY-MM-DD hh:mm:ss" UTC, or seconds from `now`). Saves it, its
-// places and adds the stars; false with the reason when the record does not fit (nothing is saved
-// then).
-bool SaveSeasonRecord(Storage& storage, const nlohmann::json& record, std::int64_t now, std::string& error);
+// (a star season's), "members"?: {user id: league head stage} (a champions season's: they join its
+// groups, or take that head stage, as reached at `now`)} (times as "YYYY-MM-DD hh:mm:ss" UTC, or
+// seconds from `now`). A record without "kind" edits the stored season of its id: the times it
+// names move (so "ends_in": 0 ends it now), its settings stay unless it has "add_info". Saves it,
+// its places, members and adds the stars; false with the reason when the record does not fit
+// (nothing is saved then). `lastStage` (the last normal stage) bounds the members' layouts.
+bool SaveSeasonRecord(Storage& storage, const nlohmann::json& record, std::int64_t now, std::string& error,
+                      int lastStage = 0);
 
 // The kind's current season, if any.
 std::optional<SeasonRow> Current(Storage& storage, const std::string& kind, std::int64_t now);

@@ -171,6 +171,12 @@ Storage::Storage(const std::filesystem::path& file) {
         "INTEGER NOT NULL, rewarded INTEGER NOT NULL, PRIMARY KEY (season_id, user_id));"
         "CREATE TABLE IF NOT EXISTS season_seen (season_id TEXT NOT NULL, user_id TEXT NOT NULL, "
         "PRIMARY KEY (season_id, user_id));");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS champions_members (season_id TEXT NOT NULL, user_id TEXT NOT NULL, "
+        "group_no INTEGER NOT NULL, head_stage INTEGER NOT NULL, time INTEGER NOT NULL, layout INTEGER NOT "
+        "NULL, PRIMARY KEY (season_id, user_id));"
+        "CREATE TABLE IF NOT EXISTS champions_milestones (season_id TEXT NOT NULL, user_id TEXT NOT NULL, "
+        "stage INTEGER NOT NULL, PRIMARY KEY (season_id, user_id, stage));");
     AddColumnIfMissing("mails", "sub_type", "TEXT NOT NULL DEFAULT ''");
     AddColumnIfMissing("mails", "end_time", "INTEGER NOT NULL DEFAULT 0");
     AddColumnIfMissing("mails", "options", "TEXT NOT NULL DEFAULT '{}'");
@@ -302,6 +308,8 @@ void Storage::RenameUser(const std::string& from, const std::string& to, const s
         "UPDATE OR IGNORE season_stars SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE OR IGNORE season_places SET user_id = ?2 WHERE user_id = ?1",
         "UPDATE OR IGNORE season_seen SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE OR IGNORE champions_members SET user_id = ?2 WHERE user_id = ?1",
+        "UPDATE OR IGNORE champions_milestones SET user_id = ?2 WHERE user_id = ?1",
     };
     for (const char* sql : kMoves)
         Statement(db_, sql).Bind(1, from).Bind(2, to).Run();
@@ -821,6 +829,96 @@ bool Storage::MarkSeasonSeen(const std::string& seasonId, const std::string& use
     Statement(db_, "INSERT OR IGNORE INTO season_seen (season_id, user_id) VALUES (?1, ?2)")
         .Bind(1, seasonId)
         .Bind(2, userId)
+        .Run();
+    return sqlite3_changes(db_) > 0;
+}
+
+// ----- champions league groups -----
+
+void Storage::SaveChampionsMember(const std::string& seasonId, const ChampionsMemberRow& member) {
+    Statement(db_,
+              "INSERT OR REPLACE INTO champions_members (season_id, user_id, group_no, head_stage, time, "
+              "layout) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+        .Bind(1, seasonId)
+        .Bind(2, member.userId)
+        .Bind(3, member.group)
+        .Bind(4, member.headStage)
+        .Bind(5, member.time)
+        .Bind(6, member.layout)
+        .Run();
+}
+
+std::optional<ChampionsMemberRow> Storage::FindChampionsMember(const std::string& seasonId,
+                                                               const std::string& userId) {
+    Statement stmt(
+        db_,
+        "SELECT user_id, group_no, head_stage, time, layout FROM champions_members WHERE season_id "
+        "= ?1 AND user_id = ?2");
+    stmt.Bind(1, seasonId).Bind(2, userId);
+    if (!stmt.Step()) return std::nullopt;
+    return ChampionsMemberRow{stmt.Text(0), stmt.Int(1), stmt.Int(2), stmt.Int64(3), stmt.Int(4)};
+}
+
+std::vector<ChampionsMemberRow> Storage::ChampionsMembers(const std::string& seasonId, int group) {
+    Statement stmt(
+        db_,
+        "SELECT user_id, group_no, head_stage, time, layout FROM champions_members WHERE season_id "
+        "= ?1 AND (?2 = 0 OR group_no = ?2) ORDER BY group_no, head_stage DESC, time, user_id");
+    stmt.Bind(1, seasonId).Bind(2, group);
+    std::vector<ChampionsMemberRow> rows;
+    while (stmt.Step())
+        rows.push_back({stmt.Text(0), stmt.Int(1), stmt.Int(2), stmt.Int64(3), stmt.Int(4)});
+    return rows;
+}
+
+std::map<int, int> Storage::ChampionsGroupSizes(const std::string& seasonId) {
+    Statement stmt(db_,
+                   "SELECT group_no, COUNT(*) FROM champions_members WHERE season_id = ?1 GROUP BY group_no");
+    stmt.Bind(1, seasonId);
+    std::map<int, int> sizes;
+    while (stmt.Step())
+        sizes[stmt.Int(0)] = stmt.Int(1);
+    return sizes;
+}
+
+std::vector<std::string> Storage::ClearedOutsideSeason(const std::string& seasonId,
+                                                       const std::string& stageKey) {
+    Statement stmt(
+        db_,
+        "SELECT s.user_id FROM stages s JOIN users u ON u.user_id = s.user_id WHERE s.stage_key = ?2 "
+        "AND s.star >= 1 AND NOT EXISTS (SELECT 1 FROM champions_members m WHERE m.season_id = ?1 "
+        "AND m.user_id = s.user_id) ORDER BY u.rowid");
+    stmt.Bind(1, seasonId).Bind(2, stageKey);
+    std::vector<std::string> ids;
+    while (stmt.Step())
+        ids.push_back(stmt.Text(0));
+    return ids;
+}
+
+bool Storage::HasUnplacedChampions(const std::string& seasonId) {
+    Statement stmt(db_,
+                   "SELECT 1 FROM champions_members m WHERE m.season_id = ?1 AND NOT EXISTS (SELECT 1 FROM "
+                   "season_places p WHERE p.season_id = m.season_id AND p.user_id = m.user_id) LIMIT 1");
+    stmt.Bind(1, seasonId);
+    return stmt.Step();
+}
+
+void Storage::AddSeasonPlaceIfMissing(const std::string& seasonId, const std::string& userId, int place) {
+    Statement(
+        db_,
+        "INSERT OR IGNORE INTO season_places (season_id, user_id, place, rewarded) VALUES (?1, ?2, ?3, 0)")
+        .Bind(1, seasonId)
+        .Bind(2, userId)
+        .Bind(3, place)
+        .Run();
+}
+
+bool Storage::MarkChampionsMilestone(const std::string& seasonId, const std::string& userId, int stage) {
+    Statement(db_,
+              "INSERT OR IGNORE INTO champions_milestones (season_id, user_id, stage) VALUES (?1, ?2, ?3)")
+        .Bind(1, seasonId)
+        .Bind(2, userId)
+        .Bind(3, stage)
         .Run();
     return sqlite3_changes(db_) > 0;
 }

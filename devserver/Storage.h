@@ -117,6 +117,17 @@ struct SeasonPlaceRow {
     bool rewarded = false;
 };
 
+// A player's place in a champions season: the group joined (groups are numbered from 1), the league
+// head stage (1 on joining), when it was reached, and the layout of the next league play (a normal
+// stage's ordinal number: stage 101 is 1).
+struct ChampionsMemberRow {
+    std::string userId;
+    int group = 0;
+    int headStage = 1;
+    std::int64_t time = 0;
+    int layout = 1;
+};
+
 // Lower-case hex SHA-256 of `text`.
 std::string Sha256Hex(const std::string& text);
 
@@ -239,6 +250,25 @@ public:
     int SeasonsWon(const std::string& userId, const std::string& kind);
     // Marks the season as announced to the player; true the first time.
     bool MarkSeasonSeen(const std::string& seasonId, const std::string& userId);
+    // Writes a final place unless the player has one in that season.
+    void AddSeasonPlaceIfMissing(const std::string& seasonId, const std::string& userId, int place);
+
+    // Champions season groups (a saved member replaces the player's row).
+    void SaveChampionsMember(const std::string& seasonId, const ChampionsMemberRow& member);
+    std::optional<ChampionsMemberRow> FindChampionsMember(const std::string& seasonId,
+                                                          const std::string& userId);
+    // The members of one group (every group for 0), by group, then in ranking order: league head
+    // stage, highest first, equal ones by who reached it first.
+    std::vector<ChampionsMemberRow> ChampionsMembers(const std::string& seasonId, int group);
+    // Group number to its member count.
+    std::map<int, int> ChampionsGroupSizes(const std::string& seasonId);
+    // The players with a star on the stage (key as "s415") who are not in the season, oldest account
+    // first.
+    std::vector<std::string> ClearedOutsideSeason(const std::string& seasonId, const std::string& stageKey);
+    // Whether a member of the season has no final place yet.
+    bool HasUnplacedChampions(const std::string& seasonId);
+    // Marks an orange milestone as granted to the player; true the first time.
+    bool MarkChampionsMilestone(const std::string& seasonId, const std::string& userId, int stage);
 
 private:
     class Statement;

@@ -37,6 +37,7 @@
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "worldmap/LobbyScene.h"
 
 std::string NetworkConnector::_alphaConnURL;
 std::string NetworkConnector::_betaConnURL;
@@ -773,8 +774,9 @@ void NetworkConnector::setChampionsLeagueRanking(const std::string& packetName, 
     if (league) league->ChampionsLeagueMyRank(reply.league_grade);
     Messenger::Broadcast(MessengerEvent::RefreshChampionsLeague);
     if (!reply.league_info.IsNull()) {
-        // The lobby's view of the league's end comes with the lobby; until then it never shows it.
-        if (reply.result == 2 && league) league->IsRewardPopupOpen(true);
+        // An ended league flags its result until the lobby has handled the end itself.
+        const LobbyScene* lobby = LobbyScene::Find();
+        if (reply.result == 2 && league && !(lobby && lobby->IsChampionsEnd)) league->IsRewardPopupOpen(true);
         if (LocalData::_championsInfo) LocalData::_championsInfo->SetChampions(reply.league_info);
         if (!reply.reward_info.IsNull())
             for (const P_RewardInfo& reward : reply.reward_info)

@@ -902,15 +902,19 @@ TEST(DevServerControls, PlayerValuesAreSetAllOrNothing) {
     EXPECT_EQ(Game(server, player, "ToS_INIT").body["life"]["life"], 5);
 }
 
-TEST(DevServerConfig, EventsAndFixturesComeFromTheConfigurationFile) {
+TEST(DevServerConfig, EventsSeasonsAndConnectFieldsComeFromTheConfigurationFile) {
     testsupport::TempFolder root("devserver-config");
     const json config = {
         {"events",
          {{{"event_code", "PIGGY_BANK"}, {"add_info", {{"max_coin", "300"}}}},
           {{"event_code", "NOTICE_BOARD"}, {"add_info", nullptr}}}},
-        {"league_grade", 3},
-        {"league_info",
-         {{{"num", 1}, {"user_id", "u1002"}, {"nickname", "Ann"}, {"playform", "F"}, {"head_stage", 9}}}},
+        {"seasons",
+         {{{"id", "C7"},
+           {"kind", "champions"},
+           {"starts_in", -60},
+           {"ends_in", 3600},
+           {"add_info", {{"group_len", "9"}}}}}},
+        {"last_stage", 101},
         {"connect", {{"system_notice", "5001"}}},
     };
     std::ofstream(root / "events.json") << config.dump();
@@ -919,11 +923,21 @@ TEST(DevServerConfig, EventsAndFixturesComeFromTheConfigurationFile) {
     const Player player = NewGuest(server);
 
     for (const char* cmd : {"ToS_INIT", "ToS_EVENT_INFO", "ToS_NOTICE_BOARD"}) {
-        EXPECT_EQ(Game(server, player, cmd).body["event_info"], config["events"]) << cmd;
+        json events = Game(server, player, cmd).body["event_info"];
+        ASSERT_EQ(events.size(), 3u) << cmd;
+        EXPECT_EQ(events.back()["event_code"], "LEAGUE") << cmd;
+        EXPECT_EQ(events.back()["add_info"]["group_len"], "9") << cmd;
+        events.erase(events.end() - 1);
+        EXPECT_EQ(events, config["events"]) << cmd;
     }
+    // The configured champions season's league comes from the store: the player joins it on
+    // clearing the configured last stage.
+    EXPECT_EQ(Game(server, player, "ToS_GET_LEAGUE").body["league_grade"], 0);
+    ASSERT_TRUE(server.SetPlayer({{"user_id", player.userId}, {"stages", {{"101", 1}}}}));
     const auto league = Game(server, player, "ToS_GET_LEAGUE");
-    EXPECT_EQ(league.body["league_grade"], 3);
-    EXPECT_EQ(league.body["league_info"], config["league_info"]);
+    EXPECT_EQ(league.body["league_grade"], 1);
+    ASSERT_EQ(league.body["league_info"].size(), 1u);
+    EXPECT_EQ(league.body["league_info"][0]["user_id"], player.userId);
     EXPECT_EQ(Call(server, "ToS_CONNECT", {{"os", "A"}}).body["system_notice"], "5001");
 
     EXPECT_THROW(DevServerProcess({}, {"--events", (root / "broken.json").string()}), std::runtime_error);
