@@ -717,6 +717,14 @@ void AddChampionsLeague(Context& c, json& body, bool leaguePlay) {
         body["reward_info"].push_back(std::move(reward));
 }
 
+// The last chapter open to the player: the head stage's, but never past the last normal stage's
+// chapter (a player who cleared every stage stands at the first stage of a chapter that does not
+// exist).
+int MaxArea(const Context& c) {
+    const int area = std::max(1, c.user.headStage / 100);
+    return c.config.lastStage > 0 ? std::min(area, std::max(1, c.config.lastStage / 100)) : area;
+}
+
 Reply OnInit(Context& c) {
     const auto named = TextList(c.packet, "friend_id_list");
     for (size_t i = 0; i < named.size() && i < kMaxFriendIdsPerLogin; ++i)
@@ -739,7 +747,7 @@ Reply OnInit(Context& c) {
                  {"head_stage", c.user.headStage},
                  {"init_options", Fixture(c, "init_options", json::object())},
                  {"mail_list", mails},
-                 {"max_area", std::max(1, c.user.headStage / 100)},
+                 {"max_area", MaxArea(c)},
                  {"settings", settings},
                  {"stage_info", stages},
                  {"user_status", 0},

@@ -167,6 +167,10 @@ TEST_F(ChampionsTest, SeededPlayersAndLeaguePlaysChangeTheGroupRankingAtOnce) {
     EXPECT_EQ(leagueStages[cat.userId], 7);
     EXPECT_EQ(leagueStages[ben.userId], 3);
     EXPECT_EQ(leagueStages[eve.userId], 0);
+
+    // A player past the last stage stands in no chapter beyond the content's last.
+    ASSERT_TRUE(server.SetPlayer({{"user_id", amy.userId}, {"head_stage", 301}}));
+    EXPECT_EQ(Game(server, amy, "ToS_INIT").body["max_area"], 1);
 }
 
 TEST_F(ChampionsTest, AfterTheEndTheResultAndEachPlaceRewardComeOnceAndANewLeagueFollows) {
