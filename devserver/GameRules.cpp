@@ -958,8 +958,9 @@ Reply OnFinishGame(Context& c) {
     const std::string key = StagePrefix(c.session.playMode) + std::to_string(stage);
     StageRow best = c.storage.FindStage(c.user.userId, key).value_or(StageRow{key, 0, 0});
     const int newStars = std::max(0, star - best.star);
-    // A stage's first clear earns oranges; at or past the head stage it also fills the piggy
-    // bank while its event runs (a league stage always does).
+    // A stage's first clear earns oranges (a league play's come from its league's milestones);
+    // at or past the head stage it also fills the piggy bank while its event runs (a league
+    // stage always does).
     const bool firstClear = star > 0 && best.star == 0;
     if (firstClear && c.session.playMode != "L")
         c.user.orange += std::max(0, FixtureInt(c, "clear_oranges", kClearOranges));

@@ -14,9 +14,9 @@
 //    stars fill the star box, which opens at 20 stars (5, 10, 15 free rubies in turn); with a
 //    "STAR_REWARDS" event it opens at its "REQ_STAR" once the head stage has reached its
 //    "START_STAGE", picks one of its boxes by weight ("PROB_ON_n") and grants that box's
-//    "REWARD_ON_n" ("CODE:amount,..."); a first clear earns oranges, and while a "PIGGY_BANK"
-//    event runs a first clear at or past the head stage (any league clear) adds to the piggy bank
-//    up to its MAX_STACK_COIN;
+//    "REWARD_ON_n" ("CODE:amount,..."); a first clear earns oranges (a league play's oranges
+//    are its league's milestones), and while a "PIGGY_BANK" event runs a first clear at or past
+//    the head stage (any league clear) adds to the piggy bank up to its MAX_STACK_COIN;
 //  - an unlimited-lives period ("LIFE_FREE_n" grants n minutes, or lengthens the running one) is
 //    sent as life -1 with its seconds left; a stage started during it takes no life;
 //  - items are priced from the table below (RUBY spends free rubies first, ORANGE spends oranges),
