@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -289,6 +290,22 @@ TEST_F(ChampionsTest, BadRecordsAndSettingsAreRefusedOrLoggedWithoutACrash) {
     testsupport::TempFolder other("devserver-champions-bad");
     DevServerProcess odd = Server(other, {{"last_stage", "all"}});
     EXPECT_NE(odd.logText().find("\"last_stage\" is not a normal stage number"), std::string::npos);
+}
+
+TEST(ChampionsSample, TheSampleConfigurationRunsALeagueAndTheNextOneFollowsItsEnd) {
+    const auto file = std::filesystem::path(GAME_SAMPLE_EVENTS).parent_path() / "champions.json";
+    DevServerProcess server({}, {"--events", file.string()});
+    EXPECT_EQ(server.logText().find("skipped"), std::string::npos) << server.logText();
+    const json first = EventOf(Game(server, NewGuest(server), "ToS_EVENT_INFO"), "LEAGUE");
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first["add_info"]["league_key"], "CL-1");
+    EXPECT_EQ(first["add_info"]["reward4_end"], "20");
+
+    ASSERT_TRUE(server.AdvanceClock(86400 + 60));
+    const json next = EventOf(Game(server, NewGuest(server), "ToS_EVENT_INFO"), "LEAGUE");
+    ASSERT_TRUE(next.is_object());
+    EXPECT_EQ(next["add_info"]["league_key"], "CL-2");
+    EXPECT_EQ(next["add_info"]["open_version"], "0.2.0");
 }
 
 }  // namespace
