@@ -244,3 +244,31 @@ TEST_F(ContinueThroughServerTest, AWatchedAdGivesTwoMoves) {
     EXPECT_GE(Requests("ToS_END_AD").size(), 1u);
     EXPECT_EQ(result["turns"], 23);
 }
+
+namespace {
+
+// The bot plays a logged-in stage to its end: the finish report goes to the server, its reply is
+// answered with the bot still in place (it once held a pointer the reply left dangling), and the
+// run ends with its summary; the server keeps the stage's stars.
+TEST_F(ContinueThroughServerTest, AnAutoPlayedLoggedInStageReportsItsFinishAndTheRunEnds) {
+    std::string out;
+    ASSERT_EQ(Game({"--test-stage", "101", "--login", "--autoplay", "--seed", "1"}, &out), 0) << out;
+    std::vector<nlohmann::json> finishes;
+    nlohmann::json summary;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+        if (!record.is_object()) continue;
+        if (record.contains("finish")) finishes.push_back(record["finish"]);
+        if (record.contains("summary")) summary = record["summary"];
+    }
+    ASSERT_EQ(finishes.size(), 1u) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+    EXPECT_EQ(finishes[0]["stage"], 101);
+    ASSERT_TRUE(summary.is_object());
+    EXPECT_EQ(summary["stages"], 1);
+    const nlohmann::json state = ServerState();
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["StageProcessData"]["GetMyStarSum"], finishes[0]["stars"]) << state.dump().substr(0, 600);
+}
+
+}  // namespace

@@ -154,6 +154,21 @@ TEST_F(StarLeagueLobbyTest, AnEndedLeagueShowsItsFinalPlaceUntilFortyEightHoursA
     EXPECT_TRUE(Pref(std::string("TournamentEndTime") + kMe).empty());
 }
 
+// The final ranking's reply decides: any other answer (an error) keeps the saved ranking the icon
+// shows the ended league from; "ToC_GET_TOURNAMENT" hides the icon and deletes it.
+TEST_F(StarLeagueLobbyTest, OnlyTheFinalRankingsReplyDeletesTheSavedRanking) {
+    League(-47 * kHour);
+    LocalData::_tournamentInfo->SetTournament({Row(1, "G1", 30), Row(2, kMe, 20)});
+    ASSERT_TRUE(icon->SetEventInfos());
+    icon->ResultPacket("ToC_ERROR", R"({"code":"200000"})");
+    EXPECT_NE(LocalData::_tournamentInfo->GetTournamentList(), nullptr);
+    EXPECT_TRUE(icon->gameObject()->activeSelf());
+    EXPECT_EQ(IconText("Label_Rank"), "2");
+    icon->ResultPacket("ToC_GET_TOURNAMENT", "{}");
+    EXPECT_EQ(LocalData::_tournamentInfo->GetTournamentList(), nullptr);
+    EXPECT_FALSE(icon->gameObject()->activeSelf());
+}
+
 TEST_F(StarLeagueLobbyTest, TheIconOpensTheRankingExceptDuringAStageEventsSequence) {
     League(kHour);
     icon->SetEventInfos();
