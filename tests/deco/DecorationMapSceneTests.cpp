@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "deco/DecoNotiData.h"
+#include "deco/DecorationTutorialPopup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/deco/DecorationWorldSupport.h"
@@ -142,6 +143,31 @@ TEST_F(WideDecorationSceneTest, AWideScreenSpacesTheRowsBySixtyLessThanItsScale)
     EXPECT_FLOAT_EQ(scene->spacing(), std::floor(a * DecorationMapScene::kSpacing) - 60.0f);
     scene->SetShopData(0, false, true);
     EXPECT_FLOAT_EQ(Row(2)->gameObject()->localPosition().x, 2.0f * scene->spacing());
+}
+
+}  // namespace
+
+namespace {
+
+// The tutorial shown again (a replay) walks its pages from the first: a showing that kept the
+// step the last one ended on would wait for a step that never comes and keep the scene locked.
+TEST_F(DecorationSceneTest, TheTutorialShownAgainStartsAtItsFirstStep) {
+    UIPnlView::VIEW_OPTIONS none;
+    none.isShowAnimation = false;
+    none.isHideAnimation = false;
+    none.isBackDimmedArea = false;
+    views->ShowPanel(UI_VIEW::DecorationTutorialPopup, none);
+    auto* tutorial = views->GetpnlView<DecorationTutorialPopup>(UI_VIEW::DecorationTutorialPopup);
+    ASSERT_NE(tutorial, nullptr);
+    world.RunFrames(2);
+    for (int step = 0; step < 3; ++step)
+        tutorial->NextStepTutorial();
+    ASSERT_GT(tutorial->curTutoIndex(), 0);
+    views->HidePanel(UI_VIEW::DecorationTutorialPopup);
+    world.RunFrames(2);
+    views->ShowPanel(UI_VIEW::DecorationTutorialPopup, none);
+    world.RunFrames(2);
+    EXPECT_EQ(tutorial->curTutoIndex(), 0);
 }
 
 }  // namespace
