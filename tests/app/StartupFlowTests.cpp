@@ -395,6 +395,25 @@ TEST_F(StartupFlowTest, StoreVersionsAboveTheBuildAskForAnUpdate) {
     }
 }
 
+// A store version text that does not read counts as empty MIN and MAX: nothing asks for an
+// update and the flow goes on as with versions the build meets.
+TEST_F(StartupFlowTest, AnUnreadableStoreVersionAsksForNoUpdate) {
+    server.reset();
+    const fs::path config = temp.Path() / "config.json";
+    ASSERT_TRUE(
+        engine::io::WriteFileAtomic(config, json{{"connect", {{"store_version", "{\"MIN\":"}}}}.dump()));
+    server = std::make_unique<testsupport::DevServerProcess>(
+        GAME_CONTENT_DIR, std::vector<std::string>{"--events", config.string()});
+    fs::remove_all(data);
+    const Outcome run = Run(
+        {"--settings", Settings({{"buildVersion", "1.2.10"}}), "--frames", "900", "--press", "btnAccept"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(run.Events("connect.update").empty());
+    std::vector<int> steps = run.Steps();
+    steps.resize(std::min<size_t>(steps.size(), 9));
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6}));
+}
+
 // The server's faults: every one leaves a way on, and a restart runs the road once more.
 TEST_F(StartupFlowTest, ServerFaultsRestartTheRoadOnceAndKeepNothingBad) {
     struct Case {
