@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ protected:
         result.out = testing::internal::GetCapturedStdout();
         return result;
     }
-    // The texts of the lobby's league badges in a --dump-ui, by label name.
+    // The texts of the lobby's league badges and head-stage button in a --dump-ui, by label name.
     static std::map<std::string, std::string> Badges(const Result& run) {
         const size_t from = run.out.find('[');
         const Json ui = Json::parse(run.out.substr(std::min(run.out.size(), from)), nullptr, false);
@@ -75,7 +76,8 @@ protected:
         for (const Json& widget : ui.is_array() ? ui : Json::array()) {
             const std::string path = widget.value("path", "");
             if (path.find("ChampionsRank/lbl") == std::string::npos &&
-                path.find("RewardOrange/lbl") == std::string::npos)
+                path.find("RewardOrange/lbl") == std::string::npos &&
+                path.find("btnHeadStageOpen/Icon/lbl") == std::string::npos)
                 continue;
             if (widget.value("text", Json()).is_string())
                 texts[path.substr(path.rfind('/') + 1)] = widget["text"].get<std::string>();
@@ -83,35 +85,42 @@ protected:
         return texts;
     }
 
+    static Json State(const Result& run) {
+        return Json::parse(run.out.substr(std::min(run.out.size(), run.out.find('{'))), nullptr, false);
+    }
+    // A logged-in player who cleared every stage of the content, in the running league at league
+    // head stage 2 behind a rival at 8; the player's id.
+    std::string SeedLeaguePlayer(Json settings = Json::object()) {
+        const Result login = RunGame({"--login", "--popup", "ProfilePopup", "--dump-state"});
+        EXPECT_EQ(login.code, 0) << login.out;
+        const std::string me = State(login)["PlayerData"].value("userId", "");
+        EXPECT_FALSE(me.empty());
+        settings.update({{"orange_stage0", "5"},
+                         {"orange_count0", "20"},
+                         {"orange_stage1", "12"},
+                         {"orange_count1", "30"}});
+        Json stages = Json::object();
+        for (int chapter = 1; chapter <= 4; ++chapter)
+            for (int stage = 1; stage <= 15; ++stage)
+                stages[std::to_string(chapter * 100 + stage)] = 1;
+        EXPECT_TRUE(server.SetPlayer({{"user_id", me}, {"stages", stages}}));
+        EXPECT_TRUE(server.SetPlayer({{"user_id", "GRIVAL1"}, {"create", true}, {"nickname", "Rival"}}));
+        EXPECT_TRUE(server.SetSeason({{"id", "C1"},
+                                      {"kind", "champions"},
+                                      {"starts_in", -600},
+                                      {"ends_in", 86400},
+                                      {"add_info", settings},
+                                      {"members", {{"GRIVAL1", 8}, {me, 2}}}}));
+        return me;
+    }
+
     testsupport::DevServerProcess server{GAME_CONTENT_DIR};
     testsupport::TempFolder device{"champions-server-run"};
 };
 
 TEST_F(ChampionsServerRunTest, TheLobbyBadgesShowThePlaceAndTheNextMilestoneFromTheStore) {
-    const Result login = RunGame({"--login", "--popup", "ProfilePopup", "--dump-state"});
-    ASSERT_EQ(login.code, 0) << login.out;
-    const Json state =
-        Json::parse(login.out.substr(std::min(login.out.size(), login.out.find('{'))), nullptr, false);
-    const std::string me = state["PlayerData"].value("userId", "");
+    const std::string me = SeedLeaguePlayer();
     ASSERT_FALSE(me.empty());
-
-    // Every stage of the content cleared, a rival ahead in the running league.
-    Json stages = Json::object();
-    for (int chapter = 1; chapter <= 4; ++chapter)
-        for (int stage = 1; stage <= 15; ++stage)
-            stages[std::to_string(chapter * 100 + stage)] = 1;
-    ASSERT_TRUE(server.SetPlayer({{"user_id", me}, {"stages", stages}}));
-    ASSERT_TRUE(server.SetPlayer({{"user_id", "GRIVAL1"}, {"create", true}, {"nickname", "Rival"}}));
-    ASSERT_TRUE(server.SetSeason({{"id", "C1"},
-                                  {"kind", "champions"},
-                                  {"starts_in", -600},
-                                  {"ends_in", 86400},
-                                  {"add_info",
-                                   {{"orange_stage0", "5"},
-                                    {"orange_count0", "20"},
-                                    {"orange_stage1", "12"},
-                                    {"orange_count1", "30"}}},
-                                  {"members", {{"GRIVAL1", 8}, {me, 2}}}}));
 
     const Result lobby = RunGame({"--press", "btnAccept;btnAgree;btnPlay", "--dump-ui"});
     ASSERT_EQ(lobby.code, 0) << lobby.out;
@@ -129,6 +138,43 @@ TEST_F(ChampionsServerRunTest, TheLobbyBadgesShowThePlaceAndTheNextMilestoneFrom
     EXPECT_EQ(badges["lblnum"], "1");
     EXPECT_EQ(badges["lblStage"], "12");
     EXPECT_EQ(badges["lblReward"], "x30");
+}
+
+// The lobby's head-stage button opens the league's next play; the auto-play bot plays it on the
+// layout the server picked, and the server moves the league head stage on for each win. (In one
+// process a --popup run makes its view only before the first start-up run, so the state is read
+// before it and the lobby after it.)
+TEST_F(ChampionsServerRunTest, LeaguePlaysFromTheLobbyMoveTheLeagueHeadStageOnForEachWin) {
+    // One layout, stage 310, which the bot wins.
+    ASSERT_FALSE(SeedLeaguePlayer({{"stage_start", "40"}, {"stage_end", "40"}}).empty());
+    const Json before = State(RunGame({"--login", "--popup", "SettingPopup", "--dump-state"}));
+    EXPECT_EQ(before["ChampionsLeagueData"]["ChampionsLeagueHeadStage"], 2);
+    EXPECT_EQ(before["ChampionsLeagueData"]["ChampionsCurStageNum"], 40);
+
+    // Three league plays: each one won moves the head stage on, a lost one leaves it.
+    const Result play =
+        RunGame({"--press", "btnAccept;btnAgree;btnPlay", "--autoplay", "--autoplay-stages", "3"});
+    ASSERT_EQ(play.code, 0) << play.out;
+    int plays = 0;
+    int won = 0;
+    std::istringstream lines(play.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("{\"finish\"")) continue;
+        const Json finish = Json::parse(line, nullptr, false)["finish"];
+        EXPECT_EQ(finish["stage"], 310);
+        ++plays;
+        won += finish["success"] == true;
+    }
+    ASSERT_EQ(plays, 3) << play.out;
+
+    // The next start's lobby: the league head stage on its stage button, the place kept, the next
+    // milestone above the head stage.
+    const Result lobby = RunGame({"--press", "btnPlay;CommonPopup/btnOk", "--dump-ui"});
+    ASSERT_EQ(lobby.code, 0) << lobby.out;
+    auto badges = Badges(lobby);
+    EXPECT_EQ(badges["lblStageNum"], std::to_string(2 + won));
+    EXPECT_EQ(badges["lblnum"], "2");
+    EXPECT_EQ(badges["lblStage"], 2 + won < 5 ? "5" : "12");
 }
 
 }  // namespace
