@@ -107,9 +107,14 @@ std::uint32_t Hash(const std::string& text) {
 
 int PickLayout(const SeasonRow& season, const std::string& userId, int headStage, int previous,
                int lastStage) {
-    const int stages = lastStage > 0 ? Ordinal(lastStage) : 1;
-    const int first = std::max(1, Whole(season, "stage_start").value_or(1));
-    const int last = std::max(first, Whole(season, "stage_end").value_or(stages));
+    // A range past the normal stages is cut back to them.
+    const int stages = lastStage > 0 ? Ordinal(lastStage) : 0;
+    int first = std::max(1, Whole(season, "stage_start").value_or(1));
+    int last = std::max(first, Whole(season, "stage_end").value_or(std::max(1, stages)));
+    if (stages > 0) {
+        first = std::min(first, stages);
+        last = std::min(last, stages);
+    }
     const int count = last - first + 1;
     int layout = first + static_cast<int>(Hash(season.id + "|" + userId + "|" + std::to_string(headStage)) %
                                           static_cast<std::uint32_t>(count));

@@ -7,7 +7,8 @@
 //    stage 1, with a first layout;
 //  - a won "L" play of the league head stage moves it on one and picks the next layout, a normal
 //    stage's ordinal number (101 is 1, 201 is 16) in "stage_start" to "stage_end" (every normal
-//    stage when unset), never the same one twice in a row when the range has more;
+//    stage when unset; a range past the last stage is cut back to it), never the same one twice
+//    in a row when the range has more;
 //  - reaching the league head stage "orange_stage<i>" grants "orange_count<i>" oranges, once;
 //  - a group ranks by league head stage, highest first, equal ones by who reached theirs first;
 //  - once a season has ended its places are final: they are stored as the season's places, which

@@ -266,17 +266,22 @@ TEST_F(ChampionsTest, BadRecordsAndSettingsAreRefusedOrLoggedWithoutACrash) {
     EXPECT_EQ(Ranking(Game(server, amy, "ToS_GET_LEAGUE")),
               (std::vector<std::pair<std::string, int>>{{amy.userId, 1}}));
 
-    // Settings that are not numbers: the milestone is skipped and the reward left out, both logged.
+    // Settings that are not numbers: the milestone is skipped and the reward left out, both logged;
+    // a layout range past the last stage is cut back to it.
     ASSERT_TRUE(server.SetSeason({{"id", "C1"},
                                   {"add_info",
-                                   {{"orange_stage0", "two"},
+                                   {{"stage_start", "9"},
+                                    {"stage_end", "12"},
+                                    {"orange_stage0", "two"},
                                     {"orange_count0", "5"},
                                     {"reward0_code", "RUBY"},
                                     {"reward0_count", "lots"},
                                     {"reward0_start", "1"},
                                     {"reward0_end", "1"}}}}));
     const int oranges = Game(server, amy, "ToS_INIT").body["orange"];
-    EXPECT_EQ(Finish(amy, 1, 1, "L").body["orange"], oranges);
+    const Answer won = Finish(amy, 1, 1, "L");
+    EXPECT_EQ(won.body["orange"], oranges);
+    EXPECT_EQ(won.body["league_stage_num"], 2);
     ASSERT_TRUE(server.SetSeason({{"id", "C1"}, {"ends_in", 0}}));
     const Answer result = Game(server, amy, "ToS_GET_LEAGUE");
     EXPECT_EQ(result.body["result"], 2);
