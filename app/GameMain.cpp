@@ -148,10 +148,21 @@ bool MapAtRest() {
     return !map || (map->initialized() && !map->lockSuccessEvent() && !map->isTweening() && !map->moving);
 }
 
-// Steps a developer switch's run until the switch has ended and its loading screen has closed
-// (and a planned pause has come, the presses and touches are done and the map rests); false when
-// that takes more than the frame limit. While a request or download is on its way, frames are
-// paced to the wall clock, so time-outs mean seconds however slowly the server answers.
+// A developer switch's run is over: the switch has ended and its loading screen has closed, a
+// planned pause has come, the presses and touches are done and the map rests.
+bool SwitchEnded(const engine::World& world, const std::optional<PausePlan>& pause,
+                 const engine::ui::PressScript* presses, const engine::ui::TouchScript* touches) {
+    const SceneManager* scenes = SceneManager::PeekInstance();
+    const bool pauseDone = !pause || world.frameCount() > pause->atFrame;
+    const bool pressesDone = !presses || presses->done();
+    const bool touchesDone = !touches || touches->done();
+    return !PendingSwitch() && scenes && scenes->IsIdle() && pauseDone && pressesDone && touchesDone &&
+           MapAtRest();
+}
+
+// Steps a developer switch's run until it is over (SwitchEnded); false when that takes more than
+// the frame limit. While a request or download is on its way, frames are paced to the wall clock,
+// so time-outs mean seconds however slowly the server answers.
 bool RunSwitch(engine::World& world, const std::optional<PausePlan>& pause,
                const engine::ui::PressScript* presses, const engine::ui::TouchScript* touches) {
     const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
@@ -163,13 +174,7 @@ bool RunSwitch(engine::World& world, const std::optional<PausePlan>& pause,
             std::this_thread::sleep_until(next);
         else
             next = std::chrono::steady_clock::now();
-        const SceneManager* scenes = SceneManager::PeekInstance();
-        const bool pauseDone = !pause || world.frameCount() > pause->atFrame;
-        const bool pressesDone = !presses || presses->done();
-        const bool touchesDone = !touches || touches->done();
-        if (!PendingSwitch() && scenes && scenes->IsIdle() && pauseDone && pressesDone && touchesDone &&
-            MapAtRest())
-            return true;
+        if (SwitchEnded(world, pause, presses, touches)) return true;
     }
     return false;
 }
@@ -207,6 +212,16 @@ std::unique_ptr<StartupTapScript> ReadStartupTaps(const engine::io::CommandLine&
     return std::make_unique<StartupTapScript>(std::move(*cells));
 }
 
+// The start-up has left the start-up scene for a stage or the lobby, that switch has ended, the
+// presses are done and, with --taps, the stage has been played and its report answered.
+bool StartupEnded(const engine::ui::PressScript* presses, const StartupTapScript* taps) {
+    const SceneManager* scenes = SceneManager::PeekInstance();
+    const bool routed =
+        scenes && scenes->IsIdle() && scenes->currentScene() != SceneManager::SceneName::Connect;
+    const bool played = !taps || (taps->done() && engine::net::HttpClient::Global().PendingCount() == 0);
+    return routed && (!presses || presses->done()) && played;
+}
+
 // Steps the start-up flow's run until it has left the start-up scene for a stage or the lobby
 // (and that switch has ended, the presses are done and, with --taps, the stage has been played
 // and its report answered); false when that takes more than the limit. While a request or
@@ -223,12 +238,7 @@ bool RunStartup(engine::World& world, const std::optional<PausePlan>& pause,
             std::this_thread::sleep_until(next);
         else
             next = std::chrono::steady_clock::now();
-        if (!untilRouted) continue;
-        const SceneManager* scenes = SceneManager::PeekInstance();
-        const bool routed =
-            scenes && scenes->IsIdle() && scenes->currentScene() != SceneManager::SceneName::Connect;
-        const bool played = !taps || (taps->done() && engine::net::HttpClient::Global().PendingCount() == 0);
-        if (routed && (!presses || presses->done()) && played) return true;
+        if (untilRouted && StartupEnded(presses, taps)) return true;
     }
     return !untilRouted;
 }
@@ -448,8 +458,12 @@ int RunGame(int argc, const char* const* argv) {
     PendingSwitch() = devSwitch;
     if (presses) {
         engine::ui::PressScript::Clicker clicker;
-        if (!headless) clicker = [&window](engine::Vector2 point) { window.PostClick(point); };
-        presses->Install(world, std::move(clicker));
+        std::function<void()> backKey;
+        if (!headless) {
+            clicker = [&window](engine::Vector2 point) { window.PostClick(point); };
+            backKey = [&window] { window.PostEscape(); };
+        }
+        presses->Install(world, std::move(clicker), std::move(backKey));
         // Nothing is pressed while a scene switch runs (or is still to start).
         presses->SetReadyCheck([] {
             const SceneManager* scenes = SceneManager::PeekInstance();
@@ -464,7 +478,20 @@ int RunGame(int argc, const char* const* argv) {
         IngameScene::scriptedPlaySeed = options.seed;
     }
     if (touches) {
-        touches->Install(world);
+        // In the window the touches are its own mouse and key events.
+        engine::ui::TouchScript::Pointer pointer;
+        if (!headless)
+            pointer = [&window](engine::ui::TouchScript::PointerEvent kind, engine::Vector2 point) {
+                using Kind = engine::ui::TouchScript::PointerEvent;
+                if (kind == Kind::Back)
+                    window.PostEscape();
+                else
+                    window.PostMouse(kind == Kind::Press  ? engine::render::SdlWindow::MouseEvent::Press
+                                     : kind == Kind::Move ? engine::render::SdlWindow::MouseEvent::Move
+                                                          : engine::render::SdlWindow::MouseEvent::Release,
+                                     point);
+            };
+        touches->Install(world, std::move(pointer));
         // Touches start once the switch has ended and the map (when there is one) is set up.
         touches->SetReadyCheck([] {
             const SceneManager* scenes = SceneManager::PeekInstance();
@@ -516,6 +543,25 @@ int RunGame(int argc, const char* const* argv) {
         if (!screenshot.empty()) {
             window.Draw(world);
             screenshotOk = window.SaveScreenshot(screenshot);
+        }
+    } else if (!headless && !screenshot.empty() && !settings.Has("frames") &&
+               (devSwitch || presses || taps)) {
+        // The picture of where the headless run would end (the switch over and the scripts done,
+        // or the start-up routed to a stage or the lobby), once nothing animates or waits for a
+        // reply.
+        const int limit = devSwitch ? kSwitchFrameLimit : kStartupFrameLimit;
+        bool ended = false;
+        for (int frame = 0; frame < limit && !ended && window.StepFrame(world); ++frame) {
+            ended = (devSwitch ? SwitchEnded(world, std::nullopt, presses.get(), touches.get())
+                               : StartupEnded(presses.get(), taps.get())) &&
+                    !PopupTool::Busy();
+            if (!ended) window.EndFrame(world);
+        }
+        screenshotOk = window.SaveScreenshot(screenshot);
+        if (!ended) {
+            std::fprintf(stderr, "game: the run did not reach its end within %d frames in the window\n",
+                         limit);
+            switchOk = false;
         }
     } else if (!headless) {
         engine::Log::Info("running in the window",

@@ -464,8 +464,12 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
             // Each press waits until nothing animates and no request is in flight.
             if (presses) {
                 engine::ui::PressScript::Clicker clicker;
-                if (window) clicker = [&window](engine::Vector2 point) { window->PostClick(point); };
-                presses->Install(world, std::move(clicker));
+                std::function<void()> backKey;
+                if (window) {
+                    clicker = [&window](engine::Vector2 point) { window->PostClick(point); };
+                    backKey = [&window] { window->PostEscape(); };
+                }
+                presses->Install(world, std::move(clicker), std::move(backKey));
                 presses->SetReadyCheck([] { return !Busy(); });
             }
             const auto pressesDone = [&presses] { return !presses || presses->done(); };
@@ -499,8 +503,10 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
             } while (!world.quitRequested() && (window == nullptr || windowOpen) && ran < frames &&
                      idleWaiting < kPressPatienceFrames &&
                      (framesGiven || !pressesDone() || quiet < (presses ? kQuietFrames : 1)));
-            if (windowOpen && !framesGiven && pressesDone() && !world.quitRequested()) {
-                // The popup stays in the window, clickable, until the window is closed.
+            const std::string screenshot = commandLine.Value("screenshot").value_or("");
+            if (windowOpen && !framesGiven && screenshot.empty() && pressesDone() && !world.quitRequested()) {
+                // The popup stays in the window, clickable, until the window is closed (a run
+                // that asks for a picture takes it once settled instead).
                 engine::Log::Info("the popup is shown in the window; close it to end the run");
                 while (windowOpen)
                     step();
@@ -513,7 +519,6 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
                 err << "game: the popup did not settle within " << kFrameLimit << " frames\n";
                 result = 1;
             }
-            const std::string screenshot = commandLine.Value("screenshot").value_or("");
             if (!screenshot.empty()) {
                 bool written = false;
                 if (windowOpen) {

@@ -76,9 +76,10 @@ RemoveMissionNode* RemoveMissionNode::Build(engine::GameObject* object) {
         engine::GameObject* label = engine::GameObject::Create("lblMissionCount", icon);
         label->SetLocalPosition({0.0f, -kIconSize * 0.5f, 0.0f});
         label->AddComponent<engine::ui::Label>();
+        // The done mark's anchor: the check effect plays on it once the goal is met; by itself it
+        // draws nothing, so a goal still open shows its count uncovered.
         engine::GameObject* finish = engine::GameObject::Create("spFinish", icon);
         finish->SetLocalPosition({kIconSize * 0.3f, -kIconSize * 0.3f, 0.0f});
-        finish->AddComponent<engine::ui::Sprite>()->SetSpriteName("mission_check");
     }
     auto* node = object->AddComponent<RemoveMissionNode>();
     node->AutoSetting();

@@ -238,6 +238,10 @@ void SdlCanvas::Draw(const std::vector<DrawCommand>& commands) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
     SDL_RenderClear(renderer_);
+    textRects_.clear();
+    for (const auto& cmd : commands)
+        if (cmd.kind == DrawKind::Label && !cmd.text.empty() && cmd.color.a > 0.0f)
+            textRects_.push_back(cmd.clipped ? cmd.rect.Intersect(cmd.clip) : cmd.rect);
     for (const auto& cmd : commands)
         if (!cmd.rect.empty() || cmd.kind == DrawKind::Label) DrawCommandNow(cmd);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -260,14 +264,14 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
             DrawCommand box = cmd;
             box.color = PlaceholderColor(cmd.name, cmd.color);
             DrawBox(box, cmd.kind == DrawKind::SpriteBox);
-            DrawNameTag(box, cmd.name);
+            DrawNameTag(box, cmd.name, true);
             return;
         }
         case DrawKind::SkeletonBox: {
             DrawCommand faint = cmd;
             faint.color.a *= 0.45f;
             DrawBox(faint, true);
-            DrawNameTag(cmd, cmd.name);
+            DrawNameTag(cmd, cmd.name, true);
             return;
         }
         case DrawKind::Ring:
@@ -318,12 +322,19 @@ void SdlCanvas::DrawBox(const DrawCommand& cmd, bool rounded) {
     FillRounded(renderer_, face, std::max(0.0f, radius - rim));
 }
 
-void SdlCanvas::DrawNameTag(const DrawCommand& cmd, const std::string& name) {
+void SdlCanvas::DrawNameTag(const DrawCommand& cmd, const std::string& name, bool yieldToText) {
     if (name.empty()) return;
     const int size = std::max(8, static_cast<int>(std::lround(kNameTagSize * options_.scale)));
     const SDL_Color ink = ContrastTo(cmd.color);
     const Glyphs* g = Text(name, size, {ink.r / 255.0f, ink.g / 255.0f, ink.b / 255.0f, 1.0f}, 0);
     if (!g) return;
+    if (yieldToText && options_.scale > 0.0f) {
+        const float w = std::min(cmd.rect.w, static_cast<float>(g->w) / options_.scale);
+        const float h = std::min(cmd.rect.h, static_cast<float>(g->h) / options_.scale);
+        const PixelRect tag{cmd.rect.x + (cmd.rect.w - w) * 0.5f, cmd.rect.y + (cmd.rect.h - h) * 0.5f, w, h};
+        for (const PixelRect& text : textRects_)
+            if (!tag.Intersect(text).empty()) return;
+    }
     SetClip(cmd, &cmd.rect);
     const SDL_FRect box = Scaled(cmd.rect, options_.scale);
     const SDL_FRect dst{box.x + (box.w - static_cast<float>(g->w)) * 0.5f,

@@ -65,7 +65,9 @@ private:
 
     void DrawCommandNow(const DrawCommand& cmd);
     void DrawBox(const DrawCommand& cmd, bool rounded);
-    void DrawNameTag(const DrawCommand& cmd, const std::string& name);
+    // The name centred in the command's box; a placeholder's tag (yieldToText) is left out where it
+    // would cross a label's text, so that the text stays readable.
+    void DrawNameTag(const DrawCommand& cmd, const std::string& name, bool yieldToText = false);
     void DrawLabel(const DrawCommand& cmd);
     void DrawRing(const DrawCommand& cmd);
     // A line renderer: a band of its width along its points.
@@ -90,6 +92,8 @@ private:
         SDL_Texture* texture = nullptr;
     };
     std::map<std::string, Runtime, std::less<>> runtime_;
+    // The boxes of the labels with text in the list being drawn (design-screen pixels).
+    std::vector<PixelRect> textRects_;
 };
 
 // Writes a renderer's current picture as PNG: to a temporary file beside the target, renamed

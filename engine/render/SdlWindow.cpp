@@ -284,6 +284,33 @@ void SdlWindow::PostClick(Vector2 screenPoint) {
     pendingReleaseAt_ = at;
 }
 
+void SdlWindow::PostMouse(MouseEvent kind, Vector2 screenPoint) {
+    if (!isOpen()) return;
+    const Vector2 at = ScreenToWindow(screenPoint, width_, height_, screenWidth_, screenHeight_);
+    SDL_Event event{};
+    if (kind == MouseEvent::Move) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = static_cast<int>(std::lround(at.x));
+        event.motion.y = static_cast<int>(std::lround(at.y));
+    } else {
+        event = LeftButtonEvent(kind == MouseEvent::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, at);
+    }
+    SDL_PushEvent(&event);
+}
+
+void SdlWindow::PostEscape() {
+    if (!isOpen()) return;
+    for (const Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = SDLK_ESCAPE;
+        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&event);
+    }
+}
+
 void SdlWindow::EndFrame(const World& world) {
     Present();
     if (vsync_) return;

@@ -84,6 +84,12 @@ public:
     // Queues a left click at a design-screen point as window events (press now, release with the
     // next frame's events), so it takes the same road as a click of the mouse.
     void PostClick(Vector2 screenPoint);
+    // Queues one left-button event at a design-screen point as a window event (a press, a move
+    // with the button held, a release), taken with the next frame's events like the mouse's own.
+    enum class MouseEvent : int { Press = 0, Move = 1, Release = 2 };
+    void PostMouse(MouseEvent kind, Vector2 screenPoint);
+    // Queues a stroke of the Escape key (down, then up) as window events: the back key.
+    void PostEscape();
 
     bool closeRequested() const { return closeRequested_; }
     // The window is minimised: the world is paused (OnApplicationPause) and frames wait.

@@ -92,10 +92,11 @@ PressScript::~PressScript() {
     if (_world && _hookToken.live()) _world->RemoveFrameHook(_hookId);
 }
 
-void PressScript::Install(World& world, Clicker clicker) {
+void PressScript::Install(World& world, Clicker clicker, std::function<void()> backKey) {
     if (_world && _hookToken.live()) _world->RemoveFrameHook(_hookId);
     _world = &world;
     _clicker = std::move(clicker);
+    _backKey = std::move(backKey);
     _hookId = _hookToken.Hook(world, FramePhase::EndOfFrame, [this] { Step(); });
 }
 
@@ -116,7 +117,10 @@ void PressScript::Step() {
     const std::string& entry = _entries[_next];
     if (entry == kBackKey) {
         Trace::Event("press", {{"index", _next}, {"path", entry}, {"object", ""}});
-        Input::PressBackKey();
+        if (_backKey)
+            _backKey();
+        else
+            Input::PressBackKey();
         _candidate = {};
         ++_next;
         _settleFrames = kTapFrames;

@@ -63,8 +63,9 @@ public:
     PressScript(const PressScript&) = delete;
     PressScript& operator=(const PressScript&) = delete;
 
-    // Hooks the script into the world's end of frame; `clicker` replaces the touch input.
-    void Install(World& world, Clicker clicker = {});
+    // Hooks the script into the world's end of frame; `clicker` replaces the touch input and
+    // `backKey` the back key's Input::PressBackKey (a window posts the Escape key instead).
+    void Install(World& world, Clicker clicker = {}, std::function<void()> backKey = {});
     // While set and false, nothing is pressed (the game holds presses during a scene switch).
     void SetReadyCheck(std::function<bool()> ready) { _ready = std::move(ready); }
 
@@ -88,6 +89,7 @@ private:
     Ref<GameObject> _candidate;
     Vector2 _candidatePoint;
     Clicker _clicker;
+    std::function<void()> _backKey;
     std::function<bool()> _ready;
     World* _world = nullptr;
     FrameHookToken _hookToken;

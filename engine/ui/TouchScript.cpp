@@ -123,10 +123,32 @@ TouchScript::~TouchScript() {
     if (_world && _token.live()) _world->RemoveFrameHook(_hook);
 }
 
-void TouchScript::Install(World& world) {
+void TouchScript::Install(World& world, Pointer pointer) {
     if (_world && _token.live()) _world->RemoveFrameHook(_hook);
     _world = &world;
+    _pointer = std::move(pointer);
     _hook = _token.Hook(world, FramePhase::EndOfFrame, [this] { Tick(); });
+}
+
+void TouchScript::Send(PointerEvent kind, Vector2 point) {
+    if (_pointer) {
+        _pointer(kind, point);
+        return;
+    }
+    switch (kind) {
+        case PointerEvent::Press:
+            Input::Press(point);
+            break;
+        case PointerEvent::Move:
+            Input::Move(point);
+            break;
+        case PointerEvent::Release:
+            Input::Release(point);
+            break;
+        case PointerEvent::Back:
+            Input::PressBackKey();
+            break;
+    }
 }
 
 bool TouchScript::FindPressPoint(Step& step) {
@@ -154,15 +176,15 @@ void TouchScript::Tick() {
         --_pending;
         ++_frameOfStep;
         if (step.kind == Step::Kind::Tap || step.kind == Step::Kind::Press) {
-            Input::Release(step.to);
+            Send(PointerEvent::Release, step.to);
         } else if (step.kind == Step::Kind::Hold) {
-            if (_pending == 0) Input::Release(step.to);
+            if (_pending == 0) Send(PointerEvent::Release, step.to);
         } else if (step.kind == Step::Kind::Drag) {
             if (_pending == 0) {
-                Input::Release(step.to);
+                Send(PointerEvent::Release, step.to);
             } else {
                 const float t = static_cast<float>(_frameOfStep) / static_cast<float>(step.frames);
-                Input::Move(step.from + (step.to - step.from) * t);
+                Send(PointerEvent::Move, step.from + (step.to - step.from) * t);
             }
         }
         return;
@@ -186,22 +208,22 @@ void TouchScript::Tick() {
     switch (step.kind) {
         case Step::Kind::Tap:
         case Step::Kind::Press:
-            Input::Press(step.from);
+            Send(PointerEvent::Press, step.from);
             _pending = 1;
             break;
         case Step::Kind::Hold:
-            Input::Press(step.from);
+            Send(PointerEvent::Press, step.from);
             _pending = step.frames + 1;
             break;
         case Step::Kind::Drag:
-            Input::Press(step.from);
+            Send(PointerEvent::Press, step.from);
             _pending = step.frames + 1;
             break;
         case Step::Kind::Wait:
             _pending = step.frames - 1;
             break;
         case Step::Kind::Back:
-            Input::PressBackKey();
+            Send(PointerEvent::Back);
             break;
         case Step::Kind::Idle:
             break;

@@ -54,7 +54,12 @@ public:
     TouchScript(const TouchScript&) = delete;
     TouchScript& operator=(const TouchScript&) = delete;
 
-    void Install(World& world);
+    // How the touches reach the game: straight into the touch input unless set (a window posts
+    // them as its own mouse and key events instead).
+    enum class PointerEvent : int { Press = 0, Move = 1, Release = 2, Back = 3 };
+    using Pointer = std::function<void(PointerEvent kind, Vector2 screenPoint)>;
+
+    void Install(World& world, Pointer pointer = {});
     void SetReadyCheck(std::function<bool()> ready) { _ready = std::move(ready); }
     // What an idle step waits for; without one an idle step passes at once.
     void SetIdleCheck(std::function<bool()> idle) { _idle = std::move(idle); }
@@ -63,6 +68,8 @@ public:
 
 private:
     void Tick();
+    // One touch event, through the pointer when there is one.
+    void Send(PointerEvent kind, Vector2 point = {});
     // Whether the press step's widget is touchable and standing still; sets its point when so.
     bool FindPressPoint(Step& step);
 
@@ -73,6 +80,7 @@ private:
     int _frameOfStep = 0;
     std::function<bool()> _ready;
     std::function<bool()> _idle;
+    Pointer _pointer;
     // The widget a press step waits for and where it stood last frame (same-place rule).
     Ref<GameObject> _candidate;
     Vector2 _candidatePoint;

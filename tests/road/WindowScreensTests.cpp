@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/PictureCodec.h"
+#include "tests/support/DevServer.h"
+#include "tests/support/TempFolder.h"
+
+#ifndef GAME_BIN
+#error "GAME_BIN must name the game binary"
+#endif
+
+// The game in its window on a virtual X display (Xvfb), as a person sees it: the main screens'
+// pictures with the widget dump of the same frame, and the lobby's buttons driven by clicks and
+// the Escape key posted into the window's own event queue. Each game runs as its own process,
+// all of a test's games at once.
+
+namespace {
+
+using nlohmann::json;
+
+// Xvfb on a display number it picks itself; display() is empty, and problem() says why, when
+// none could start (no Xvfb installed, or it failed).
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            problem_ = "no pipe for Xvfb";
+            return;
+        }
+        const std::string fd = std::to_string(fds[1]);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // The write end stays open across exec: Xvfb writes its display number to it.
+            ::fcntl(fds[1], F_SETFD, 0);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, STDOUT_FILENO);
+                ::dup2(null, STDERR_FILENO);
+            }
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1400x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        if (pid_ < 0) {
+            ::close(fds[0]);
+            problem_ = "cannot fork for Xvfb";
+            return;
+        }
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (number.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            pollfd p{fds[0], POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+            char buffer[32];
+            const auto n = ::read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, static_cast<size_t>(n));
+        }
+        ::close(fds[0]);
+        if (number.empty() || number.find('\n') == std::string::npos) {
+            problem_ = "Xvfb did not start (is the xvfb package installed? scripts/setup installs it)";
+            Stop();
+            return;
+        }
+        number.resize(number.find('\n'));
+        display_ = ":" + number;
+    }
+    ~VirtualDisplay() { Stop(); }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    const std::string& display() const { return display_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    void Stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string problem_;
+};
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One game process in the window: its arguments, where its output goes, how it ended.
+struct WindowRun {
+    std::string name;
+    std::vector<std::string> args;
+    std::filesystem::path folder;
+    pid_t pid = -1;
+    int code = -1;
+
+    std::filesystem::path picture() const { return folder / "screen.png"; }
+    std::filesystem::path traceFile() const { return folder / "trace.jsonl"; }
+    std::string out() const { return ReadFile(folder / "out.txt"); }
+    std::string err() const { return ReadFile(folder / "err.txt"); }
+
+    // The widgets of the --dump-ui at the end of the run: the game's dump is one JSON array, the
+    // stage runner's a line {"ui": [...], "panels": [...]}.
+    json Dump() const {
+        const std::string text = out();
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("{", 0) != 0) continue;
+            const json record = json::parse(line, nullptr, false);
+            if (record.is_object() && record.contains("ui")) return record["ui"];
+        }
+        const size_t open = text.rfind("\n[") != std::string::npos ? text.rfind("\n[") + 1 : text.find('[');
+        if (open == std::string::npos) return json::array();
+        const json widgets = json::parse(text.substr(open), nullptr, false);
+        return widgets.is_array() ? widgets : json::array();
+    }
+
+    // The trace's events of one name, in order.
+    std::vector<json> Events(const std::string& name) const {
+        std::vector<json> events;
+        std::ifstream in(traceFile());
+        for (std::string line; std::getline(in, line);) {
+            json event = json::parse(line, nullptr, false);
+            if (!event.is_discarded() && event.value("ev", "") == name) events.push_back(std::move(event));
+        }
+        return events;
+    }
+
+    // The views shown ("ui.show") and hidden ("ui.hide") after the trace's frame `from`, in order,
+    // as "+View" and "-View".
+    std::vector<std::string> ViewSteps(int from) const {
+        std::vector<std::string> steps;
+        std::ifstream in(traceFile());
+        for (std::string line; std::getline(in, line);) {
+            const json event = json::parse(line, nullptr, false);
+            if (event.is_discarded() || event.value("f", 0) <= from) continue;
+            const std::string ev = event.value("ev", "");
+            if (ev == "ui.show" || ev == "ui.hide")
+                steps.push_back((ev == "ui.show" ? "+" : "-") + event.value("view", std::string()));
+        }
+        return steps;
+    }
+};
+
+// Whether a widget of the dump has the path, or a path ending in "/" + the path.
+bool Names(const json& widgets, const std::string& path) {
+    for (const json& widget : widgets) {
+        const std::string at = widget.value("path", "");
+        if (at == path ||
+            (at.size() > path.size() && at.compare(at.size() - path.size(), path.size(), path) == 0 &&
+             at[at.size() - path.size() - 1] == '/'))
+            return true;
+    }
+    return false;
+}
+
+// What a picture holds: its size, how many colours and the share of its most common colour.
+struct PictureFacts {
+    int width = 0;
+    int height = 0;
+    size_t colours = 0;
+    double topShare = 1.0;
+};
+
+std::optional<PictureFacts> ReadPicture(const std::filesystem::path& file) {
+    const std::optional<engine::ui::Picture> picture = engine::render::DecodePicture(ReadFile(file));
+    if (!picture || picture->width <= 0 || picture->height <= 0) return std::nullopt;
+    std::unordered_map<uint32_t, size_t> counts;
+    for (size_t i = 0; i + 3 < picture->rgba.size(); i += 4)
+        ++counts[(uint32_t{picture->rgba[i]} << 16) | (uint32_t{picture->rgba[i + 1]} << 8) |
+                 picture->rgba[i + 2]];
+    size_t top = 0;
+    for (const auto& [colour, count] : counts)
+        top = std::max(top, count);
+    PictureFacts facts;
+    facts.width = picture->width;
+    facts.height = picture->height;
+    facts.colours = counts.size();
+    facts.topShare = static_cast<double>(top) / static_cast<double>(picture->width * picture->height);
+    return facts;
+}
+
+class WindowScreensTest : public ::testing::Test {
+protected:
+    // The lobby after a fresh player's login, its start-up popups closed by clicks: the image
+    // notice, the review question and the day's attendance calendar (whose close button takes a
+    // click once its stamp and reward are over).
+    static constexpr const char* kLobbyOpened =
+        "idle;press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 30;press "
+        "AttandancePopup/btnClose;"
+        "idle";
+
+    void SetUp() override {
+        if (Display().display().empty()) GTEST_SKIP() << "no virtual X display: " << Display().problem();
+        server_.emplace(std::filesystem::path(GAME_CONTENT_DIR),
+                        std::vector<std::string>{"--events", GAME_EVENTS_FILE});
+    }
+
+    // A game run in the window against the server, on a fresh device of its own, traced, with
+    // the picture and the dump at its end.
+    WindowRun& Add(const std::string& name, std::vector<std::string> args) {
+        WindowRun run;
+        run.name = name;
+        run.folder = temp_ / name;
+        std::filesystem::create_directories(run.folder);
+        std::vector<std::string> all = {GAME_BIN,       "--window",
+                                        "--server",     server_->baseUrl(),
+                                        "--ca-file",    server_->caFile(),
+                                        "--data-dir",   (run.folder / "data").string(),
+                                        "--trace",      run.traceFile().string(),
+                                        "--screenshot", run.picture().string(),
+                                        "--dump-ui",    "--log-level",
+                                        "warning"};
+        all.insert(all.end(), args.begin(), args.end());
+        run.args = std::move(all);
+        runs_.push_back(std::move(run));
+        return runs_.back();
+    }
+
+    // Starts every run at once and waits for them all (each at most `limit`; a run still going
+    // then is killed and fails).
+    void RunAll(std::chrono::seconds limit = std::chrono::seconds(150)) {
+        const std::string display = "DISPLAY=" + Display().display();
+        std::vector<std::string> environment = {display, "SDL_AUDIODRIVER=dummy",
+                                                "HOME=" + temp_.Path().string()};
+        if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        for (WindowRun& run : runs_) {
+            std::vector<char*> argv;
+            for (std::string& arg : run.args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            const std::string out = (run.folder / "out.txt").string();
+            const std::string err = (run.folder / "err.txt").string();
+            run.pid = ::fork();
+            if (run.pid == 0) {
+                const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (o >= 0) ::dup2(o, STDOUT_FILENO);
+                if (e >= 0) ::dup2(e, STDERR_FILENO);
+                ::execve(argv[0], argv.data(), envp.data());
+                ::_exit(127);
+            }
+        }
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (WindowRun& run : runs_) {
+            if (run.pid <= 0) continue;
+            int status = 0;
+            while (::waitpid(run.pid, &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    ::kill(run.pid, SIGKILL);
+                    ::waitpid(run.pid, &status, 0);
+                    status = -1;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            run.code = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            run.pid = -1;
+        }
+    }
+
+    const WindowRun& Find(const std::string& name) const {
+        for (const WindowRun& run : runs_)
+            if (run.name == name) return run;
+        throw std::runtime_error("no run " + name);
+    }
+
+    static std::string Story(const WindowRun& run) {
+        std::string story =
+            "\n" + run.name + " exited " + std::to_string(run.code) + "\n" + run.err() + "\nviews:";
+        for (const std::string& step : run.ViewSteps(0))
+            story += " " + step;
+        return story;
+    }
+
+    // One display for the whole test program, started when a test first asks for it.
+    static VirtualDisplay& Display() {
+        static VirtualDisplay display;
+        return display;
+    }
+
+    testsupport::TempFolder temp_{"window-screens"};
+    std::optional<testsupport::DevServerProcess> server_;
+    std::vector<WindowRun> runs_;
+};
+
+// Each main screen, reached as a player reaches it (the lobby's by clicks on its buttons), is a
+// picture with colour in it, and the dump of the same frame names the screen's main widgets.
+TEST_F(WindowScreensTest, EachMainScreenIsDrawnAndItsDumpNamesItsMainWidgets) {
+    const std::string lobby = kLobbyOpened;
+    struct Screen {
+        std::string name;
+        std::vector<std::string> args;
+        std::vector<std::string> widgets;
+    };
+    const std::vector<Screen> screens = {
+        {"title",
+         {"--frames", "200"},
+         {"ConnectScene/titleBg/textureBg", "ConnectScene/highPanel/LabelVersion"}},
+        {"lobby",
+         {"--scene", "Lobby", "--login", "--touches", lobby},
+         {"WorldMapScroll/scrollObjects_00/stages/stage", "sideIcons/mail/btnMail",
+          "sideIcons/ranking/btnRank", "sideIcons/setting/btnSetting", "heart/lblHeartAmount",
+          "ruby/btnRubyPlus", "btnDecoration/icon/imgIcon", "eventIcons/btnGoEventMap"}},
+        {"stagePopup",
+         {"--scene", "Lobby", "--login", "--touches", lobby + ";press btnHeadStageOpen;wait 10"},
+         {"StartPopup/front/start/btnPlay", "StartPopup/front/stageInfo/stageText/lblStageNum",
+          "StartPopup/front/start/lbQuestionText", "StartPopup/btn/btnClose"}},
+        // Stage 103 after twelve taps: a line and a butterfly piece on the board, moves left.
+        {"stage",
+         {"--test-stage", "103", "--tutorial", "skip", "--taps",
+          "8,0;8,1;8,2;8,3;8,4;8,5;8,6;8,7;8,8;7,0;7,1;7,2"},
+         {"LimitNode/Pos/Turn/TurnNum/lblTurnNum", "ScoreProgress/Pos/lblScore",
+          "MissionPanelNode/Pos/RemoveMissionNode/Grid/Sprite1/lblMissionCount", "IngameFrontNode/btnStop",
+          "IngameStageItemNode/Pos/Item1"}},
+        // Stage 101 won in four taps, its bonus scoring skipped: the success popup.
+        {"result",
+         {"--test-stage", "101", "--tutorial", "skip", "--taps", "0,0;3,0;3,4;5,6", "--skip-scoring", "1"},
+         {"StartPopup/front/success/btnNext", "StartPopup/front/success/score/lblScore",
+          "StartPopup/front/stageInfo/stageText"}},
+        // A list view asks for its rows as it opens and lays them out over a few frames after
+        // the reply: the picture waits for the reply, then for the rows.
+        {"shop",
+         {"--scene", "Lobby", "--login", "--touches", lobby + ";press btnRubyPlus;wait 20;idle;wait 40"},
+         {"RubyShopPopup/btnClose", "RubyShopPopup/Title", "RubyShopPopup/scrollView/Table/1/object/btnBuy"}},
+        {"mailbox",
+         {"--scene", "Lobby", "--login", "--touches", lobby + ";press btnMail;wait 20;idle;wait 40"},
+         {"MailPopup/btnClose", "MailPopup/title/lblTitle", "MailPopup/scrollView/grid/0/btnAction"}},
+        {"friendsRanking",
+         {"--scene", "Lobby", "--login", "--touches", lobby + ";press btnRank;wait 20;idle;wait 40"},
+         {"FriendAndGlobalRankPopup/btnClose", "FriendAndGlobalRankPopup/Tabs/btnAllFriends",
+          "FriendAndGlobalRankPopup/scrollView/wrapContent/0/Label_NickName"}},
+        {"decorationMap",
+         {"--scene", "Lobby", "--login", "--touches", lobby + ";press btnDecoration;idle;wait 200;idle"},
+         {"DecorationMapScene/TopInfo/coin/btnPlus", "DecorationMapScene/TopInfo/orange/btnQuestion"}},
+        {"eventMap",
+         {"--scene", "Lobby", "--login", "--touches",
+          lobby + ";press btnGoEventMap;idle;press MediumNoticePopup/btnOk;idle;wait 10"},
+         {"EventLobbyScene/goBack/btnGoback", "EventLobbyScene/howtoPlay/btnHowtoPlay",
+          "EventLobbyScene/heartAndRuby/heart/btnHeartPlus"}},
+    };
+    for (const Screen& screen : screens)
+        Add(screen.name, screen.args);
+    RunAll();
+
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        const WindowRun& run = Find(screen.name);
+        ASSERT_EQ(run.code, 0) << Story(run);
+        const std::optional<PictureFacts> picture = ReadPicture(run.picture());
+        ASSERT_TRUE(picture) << run.picture() << " is no picture" << Story(run);
+        EXPECT_GE(picture->width, 200);
+        EXPECT_GE(picture->height, 300);
+        // Not blank: boxes, text and backdrop in many colours, no one colour covering it.
+        EXPECT_GE(picture->colours, 24u);
+        EXPECT_LT(picture->topShare, 0.9);
+        const json widgets = run.Dump();
+        for (const std::string& widget : screen.widgets)
+            EXPECT_TRUE(Names(widgets, widget)) << widget << " is not in the dump" << Story(run);
+    }
+}
+
+}  // namespace
