@@ -400,9 +400,15 @@ nlohmann::ordered_json StateTool::DumpState() {
             keys.push_back(key);
         state["NoticePopupNoviewData"] = {{"Notice_SaveData", keys}};
     }
-    if (const DecorationData* deco = LocalData::decorationData.get())
+    if (const DecorationData* deco = LocalData::decorationData.get()) {
+        Json held = Json::array();
+        for (const auto& [id, unused] : deco->HoldDecos())
+            held.push_back(id);
         state["DecorationData"] = {{"IsDecoDataLoad", deco->IsDecoDataLoad()},
-                                   {"IsTutorial", deco->IsTutorial()}};
+                                   {"IsTutorial", deco->IsTutorial()},
+                                   {"_dicHoldDeco", held},
+                                   {"_dicPlateDeco", deco->PlateDecos()}};
+    }
     if (const DecoNotiData* notices = LocalData::_decoNotiData.get()) {
         Json layers = Json::array();
         for (const auto& [layer, list] : notices->GetSaveData().items)

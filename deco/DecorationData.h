@@ -63,6 +63,10 @@ public:
     // Layer 0 of plate "g0"; empty when that plate is missing or has no layers.
     std::string GetCurrentBusDecoId() const;
 
+    // The held decorations (by id) and what each plate ("g0", ...) has on its layers, in order.
+    const std::map<std::string, std::string>& HoldDecos() const { return _dicHoldDeco; }
+    const std::map<std::string, std::vector<std::string>>& PlateDecos() const { return _dicPlateDeco; }
+
     // A decoration reply has been applied; never false again.
     bool IsDecoDataLoad() const { return isDataLoad; }
     // The server reports the decoration tutorial as done.

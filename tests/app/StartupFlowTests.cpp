@@ -1,27 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/BuildSetting.h"
-#include "app/GameMain.h"
-#include "app/Messenger.h"
 #include "core/LocalData.h"
-#include "engine/io/CredentialStore.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/Settings.h"
-#include "engine/services/SocialAccount.h"
-#include "net/NetworkConnector.h"
-#include "tests/support/DevServer.h"
+#include "tests/support/GameRun.h"
 #include "ui/LocalizedString.h"
 
 namespace {
@@ -32,64 +22,20 @@ using nlohmann::json;
 // Taps that win stage 101 on the packaged settings' seed (the tutorial's cell first).
 constexpr const char* kWinFirstStage = "4,0;1,5;5,5;6,2";
 
+// The connect steps of a run, in order.
+std::vector<int> Steps(const testsupport::GameRun& run) {
+    std::vector<int> steps;
+    for (const json& line : run.Events("connect.step"))
+        steps.push_back(line.value("step", -1));
+    return steps;
+}
+
 // `game --headless --press ...` (the real start-up) against the development server serving the
 // build's content folder, as a player's device would run it.
-class StartupFlowTest : public ::testing::Test {
+class StartupFlowTest : public testsupport::GameRunTest {
 protected:
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        engine::io::Settings::ResetForTests();
-        engine::io::Folders::Reset();
-        engine::io::PreferenceStore::ResetForTests();
-        engine::io::CredentialStore::ResetForTests();
-        NetworkConnector::ResetForTests();
-        Messenger::ResetForTests();
-        BuildSetting::ResetForTests();
-        // A fresh desktop account: a Facebook login of one run does not carry into the next.
-        engine::services::SocialAccount::SetCurrent(nullptr);
-    }
-    struct Outcome {
-        int code = 0;
-        std::vector<json> trace;
-        std::string err;
-        std::vector<int> Steps() const {
-            std::vector<int> steps;
-            for (const json& line : trace)
-                if (line.value("ev", "") == "connect.step") steps.push_back(line.value("step", -1));
-            return steps;
-        }
-        std::vector<json> Events(const std::string& name) const {
-            std::vector<json> out;
-            for (const json& line : trace)
-                if (line.value("ev", "") == name) out.push_back(line);
-            return out;
-        }
-        // The frame of the first event of a name whose field holds the value; -1 without one.
-        int FrameOf(const std::string& name, const std::string& field, const json& value) const {
-            for (const json& line : Events(name))
-                if (line.contains(field) && line[field] == value) return line.value("f", -1);
-            return -1;
-        }
-    };
-    Outcome Run(std::vector<std::string> extra) {
-        Reset();
-        const fs::path tracePath = temp.Path() / "trace.jsonl";
-        std::vector<std::string> args = {"game",      "--headless",       "--server",    server->baseUrl(),
-                                         "--ca-file", server->caFile(),   "--data-dir",  data.string(),
-                                         "--trace",   tracePath.string(), "--log-level", "error"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<const char*> argv;
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        testing::internal::CaptureStderr();
-        Outcome outcome;
-        outcome.code = RunGame(static_cast<int>(argv.size()), argv.data());
-        outcome.err = testing::internal::GetCapturedStderr();
-        std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);)
-            outcome.trace.push_back(json::parse(line));
-        return outcome;
-    }
+    StartupFlowTest() : GameRunTest("startup-flow") {}
+
     // A settings file: the packaged one with `changes` merged in.
     std::string Settings(const json& changes) {
         json settings = json::parse(
@@ -100,19 +46,15 @@ protected:
         return file.string();
     }
     json Prefs() const {
-        return json::parse(engine::io::ReadFile(data / "prefs.json").value_or("{}"), nullptr, false);
+        return json::parse(engine::io::ReadFile(device / "prefs.json").value_or("{}"), nullptr, false);
     }
-
-    std::unique_ptr<testsupport::DevServerProcess> server =
-        std::make_unique<testsupport::DevServerProcess>(GAME_CONTENT_DIR);
-    testsupport::TempFolder temp{"startup-flow"};
-    fs::path data = temp.Path() / "data";
 };
 
 TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstStage) {
-    const Outcome first = Run({"--press", "btnAccept;btnAgree;btnPlay", "--taps", kWinFirstStage});
+    const testsupport::GameRun first =
+        Play({"--press", "btnAccept;btnAgree;btnPlay", "--taps", kWinFirstStage});
     ASSERT_EQ(first.code, 0) << first.err;
-    EXPECT_EQ(first.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 15, 16, 17, 18, 11}));
+    EXPECT_EQ(Steps(first), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 15, 16, 17, 18, 11}));
     // The connect request goes out while the step still reads 7, the login chain counts 0 to 3.
     std::vector<std::string> commands;
     std::vector<int> loginSeq;
@@ -162,18 +104,19 @@ TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstSt
     EXPECT_FALSE(guest.empty());
     // The guest token is only in the credential store.
     const std::string credentials =
-        engine::io::ReadFile(data / "credentials" / "credentials.json").value_or("");
+        engine::io::ReadFile(device / "credentials" / "credentials.json").value_or("");
     EXPECT_NE(credentials.find("GuestAccessToken"), std::string::npos);
-    EXPECT_EQ(engine::io::ReadFile(data / "prefs.json").value_or("").find("AccessToken"), std::string::npos);
+    EXPECT_EQ(engine::io::ReadFile(device / "prefs.json").value_or("").find("AccessToken"),
+              std::string::npos);
     for (const json& line : first.trace)
         EXPECT_EQ(line.dump().find("access_token"), std::string::npos);
 
     // The second start, 101 won: no consent popup, no terms, no registration, no stage file
     // download; the content patch (every stage's content was fetched once) asks before it
     // downloads; then the lobby.
-    const Outcome second = Run({"--press", "btnPlay;CommonPopup/btnOk"});
+    const testsupport::GameRun second = Play({"--press", "btnPlay;CommonPopup/btnOk"});
     ASSERT_EQ(second.code, 0) << second.err;
-    EXPECT_EQ(second.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11, 22}));
+    EXPECT_EQ(Steps(second), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11, 22}));
     std::map<int, int> stepFrames;
     for (const json& step : second.Events("connect.step"))
         stepFrames.emplace(step["step"].get<int>(), step["f"].get<int>());
@@ -205,15 +148,14 @@ TEST_F(StartupFlowTest, TheTitlesFacebookButtonMovesANewGuestToTheFacebookAccoun
                             {"add_info", {{"NOTI_TYPE", "COMMON"}, {"BUTTON_TYPE", "CONFIRM"}}}}}}};
     const fs::path events = temp.Path() / "events.json";
     ASSERT_TRUE(engine::io::WriteFileAtomic(events, config.dump()));
-    server.reset();
-    server = std::make_unique<testsupport::DevServerProcess>(
-        GAME_CONTENT_DIR, std::vector<std::string>{"--events", events.string()});
+    RestartServer({"--events", events.string()});
     const std::string settings = Settings({{"socialTestAccount", {{"id", "10001"}, {"name", "Tester"}}}});
-    const Outcome run = Run({"--settings", settings, "--frames", "2500", "--press",
-                             "btnAccept;btnAgree;btnFacebookLogin;CommonPopup/btnOk;RewardPopup/btnOk;"
-                             "CommonPopup/btnOk"});
+    const testsupport::GameRun run =
+        Play({"--settings", settings, "--frames", "2500", "--press",
+              "btnAccept;btnAgree;btnFacebookLogin;CommonPopup/btnOk;RewardPopup/btnOk;"
+              "CommonPopup/btnOk"});
     ASSERT_EQ(run.code, 0) << run.err;
-    const std::vector<int> steps = run.Steps();
+    const std::vector<int> steps = Steps(run);
     const std::vector<int> expected = {1,  2,  3,  4,  5,  7,  9,  10, 6,  12, 15,
                                        16, 17, 18, 19, 12, 13, 14, 16, 17, 18};
     EXPECT_EQ(steps, expected);
@@ -244,11 +186,10 @@ TEST_F(StartupFlowTest, TheTitlesFacebookButtonMovesANewGuestToTheFacebookAccoun
 // The title at rest on its start button: the version, the start and Facebook labels and the
 // login reward's badge ("FB:10" from the server).
 TEST_F(StartupFlowTest, TheTitleShowsTheVersionTheButtonsAndTheFacebookReward) {
-    testing::internal::CaptureStdout();
-    const Outcome run = Run({"--press", "btnAccept;btnAgree", "--frames", "900", "--dump-ui"});
-    const std::string dump = testing::internal::GetCapturedStdout();
+    const testsupport::GameRun run = Play({"--press", "btnAccept;btnAgree", "--frames", "900", "--dump-ui"});
+    const std::string& dump = run.out;
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.Steps().back(), 18);
+    EXPECT_EQ(Steps(run).back(), 18);
     std::map<std::string, std::string> texts;
     for (const json& widget : json::parse(dump, nullptr, false))
         if (widget.contains("text")) texts[widget.value("path", "")] = widget.value("text", "");
@@ -274,16 +215,14 @@ TEST_F(StartupFlowTest, TheTitleShowsTheVersionTheButtonsAndTheFacebookReward) {
 TEST_F(StartupFlowTest, ALoginRewardOfAnotherShapeLeavesTheCount) {
     for (const char* reward : {"FB", "a:b:c", "FB:ten"}) {
         SCOPED_TRACE(reward);
-        server.reset();
         const fs::path config = temp.Path() / "reward.json";
         ASSERT_TRUE(engine::io::WriteFileAtomic(config, json{{"connect", {{"reward", reward}}}}.dump()));
-        server = std::make_unique<testsupport::DevServerProcess>(
-            GAME_CONTENT_DIR, std::vector<std::string>{"--events", config.string()});
-        fs::remove_all(data);
+        RestartServer({"--events", config.string()});
+        fs::remove_all(device);
         LocalData::facebookLoginRewardCount = 0;
-        testing::internal::CaptureStdout();
-        const Outcome run = Run({"--press", "btnAccept;btnAgree", "--frames", "900", "--dump-ui"});
-        const std::string dump = testing::internal::GetCapturedStdout();
+        const testsupport::GameRun run =
+            Play({"--press", "btnAccept;btnAgree", "--frames", "900", "--dump-ui"});
+        const std::string& dump = run.out;
         ASSERT_EQ(run.code, 0) << run.err;
         std::string count = "<none>";
         for (const json& widget : json::parse(dump, nullptr, false))
@@ -296,15 +235,14 @@ TEST_F(StartupFlowTest, ALoginRewardOfAnotherShapeLeavesTheCount) {
 // A returning player with the title ad due: START_AD, the placeholder ad (closed by a click
 // here), END_AD, and the lobby half a second after the end's broadcast.
 TEST_F(StartupFlowTest, AReturningPlayerSeesTheTitleAdBeforeTheLobby) {
-    server.reset();
-    server = std::make_unique<testsupport::DevServerProcess>(
-        GAME_CONTENT_DIR, std::vector<std::string>{"--events", GAME_SAMPLE_EVENTS});
-    const Outcome first = Run({"--press", "btnAccept;btnAgree;btnPlay", "--taps", kWinFirstStage});
+    RestartServer({"--events", GAME_SAMPLE_EVENTS});
+    const testsupport::GameRun first =
+        Play({"--press", "btnAccept;btnAgree;btnPlay", "--taps", kWinFirstStage});
     ASSERT_EQ(first.code, 0) << first.err;
-    const Outcome second = Run({"--settings", Settings({{"adSeconds", 0}}), "--press",
-                                "btnPlay;CommonPopup/btnOk;DesktopAdScreen/imgSheet"});
+    const testsupport::GameRun second = Play({"--settings", Settings({{"adSeconds", 0}}), "--press",
+                                              "btnPlay;CommonPopup/btnOk;DesktopAdScreen/imgSheet"});
     ASSERT_EQ(second.code, 0) << second.err;
-    EXPECT_EQ(second.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11, 20, 22}));
+    EXPECT_EQ(Steps(second), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11, 20, 22}));
     std::vector<std::string> ads;
     int endReply = -1;
     for (const json& reply : second.Events("net.reply")) {
@@ -322,14 +260,12 @@ TEST_F(StartupFlowTest, AReturningPlayerSeesTheTitleAdBeforeTheLobby) {
 
 // The server's notice shows before the version check ("1009"), and its confirm goes on.
 TEST_F(StartupFlowTest, ANoticeShowsFirstAndTheFlowGoesOnAfterIt) {
-    server.reset();
     const fs::path config = temp.Path() / "notice.json";
     ASSERT_TRUE(engine::io::WriteFileAtomic(config, json{{"connect", {{"notice", "Back at noon"}}}}.dump()));
-    server = std::make_unique<testsupport::DevServerProcess>(
-        GAME_CONTENT_DIR, std::vector<std::string>{"--events", config.string()});
-    const Outcome run = Run({"--press", "btnAccept;CommonPopup/btnOk;btnAgree;btnPlay"});
+    RestartServer({"--events", config.string()});
+    const testsupport::GameRun run = Play({"--press", "btnAccept;CommonPopup/btnOk;btnAgree;btnPlay"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 15, 16, 17, 18, 11}));
+    EXPECT_EQ(Steps(run), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 15, 16, 17, 18, 11}));
     const std::vector<json> popups = run.Events("ui.popup");
     ASSERT_FALSE(popups.empty());
     EXPECT_EQ(popups[0]["text"], "Back at noon");
@@ -342,10 +278,10 @@ TEST_F(StartupFlowTest, ANoticeShowsFirstAndTheFlowGoesOnAfterIt) {
 }
 
 TEST_F(StartupFlowTest, OfflineItStopsInTheFourthStepAndItsButtonRestartsAtTheTitle) {
-    const Outcome run = Run({"--settings", Settings({{"offline", true}}), "--frames", "600", "--press",
-                             "ConnectNetworkPopup/btnOk"});
+    const testsupport::GameRun run = Play({"--settings", Settings({{"offline", true}}), "--frames", "600",
+                                           "--press", "ConnectNetworkPopup/btnOk"});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.Steps(), (std::vector<int>{1, 2, 3, 4, 2, 3, 4}));
+    EXPECT_EQ(Steps(run), (std::vector<int>{1, 2, 3, 4, 2, 3, 4}));
     EXPECT_TRUE(run.Events("net.request").empty());
 }
 
@@ -371,23 +307,21 @@ TEST_F(StartupFlowTest, StoreVersionsAboveTheBuildAskForAnUpdate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        server.reset();
         const fs::path config = temp.Path() / "config.json";
         ASSERT_TRUE(engine::io::WriteFileAtomic(config, json{{"connect", c.connect}}.dump()));
-        server = std::make_unique<testsupport::DevServerProcess>(
-            GAME_CONTENT_DIR, std::vector<std::string>{"--events", config.string()});
-        fs::remove_all(data);
+        RestartServer({"--events", config.string()});
+        fs::remove_all(device);
         std::string presses;
         for (const std::string& press : c.presses)
             presses += (presses.empty() ? "" : ";") + press;
-        const Outcome run = Run(
+        const testsupport::GameRun run = Play(
             {"--settings", Settings({{"buildVersion", "1.2.10"}}), "--frames", "900", "--press", presses});
         EXPECT_EQ(run.code, 0) << run.err;
-        std::vector<int> steps = run.Steps();
+        std::vector<int> steps = Steps(run);
         steps.resize(std::min(steps.size(), c.steps.size()));
         EXPECT_EQ(steps, c.steps);
         if (c.forced) {
-            EXPECT_EQ(run.Steps().size(), c.steps.size()) << "nothing after the forced popup";
+            EXPECT_EQ(Steps(run).size(), c.steps.size()) << "nothing after the forced popup";
         }
         const std::vector<json> updates = run.Events("connect.update");
         ASSERT_EQ(updates.size(), 1u);
@@ -398,18 +332,16 @@ TEST_F(StartupFlowTest, StoreVersionsAboveTheBuildAskForAnUpdate) {
 // A store version text that does not read counts as empty MIN and MAX: nothing asks for an
 // update and the flow goes on as with versions the build meets.
 TEST_F(StartupFlowTest, AnUnreadableStoreVersionAsksForNoUpdate) {
-    server.reset();
     const fs::path config = temp.Path() / "config.json";
     ASSERT_TRUE(
         engine::io::WriteFileAtomic(config, json{{"connect", {{"store_version", "{\"MIN\":"}}}}.dump()));
-    server = std::make_unique<testsupport::DevServerProcess>(
-        GAME_CONTENT_DIR, std::vector<std::string>{"--events", config.string()});
-    fs::remove_all(data);
-    const Outcome run = Run(
+    RestartServer({"--events", config.string()});
+    fs::remove_all(device);
+    const testsupport::GameRun run = Play(
         {"--settings", Settings({{"buildVersion", "1.2.10"}}), "--frames", "900", "--press", "btnAccept"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(run.Events("connect.update").empty());
-    std::vector<int> steps = run.Steps();
+    std::vector<int> steps = Steps(run);
     steps.resize(std::min<size_t>(steps.size(), 9));
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6}));
 }
@@ -440,13 +372,12 @@ TEST_F(StartupFlowTest, ServerFaultsRestartTheRoadOnceAndKeepNothingBad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A fresh server and device for each case.
-        server.reset();
-        server = std::make_unique<testsupport::DevServerProcess>(GAME_CONTENT_DIR);
-        fs::remove_all(data);
+        RestartServer();
+        fs::remove_all(device);
         c.fault(*server);
-        const Outcome run = Run({"--press", c.presses});
+        const testsupport::GameRun run = Play({"--press", c.presses});
         EXPECT_EQ(run.code, 0) << run.err;
-        EXPECT_EQ(run.Steps(), c.steps);
+        EXPECT_EQ(Steps(run), c.steps);
         EXPECT_EQ(run.Events("connect.route").size(), 1u);
     }
 }
@@ -455,24 +386,24 @@ TEST_F(StartupFlowTest, AStageFileThatDoesNotDecodeIsNotKept) {
     for (const char* action : {"corrupt", "truncate"}) {
         SCOPED_TRACE(action);
         ASSERT_TRUE(server->Reset());
-        fs::remove_all(data);
+        fs::remove_all(device);
         ASSERT_TRUE(server->SetContentFault("MapFile/stage.kwp", action));
-        const Outcome run = Run({"--frames", "900", "--press", "btnAccept"});
+        const testsupport::GameRun run = Play({"--frames", "900", "--press", "btnAccept"});
         EXPECT_EQ(run.code, 0) << run.err;
-        EXPECT_EQ(run.Steps(), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10}));
+        EXPECT_EQ(Steps(run), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10}));
         bool restart = false;
         for (const json& popup : run.Events("ui.popup"))
             restart = restart || popup.value("text", "").find("stage data") != std::string::npos;
         EXPECT_TRUE(restart) << "the restart popup 339";
         EXPECT_FALSE(Prefs().contains("MapVersion"));
-        EXPECT_FALSE(fs::exists(data / "MapFile" / "stage.kwp"));
+        EXPECT_FALSE(fs::exists(device / "MapFile" / "stage.kwp"));
     }
 }
 
 // `game --scene Lobby --login --finish N-M:S`: the stages are played on the server, and the
 // lobby returns from the last one; a later lobby start finds the head stage the server kept.
 TEST_F(StartupFlowTest, TheLobbySwitchLogsInAndFinishesTheStagesOnTheServer) {
-    const Outcome run = Run({"--scene", "Lobby", "--login", "--finish", "101-105:3"});
+    const testsupport::GameRun run = Play({"--scene", "Lobby", "--login", "--finish", "101-105:3"});
     ASSERT_EQ(run.code, 0) << run.err;
     std::map<std::string, int> sent;
     for (const json& request : run.Events("net.request"))
@@ -489,7 +420,7 @@ TEST_F(StartupFlowTest, TheLobbySwitchLogsInAndFinishesTheStagesOnTheServer) {
     EXPECT_EQ(finishes.back()["head"], 106);
 
     // The server kept the progress: the next lobby rests on 106 without a sequence.
-    const Outcome again = Run({"--scene", "Lobby", "--login"});
+    const testsupport::GameRun again = Play({"--scene", "Lobby", "--login"});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_TRUE(again.Events("map.seq").empty());
     const std::vector<json> rests = again.Events("map.rest");
@@ -501,14 +432,15 @@ TEST_F(StartupFlowTest, TheLobbySwitchLogsInAndFinishesTheStagesOnTheServer) {
 // stages): back from the stage the event lobby opens over its map, which plays the step of the
 // clear, the gift box after the fifth, or the fail notice after a failure.
 TEST_F(StartupFlowTest, TheLobbySwitchPlaysTheEventMapStepGiftBoxAndFailNotice) {
-    const auto events = [](const Outcome& run, const char* step) {
+    const auto events = [](const testsupport::GameRun& run, const char* step) {
         std::vector<json> found;
         for (const char* name : {"event.map", "event.giftbox"})
             for (const json& line : run.Events(name))
                 if (line.value("step", "") == step) found.push_back(line);
         return found;
     };
-    const Outcome two = Run({"--scene", "Lobby", "--finish", "100001-100002:3", "--frames", "340"});
+    const testsupport::GameRun two =
+        Play({"--scene", "Lobby", "--finish", "100001-100002:3", "--frames", "340"});
     ASSERT_EQ(two.code, 0) << two.err;
     const std::vector<json> move = events(two, "move");
     ASSERT_EQ(move.size(), 1u);
@@ -526,7 +458,8 @@ TEST_F(StartupFlowTest, TheLobbySwitchPlaysTheEventMapStepGiftBoxAndFailNotice) 
         startPopup = startPopup || line["stage"] == 100003;
     EXPECT_TRUE(startPopup) << "the next node's stage popup";
 
-    const Outcome all = Run({"--scene", "Lobby", "--finish", "100001-100005:3", "--frames", "200"});
+    const testsupport::GameRun all =
+        Play({"--scene", "Lobby", "--finish", "100001-100005:3", "--frames", "200"});
     ASSERT_EQ(all.code, 0) << all.err;
     ASSERT_EQ(events(all, "open").size(), 1u) << "the gift box, not a step";
     EXPECT_EQ(events(all, "open")[0]["backdrop"].get<double>(), 0.72f);
@@ -534,14 +467,14 @@ TEST_F(StartupFlowTest, TheLobbySwitchPlaysTheEventMapStepGiftBoxAndFailNotice) 
     EXPECT_NEAR(events(all, "sound")[0]["t"].get<double>() - events(all, "open")[0]["t"].get<double>(), 1.95,
                 0.03);
 
-    const Outcome failed = Run({"--scene", "Lobby", "--finish", "100001:0", "--frames", "60"});
+    const testsupport::GameRun failed = Play({"--scene", "Lobby", "--finish", "100001:0", "--frames", "60"});
     ASSERT_EQ(failed.code, 0) << failed.err;
     const std::vector<json> notices = failed.Events("ui.popup");
     ASSERT_FALSE(notices.empty());
     EXPECT_EQ(notices.back()["type"], "EVENT_FAIL");
     EXPECT_TRUE(events(failed, "move").empty());
 
-    const Outcome mixed = Run({"--scene", "Lobby", "--finish", "415-100001:3"});
+    const testsupport::GameRun mixed = Play({"--scene", "Lobby", "--finish", "415-100001:3"});
     EXPECT_EQ(mixed.code, 2) << "a range is chapter or event stages";
 }
 
@@ -555,10 +488,9 @@ TEST_F(StartupFlowTest, TheLobbySwitchPlaysEventStagesOnTheServerIntoTheGiftBox)
     events.erase("attendance");
     const fs::path file = temp.Path() / "events.json";
     ASSERT_TRUE(engine::io::WriteFileAtomic(file, events.dump()));
-    server = std::make_unique<testsupport::DevServerProcess>(
-        GAME_CONTENT_DIR, std::vector<std::string>{"--events", file.string()});
-    const Outcome run =
-        Run({"--scene", "Lobby", "--login", "--finish", "100001-100005:3", "--frames", "300"});
+    RestartServer({"--events", file.string()});
+    const testsupport::GameRun run =
+        Play({"--scene", "Lobby", "--login", "--finish", "100001-100005:3", "--frames", "300"});
     ASSERT_EQ(run.code, 0) << run.err;
     std::vector<int> finished;
     for (const json& line : run.Events("stage.finish")) {
@@ -587,8 +519,8 @@ TEST_F(StartupFlowTest, TheLobbySwitchPlaysEventStagesOnTheServerIntoTheGiftBox)
 // The lobby switch runs with the packaged asset tables, so the world map's code-built popups must
 // be listed there: the chapter clear shows after the chapter's last stage, and the back key closes it.
 TEST_F(StartupFlowTest, TheLobbySwitchShowsTheChapterClearFromThePackagedContent) {
-    const Outcome run =
-        Run({"--scene", "Lobby", "--finish", "101-115:3", "--touches", "wait 150;back", "--frames", "600"});
+    const testsupport::GameRun run =
+        Play({"--scene", "Lobby", "--finish", "101-115:3", "--touches", "wait 150;back", "--frames", "600"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<json> shown = run.Events("chapterClear.show");
     ASSERT_EQ(shown.size(), 1u) << run.err;
@@ -603,7 +535,7 @@ TEST_F(StartupFlowTest, TheLobbySwitchShowsTheChapterClearFromThePackagedContent
 TEST_F(StartupFlowTest, TheLobbySwitchRefusesAnUnknownStageOrStarsBeforeAnythingIsSent) {
     for (const char* finish : {"101-199:3", "101:4"}) {
         SCOPED_TRACE(finish);
-        const Outcome run = Run({"--scene", "Lobby", "--login", "--finish", finish});
+        const testsupport::GameRun run = Play({"--scene", "Lobby", "--login", "--finish", finish});
         EXPECT_EQ(run.code, 2);
         EXPECT_NE(run.err.find("--finish"), std::string::npos) << run.err;
         EXPECT_TRUE(run.Events("net.request").empty());

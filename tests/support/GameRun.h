@@ -1,0 +1,169 @@
+#pragma once
+
+// The game run in process against a development server, as the binary runs it: its arguments
+// go through `GameEntry`, the run's standard output and error and its trace are kept, and the
+// process-wide state one run leaves (settings, folders, preferences, credentials, the
+// connector, the debug switches) is cleared before the next.
+//
+// The test target needs what tests/support/DevServer.h needs, and GAME_CONTENT_DIR (the
+// build's content folder, which the server serves).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/BuildSetting.h"
+#include "app/GameMain.h"
+#include "app/Messenger.h"
+#include "devtools/DebugManager.h"
+#include "engine/io/CredentialStore.h"
+#include "engine/io/Folders.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
+#include "engine/services/SocialAccount.h"
+#include "net/NetworkConnector.h"
+#include "tests/support/DevServer.h"
+#include "tests/support/TempFolder.h"
+
+#ifndef GAME_CONTENT_DIR
+#error "GAME_CONTENT_DIR must name the build's content folder"
+#endif
+
+namespace testsupport {
+
+// One finished run of the game.
+struct GameRun {
+    int code = -1;
+    std::string out;                    // what it printed on standard output
+    std::string err;                    // and on standard error
+    std::vector<nlohmann::json> trace;  // its --trace records, in order
+
+    // The trace records of an event name, in order.
+    std::vector<nlohmann::json> Events(const std::string& name) const {
+        std::vector<nlohmann::json> found;
+        for (const nlohmann::json& line : trace)
+            if (line.value("ev", "") == name) found.push_back(line);
+        return found;
+    }
+    // Whether the trace holds an event of that name whose fields include all of `fields`.
+    bool Traced(const std::string& name, const nlohmann::json& fields) const {
+        for (const nlohmann::json& event : Events(name)) {
+            bool all = true;
+            for (const auto& [key, value] : fields.items())
+                all = all && event.contains(key) && event[key] == value;
+            if (all) return true;
+        }
+        return false;
+    }
+    // The frame of the first event of a name whose field holds the value; -1 without one.
+    int FrameOf(const std::string& name, const std::string& field, const nlohmann::json& value) const {
+        for (const nlohmann::json& line : Events(name))
+            if (line.contains(field) && line[field] == value) return line.value("f", -1);
+        return -1;
+    }
+    // The one-line JSON objects of standard output, in order.
+    std::vector<nlohmann::json> Lines() const {
+        std::vector<nlohmann::json> found;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line[0] != '{') continue;
+            nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+            if (!record.is_discarded()) found.push_back(std::move(record));
+        }
+        return found;
+    }
+    // The values of the JSON lines of standard output that hold `key` ({"finish": ...}), in order.
+    std::vector<nlohmann::json> Printed(const std::string& key) const {
+        std::vector<nlohmann::json> found;
+        for (const nlohmann::json& record : Lines())
+            if (record.contains(key)) found.push_back(record[key]);
+        return found;
+    }
+};
+
+// The views, popups, presses and requests of a run, for the message of a failed step: where the
+// run stopped, and what it printed on standard error.
+inline std::string Story(const GameRun& run) {
+    std::string story = "\nthe run's views, popups, presses and requests:\n";
+    for (const nlohmann::json& event : run.trace) {
+        const std::string name = event.value("ev", "");
+        if (name.rfind("view.", 0) == 0 || name.rfind("ui.popup", 0) == 0 || name == "ui.click" ||
+            name == "net.request" || name == "net.reply" || name == "connect.step" ||
+            name == "autoplay.answer")
+            story += event.dump() + "\n";
+    }
+    if (!run.err.empty()) story += "standard error:\n" + run.err;
+    return story;
+}
+
+// Clears what one in-process run of the game leaves behind for the next.
+inline void ResetGameProcess() {
+    engine::io::Settings::ResetForTests();
+    engine::io::Folders::Reset();
+    engine::io::PreferenceStore::ResetForTests();
+    engine::io::CredentialStore::ResetForTests();
+    NetworkConnector::ResetForTests();
+    Messenger::ResetForTests();
+    BuildSetting::ResetForTests();
+    // A fresh desktop account: a Facebook login of one run does not carry into the next.
+    engine::services::SocialAccount::SetCurrent(nullptr);
+    DebugManager::Reset();
+}
+
+// A fixture with a development server serving the build's content folder and one device (a
+// data folder) that every run of the game uses, as a person starts the game again.
+class GameRunTest : public ::testing::Test {
+protected:
+    // tempName: the temp folder's name; serverArgs: more devserver flags ({"--events", F}).
+    explicit GameRunTest(const std::string& tempName, std::vector<std::string> serverArgs = {})
+        : temp(tempName),
+          server(std::make_unique<DevServerProcess>(GAME_CONTENT_DIR, std::move(serverArgs))) {}
+    void TearDown() override { ResetGameProcess(); }
+
+    // A fresh server (a fresh store) started with these flags in place of the one running.
+    void RestartServer(std::vector<std::string> serverArgs = {}) {
+        server.reset();
+        server = std::make_unique<DevServerProcess>(GAME_CONTENT_DIR, std::move(serverArgs));
+    }
+
+    // `game --headless --server ... --ca-file ... --data-dir DEVICE --trace T --log-level error`
+    // followed by `extra`, run through the game's entry.
+    GameRun Play(const std::vector<std::string>& extra) {
+        ResetGameProcess();
+        const std::filesystem::path tracePath = temp.Path() / ("trace" + std::to_string(++runs_) + ".jsonl");
+        std::vector<std::string> args = {"game",      "--headless",       "--server",    server->baseUrl(),
+                                         "--ca-file", server->caFile(),   "--data-dir",  device.string(),
+                                         "--trace",   tracePath.string(), "--log-level", "error"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        GameRun run;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        run.code = GameEntry(static_cast<int>(argv.size()), argv.data());
+        run.err = testing::internal::GetCapturedStderr();
+        run.out = testing::internal::GetCapturedStdout();
+        std::ifstream in(tracePath);
+        for (std::string line; std::getline(in, line);)
+            run.trace.push_back(nlohmann::json::parse(line));
+        return run;
+    }
+
+    TempFolder temp;
+    std::filesystem::path device = temp.Path() / "device";
+    std::unique_ptr<DevServerProcess> server;
+
+private:
+    int runs_ = 0;
+};
+
+}  // namespace testsupport
