@@ -484,8 +484,8 @@ TEST_F(RoadTest, TheLobbysRewardBoxFullOfStarsOpensOneBoxAndItsRewardsReachTheSt
     ASSERT_EQ(User(userId)["star_box"], 9);
     const json before = User(userId);
 
-    // The box's answer comes a second and a half late, as from a server under load: the lobby
-    // waits for it in wall time, far longer than its unpaced frames would take to spend the
+    // The box's answer comes a second and a half late, as from a server under load: the lobby's
+    // frames keep to the wall clock while it is on its way, so it comes well within the
     // request's time-out.
     ASSERT_TRUE(server->SetFault("ToS_REWARD_STARBOX", "delay", "", 1500));
     const GameRun run =
