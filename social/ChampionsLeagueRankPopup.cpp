@@ -17,6 +17,7 @@
 #include "popups/ViewParts.h"
 #include "social/ChampionsLeagueData.h"
 #include "social/ChampionsLeagueRankData.h"
+#include "social/LeagueParts.h"
 #include "social/UIChampionsItem.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
@@ -38,11 +39,8 @@ constexpr float kListY = -61.0f;
 
 }  // namespace
 
-std::string ChampionsLeagueRankPopup::CountdownText(int64_t leftTime) {
-    const int days = Util::GetDayFromTime(leftTime);
-    if (days == 0) return Util::GetTimeString(leftTime);
-    return std::to_string(days) + LocalizedString::GetString(std::to_string(dayOuntId));
-}
+ChampionsLeagueRankPopup::ChampionsLeagueRankPopup()
+    : LeagueRankListPopup(MessengerEvent::RefreshChampionsRankList, kListY, UiMaxList) {}
 
 int64_t ChampionsLeagueRankPopup::LeftTime() const {
     return LocalData::championsData ? LocalData::championsData->leftTime() : 0;
@@ -51,11 +49,8 @@ int64_t ChampionsLeagueRankPopup::LeftTime() const {
 void ChampionsLeagueRankPopup::AutoSetting() {
     UIPnlView::AutoSetting();
     viewType = UI_VIEW::ChampionsLeagueRankPopup;
+    AutoSettingList();
     engine::GameObject* view = gameObject();
-    popupFrame = Find<PopupFrame>(view, "frame");
-    btnClose = Find<eui::Button>(view, "btnClose");
-    scrollView = Find<eui::ScrollView>(view, "scrollView");
-    wrapContent = Find<UIWrapContentEx>(view, "scrollView/wrapContent");
     m_time = Find<engine::GameObject>(view, "Time");
     m_time_front = Find<eui::Label>(view, "Time/Label_time_front");
     m_time_back = Find<eui::Label>(view, "Time/Label_time_back");
@@ -64,15 +59,6 @@ void ChampionsLeagueRankPopup::AutoSetting() {
     m_desc = Find<engine::GameObject>(view, "Desc");
     m_descLabel = Find<eui::Label>(view, "Desc/Label");
     m_fireWorkPos = Find<engine::GameObject>(view, "FireWorkPos");
-    m_rowTemplate = Find<engine::GameObject>(view, "itemTemplate");
-    if (PopupFrame* frame = popupFrame.get()) frame->AutoSetting(PopupFrame::SizeType::Big, rootPanel.get());
-    SetActive(m_rowTemplate, false);
-    if (eui::Button* close = btnClose.get()) {
-        close->onClick.clear();
-        close->AddOnClick([self = engine::Ref<ChampionsLeagueRankPopup>(this)] {
-            if (ChampionsLeagueRankPopup* popup = self.get()) popup->OnClickClose();
-        });
-    }
 }
 
 void ChampionsLeagueRankPopup::SetStageData(Stage* headStage) {
@@ -90,42 +76,12 @@ void ChampionsLeagueRankPopup::Show(const VIEW_OPTIONS& showOptions) {
     SetActive(m_descBg, false);
     if (eui::ScrollView* scroll = scrollView.get()) scroll->gameObject()->SetActive(false);
     if (PopupFrame* frame = popupFrame.get()) frame->SetEffect();
-    EffectManager* effects = EffectManager::GetInstance();
-    const std::string layer(eui::Panel::kUiLayer);
-    if (!_effectTrophy)
-        _effectTrophy = engine::Ref<EffectControl>(
-            effects->PlayEffectLocalPos(EffectType::fx_champ_tropy_01, gameObject(), kTrophyPos, layer,
-                                        GetHighSortingOrder() + 1, false));
-    if (!_effectFirework)
-        if (engine::GameObject* at = m_fireWorkPos.get())
-            _effectFirework = engine::Ref<EffectControl>(
-                effects->PlayEffectLocalPos(EffectType::fx_champs_firework, at, engine::Vector3::Zero(),
-                                            layer, GetHighSortingOrder() + 1, false));
+    const int order = GetHighSortingOrder() + 1;
+    league_parts::PlayKeptEffect(_effectTrophy, EffectType::fx_champ_tropy_01, gameObject(), kTrophyPos,
+                                 order);
+    league_parts::PlayKeptEffect(_effectFirework, EffectType::fx_champs_firework, m_fireWorkPos.get(),
+                                 engine::Vector3::Zero(), order);
     NetworkConnector::GetInstance()->GetChanpionsLeagueRanking(nullptr);
-}
-
-void ChampionsLeagueRankPopup::OnCompleteShowAction() {
-    UIPnlView::OnCompleteShowAction();
-    if (PopupFrame* frame = popupFrame.get()) frame->SetUpsidePerEffect();
-}
-
-void ChampionsLeagueRankPopup::Hide() {
-    if (PopupFrame* frame = popupFrame.get()) frame->Hide();
-    UIPnlView::Hide();
-}
-
-void ChampionsLeagueRankPopup::OnEnable() {
-    _listListener = Messenger::AddListener<>(MessengerEvent::RefreshChampionsRankList,
-                                             [self = engine::Ref<ChampionsLeagueRankPopup>(this)] {
-                                                 if (ChampionsLeagueRankPopup* view = self.get())
-                                                     view->SetMessageList();
-                                             });
-}
-
-void ChampionsLeagueRankPopup::OnDisable() {
-    if (_listListener != 0)
-        Messenger::RemoveListener(MessengerEvent::RefreshChampionsRankList, _listListener);
-    _listListener = 0;
 }
 
 void ChampionsLeagueRankPopup::SetCountdown(const std::string& text) {
@@ -183,25 +139,15 @@ void ChampionsLeagueRankPopup::OnClickClose() {
 // ---- List ----
 
 void ChampionsLeagueRankPopup::SetMessageList() {
-    engine::GameObject* view = gameObject();
-    const auto& load = PopupFrame::services().loadSpineObject;
-    const std::string layer(eui::Panel::kUiLayer);
-    if (!_queen && load)
-        if (engine::GameObject* made = load("popup_league_queen", view))
-            _queen = engine::Ref<engine::anim::SkeletonAnimation>(
-                made->GetComponent<engine::anim::SkeletonAnimation>());
-    if (engine::anim::SkeletonAnimation* queen = _queen.get()) {
+    if (engine::anim::SkeletonAnimation* queen =
+            league_parts::LoadSpine(_queen, "popup_league_queen", gameObject())) {
         RenderQueueModifier::SetSortingOrder(queen->gameObject(), GetHighSortingOrder());
         queen->gameObject()->SetLocalPosition(kQueenPos);
         queen->skeleton().SetToSetupPose();
         queen->state().SetAnimation(0, "idle", true);
     }
     SetActive(m_desc, true);
-    if (!_timer && load)
-        if (engine::GameObject* made = load("Timer", view))
-            _timer = engine::Ref<engine::anim::SkeletonAnimation>(
-                made->GetComponent<engine::anim::SkeletonAnimation>());
-    if (engine::anim::SkeletonAnimation* timer = _timer.get()) {
+    if (engine::anim::SkeletonAnimation* timer = league_parts::LoadSpine(_timer, "Timer", gameObject())) {
         timer->gameObject()->SetActive(true);
         RenderQueueModifier::SetSortingOrder(timer->gameObject(), GetHighSortingOrder());
         timer->gameObject()->SetLocalPosition(kTimerPos);
@@ -211,55 +157,14 @@ void ChampionsLeagueRankPopup::SetMessageList() {
         timer->timeScale = 0.7f;
     }
     const ChampionsLeagueRankData* ranking = LocalData::_championsInfo.get();
-    m_championsleague_list = ranking ? ranking->GetChampionsList() : nullptr;
+    m_rankList = ranking ? ranking->GetChampionsList() : nullptr;
     if (LeftTime() <= 0)
         ShowEnd();
     else
         SetActive(m_time, true);
-    const int rows = m_championsleague_list ? static_cast<int>(m_championsleague_list->size()) : 0;
+    const int rows = RankCount();
     engine::Trace::Event("champions.draw", {{"view", "rank"}, {"rows", rows}});
-    if (view->activeInHierarchy() && rows > 0) {
-        StopCoroutine(_listRoutine);
-        _listRoutine = StartCoroutine(LoadRankListEnumerator());
-    }
-}
-
-engine::Routine ChampionsLeagueRankPopup::LoadRankListEnumerator() {
-    UIWrapContentEx* list = wrapContent.get();
-    eui::ScrollView* scroll = scrollView.get();
-    if (!list || !scroll || !m_rowTemplate) co_return;
-    view_parts::ResetList(*list, *scroll, kListY);
-    while (isPlayAnimation())
-        co_await engine::WaitFrame{};
-    const int count = m_championsleague_list ? static_cast<int>(m_championsleague_list->size()) : 0;
-    view_parts::MakeRows<UIChampionsItem>(*list, *m_rowTemplate, std::min(count, UiMaxList), kRowHeight);
-    co_await engine::WaitFrame{};
-    scroll->gameObject()->SetActive(true);
-    list->onInitializeItem = [self = engine::Ref<ChampionsLeagueRankPopup>(this)](
-                                 engine::GameObject* row, int wrapIndex, int realIndex) {
-        if (ChampionsLeagueRankPopup* view = self.get())
-            view->OnMessageInitializeItem(row, wrapIndex, realIndex);
-    };
-    list->minIndex = count == 1 ? 0 : 1 - count;
-    list->maxIndex = count == 1 ? 1 : 0;
-    list->SortBasedOnScrollMovement();
-    scroll->ResetPosition();
-}
-
-void ChampionsLeagueRankPopup::OnMessageInitializeItem(engine::GameObject* row, int wrapIndex,
-                                                       int realIndex) {
-    (void)wrapIndex;
-    auto* item = row ? row->GetComponent<UIChampionsItem>() : nullptr;
-    const int entry = -realIndex;
-    // A single entry gives the range 0 to 1: a row without an entry keeps what it showed.
-    if (!item || !m_championsleague_list || entry < 0 ||
-        entry >= static_cast<int>(m_championsleague_list->size()))
-        return;
-    item->SetRankData((*m_championsleague_list)[static_cast<size_t>(entry)], 1 - realIndex);
-}
-
-std::vector<UIChampionsItem*> ChampionsLeagueRankPopup::Rows() const {
-    return view_parts::ListRows<UIChampionsItem>(wrapContent.get());
+    if (gameObject()->activeInHierarchy() && rows > 0) StartRankList();
 }
 
 // ---- Template ----

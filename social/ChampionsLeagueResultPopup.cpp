@@ -18,6 +18,7 @@
 #include "shop/RewardData.h"
 #include "social/ChampionsLeagueData.h"
 #include "social/ChampionsLeagueRankData.h"
+#include "social/LeagueParts.h"
 #include "social/UIChampionsItem.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupViewTemplates.h"
@@ -46,15 +47,15 @@ std::string Entry(const std::map<std::string, std::string>& map, const char* key
 
 }  // namespace
 
+ChampionsLeagueResultPopup::ChampionsLeagueResultPopup()
+    : LeagueRankListPopup(MessengerEvent::RefreshChampionsResultList, kListY, UiMaxList) {}
+
 void ChampionsLeagueResultPopup::AutoSetting() {
     UIPnlView::AutoSetting();
     viewType = UI_VIEW::ChampionsLeagueResultPopup;
+    AutoSettingList({"btnOk"});
     engine::GameObject* view = gameObject();
-    popupFrame = Find<PopupFrame>(view, "frame");
-    btnClose = Find<eui::Button>(view, "btnClose");
     btnOk = Find<eui::Button>(view, "btnOk");
-    scrollView = Find<eui::ScrollView>(view, "scrollView");
-    wrapContent = Find<UIWrapContentEx>(view, "scrollView/wrapContent");
     m_reward_bg = Find<engine::GameObject>(view, "Reward/bg");
     m_rank = Find<engine::GameObject>(view, "Reward/rank");
     m_rank_effect = Find<engine::GameObject>(view, "Reward/rank/texture_rank_effect");
@@ -68,21 +69,12 @@ void ChampionsLeagueResultPopup::AutoSetting() {
     m_reward_effect = Find<engine::GameObject>(view, "Reward/reward_item/texture_reward_effect");
     m_sprite_icon = Find<eui::Sprite>(view, "Reward/reward_item/sprite_icon");
     m_sprite_coin_icon = Find<eui::Sprite>(view, "Reward/reward_item/sprite_coin_icon");
+    if (const eui::Sprite* coin = m_sprite_coin_icon.get()) _coinSize = {coin->width(), coin->height()};
     m_label_x = Find<engine::GameObject>(view, "Reward/reward_item/label_x");
     m_reward_title = Find<TweLabel>(view, "Reward/Title");
     lblTitle = Find<TweLabel>(view, "Title");
     lblOk = Find<TweLabel>(view, "btnOk/lblOk");
     m_fireWorkPos = Find<engine::GameObject>(view, "FireWorkPos");
-    m_rowTemplate = Find<engine::GameObject>(view, "itemTemplate");
-    if (PopupFrame* frame = popupFrame.get()) frame->AutoSetting(PopupFrame::SizeType::Big, rootPanel.get());
-    SetActive(m_rowTemplate, false);
-    for (const auto& button : {btnClose, btnOk})
-        if (eui::Button* live = button.get()) {
-            live->onClick.clear();
-            live->AddOnClick([self = engine::Ref<ChampionsLeagueResultPopup>(this)] {
-                if (ChampionsLeagueResultPopup* popup = self.get()) popup->OnClickClose();
-            });
-        }
 }
 
 void ChampionsLeagueResultPopup::Show(const VIEW_OPTIONS& showOptions) {
@@ -95,16 +87,11 @@ void ChampionsLeagueResultPopup::Show(const VIEW_OPTIONS& showOptions) {
     SetActive(scrollView, false);
     if (PopupFrame* frame = popupFrame.get()) frame->SetEffect();
     SoundManager::PlayEffectSound(EffectSound::sound_ui_chamsleague_end);
-    EffectManager* effects = EffectManager::GetInstance();
-    const std::string layer(eui::Panel::kUiLayer);
     const int order = GetHighSortingOrder() + 1;
-    if (!_effectFirework)
-        if (engine::GameObject* at = m_fireWorkPos.get())
-            _effectFirework = engine::Ref<EffectControl>(effects->PlayEffectLocalPos(
-                EffectType::fx_champs_firework, at, engine::Vector3::Zero(), layer, order, false));
-    if (!_effectTrophy)
-        _effectTrophy = engine::Ref<EffectControl>(effects->PlayEffectLocalPos(
-            EffectType::fx_champ_tropy_01, gameObject(), kTrophyPos, layer, order, false));
+    league_parts::PlayKeptEffect(_effectFirework, EffectType::fx_champs_firework, m_fireWorkPos.get(),
+                                 engine::Vector3::Zero(), order);
+    league_parts::PlayKeptEffect(_effectTrophy, EffectType::fx_champ_tropy_01, gameObject(), kTrophyPos,
+                                 order);
     ChampionsLeagueData* league = LocalData::championsData.get();
     // The rows show the table of the league that ended.
     if (league) league->SetChampionLoadData();
@@ -117,15 +104,13 @@ void ChampionsLeagueResultPopup::Show(const VIEW_OPTIONS& showOptions) {
 }
 
 void ChampionsLeagueResultPopup::OnCompleteShowAction() {
-    UIPnlView::OnCompleteShowAction();
-    if (PopupFrame* frame = popupFrame.get()) frame->SetUpsidePerEffect();
+    LeagueRankListPopup::OnCompleteShowAction();
     _showComplete = true;
     ShowRewardEffects(true);
 }
 
 void ChampionsLeagueResultPopup::Hide() {
-    if (PopupFrame* frame = popupFrame.get()) frame->Hide();
-    UIPnlView::Hide();
+    LeagueRankListPopup::Hide();
     _showComplete = false;
     ShowRewardEffects(false);
     if (_loading) {
@@ -161,22 +146,6 @@ void ChampionsLeagueResultPopup::OnCompleteHideAction() {
     LocalData::champions_reward.reset();
 }
 
-void ChampionsLeagueResultPopup::OnEnable() {
-    UIPnlView::OnEnable();
-    _listListener = Messenger::AddListener<>(MessengerEvent::RefreshChampionsResultList,
-                                             [self = engine::Ref<ChampionsLeagueResultPopup>(this)] {
-                                                 if (ChampionsLeagueResultPopup* view = self.get())
-                                                     view->SetMessageList();
-                                             });
-}
-
-void ChampionsLeagueResultPopup::OnDisable() {
-    if (_listListener != 0)
-        Messenger::RemoveListener(MessengerEvent::RefreshChampionsResultList, _listListener);
-    _listListener = 0;
-    UIPnlView::OnDisable();
-}
-
 void ChampionsLeagueResultPopup::OnClickClose() {
     SoundManager::PlayEffectSound(EffectSound::sound_ui_click);
     Messenger::Broadcast(MessengerEvent::RefreshNewChampionsLeague);
@@ -187,13 +156,10 @@ void ChampionsLeagueResultPopup::OnClickClose() {
 
 void ChampionsLeagueResultPopup::SetMessageList() {
     const ChampionsLeagueRankData* ranking = LocalData::_championsInfo.get();
-    m_championsleague_list = ranking ? ranking->GetChampionsList() : nullptr;
-    const int rows = m_championsleague_list ? static_cast<int>(m_championsleague_list->size()) : 0;
+    m_rankList = ranking ? ranking->GetChampionsList() : nullptr;
+    const int rows = RankCount();
     engine::Trace::Event("champions.draw", {{"view", "result"}, {"rows", rows}});
-    if (gameObject()->activeInHierarchy() && rows > 0) {
-        StopCoroutine(_listRoutine);
-        _listRoutine = StartCoroutine(LoadRankListEnumerator());
-    }
+    if (gameObject()->activeInHierarchy() && rows > 0) StartRankList();
     const int place = ranking ? ranking->GetMyRank() : 0;
     const std::string text = LocalizedString::GetString("6116", {std::to_string(place)});
     SetText(m_rank_top, text);
@@ -239,6 +205,9 @@ void ChampionsLeagueResultPopup::SetRewardPanel() {
         SetText(m_etc_shadow, text);
         SetActive(m_label_x, duration.empty());
     }
+    // The coin takes the size of its picture; one the data does not hold has the template's.
+    if (eui::Sprite* coin = m_sprite_coin_icon.get(); coin && !coin->MakePixelPerfect())
+        coin->SetDimensions(_coinSize.width, _coinSize.height);
     SetActive(m_reward_item, true);
     if (engine::GameObject* rank = m_rank.get()) rank->SetLocalPosition(kRankWithReward);
     SetActive(m_rank_effect, true);
@@ -275,51 +244,16 @@ std::vector<EffectControl*> ChampionsLeagueResultPopup::RewardEffects() const {
     return made;
 }
 
-engine::Routine ChampionsLeagueResultPopup::LoadRankListEnumerator() {
-    UIWrapContentEx* list = wrapContent.get();
-    eui::ScrollView* scroll = scrollView.get();
-    if (!list || !scroll || !m_rowTemplate) co_return;
-    UIManager* views = UIManager::GetInstance();
-    if (!_loading) {
-        _loading = true;
-        views->ShowLoadingProgress();
-    }
-    view_parts::ResetList(*list, *scroll, kListY);
-    while (isPlayAnimation())
-        co_await engine::WaitFrame{};
-    const int count = m_championsleague_list ? static_cast<int>(m_championsleague_list->size()) : 0;
-    view_parts::MakeRows<UIChampionsItem>(*list, *m_rowTemplate, std::min(count, UiMaxList), kRowHeight);
-    co_await engine::WaitFrame{};
-    scroll->gameObject()->SetActive(true);
-    list->onInitializeItem = [self = engine::Ref<ChampionsLeagueResultPopup>(this)](
-                                 engine::GameObject* row, int wrapIndex, int realIndex) {
-        if (ChampionsLeagueResultPopup* view = self.get())
-            view->OnMessageInitializeItem(row, wrapIndex, realIndex);
-    };
-    list->minIndex = count == 1 ? 0 : 1 - count;
-    list->maxIndex = count == 1 ? 1 : 0;
-    list->SortBasedOnScrollMovement();
-    scroll->ResetPosition();
-    if (_loading) {
-        _loading = false;
-        views->HideLoadingProgress();
-    }
+void ChampionsLeagueResultPopup::OnListLoading() {
+    if (_loading) return;
+    _loading = true;
+    UIManager::GetInstance()->ShowLoadingProgress();
 }
 
-void ChampionsLeagueResultPopup::OnMessageInitializeItem(engine::GameObject* row, int wrapIndex,
-                                                         int realIndex) {
-    (void)wrapIndex;
-    auto* item = row ? row->GetComponent<UIChampionsItem>() : nullptr;
-    const int entry = -realIndex;
-    // A single entry gives the range 0 to 1: a row without an entry keeps what it showed.
-    if (!item || !m_championsleague_list || entry < 0 ||
-        entry >= static_cast<int>(m_championsleague_list->size()))
-        return;
-    item->SetRankData((*m_championsleague_list)[static_cast<size_t>(entry)], 1 - realIndex);
-}
-
-std::vector<UIChampionsItem*> ChampionsLeagueResultPopup::Rows() const {
-    return view_parts::ListRows<UIChampionsItem>(wrapContent.get());
+void ChampionsLeagueResultPopup::OnListReady() {
+    if (!_loading) return;
+    _loading = false;
+    UIManager::GetInstance()->HideLoadingProgress();
 }
 
 // ---- Template ----

@@ -2,41 +2,32 @@
 
 #include <vector>
 
-#include "app/Messenger.h"
-#include "engine/scene/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "net/Payloads.h"
-#include "ui/PopupFrame.h"
-#include "ui/ScrollLists.h"
+#include "social/LeagueRankListPopup.h"
+#include "social/UIChampionsItem.h"
 #include "ui/TweLabel.h"
-#include "ui/UIPnlView.h"
 
 class EffectControl;
-class UIChampionsItem;
 
 // View ChampionsLeagueResultPopup (53): the final ranking of a champions league that has ended,
 // the player's place and the player's reward. The rows show the rewards of the stored table (the
 // league that ended), not of the league that may follow it. Closing it hands a waiting reward to
 // the reward-box popup; with none, the lobby's HUD comes back and, unless the result was due at
 // start-up, the league asks for a restart or an update.
-class ChampionsLeagueResultPopup : public UIPnlView {
+class ChampionsLeagueResultPopup : public LeagueRankListPopup<P_LeagueInfo, UIChampionsItem> {
 public:
     static constexpr int UiMaxList = 8;
-    static constexpr int kRowHeight = 110;
     // The reward-box look of a league reward.
     static constexpr int kRewardBoxLook = 1;
     static inline const engine::Vector3 kTrophyPos{-209.0f, 386.0f, 0.0f};
     static inline const engine::Vector3 kRankWithReward{0.0f, 7.0f, 0.0f};
     static inline const engine::Vector3 kRankAlone{79.0f, 7.0f, 0.0f};
 
-    engine::Ref<PopupFrame> popupFrame;
-    engine::Ref<engine::ui::Button> btnClose;
     engine::Ref<engine::ui::Button> btnOk;
-    engine::Ref<engine::ui::ScrollView> scrollView;
-    engine::Ref<UIWrapContentEx> wrapContent;
     engine::Ref<engine::GameObject> m_reward_bg;
     engine::Ref<engine::GameObject> m_rank;
     engine::Ref<engine::GameObject> m_rank_effect;
@@ -55,35 +46,34 @@ public:
     engine::Ref<TweLabel> lblTitle;
     engine::Ref<TweLabel> lblOk;
     engine::Ref<engine::GameObject> m_fireWorkPos;
-    engine::Ref<engine::GameObject> m_rowTemplate;
+
+    ChampionsLeagueResultPopup();
 
     void AutoSetting() override;
     void Show(const VIEW_OPTIONS& showOptions) override;
     void OnCompleteShowAction() override;
     void Hide() override;
     void OnCompleteHideAction() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
-    void SetMessageList();
-    void OnMessageInitializeItem(engine::GameObject* row, int wrapIndex, int realIndex);
-    void OnClickClose();
+    void SetMessageList() override;
+    void OnClickClose() override;
 
-    std::vector<UIChampionsItem*> Rows() const;
     // The three reward effects (edge light, place and reward spotlights) once made.
     std::vector<EffectControl*> RewardEffects() const;
 
     static engine::GameObject* Build(engine::GameObject* parent);
 
+protected:
+    void OnListLoading() override;
+    void OnListReady() override;
+
 private:
-    engine::Routine LoadRankListEnumerator();
     void SetRewardPanel();
     void MakeRewardEffects();
     void ShowRewardEffects(bool shown);
 
-    const std::vector<P_LeagueInfo>* m_championsleague_list = nullptr;
-    Messenger::ListenerId _listListener = 0;
-    engine::RoutineHandle _listRoutine;
+    // The coin's size in the template, for pictures of no known size.
+    engine::ui::SpriteSize _coinSize;
     bool _loading = false;
     bool _showComplete = false;
     engine::Ref<EffectControl> _effectFirework;

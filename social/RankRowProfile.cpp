@@ -3,10 +3,13 @@
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/Util.h"
+#include "engine/ui/BoxCollider.h"
+#include "engine/ui/Texture.h"
 #include "popups/ViewParts.h"
 #include "social/FacebookManager.h"
 #include "social/FriendsData.h"
 #include "social/PhotoDownLoader.h"
+#include "ui/PopupViewTemplates.h"
 
 namespace eui = engine::ui;
 using view_parts::Find;
@@ -91,4 +94,30 @@ void RankRowProfile::Fill(const std::string& userId, const std::string& playform
             label->SetText(text);
             return eui::Label::EstimateLineWidth(text, label->fontSize());
         }));
+}
+
+engine::GameObject* RankRowProfile::BuildRow(engine::GameObject* parent, const char* name, float photoX) {
+    using engine::GameObject;
+    using engine::Vector3;
+    using popup_template::AddLabel;
+    using popup_template::AddSprite;
+    GameObject* row = GameObject::Create(name, parent);
+    auto* box = row->AddComponent<eui::BoxCollider>();
+    box->autoFromWidget = false;
+    box->size = engine::Vector2(520.0f, 100.0f);
+    AddSprite(row, "imgFrame", Vector3::Zero(), 520, 100, 2);
+    AddSprite(row, "imgFrameMe", Vector3::Zero(), 520, 100, 2)->gameObject()->SetActive(false);
+    GameObject* rank = GameObject::Create("Rank", row);
+    rank->SetLocalPosition(Vector3(-215.0f, 0.0f, 0.0f));
+    AddSprite(rank, "Sprite_Rank", Vector3::Zero(), 56, 56, 3);
+    AddLabel(rank, "Label_Rank", Vector3::Zero(), 60, 40, 28);
+    GameObject* photo = GameObject::Create("photo", row);
+    photo->SetLocalPosition(Vector3(photoX, 0.0f, 0.0f));
+    GameObject* loader = GameObject::Create("photoDownLoader", photo);
+    auto* texture = loader->AddComponent<eui::Texture>();
+    texture->SetDimensions(80, 80);
+    texture->depth = 3;
+    loader->AddComponent<PhotoDownLoader>();
+    AddSprite(photo, "imgDefault", Vector3::Zero(), 80, 80, 3);
+    return row;
 }

@@ -27,6 +27,8 @@
 #include "ui/UIManager.h"
 
 namespace eui = engine::ui;
+using view_parts::Find;
+using view_parts::SetActive;
 
 namespace {
 
@@ -34,23 +36,10 @@ constexpr int kListWidth = 540;
 constexpr int kListHeight = 440;
 constexpr float kListY = -31.0f;
 
-template <class T>
-engine::Ref<T> Part(engine::GameObject* view, const char* path) {
-    engine::GameObject* object = view->Find(path);
-    return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
-}
-
-void SetActive(engine::GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 }  // namespace
 
-std::string StarLeagueRankPopup::CountdownText(int64_t leftTime) {
-    const int days = Util::GetDayFromTime(leftTime);
-    if (days == 0) return Util::GetTimeString(leftTime);
-    return std::to_string(days) + LocalizedString::GetString(std::to_string(dayOuntId));
-}
+StarLeagueRankPopup::StarLeagueRankPopup()
+    : LeagueRankListPopup(MessengerEvent::RefreshStarLeagueRankList, kListY, UiMaxList) {}
 
 int64_t StarLeagueRankPopup::LeftTime() const {
     return LocalData::tournamentData ? LocalData::tournamentData->leftTime() : 0;
@@ -59,28 +48,16 @@ int64_t StarLeagueRankPopup::LeftTime() const {
 void StarLeagueRankPopup::AutoSetting() {
     UIPnlView::AutoSetting();
     viewType = UI_VIEW::StarLeagueRankPopup;
+    AutoSettingList();
     engine::GameObject* view = gameObject();
-    popupFrame = Part<PopupFrame>(view, "frame");
-    btnClose = Part<eui::Button>(view, "btnClose");
-    scrollView = Part<eui::ScrollView>(view, "scrollView");
-    wrapContent = Part<UIWrapContentEx>(view, "scrollView/wrapContent");
-    m_time_front = Part<eui::Label>(view, "Time/Label_time_front");
-    m_time_back = Part<eui::Label>(view, "Time/Label_time_back");
-    m_desc = Part<eui::Label>(view, "lblDesc");
-    m_effect_pos = engine::Ref<engine::GameObject>(view->Find("imgDeco"));
-    m_accountInfo = engine::Ref<engine::GameObject>(view->Find("Account"));
-    m_tournament_item = Part<UITournamentItem>(view, "Account/UITournamentItem");
-    lblTitle = Part<TweLabel>(view, "Title");
-    m_rowTemplate = engine::Ref<engine::GameObject>(view->Find("itemTemplate"));
-    if (PopupFrame* frame = popupFrame.get()) frame->AutoSetting(PopupFrame::SizeType::Big, rootPanel.get());
+    m_time_front = Find<eui::Label>(view, "Time/Label_time_front");
+    m_time_back = Find<eui::Label>(view, "Time/Label_time_back");
+    m_desc = Find<eui::Label>(view, "lblDesc");
+    m_effect_pos = Find<engine::GameObject>(view, "imgDeco");
+    m_accountInfo = Find<engine::GameObject>(view, "Account");
+    m_tournament_item = Find<UITournamentItem>(view, "Account/UITournamentItem");
+    lblTitle = Find<TweLabel>(view, "Title");
     if (UITournamentItem* own = m_tournament_item.get()) own->AutoSetting();
-    SetActive(m_rowTemplate.get(), false);
-    if (eui::Button* close = btnClose.get()) {
-        close->onClick.clear();
-        close->AddOnClick([self = engine::Ref<StarLeagueRankPopup>(this)] {
-            if (StarLeagueRankPopup* popup = self.get()) popup->OnClickClose();
-        });
-    }
 }
 
 void StarLeagueRankPopup::Show(const VIEW_OPTIONS& showOptions) {
@@ -93,7 +70,7 @@ void StarLeagueRankPopup::Show(const VIEW_OPTIONS& showOptions) {
     NetworkConnector::GetInstance()->GetStarLeagueRanking(nullptr);
     if (PopupFrame* frame = popupFrame.get()) frame->SetEffect();
     if (eui::Label* desc = m_desc.get()) desc->SetText(LocalizedString::GetString(ended ? "5604" : "5602"));
-    SetActive(m_accountInfo.get(), false);
+    SetActive(m_accountInfo, false);
     if (!_effectStar)
         if (engine::GameObject* deco = m_effect_pos.get())
             if (EffectControl* made = EffectManager::GetInstance()->PlayEffectLocalPos(
@@ -102,33 +79,9 @@ void StarLeagueRankPopup::Show(const VIEW_OPTIONS& showOptions) {
                 _effectStar = engine::Ref<EffectControl>(made);
 }
 
-void StarLeagueRankPopup::OnCompleteShowAction() {
-    UIPnlView::OnCompleteShowAction();
-    if (PopupFrame* frame = popupFrame.get()) frame->SetUpsidePerEffect();
-}
-
-void StarLeagueRankPopup::Hide() {
-    if (PopupFrame* frame = popupFrame.get()) frame->Hide();
-    UIPnlView::Hide();
-}
-
-void StarLeagueRankPopup::OnEnable() {
-    _listListener = Messenger::AddListener<>(MessengerEvent::RefreshStarLeagueRankList,
-                                             [self = engine::Ref<StarLeagueRankPopup>(this)] {
-                                                 if (StarLeagueRankPopup* view = self.get())
-                                                     view->SetMessageList();
-                                             });
-}
-
-void StarLeagueRankPopup::OnDisable() {
-    if (_listListener != 0)
-        Messenger::RemoveListener(MessengerEvent::RefreshStarLeagueRankList, _listListener);
-    _listListener = 0;
-}
-
 void StarLeagueRankPopup::SetCountdown(const std::string& text) {
-    if (eui::Label* front = m_time_front.get()) front->SetText(text);
-    if (eui::Label* back = m_time_back.get()) back->SetText(text);
+    view_parts::SetText(m_time_front, text);
+    view_parts::SetText(m_time_back, text);
 }
 
 void StarLeagueRankPopup::Update() {
@@ -163,25 +116,22 @@ void StarLeagueRankPopup::OnClickClose() {
 void StarLeagueRankPopup::SetMessageList() {
     SetSpineAni();
     const TournamentRankData* ranking = LocalData::_tournamentInfo.get();
-    m_starleague_list = ranking ? ranking->GetTournamentList() : nullptr;
-    if (!m_starleague_list) return;
+    m_rankList = ranking ? ranking->GetTournamentList() : nullptr;
+    if (!m_rankList) return;
     const PlayerData* player = LocalData::playerData.get();
     const std::string me = player ? player->userId() : std::string();
-    for (size_t i = 0; i < m_starleague_list->size(); ++i)
-        if (!me.empty() && (*m_starleague_list)[i].user_id == me) {
-            m_accountdata = (*m_starleague_list)[i];
+    for (size_t i = 0; i < m_rankList->size(); ++i)
+        if (!me.empty() && (*m_rankList)[i].user_id == me) {
+            m_accountdata = (*m_rankList)[i];
             m_account_rank = static_cast<int>(i) + 1;
             _hasAccount = true;
             break;
         }
     SetAccountInfo();
     if (LeftTime() <= 0) SetCountdown(LocalizedString::GetString("5605"));
-    engine::Trace::Event("starLeague.draw", {{"rows", static_cast<int>(m_starleague_list->size())},
-                                             {"own", _hasAccount ? m_account_rank : 0}});
-    if (gameObject()->activeInHierarchy()) {
-        StopCoroutine(_listRoutine);
-        _listRoutine = StartCoroutine(LoadRankListEnumerator());
-    }
+    engine::Trace::Event("starLeague.draw",
+                         {{"rows", RankCount()}, {"own", _hasAccount ? m_account_rank : 0}});
+    if (gameObject()->activeInHierarchy()) StartRankList();
 }
 
 void StarLeagueRankPopup::SetAccountInfo() {
@@ -189,40 +139,8 @@ void StarLeagueRankPopup::SetAccountInfo() {
         own->SetRankData(m_accountdata, m_account_rank);
 }
 
-engine::Routine StarLeagueRankPopup::LoadRankListEnumerator() {
-    UIWrapContentEx* list = wrapContent.get();
-    eui::ScrollView* scroll = scrollView.get();
-    if (!list || !scroll || !m_rowTemplate) co_return;
-    view_parts::ResetList(*list, *scroll, kListY);
-    while (isPlayAnimation())
-        co_await engine::WaitFrame{};
-    const int count = m_starleague_list ? static_cast<int>(m_starleague_list->size()) : 0;
-    view_parts::MakeRows<UITournamentItem>(*list, *m_rowTemplate, std::min(count, UiMaxList), kRowHeight);
-    co_await engine::WaitFrame{};
-    SetActive(m_accountInfo.get(), _hasAccount);
-    scroll->gameObject()->SetActive(true);
-    list->onInitializeItem = [self = engine::Ref<StarLeagueRankPopup>(this)](engine::GameObject* row,
-                                                                             int wrapIndex, int realIndex) {
-        if (StarLeagueRankPopup* view = self.get()) view->OnMessageInitializeItem(row, wrapIndex, realIndex);
-    };
-    list->minIndex = count == 1 ? 0 : 1 - count;
-    list->maxIndex = count == 1 ? 1 : 0;
-    list->SortBasedOnScrollMovement();
-    scroll->ResetPosition();
-}
-
-void StarLeagueRankPopup::OnMessageInitializeItem(engine::GameObject* row, int wrapIndex, int realIndex) {
-    (void)wrapIndex;
-    auto* item = row ? row->GetComponent<UITournamentItem>() : nullptr;
-    const int entry = -realIndex;
-    // A single entry gives the range 0 to 1: a row without an entry keeps what it showed.
-    if (!item || !m_starleague_list || entry < 0 || entry >= static_cast<int>(m_starleague_list->size()))
-        return;
-    item->SetRankData((*m_starleague_list)[static_cast<size_t>(entry)], 1 - realIndex);
-}
-
-std::vector<UITournamentItem*> StarLeagueRankPopup::Rows() const {
-    return view_parts::ListRows<UITournamentItem>(wrapContent.get());
+void StarLeagueRankPopup::OnListReady() {
+    SetActive(m_accountInfo, _hasAccount);
 }
 
 // ---- Animations ----

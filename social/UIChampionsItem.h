@@ -6,6 +6,7 @@
 #include "engine/ui/Sprite.h"
 #include "net/Payloads.h"
 #include "social/RankRowProfile.h"
+#include "social/RankRowReward.h"
 
 class PhotoDownLoader;
 
@@ -14,8 +15,8 @@ class PhotoDownLoader;
 class UIChampionsItem : public engine::Component {
 public:
     static constexpr float kNameWidth = 84.0f;
-    // The reward icons' own size; places 1 to 3 show them at 0.82 of it, the others at 0.7.
-    static constexpr int kIconPixels = 100;
+    // Places from 4 show their reward icon at 0.7 of its size (1 to 3 at 0.82).
+    static constexpr float kEtcIconScale = 0.7f;
 
     engine::Ref<engine::GameObject> m_rank;
     engine::Ref<engine::GameObject> m_league;
@@ -45,6 +46,7 @@ private:
     void SetReward();
 
     RankRowProfile profile;
+    RankRowReward reward;
     P_LeagueInfo m_rankInfo;
     int m_ranking = 0;
 };

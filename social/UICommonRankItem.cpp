@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "engine/ui/BoxCollider.h"
-#include "engine/ui/Texture.h"
 #include "popups/ViewParts.h"
-#include "social/PhotoDownLoader.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupViewTemplates.h"
 
@@ -52,10 +49,7 @@ void UICommonRankItem::SetRankData(const P_RankInfo& data, int rank, bool isBest
 }
 
 void UICommonRankItem::SetPhoto() {
-    profile.Fill(m_rankInfo.user_id, m_rankInfo.playform, m_rankInfo.nickname, kNameWidth,
-                 [self = engine::Ref<UICommonRankItem>(this)](bool drawn) {
-                     if (UICommonRankItem* item = self.get()) item->PhotoDownCallback(drawn);
-                 });
+    profile.FillFor(this, m_rankInfo.user_id, m_rankInfo.playform, m_rankInfo.nickname, kNameWidth);
 }
 
 void UICommonRankItem::SetRanking() {
@@ -85,24 +79,7 @@ void UICommonRankItem::PhotoDownCallback(bool isDownloadSuccess) {
 engine::GameObject* UICommonRankItem::BuildTemplate(engine::GameObject* parent) {
     using popup_template::AddLabel;
     using popup_template::AddSprite;
-    engine::GameObject* row = engine::GameObject::Create("itemTemplate", parent);
-    auto* box = row->AddComponent<eui::BoxCollider>();
-    box->autoFromWidget = false;
-    box->size = engine::Vector2(520.0f, 100.0f);
-    AddSprite(row, "imgFrame", engine::Vector3::Zero(), 520, 100, 2);
-    AddSprite(row, "imgFrameMe", engine::Vector3::Zero(), 520, 100, 2)->gameObject()->SetActive(false);
-    engine::GameObject* rank = engine::GameObject::Create("Rank", row);
-    rank->SetLocalPosition(engine::Vector3(-215.0f, 0.0f, 0.0f));
-    AddSprite(rank, "Sprite_Rank", engine::Vector3::Zero(), 56, 56, 3);
-    AddLabel(rank, "Label_Rank", engine::Vector3::Zero(), 60, 40, 28);
-    engine::GameObject* photo = engine::GameObject::Create("photo", row);
-    photo->SetLocalPosition(engine::Vector3(-130.0f, 0.0f, 0.0f));
-    engine::GameObject* loader = engine::GameObject::Create("photoDownLoader", photo);
-    auto* texture = loader->AddComponent<eui::Texture>();
-    texture->SetDimensions(80, 80);
-    texture->depth = 3;
-    loader->AddComponent<PhotoDownLoader>();
-    AddSprite(photo, "imgDefault", engine::Vector3::Zero(), 80, 80, 3);
+    engine::GameObject* row = RankRowProfile::BuildRow(parent, "itemTemplate", -130.0f);
     AddLabel(row, "Label_NickName", engine::Vector3(10.0f, 18.0f, 0.0f), 180, 30, 22)->alignment =
         eui::Label::Alignment::Left;
     engine::GameObject* league = engine::GameObject::Create("League", row);

@@ -6,6 +6,7 @@
 #include "engine/ui/Sprite.h"
 #include "net/Payloads.h"
 #include "social/RankRowProfile.h"
+#include "social/RankRowReward.h"
 
 class PhotoDownLoader;
 
@@ -14,8 +15,8 @@ class PhotoDownLoader;
 class UITournamentItem : public engine::Component {
 public:
     static constexpr float kNameWidth = 108.0f;
-    // The reward icons' own size; the large block shows them at 0.82 of it, the small at 0.6.
-    static constexpr int kIconPixels = 100;
+    // The small block shows its reward icon at 0.6 of its size (the large one at 0.82).
+    static constexpr float kEtcIconScale = 0.6f;
 
     engine::Ref<engine::GameObject> m_rank;
     engine::Ref<engine::ui::Sprite> m_rank_sprite;
@@ -54,6 +55,7 @@ private:
     void SetReward();
 
     RankRowProfile profile;
+    RankRowReward reward;
     P_TournamentInfo m_tournamentInfo;
     int m_ranking = 0;
 };

@@ -1,10 +1,17 @@
 // The champions league's result popup (view 53), what follows it, and the restart and update
 // prompts after a league result, in a headless UI world.
 
+#include <fstream>
 #include <string>
 
 #include "app/BuildSetting.h"
+#include "app/SceneManager.h"
+#include "content/PatchSystemManager.h"
+#include "core/StageData.h"
+#include "core/StageDataManager.h"
+#include "core/StageProcessData.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "popups/RewardBoxEventPopup.h"
 #include "social/ChampionsLeagueResultPopup.h"
 #include "social/UIChampionsItem.h"
@@ -66,6 +73,42 @@ TEST_F(ChampionsLeagueResultPopupTest, PlaceTwoWithRubiesShowsItsCoinAndTheRowsO
     EXPECT_FALSE(ui->IsLoadingProgress());
 }
 
+// The coin and the rows' reward icons take the size of their pictures in the packaged art
+// ("<atlas>_<sprite>.png"), the rows then scaled (0.82 for places 1 to 3); a picture the art does
+// not hold leaves the coin at its template's size and the rows at the icons' default size.
+TEST_F(ChampionsLeagueResultPopupTest, TheCoinAndTheRowIconsTakeTheSizeOfTheirPictures) {
+    testsupport::TempFolder art("champions-art");
+    // A PNG header is all the size needs: 96 x 90.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    png += std::string("\0\0\0\x60\0\0\0\x5a", 8);
+    std::ofstream(art / "Popup_img_league_coin_2.png", std::ios::binary) << png;
+    engine::ui::SpriteAtlas::SetArtFolder(art.Path());
+    struct Case {
+        int place;
+        int coinWidth, coinHeight;
+    };
+    const Case cases[] = {{2, 96, 90}, {3, 80, 80}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        Ended(5, c.place);
+        RewardWaiting("RUBY", "500");
+        Open();
+        ASSERT_EQ(popup->m_sprite_coin_icon->GetAtlas(), "Popup");
+        EXPECT_EQ(popup->m_sprite_coin_icon->spriteName, "img_league_coin_" + std::to_string(c.place));
+        EXPECT_EQ(popup->m_sprite_coin_icon->width(), c.coinWidth);
+        EXPECT_EQ(popup->m_sprite_coin_icon->height(), c.coinHeight);
+        ui->HidePanel(UI_VIEW::ChampionsLeagueResultPopup);
+        Settle();
+    }
+    for (const UIChampionsItem* row : popup->Rows()) {
+        if (row->ranking() != 2 && row->ranking() != 3) continue;
+        const bool pictured = row->ranking() == 2;
+        EXPECT_EQ(row->m_sprite_money->width(), pictured ? 78 : 82) << row->ranking();
+        EXPECT_EQ(row->m_sprite_money->height(), pictured ? 73 : 82) << row->ranking();
+    }
+    engine::ui::SpriteAtlas::ResetForTests();
+}
+
 TEST_F(ChampionsLeagueResultPopupTest, PlaceSevenWithFreeLivesShowsTheDurationWithoutTheMark) {
     Ended(9, 7);
     RewardWaiting("LIFE_FREE_1440", "1");
@@ -92,6 +135,54 @@ TEST_F(ChampionsLeagueResultPopupTest, NoRewardLeavesThePlaceAloneAndClosingAsks
     EXPECT_EQ(PromptText(), LocalizedString::GetString("6115"));
     EXPECT_EQ(Pref(ChampionsLeagueData::kLeagueKeyPref), "");
     EXPECT_EQ(Pref(ChampionsLeagueData::kRewardIconNamePref), "");
+}
+
+// "6115" announces a restart for the new league; closing it restarts: the queue is emptied, the
+// request lock lifted, the game server dropped and the start-up scene loaded, with the stored
+// table cleared. Both roads to it: after a result shown in the lobby, and after a regular stage
+// once every stage is cleared.
+TEST_F(ChampionsLeagueResultPopupTest, ClosingTheRestartPromptRestartsTheGame) {
+    std::vector<std::string> calls;
+    PopupManager::restartHooks() = {
+        [&] { calls.push_back("unlock"); }, [&] { calls.push_back("disconnect"); },
+        [&] { calls.push_back("connect scene"); }, [&] { calls.push_back("in place"); }};
+    SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Lobby);
+    const std::vector<std::string> restarted = {"unlock", "disconnect", "connect scene"};
+
+    // After a result, with no new league: the prompt goes ahead of what waits in the queue.
+    Ended(9, 9);
+    PopupManager::OpenCommonPopup("", "9999", "CONFIRM", nullptr);
+    Open();
+    Click("ChampionsLeagueResultPopup/btnOk");
+    ASSERT_EQ(PromptText(), LocalizedString::GetString("6115"));
+    EXPECT_TRUE(calls.empty()) << "nothing before the prompt closes";
+    Tap("CommonPopup/btnOk");
+    EXPECT_EQ(calls, restarted);
+    EXPECT_EQ(popups->GetPopupCount(), 0) << "the queue is emptied, the waiting popup too";
+    EXPECT_EQ(Pref(ChampionsLeagueData::kLeagueKeyPref), "");
+
+    // After a regular stage with every stage cleared (the league's stored table is this league's).
+    calls.clear();
+    LoadLeague("L-1");
+    LocalData::championsData->SetChampionSaveData();
+    // One chapter, its last stage cleared.
+    StageDataManager* stages = StageDataManager::GetInstance();
+    stages->stageDataList.clear();
+    for (int n = 1; n <= StageDataManager::cStagesPerChapter; ++n)
+        stages->stageDataList.push_back(std::make_unique<StageData>(n - 1, 100 + n));
+    PatchSystemManager::GetInstance()->SaveAllStageDownload();
+    P_StageInfo cleared;
+    cleared.star = 3;
+    LocalData::stageProcessData->ServerUpdateStageInfo({{"s115", cleared}});
+    ASSERT_TRUE(LocalData::playerData->IsAllClear());
+    LocalData::championsData->SetNormalStageClearDataCheck();
+    Settle();
+    ASSERT_EQ(PromptText(), LocalizedString::GetString("6115"));
+    EXPECT_EQ(Pref(ChampionsLeagueData::kLeagueKeyPref), "L-1") << "cleared only when the prompt closes";
+    Tap("CommonPopup/btnOk");
+    EXPECT_EQ(calls, restarted);
+    EXPECT_EQ(Pref(ChampionsLeagueData::kLeagueKeyPref), "");
+    stages->stageDataList.clear();
 }
 
 TEST_F(ChampionsLeagueResultPopupTest, AWaitingRewardGoesToTheRewardBoxAndIsTakenOnce) {
