@@ -395,4 +395,117 @@ TEST_F(WindowScreensTest, EachMainScreenIsDrawnAndItsDumpNamesItsMainWidgets) {
     }
 }
 
+// Whether `steps` holds `wanted` in order (other steps between them allowed).
+bool InOrder(const std::vector<std::string>& steps, const std::vector<std::string>& wanted) {
+    size_t next = 0;
+    for (const std::string& step : steps)
+        if (next < wanted.size() && step == wanted[next]) ++next;
+    return next == wanted.size();
+}
+
+// Every lobby button opens its screen; a click on the screen's own close button brings the lobby
+// back, and, the screen opened once more, so does the Escape key. All of it is clicks and keys
+// posted into the window's event queue, as a mouse and a keyboard would send them.
+TEST_F(WindowScreensTest, EveryLobbyButtonOpensItsScreenAndItClosesByClickAndByEscape) {
+    struct Button {
+        std::string button;
+        std::string view;
+        std::string close;
+        // What the screen shows over itself on a first visit, closed by a click first.
+        std::string firstVisit;
+        // Frames the screen takes to come up behind its curtain, or to go.
+        int curtain = 20;
+        // On the event map the back key asks whether to quit (a second stroke closes that
+        // question); the map's own back button leaves it.
+        bool escapeAsksToQuit = false;
+    };
+    const std::vector<Button> buttons = {
+        {"btnRubyPlus", "RubyShopPopup", "RubyShopPopup/btnClose", ""},
+        {"btnMail", "MailPopup", "MailPopup/btnClose", ""},
+        {"btnRank", "FriendAndGlobalRankPopup", "FriendAndGlobalRankPopup/btnClose", ""},
+        {"btnInvite", "FriendContentsPopup", "FriendContentsPopup/btnClose", ""},
+        {"btnStarLeague", "StarLeagueRankPopup", "StarLeagueRankPopup/btnClose", ""},
+        {"btnSetting", "SettingPopup", "SettingPopup/btnClose", ""},
+        {"btnNotice", "NoticePopup", "NoticePopup/btnClose", ""},
+        {"btnGoEventMap", "EventLobbyScene", "EventLobbyScene/goBack/btnGoback", "MediumNoticePopup/btnOk",
+         150, true},
+    };
+    // The event map comes and goes behind a curtain of some 100 frames, which drops clicks (and
+    // the back key) until it has gone.
+    for (const Button& b : buttons) {
+        const std::string curtain = ";wait " + std::to_string(b.curtain);
+        const std::string open = ";press " + b.button + curtain + ";idle" + curtain;
+        const std::string first = b.firstVisit.empty() ? "" : ";press " + b.firstVisit + ";idle;wait 20";
+        const std::string close = ";press " + b.close + ";idle" + curtain;
+        const std::string escape =
+            b.escapeAsksToQuit ? ";back;idle;wait 30;back;idle;wait 30" + close : ";back;idle;wait 30";
+        Add(b.button, {"--window-scale", "0.3", "--scene", "Lobby", "--login", "--touches",
+                       std::string(kLobbyOpened) + open + first + close + open + escape});
+    }
+    RunAll();
+
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.button);
+        const WindowRun& run = Find(b.button);
+        ASSERT_EQ(run.code, 0) << Story(run);
+        const std::vector<json> touches = run.Events("touch");
+        int opened = 0;
+        for (const json& touch : touches)
+            if (touch.value("path", "") == b.button) opened = touch.value("f", 0);
+        ASSERT_GT(opened, 0) << Story(run);
+        const std::vector<std::string> steps =
+            b.escapeAsksToQuit
+                ? std::vector<std::string>{"+" + b.view, "-" + b.view, "+" + b.view,
+                                           "+QuitPopup", "-QuitPopup", "-" + b.view}
+                : std::vector<std::string>{"+" + b.view, "-" + b.view, "+" + b.view, "-" + b.view};
+        EXPECT_TRUE(InOrder(run.ViewSteps(0), steps)) << Story(run);
+        // The clicks reached the widgets as clicks: the close button's and the lobby button's.
+        std::vector<std::string> clicked;
+        for (const json& click : run.Events("ui.click"))
+            for (const std::string& widget : {b.button, b.close})
+                if (Names(json::array({{{"path", click.value("path", "")}}}), widget))
+                    clicked.push_back(widget);
+        EXPECT_TRUE(InOrder(clicked, {b.button, b.close, b.button})) << Story(run);
+        EXPECT_FALSE(run.Events("ui.backKey").empty()) << Story(run);
+        const json widgets = run.Dump();
+        EXPECT_TRUE(Names(widgets, "sideIcons/mail/btnMail")) << "the lobby is not back" << Story(run);
+        for (const json& widget : widgets)
+            EXPECT_EQ(widget.value("path", "").find("/" + b.view + "/"), std::string::npos)
+                << widget.value("path", "") << Story(run);
+    }
+}
+
+// The road of scripts/play with the mouse: a fresh device's start-up clicked through its consent,
+// terms and start buttons enters stage 101, and from the lobby the head stage's button and the
+// stage popup's Play enter the stage.
+TEST_F(WindowScreensTest, ClicksTakeTheStartUpIntoTheFirstStageAndTheLobbyIntoAStage) {
+    Add("startUp", {"--window-scale", "0.3", "--press", "btnAccept;btnAgree;btnPlay"});
+    Add("lobbyToStage",
+        {"--window-scale", "0.3", "--scene", "Lobby", "--login", "--touches",
+         std::string(kLobbyOpened) +
+             ";press btnHeadStageOpen;wait 20;idle;press StartPopup/front/start/btnPlay;idle;wait 50"});
+    RunAll();
+
+    const WindowRun& startUp = Find("startUp");
+    ASSERT_EQ(startUp.code, 0) << Story(startUp);
+    std::vector<std::string> clicked;
+    for (const json& click : startUp.Events("ui.click"))
+        clicked.push_back(click.value("path", ""));
+    EXPECT_TRUE(InOrder(clicked, {"UI Root/Camera/UseConsentFormPopup/btnAccept"})) << Story(startUp);
+    const std::vector<json> routes = startUp.Events("connect.route");
+    ASSERT_EQ(routes.size(), 1u) << Story(startUp);
+    EXPECT_EQ(routes[0]["to"], "InGame");
+    EXPECT_EQ(routes[0]["stage"], 101);
+    EXPECT_TRUE(Names(startUp.Dump(), "LimitNode/Pos/Turn/TurnNum/lblTurnNum")) << Story(startUp);
+
+    const WindowRun& lobby = Find("lobbyToStage");
+    ASSERT_EQ(lobby.code, 0) << Story(lobby);
+    std::vector<std::string> scenes;
+    for (const json& loaded : lobby.Events("scene_loaded"))
+        scenes.push_back(loaded.value("scene", ""));
+    EXPECT_TRUE(InOrder(scenes, {"LobbyScene", "IngameScene"})) << Story(lobby);
+    EXPECT_FALSE(lobby.Events("startPopup.show").empty()) << Story(lobby);
+    EXPECT_TRUE(Names(lobby.Dump(), "LimitNode/Pos/Turn/TurnNum/lblTurnNum")) << Story(lobby);
+}
+
 }  // namespace
