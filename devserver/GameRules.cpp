@@ -984,9 +984,7 @@ Reply OnFinishGame(Context& c) {
     const bool eventRewarded = stage > kLastNormalStage && RecordEventFinish(c, stage, star);
     RecordCrownFinish(c, stage, star);
     if (StarBoxCounts(c)) c.user.starBox += newStars;
-    // The star sum is the chapters' stars, as the player's own client counts them: an event
-    // stage's stars are not in it.
-    if (stage <= kLastNormalStage) c.user.starSum += newStars;
+    c.user.starSum += newStars;
     if (star > 0) {
         GiveLives(c.user, 1, c.now);
         if (c.session.playMode != "E" && c.session.playMode != "L" && stage == c.user.headStage) {
