@@ -84,8 +84,7 @@ protected:
         EXPECT_EQ(progress["GetMyStarSum"], user["star_sum"]);
         for (const json& row : reader.Rows("SELECT * FROM stages WHERE user_id = ?", userId)) {
             const std::string key = row["stage_key"];
-            const std::string number = key.substr(1);                           // "s101"
-            if (key.rfind('s', 0) != 0 || std::stoi(number) > 99999) continue;  // not the event's stages
+            const std::string number = key.substr(1);  // "s101", "s100001"
             const json record = progress["_stageProcessDic"].value(number, json::object());
             EXPECT_EQ(record.value("star", 0), row["star"]) << number;
             EXPECT_EQ(record.value("score", 0), row["score"]) << number;
@@ -406,6 +405,26 @@ TEST_F(RoadTest, AnEventStagePlayedFromTheEventLobbyAndTheRunsRewardReachTheStor
     EXPECT_TRUE(open.Traced("startPopup.show", {{"stage", 100001}})) << Story(open);
     EXPECT_TRUE(open.Traced("net.reply", {{"cmd", "ToS_PLAY_GAME"}})) << Story(open);
 
+    // The auto-play bot plays event stage 100001 through to its end, started and finished on the
+    // server: the run counts the clear.
+    const GameRun played = Play({"--test-stage", "100001", "--login", "--autoplay"});
+    ASSERT_EQ(played.code, 0) << Story(played);
+    const std::vector<json> finishes = played.Printed("finish");
+    ASSERT_EQ(finishes.size(), 1u) << played.out;
+    EXPECT_EQ(finishes[0]["success"], true) << played.out;
+    EXPECT_TRUE(played.Traced("net.reply", {{"cmd", "ToS_FINISH_GAME"}})) << Story(played);
+    {
+        const StoreReader reader(store());
+        const std::vector<json> runs =
+            reader.Rows("SELECT clears, rewarded FROM event_runs WHERE user_id = ?", userId);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0], json({{"clears", "100001"}, {"rewarded", 0}}));
+        const std::vector<json> stage =
+            reader.Rows("SELECT star, score FROM stages WHERE stage_key = 's100001' AND user_id = ?", userId);
+        ASSERT_EQ(stage.size(), 1u);
+        EXPECT_EQ(stage[0], json({{"star", finishes[0]["stars"]}, {"score", finishes[0]["score"]}}));
+    }
+
     // The run's five stages cleared on the server: back from the last, the event lobby's gift
     // box shows the run's five rewards, which the server has granted once. (The frames bound
     // the gift box's animation; every server answer came before the lobby loaded.)
@@ -434,7 +453,8 @@ TEST_F(RoadTest, AnEventStagePlayedFromTheEventLobbyAndTheRunsRewardReachTheStor
     EXPECT_EQ(Item(userId, "S_01_LADYBUG"), 2);
     EXPECT_EQ(reader.Rows("SELECT * FROM life_free WHERE user_id = ?", userId).size(), 1u);
 
-    ExpectTheClientAgreesWithTheStore(ClientState(), userId);
+    // The next start's login lists the event stages too.
+    ExpectTheClientAgreesWithTheStore(LobbyState(), userId);
 }
 
 TEST_F(RoadTest, StarsWonInAStarLeagueSeasonAreCountedAndRankedInTheStoreAndShownToTheClient) {
