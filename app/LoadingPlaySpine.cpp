@@ -8,6 +8,7 @@
 #include "core/LocalData.h"
 #include "engine/anim/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/scene/ObjectLayers.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
@@ -48,12 +49,6 @@ void SetSortingOrder(GameObject* object, int sortingOrder) {
 bool IsLowQualityDevice() {
     const AppManager* app = AppManager::PeekInstance();
     return app && app->IsLowQualityDevice();
-}
-
-void SetLayerRecursively(GameObject* object, int layer) {
-    object->SetLayer(layer);
-    for (const auto& child : object->children())
-        SetLayerRecursively(child.get(), layer);
 }
 
 }  // namespace
@@ -118,7 +113,7 @@ engine::Routine LoadingPlaySpine::LoadingStartRoutine(int star) {
     }
     _offset = kSpineOffset;
     spine->SetLocalPosition(_offset);
-    SetLayerRecursively(spine, kLoadingLayer);
+    engine::SetLayerRecursively(spine, kLoadingLayer);
 
     EffectManager* effects = EffectManager::GetInstance();
     if (star <= 0) {
@@ -133,7 +128,7 @@ engine::Routine LoadingPlaySpine::LoadingStartRoutine(int star) {
                  {std::tuple{&_effectLoading1, EffectType::lobby_effect_image_transition_01, 0},
                   std::tuple{&_effectLoading2, EffectType::lobby_effect_image_transition_02, 2}}) {
                 GameObject* effect = MakeEffect(static_cast<int>(type), order, "");
-                if (effect) SetLayerRecursively(effect, kLoadingLayer);
+                if (effect) engine::SetLayerRecursively(effect, kLoadingLayer);
                 *field = Ref<GameObject>(effect);
             }
         }
@@ -147,7 +142,7 @@ engine::Routine LoadingPlaySpine::LoadingStartRoutine(int star) {
             if (GameObject* effect =
                     MakeEffect(static_cast<int>(EffectType::transition_to_lobby), 10, kUiSortingLayer)) {
                 for (const auto& child : effect->children())
-                    SetLayerRecursively(child.get(), kLoadingLayer);
+                    engine::SetLayerRecursively(child.get(), kLoadingLayer);
                 _effect = Ref<GameObject>(effect);
             }
         }

@@ -25,14 +25,6 @@ inline void SetLabelText(engine::GameObject* root, const char* path, const std::
     if (auto* label = PartOf<engine::ui::Label>(root, path)) label->SetText(text);
 }
 
-// The object and everything under it on one object layer.
-inline void SetLayerRecursive(engine::GameObject* object, int layer) {
-    if (!object) return;
-    object->SetLayer(layer);
-    for (size_t i = 0; i < object->childCount(); ++i)
-        SetLayerRecursive(object->GetChild(i), layer);
-}
-
 // Every particle renderer under the object at one sorting order.
 inline void SetParticleOrder(engine::GameObject* object, int order) {
     if (!object) return;

@@ -18,6 +18,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectLayers.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
@@ -35,8 +36,8 @@ using engine::GameObject;
 using engine::Vector3;
 namespace eui = engine::ui;
 
-using deco_parts::SetLayerRecursive;
 using deco_parts::SetParticleOrder;
+using engine::SetLayerRecursively;
 
 namespace {
 
@@ -267,7 +268,7 @@ void DecorationMap::MakeLoadingSpine() {
         return;
     }
     spine->SetName(LOADING_SPINE_NAME);
-    SetLayerRecursive(spine, kObjectLayer);
+    SetLayerRecursively(spine, kObjectLayer);
     spine->SetLocalPosition(Vector3::Zero());
     if (auto* renderer = spine->GetComponent<engine::anim::MeshRenderer>()) renderer->sortingOrder = 11;
     _loadingSpine = engine::Ref<GameObject>(spine);
@@ -332,7 +333,7 @@ void DecorationMap::SetSky() {
         if (EffectControl* effect = EffectManager::GetInstance()->PlayEffectLocalPos(
                 EffectType::fx_Lobby_stars_001, _effectPos.get(), Vector3::Zero(), "", 0, false)) {
             _skyEffect = engine::Ref<GameObject>(effect->gameObject());
-            SetLayerRecursive(effect->gameObject(), kObjectLayer);
+            SetLayerRecursively(effect->gameObject(), kObjectLayer);
             SetParticleOrder(effect->gameObject(), 0);
         }
     }

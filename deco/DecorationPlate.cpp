@@ -18,6 +18,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/io/AssetKey.h"
 #include "engine/io/Log.h"
+#include "engine/scene/ObjectLayers.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
@@ -34,8 +35,8 @@ using engine::GameObject;
 using engine::Vector3;
 namespace eui = engine::ui;
 
-using deco_parts::SetLayerRecursive;
 using deco_parts::SetParticleOrder;
+using engine::SetLayerRecursively;
 
 namespace {
 
@@ -146,7 +147,7 @@ void DecorationLayerInfo::SetVisibleNotiIcon(bool visible, Vector3 worldPosition
     if (EffectControl* effect = EffectManager::GetInstance()->PlayEffect(
             EffectType::fx_Deco_RedAlert_001, gameObject(), noti->gameObject()->position(), "", 10, false)) {
         _notiEffectObj = engine::Ref<GameObject>(effect->gameObject());
-        SetLayerRecursive(effect->gameObject(), DecorationMap::kObjectLayer);
+        SetLayerRecursively(effect->gameObject(), DecorationMap::kObjectLayer);
         SetParticleOrder(effect->gameObject(), 10);
         effect->gameObject()->SetActive(true);
     }
@@ -246,7 +247,7 @@ void DecorationPlate::Awake() {
         if (EffectControl* effect = EffectManager::GetInstance()->PlayEffectLocalPos(
                 kBuildEffects[size], root, Vector3::Zero(), "", 14, false)) {
             _buildEffects[size] = engine::Ref<GameObject>(effect->gameObject());
-            SetLayerRecursive(effect->gameObject(), DecorationMap::kObjectLayer);
+            SetLayerRecursively(effect->gameObject(), DecorationMap::kObjectLayer);
             SetParticleOrder(effect->gameObject(), 14);
             effect->gameObject()->SetActive(false);
         }
@@ -264,7 +265,7 @@ void DecorationPlate::Awake() {
                                                                                         _trMainIsland.get());
         if (island) {
             island->SetName(ISLAND_SPINE_NAME);
-            SetLayerRecursive(island, DecorationMap::kObjectLayer);
+            SetLayerRecursively(island, DecorationMap::kObjectLayer);
             island->SetLocalPosition(Vector3::Zero());
             if (auto* renderer = island->GetComponent<engine::anim::MeshRenderer>())
                 renderer->sortingOrder = 0;
@@ -326,7 +327,7 @@ GameObject* DecorationPlate::LoadDeco(const DecorationTableData& row, GameObject
         return nullptr;
     }
     if (name) object->SetName(ObjectName(row));
-    SetLayerRecursive(object, DecorationMap::kObjectLayer);
+    SetLayerRecursively(object, DecorationMap::kObjectLayer);
     if (auto* renderer = object->GetComponent<engine::anim::MeshRenderer>())
         renderer->sortingOrder = row.depth;
     PoseOnPlate(object, row);

@@ -120,29 +120,7 @@ GameObject* EventWorldMap::BuildTemplate(GameObject* parent) {
         EventStageNode::Build(stages, n, kNodePlaces[n - 1]);
     // The ground decorations: two rings turning with the step, and the mixing ring (off on
     // low-quality devices, which the set-up drops).
-    GameObject* decos = Child(root, "groundDecos");
-    struct Ring {
-        const char* name;
-        GroundDecoType type;
-        float radius, centerX, centerY, endAngle;
-    };
-    for (const Ring& ring :
-         {Ring{"groundDeco_Load", GroundDecoType::Load, 1000.0f, -600.0f, -1330.0f, 12.0f},
-          Ring{"groundDeco_Sideway", GroundDecoType::Sideway, 1100.0f, -700.0f, -1420.0f, 9.0f},
-          Ring{"groundDeco_SidewayA", GroundDecoType::SidewayA, 950.0f, -535.0f, -1163.0f, 15.0f}}) {
-        GameObject* object = Child(decos, ring.name);
-        auto* deco = object->AddComponent<GroundDeco>();
-        deco->type = ring.type;
-        deco->radius = ring.radius;
-        deco->centerX = ring.centerX;
-        deco->centerY = ring.centerY;
-        deco->startAngle = 0.0f;
-        deco->endAngle = ring.endAngle;
-        deco->matGround = std::make_shared<engine::anim::Material>(
-            ring.type == GroundDecoType::SidewayA ? "GroundDecoMix" : "GroundDeco",
-            ring.type == GroundDecoType::SidewayA ? "LobbyGroundMix" : "Sprites/Default");
-        if (ring.type == GroundDecoType::SidewayA) object->SetActive(false);
-    }
+    GroundDeco::BuildRings(root);
     GameObject* bottom = Child(root, "bottom", {0.0f, -568.0f, 0.0f});
     auto* ground = Child(bottom, "ground")->AddComponent<eui::Sprite>();
     ground->atlas = "lobby_event";

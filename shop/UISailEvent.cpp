@@ -1,5 +1,6 @@
 #include "shop/UISailEvent.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/LocalData.h"
@@ -18,6 +19,12 @@ namespace eui = engine::ui;
 namespace {
 
 constexpr int64_t kDaySeconds = 86400;
+constexpr int64_t kMicros = 1000000;
+constexpr int64_t kMaxSeconds = int64_t{1} << 40;
+
+int64_t RealTimeMicros() {
+    return engine::World::Current().realTimeMicros();
+}
 
 const PriceTime* RubySale() {
     return LocalData::GetPriceTime("RUBY");
@@ -42,7 +49,8 @@ void UISailEvent::AutoSetting() {
 }
 
 int64_t UISailEvent::LocalLeft() const {
-    return static_cast<int64_t>(_endTime - engine::Time::realtimeSinceStartup());
+    // Integer division truncates toward zero; a passed end reads 0.
+    return std::max<int64_t>(0, (_endTimeMicros - RealTimeMicros()) / kMicros);
 }
 
 void UISailEvent::Init(eui::Panel* rootPanel) {
@@ -54,7 +62,8 @@ void UISailEvent::Init(eui::Panel* rootPanel) {
     }
     const int64_t left = sale->GetLeftTime();
     gameObject()->SetActive(left > 0);
-    _endTime = engine::Time::realtimeSinceStartup() + static_cast<float>(left);
+    // Bounded so that the microseconds cannot overflow for a malformed period.
+    _endTimeMicros = RealTimeMicros() + std::clamp<int64_t>(left, 0, kMaxSeconds) * kMicros;
 }
 
 void UISailEvent::StartUpdatTime() {

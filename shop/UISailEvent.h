@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Label.h"
@@ -17,8 +19,10 @@ public:
     engine::Ref<engine::GameObject> _effectSail;
     engine::Ref<engine::ui::Panel> _rootPanel;
     int dayOuntId = 2504;
-    // The end of the sale in seconds of the real-time clock.
-    float _endTime = 0.0f;
+    // The end of the sale on the real-time clock, in whole microseconds, so that the seconds left
+    // truncate exactly however long the app has run (a float end time reads a second short once
+    // the clock is most of a day old).
+    int64_t _endTimeMicros = 0;
 
     static engine::GameObject* Build(engine::GameObject* parent);
 

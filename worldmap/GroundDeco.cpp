@@ -40,6 +40,33 @@ float WorldHeight(const GameObject* object) {
 
 }  // namespace
 
+GameObject* GroundDeco::BuildRings(GameObject* parent) {
+    GameObject* decos = GameObject::Create("groundDecos", parent);
+    struct Ring {
+        const char* name;
+        GroundDecoType type;
+        float radius, centerX, centerY, endAngle;
+    };
+    for (const Ring& ring :
+         {Ring{"groundDeco_Load", GroundDecoType::Load, 1000.0f, -600.0f, -1330.0f, 12.0f},
+          Ring{"groundDeco_Sideway", GroundDecoType::Sideway, 1100.0f, -700.0f, -1420.0f, 9.0f},
+          Ring{"groundDeco_SidewayA", GroundDecoType::SidewayA, 950.0f, -535.0f, -1163.0f, 15.0f}}) {
+        GameObject* object = GameObject::Create(ring.name, decos);
+        auto* deco = object->AddComponent<GroundDeco>();
+        deco->type = ring.type;
+        deco->radius = ring.radius;
+        deco->centerX = ring.centerX;
+        deco->centerY = ring.centerY;
+        deco->startAngle = 0.0f;
+        deco->endAngle = ring.endAngle;
+        deco->matGround = std::make_shared<anim::Material>(
+            ring.type == GroundDecoType::SidewayA ? "GroundDecoMix" : "GroundDeco",
+            ring.type == GroundDecoType::SidewayA ? "LobbyGroundMix" : "Sprites/Default");
+        if (ring.type == GroundDecoType::SidewayA) object->SetActive(false);
+    }
+    return decos;
+}
+
 void GroundDeco::SetAtlasCheck(AtlasCheck check) {
     Check() = std::move(check);
 }

@@ -76,6 +76,11 @@ public:
     using AtlasCheck = std::function<bool(const std::string& atlas, const std::string& sprite)>;
     static void SetAtlasCheck(AtlasCheck check);
 
+    // The lower map's rings under a new group "groundDecos" of `parent`: one of each type, the
+    // mixing ring (SidewayA) inactive until the map's set-up switches it on. The world map and
+    // the event map both stand on them.
+    static engine::GameObject* BuildRings(engine::GameObject* parent);
+
     void Update() override;
 
     void SetPosition();

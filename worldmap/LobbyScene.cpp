@@ -1,6 +1,8 @@
 #include "worldmap/LobbyScene.h"
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 
 #include "app/BuildSetting.h"
 #include "app/MessengerEvent.h"
@@ -15,10 +17,12 @@
 #include "engine/scene/Trace.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
 #include "events/EventIconNode.h"
 #include "events/EventMapIcon.h"
+#include "events/EventSkinData.h"
 #include "events/LadyBugCrowEventIcon.h"
 #include "events/StarRewardData.h"
 #include "events/StarRewardIcon.h"
@@ -87,6 +91,30 @@ void Button(GameObject* parent, const char* name, engine::Vector3 position) {
     popup_template::AddButton(parent, name, position, 96, 96, nullptr);
 }
 
+// A side button's themed twin: off until a skin event whose art the atlas holds turns it on.
+void Twin(GameObject* parent, const char* name, engine::Vector3 position) {
+    eui::Button* twin = popup_template::AddButton(parent, name, position, 96, 96, nullptr);
+    if (auto* sprite = twin->gameObject()->GetComponent<eui::Sprite>())
+        sprite->atlas = LobbyScene::kSkinAtlas;
+    twin->gameObject()->SetActive(false);
+}
+
+// The side buttons with a themed twin ("<path>_event") and the twin's sprite name before the
+// skin key.
+struct SkinTwin {
+    const char* path;
+    const char* spritePrefix;
+};
+constexpr SkinTwin kSkinTwins[] = {
+    {"menuIcons/heartAndRuby/heart/btnHeartPlus", "lobby_plus_"},
+    {"menuIcons/heartAndRuby/ruby/btnRubyPlus", "lobby_plus_"},
+    {"sidePos/sideIcons/setting/btnSetting", "lobby_setting_"},
+    {"sidePos/sideIcons/mail/btnMail", "lobby_mail_"},
+    {"sidePos/sideIcons/ranking/btnRank", "lobby_ranking_"},
+    {"sidePos/sideIcons/minimap/btnMinimap", "lobby_minimap_"},
+    {"sidePos/sideIcons/invite/btnInvite", "lobby_invite_"},
+};
+
 template <class T>
 Ref<T> At(GameObject* root, const char* path) {
     GameObject* object = root->Find(path);
@@ -153,11 +181,13 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     Label(heart, "lblHeartTime", {20.0f, 0.0f, 0.0f});
     Label(heart, "lblHeartFull", {20.0f, 0.0f, 0.0f});
     Button(heart, "btnHeartPlus", {80.0f, 0.0f, 0.0f});
+    Twin(heart, "btnHeartPlus_event", {80.0f, 0.0f, 0.0f});
     GameObject* ruby = Group(wallet, "ruby", {10.0f, 0.0f, 0.0f});
     popup_template::AddSprite(ruby, "imgRubyIcon", {-50.0f, 0.0f, 0.0f}, 56, 56, 1)->spriteName =
         "lobby_ruby";
     Label(ruby, "lblRubyAmount", {10.0f, 0.0f, 0.0f});
     Button(ruby, "btnRubyPlus", {80.0f, 0.0f, 0.0f});
+    Twin(ruby, "btnRubyPlus_event", {80.0f, 0.0f, 0.0f});
     UISailEvent::Build(ruby);
     GameObject* orange = Group(wallet, "orange", {220.0f, 0.0f, 0.0f});
     Label(orange, "lblOrangeAmount", {0.0f, 0.0f, 0.0f});
@@ -166,12 +196,16 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     AddSlide(side, {LobbyScene::kHudSlideDistance, 0.0f, 0.0f});
     GameObject* mail = Group(side, "mail", {0.0f, 0.0f, 0.0f});
     Button(mail, "btnMail", {});
+    Twin(mail, "btnMail_event", {});
     GameObject* mailNum = Group(mail, "mailNum", {30.0f, 30.0f, 0.0f});
     Label(mailNum, "lblNumber", {});
-    Button(Group(side, "minimap", {0.0f, -110.0f, 0.0f}), "btnMinimap", {});
-    Button(Group(side, "ranking", {0.0f, -220.0f, 0.0f}), "btnRank", {});
-    Button(Group(side, "setting", {0.0f, -330.0f, 0.0f}), "btnSetting", {});
-    Button(Group(side, "invite", {0.0f, -440.0f, 0.0f}), "btnInvite", {});
+    for (const auto& [group, button, y] :
+         {std::tuple{"minimap", "btnMinimap", -110.0f}, std::tuple{"ranking", "btnRank", -220.0f},
+          std::tuple{"setting", "btnSetting", -330.0f}, std::tuple{"invite", "btnInvite", -440.0f}}) {
+        GameObject* place = Group(side, group, {0.0f, y, 0.0f});
+        Button(place, button, {});
+        Twin(place, (std::string(button) + "_event").c_str(), {});
+    }
     NoticeIcon::Build(Group(side, "notice", {0.0f, -550.0f, 0.0f}));
     GameObject* orangeBadge = RewardOrange::Build(side);
     orangeBadge->SetLocalPosition({-40.0f, -660.0f, 0.0f});
@@ -235,13 +269,20 @@ void LobbyScene::AutoSetting() {
     _sailEvent = At<UISailEvent>(root, "menuIcons/heartAndRuby/ruby/saleEvent");
     if (UISailEvent* sale = _sailEvent.get()) sale->AutoSetting();
     Bind("menuIcons/heartAndRuby/heart/btnHeartPlus", &LobbyScene::OnClickHeart);
+    Bind("menuIcons/heartAndRuby/heart/btnHeartPlus_event", &LobbyScene::OnClickHeart);
     Bind("menuIcons/heartAndRuby/ruby/btnRubyPlus", &LobbyScene::OnClickRubyShop);
+    Bind("menuIcons/heartAndRuby/ruby/btnRubyPlus_event", &LobbyScene::OnClickRubyShop);
     Bind("menuIcons/heartAndRuby/orange/btnOrangeQuestion", &LobbyScene::OnClickOrangePopup);
     Bind("sidePos/sideIcons/mail/btnMail", &LobbyScene::OnClickMail);
+    Bind("sidePos/sideIcons/mail/btnMail_event", &LobbyScene::OnClickMail);
     Bind("sidePos/sideIcons/minimap/btnMinimap", &LobbyScene::OnClickMinimap);
+    Bind("sidePos/sideIcons/minimap/btnMinimap_event", &LobbyScene::OnClickMinimap);
     Bind("sidePos/sideIcons/ranking/btnRank", &LobbyScene::OnClickRanking);
+    Bind("sidePos/sideIcons/ranking/btnRank_event", &LobbyScene::OnClickRanking);
     Bind("sidePos/sideIcons/setting/btnSetting", &LobbyScene::OnClickSetting);
+    Bind("sidePos/sideIcons/setting/btnSetting_event", &LobbyScene::OnClickSetting);
     Bind("sidePos/sideIcons/invite/btnInvite", &LobbyScene::OnClickFriendInvite);
+    Bind("sidePos/sideIcons/invite/btnInvite_event", &LobbyScene::OnClickFriendInvite);
     Bind("sidePos/sideIcons/selectStage/btnHeadStageOpen", &LobbyScene::OnClickHeadStageOpen);
     if (GameObject* notice = root->Find("sidePos/sideIcons/notice/btnNotice"))
         if (auto* icon = notice->GetComponent<NoticeIcon>()) {
@@ -267,6 +308,7 @@ void LobbyScene::AutoSetting() {
 
 void LobbyScene::Show(const VIEW_OPTIONS& showOptions) {
     UIPnlView::Show(showOptions);
+    SetSkinEventCheck();
     // The tip's placement: lower on tall screens; its slide ends past the left edge.
     GameObject* tipPos = gameObject()->Find("tutorialTip");
     auto* slide = tipPos ? tipPos->GetComponent<eui::TweenPosition>() : nullptr;
@@ -277,6 +319,28 @@ void LobbyScene::Show(const VIEW_OPTIONS& showOptions) {
         tipPos->SetLocalPosition(at);
         slide->from = at;
         slide->to = {-(screen.x + 50.0f), at.y, at.z};
+    }
+}
+
+void LobbyScene::SetSkinEventCheck() {
+    const EventSkinData* skinData = LocalData::eventSkinData.get();
+    const bool skin = skinData && skinData->isSkinEventOpen();
+    GameObject* root = gameObject();
+    for (const SkinTwin& pair : kSkinTwins) {
+        GameObject* plain = root->Find(pair.path);
+        GameObject* twin = root->Find(std::string(pair.path) + "_event");
+        auto* sprite = twin ? twin->GetComponent<eui::Sprite>() : nullptr;
+        if (!plain || !sprite) continue;
+        bool themed = false;
+        if (skin) {
+            sprite->SetSpriteName(pair.spritePrefix + skinData->GetCode());
+            if (auto* button = twin->GetComponent<eui::Button>()) button->normalSprite = sprite->spriteName;
+            themed = engine::ui::SpriteAtlas::Has(sprite->GetAtlas(), sprite->spriteName);
+        }
+        // Without a skin every pair goes back to its plain button, so no themed art outlives its
+        // event.
+        twin->SetActive(themed);
+        plain->SetActive(!themed);
     }
 }
 

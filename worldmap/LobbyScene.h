@@ -31,6 +31,8 @@ public:
     // How far the HUD parts slide, in UI units.
     static constexpr float kHudSlideDistance = 400.0f;
     static constexpr const char* kTemplateName = "LobbyScene";
+    // The atlas of the side buttons' themed twins.
+    static constexpr const char* kSkinAtlas = "lobby_event";
     static constexpr const char* kLifeFullText = "6620";
 
     engine::Ref<engine::ui::Label> lblHeartAmount;
@@ -100,6 +102,9 @@ public:
     void SetOrangeAmount();
     void SetEventInfos();
     void SetTutoTipTween();
+    // The themed twins of the side buttons while a skin event runs: each twin takes its sprite
+    // "lobby_<kind>_" + the skin key and stands in for its plain button when its atlas holds it.
+    void SetSkinEventCheck();
     // The league badges: shown while the player takes part, filled, and the countdown started.
     void SetChampionsLeague();
     // "RefreshChampionsLeague": the rank badge takes the league's new end and rank.

@@ -8,6 +8,7 @@
 #include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
 #include "core/StageDataManager.h"
+#include "engine/scene/ObjectLayers.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "events/EventSkinData.h"
@@ -86,12 +87,6 @@ eui::Sprite* MakeSprite(GameObject* parent, const std::string& name, const std::
     s->depth = order;
     s->SetDimensions(static_cast<int>(w), static_cast<int>(h));
     return s;
-}
-
-void SetLayerRecursive(GameObject* object, int layer) {
-    object->SetLayer(layer);
-    for (const auto& child : object->children())
-        SetLayerRecursive(child.get(), layer);
 }
 
 void DestroyChildren(GameObject* parent) {
@@ -630,7 +625,7 @@ void WorldMapBackground::LoadChapterEffects(int c) {
         GameObject* object =
             ResourceLoaderManager::GetInstance()->LoadEffectObject(entry.assetName, transMainBgEffects.get());
         if (!object) continue;
-        SetLayerRecursive(object, WorldMapScroll::kStageScrollLayer);
+        engine::SetLayerRecursively(object, WorldMapScroll::kStageScrollLayer);
         for (anim::ParticleSystemRenderer* renderer :
              object->GetComponentsInChildren<anim::ParticleSystemRenderer>(true))
             renderer->sortingOrder = entry.sortingOrder;
@@ -832,7 +827,7 @@ void WorldMapBackground::LateUpdateChangeEvnet() {
                     if (EffectControl* effect = EffectManager::GetInstance()->PlayEffectLocalPos(
                             EffectType::fx_lobby_Map_conversion, transGround.get(), {0.0f, y, 0.0f},
                             "Default", kEffectStarOrder, true, 0.0f)) {
-                        SetLayerRecursive(effect->gameObject(), WorldMapScroll::kStageScrollLayer);
+                        engine::SetLayerRecursively(effect->gameObject(), WorldMapScroll::kStageScrollLayer);
                         _effectStar = Ref<GameObject>(effect->gameObject());
                     }
                 } else {

@@ -130,32 +130,10 @@ GameObject* WorldMapScroll::BuildTemplate(GameObject* parent) {
 }
 
 GameObject* WorldMapScroll::BuildGroundDecos(GameObject* parent) {
-    // One ring of ground decorations of each type on the lower right of the map.
-    GameObject* decos = Child(parent, "groundDecos");
-    struct Ring {
-        const char* name;
-        GroundDecoType type;
-        float radius, centerX, centerY, endAngle;
-    };
-    for (const Ring& ring :
-         {Ring{"groundDeco_Load", GroundDecoType::Load, 1000.0f, -600.0f, -1330.0f, 12.0f},
-          Ring{"groundDeco_Sideway", GroundDecoType::Sideway, 1100.0f, -700.0f, -1420.0f, 9.0f},
-          Ring{"groundDeco_SidewayA", GroundDecoType::SidewayA, 950.0f, -535.0f, -1163.0f, 15.0f}}) {
-        GameObject* object = Child(decos, ring.name);
-        object->SetLayer(kStageScrollLayer);
-        auto* deco = object->AddComponent<GroundDeco>();
-        deco->type = ring.type;
-        deco->radius = ring.radius;
-        deco->centerX = ring.centerX;
-        deco->centerY = ring.centerY;
-        deco->startAngle = 0.0f;
-        deco->endAngle = ring.endAngle;
-        deco->matGround = std::make_shared<engine::anim::Material>(
-            ring.type == GroundDecoType::SidewayA ? "GroundDecoMix" : "GroundDeco",
-            ring.type == GroundDecoType::SidewayA ? "LobbyGroundMix" : "Sprites/Default");
-        // The mixing ring starts inactive; the map's set-up activates it off low-quality devices.
-        if (ring.type == GroundDecoType::SidewayA) object->SetActive(false);
-    }
+    // The rings lie on the lower right of the map, on the map's object layer.
+    GameObject* decos = GroundDeco::BuildRings(parent);
+    for (const auto& ring : decos->children())
+        ring->SetLayer(kStageScrollLayer);
     return decos;
 }
 

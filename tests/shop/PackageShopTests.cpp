@@ -173,6 +173,32 @@ TEST_F(PackageShopTest, TheSaleBadgeIsRedrawnAsTheRealTimeClockReachesEachWholeD
     }
 }
 
+// After most of a day of running, a float end time on the real-time clock read a second short for
+// about a quarter of the starts: a sale with a whole day left showed the clock "23:59:59" instead
+// of one day. The end is kept in whole microseconds, so the badge reads the same on every frame
+// however old the clock is.
+TEST_F(PackageShopTest, TheSaleBadgeKeepsWholeSecondsWhenTheRealTimeClockIsOld) {
+    engine::GameObject* badge = UISailEvent::Build(Column());
+    auto* sale = badge->GetComponent<UISailEvent>();
+    sale->AutoSetting();
+    LocalData::SetPriceTime(
+        std::map<std::string, std::string>{{"RUBY", "2024-03-01 00:00:00~2024-03-11 12:00:00"}});
+    const std::string label = "eventIcons/saleEvent/lblTime";
+    const std::string oneDay = "1" + LocalizedString::GetString("2504");
+    world.StepWithDelta(70000.0f);
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE("clock at " + std::to_string(world.realTimeMicros()) + " us");
+        sale->Init(nullptr);
+        sale->StartUpdatTime();
+        EXPECT_EQ(LabelText(label), oneDay);
+        world.RunFrames(1);
+    }
+    sale->Init(nullptr);
+    sale->StartUpdatTime();
+    world.StepWithDelta(1.0f);
+    EXPECT_EQ(LabelText(label), "23:59:59") << "a second later";
+}
+
 // Shop replies of the wrong form (a list for the catalogue, an entry that is no record, fields of
 // the wrong kind, periods that are no dates, a text that is no JSON) apply nothing that breaks the
 // shop: a catalogue that is no record changes nothing, the shop still opens and lists a row per

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "WorldMapTestSupport.h"
 #include "app/BuildSetting.h"
 #include "app/Messenger.h"
@@ -8,11 +10,14 @@
 #include "core/Util.h"
 #include "engine/codec/JsonRecord.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/TweenPosition.h"
+#include "events/EventSkinData.h"
 #include "events/StarRewardData.h"
 #include "events/StarRewardIcon.h"
 #include "fx/CoinObject.h"
 #include "popups/RewardBoxEventPopup.h"
+#include "tests/support/TempFolder.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/UIDimmedArea.h"
@@ -272,6 +277,72 @@ TEST_F(LobbyTest, TheRubyCounterCarriesTheSaleBadgeWhileTheRubySaleRuns) {
     LocalData::SetPriceTime(std::map<std::string, std::string>{});
     lobby->SetDatas();
     EXPECT_FALSE(badge->activeSelf()) << "the sale is over";
+}
+
+// While a skin event runs, each side button whose themed art the atlas holds gives way to its
+// twin ("lobby_<kind>_" + the key); the others stay plain. Once the skin is over every button is
+// plain again, and the twins press as their buttons do.
+TEST_F(LobbyTest, ASkinEventPutsTheSideButtonsThemedTwinsWhereTheirArtExists) {
+    testsupport::TempFolder art("lobby-art");
+    // A PNG header is all the atlas check reads.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    png += std::string("\0\0\0\x60\0\0\0\x60", 8);
+    for (const char* sprite : {"lobby_plus_xmas", "lobby_ranking_xmas"})
+        std::ofstream(art / (std::string(LobbyScene::kSkinAtlas) + "_" + sprite + ".png"), std::ios::binary)
+            << png;
+    engine::ui::SpriteAtlas::SetArtFolder(art.Path());
+    struct ArtBack {
+        ~ArtBack() { engine::ui::SpriteAtlas::ResetForTests(); }
+    } artBack;
+    const auto skin = [](const char* period) {
+        P_EventInfo info;
+        info.event_code = "EVT_SKIN";
+        info.add_info["EVENT_KEY"] = "xmas";
+        info.add_info["PREIOD"] = period;
+        LocalData::eventSkinData = std::make_unique<EventSkinData>();
+        LocalData::eventSkinData->EventParse(&info);
+    };
+    const char* buttons[] = {
+        "menuIcons/heartAndRuby/heart/btnHeartPlus", "menuIcons/heartAndRuby/ruby/btnRubyPlus",
+        "sidePos/sideIcons/setting/btnSetting",      "sidePos/sideIcons/mail/btnMail",
+        "sidePos/sideIcons/ranking/btnRank",         "sidePos/sideIcons/minimap/btnMinimap",
+        "sidePos/sideIcons/invite/btnInvite"};
+    // Which twins show, in the order of `buttons`.
+    const auto twinsShown = [&] {
+        std::vector<bool> shown;
+        for (const char* path : buttons) {
+            engine::GameObject* plain = lobby->gameObject()->Find(path);
+            engine::GameObject* twin = lobby->gameObject()->Find(std::string(path) + "_event");
+            EXPECT_TRUE(plain && twin) << path;
+            if (!plain || !twin) return shown;
+            EXPECT_NE(plain->activeSelf(), twin->activeSelf()) << path << ": one of the pair shows";
+            shown.push_back(twin->activeSelf());
+        }
+        return shown;
+    };
+    const std::vector<bool> plain(7, false);
+    EXPECT_EQ(twinsShown(), plain) << "no skin";
+
+    skin("2000-01-01 00:00:00~2099-01-01 00:00:00");
+    lobby->Show({});
+    EXPECT_EQ(twinsShown(), (std::vector<bool>{true, true, false, false, true, false, false}));
+    const auto sprite = [&](const char* path) {
+        engine::GameObject* twin = lobby->gameObject()->Find(std::string(path) + "_event");
+        return twin->GetComponent<engine::ui::Sprite>()->spriteName;
+    };
+    EXPECT_EQ(sprite(buttons[0]), "lobby_plus_xmas");
+    EXPECT_EQ(sprite(buttons[2]), "lobby_setting_xmas") << "named, though its art is missing";
+    EXPECT_EQ(sprite(buttons[4]), "lobby_ranking_xmas");
+    world.RunFrames(40);
+    engine::GameObject* twin = lobby->gameObject()->Find("menuIcons/heartAndRuby/heart/btnHeartPlus_event");
+    engine::ui::Input::Tap(engine::ui::Input::ScreenPositionOf(twin));
+    world.RunFrames(2);
+    EXPECT_TRUE(UIManager::GetInstance()->IsContaineViewStack(UI_VIEW::HeartPopup))
+        << "the twin opens hearts";
+
+    skin("2000-01-01 00:00:00~2001-01-01 00:00:00");
+    lobby->Show({});
+    EXPECT_EQ(twinsShown(), plain) << "the skin is over";
 }
 
 }  // namespace
