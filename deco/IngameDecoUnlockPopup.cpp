@@ -89,10 +89,18 @@ void IngameDecoUnlockPopup::Show(const VIEW_OPTIONS& showOptions) {
                 (slots ? slots->sortingOrder : 0) - 1, true))
             _effect = engine::Ref<GameObject>(effect->gameObject());
     }
+    // What the two-layer labels show: their top layer, or the label itself without layers.
+    const auto shown = [root](const char* path) {
+        const auto* label = PartOf<TweLabel>(root, path);
+        if (!label) return std::string();
+        return label->_lblTop ? label->_lblTop->text() : label->text();
+    };
     engine::Trace::Event("view.open", {{"view", static_cast<int>(viewType)},
                                        {"name", UiViewName(viewType)},
                                        {"slots", visibleSlots()},
-                                       {"unlocked", _unLockDataList.size()}});
+                                       {"unlocked", _unLockDataList.size()},
+                                       {"title", shown("Title")},
+                                       {"button", shown("btnConfirm/lblButton")}});
 }
 
 int IngameDecoUnlockPopup::visibleSlots() const {

@@ -148,13 +148,18 @@ protected:
 
     // Logs in (as the device of this test) and switches to the lobby with these extra flags.
     Outcome Run(std::vector<std::string> extra) {
+        extra.insert(extra.begin(), {"--scene", "Lobby", "--login"});
+        return RunGame(std::move(extra));
+    }
+
+    // Runs the game as the device of this test with these flags (the start-up without --scene).
+    Outcome RunGame(std::vector<std::string> extra) {
         Reset();
         const std::filesystem::path tracePath = temp / "trace.jsonl";
         std::filesystem::remove(tracePath);
-        std::vector<std::string> args = {
-            "game",           "--headless", "--server",    server->baseUrl(), "--ca-file",
-            server->caFile(), "--data-dir", data.string(), "--trace",         tracePath.string(),
-            "--log-level",    "error",      "--scene",     "Lobby",           "--login"};
+        std::vector<std::string> args = {"game",      "--headless",       "--server",    server->baseUrl(),
+                                         "--ca-file", server->caFile(),   "--data-dir",  data.string(),
+                                         "--trace",   tracePath.string(), "--log-level", "error"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<const char*> argv;
         for (const auto& a : args)

@@ -1,0 +1,182 @@
+// The event lobby (view 11) over its map, opened from the real lobby: the first opening's how-to
+// notice with the map held on its first frame until it closes, the run's countdown either side of
+// a day, and a run that ends while the view is open.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/AppTemplates.h"
+#include "core/Util.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/codec/JsonRecord.h"
+#include "engine/ui/Label.h"
+#include "events/EventLobbyScene.h"
+#include "events/EventStageData.h"
+#include "events/EventWorldMap.h"
+#include "tests/worldmap/WorldMapTestSupport.h"
+#include "ui/LocalizedString.h"
+#include "worldmap/LobbyScene.h"
+
+namespace {
+
+// 2026-06-01 00:00:00 UTC.
+constexpr int64_t kNow = 1780272000;
+
+std::string Stamp(int64_t seconds) {
+    const UtcDateTime t = UtcDateTime::FromUnixSeconds(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return text;
+}
+
+class EventLobbyTest : public worldmap_test::WheelTest {
+protected:
+    void SetUp() override {
+        WheelTest::SetUp();
+        Util::SetDeviceClockForTests([this] { return now; });
+        UISetting::LoadUISettingText();
+        RegisterAppTemplates();
+    }
+    void TearDown() override {
+        Util::ResetForTests();
+        WheelTest::TearDown();
+    }
+
+    // A run of five event stages that started a minute ago and ends `left` seconds from now.
+    EventStageData& Run(int64_t left) {
+        P_EventInfo info;
+        const std::string json = R"({"event_code":"EVENT_STAGE","add_info":{"PREIOD":")" + Stamp(now - 60) +
+                                 "~" + Stamp(now + left) +
+                                 R"(","STAGE1":"100001","STAGE2":"100002","STAGE3":"100003",
+                                 "STAGE4":"100004","STAGE5":"100005","REWARD":"RUBY:5"}})";
+        EXPECT_TRUE(engine::codec::ParseRecord(json, info)) << json;
+        LocalData::SetEventInfo({info}, true);
+        return *LocalData::eventStageData;
+    }
+
+    // Opens the event lobby as the lobby's event icon does when coming back from a stage.
+    EventLobbyScene* Open() {
+        EventLobbyScene::OpenFromLobby(true);
+        world.RunFrames(60);
+        EventLobbyScene* view = EventLobbyScene::Find();
+        EXPECT_NE(view, nullptr);
+        EXPECT_TRUE(view && view->gameObject()->activeInHierarchy());
+        return view;
+    }
+
+    UIPnlView* View(UI_VIEW id) const { return UIManager::GetInstance()->GetpnlView(id); }
+    bool OnStack(UI_VIEW id) const { return UIManager::GetInstance()->IsContaineViewStack(id); }
+    void Tap(UI_VIEW id, const char* button) {
+        UIPnlView* view = View(id);
+        ASSERT_NE(view, nullptr);
+        engine::GameObject* object = view->gameObject()->Find(button);
+        ASSERT_NE(object, nullptr) << button;
+        ASSERT_TRUE(object->activeInHierarchy()) << button;
+        engine::ui::Input::Tap(engine::ui::Input::ScreenPositionOf(object));
+    }
+
+    // The map's animation layers with the entry their track 0 plays.
+    std::vector<engine::anim::SkeletonAnimation*> Layers() const {
+        EventWorldMap* map = EventWorldMap::instance();
+        engine::GameObject* spines = map ? map->gameObject()->Find("spines") : nullptr;
+        return spines ? spines->GetComponentsInChildren<engine::anim::SkeletonAnimation>(true)
+                      : std::vector<engine::anim::SkeletonAnimation*>{};
+    }
+
+    int64_t now = kNow;
+};
+
+TEST_F(EventLobbyTest, TheFirstOpeningExplainsTheRunAndHoldsTheMapUntilTheNoticeCloses) {
+    EventStageData& run = Run(7 * 86400);
+    ASSERT_TRUE(run.firstDownEvent);
+    Open();
+    std::vector<nlohmann::json> notices;
+    for (const nlohmann::json& popup : Events("ui.popup"))
+        if (popup.value("type", "") == "MEDIUMNOTICE") notices.push_back(popup);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0]["title"], LocalizedString::GetString("903"));
+    EXPECT_EQ(notices[0]["text"], LocalizedString::GetString("904"));
+    EXPECT_TRUE(OnStack(UI_VIEW::MediumNoticePopup));
+
+    const std::vector<engine::anim::SkeletonAnimation*> layers = Layers();
+    ASSERT_FALSE(layers.empty());
+    const auto startTimes = [&] {
+        std::vector<float> times;
+        for (engine::anim::SkeletonAnimation* layer : layers) {
+            const auto entry = layer->state().GetCurrent(0);
+            EXPECT_TRUE(entry && entry->animationName() == "start") << layer->gameObject()->name();
+            times.push_back(entry ? entry->trackTime() : -1.0f);
+        }
+        return times;
+    };
+    const std::vector<float> still(layers.size(), 0.0f);
+    world.RunFrames(100);
+    EXPECT_EQ(startTimes(), still) << "the map stands on its first frame behind the notice";
+
+    Tap(UI_VIEW::MediumNoticePopup, "btnOk");
+    world.RunFrames(30);
+    EXPECT_FALSE(run.firstDownEvent) << "closing the notice marks the run explained";
+    EXPECT_FALSE(OnStack(UI_VIEW::MediumNoticePopup));
+    for (const float time : startTimes())
+        EXPECT_GT(time, 0.0f) << "the start animation runs once the notice is closed";
+
+    // Opened again, the run is explained: no notice.
+    EventLobbyScene::Find()->GoLobbySceneImmediate();
+    world.RunFrames(2);
+    Events("ui.popup");
+    Open();
+    EXPECT_TRUE(Events("ui.popup").empty());
+}
+
+TEST_F(EventLobbyTest, TheCountdownShowsDaysBesideItsImageAndTheClockWithinTheLastDay) {
+    Run(86410).firstDownEvent = false;
+    EventLobbyScene* view = Open();
+    ASSERT_NE(view, nullptr);
+    engine::GameObject* label = view->lblLeftTime->gameObject();
+    engine::GameObject* days = view->imgDaysLeft.get();
+    ASSERT_NE(days, nullptr);
+    EXPECT_EQ(view->lblLeftTime->text(), "1");
+    EXPECT_TRUE(days->activeSelf());
+    EXPECT_FLOAT_EQ(label->localPosition().x, -105.0f);
+
+    now += 11;  // 86,399 s left
+    world.RunFrames(1);
+    EXPECT_EQ(view->lblLeftTime->text(), "23:59:59");
+    EXPECT_FALSE(days->activeSelf());
+    EXPECT_FLOAT_EQ(label->localPosition().x, -30.0f);
+    now += 1;
+    world.RunFrames(1);
+    EXPECT_EQ(view->lblLeftTime->text(), "23:59:58");
+    EXPECT_FLOAT_EQ(label->localPosition().x, -30.0f);
+}
+
+TEST_F(EventLobbyTest, ARunThatEndsWhileTheEventLobbyIsOpenSaysSoAndLeadsBackToTheLobby) {
+    EventStageData& run = Run(120);
+    run.firstDownEvent = false;
+    Open();
+    Events("ui.popup");
+    now += 121;
+    world.RunFrames(30);
+    std::vector<nlohmann::json> fails;
+    for (const nlohmann::json& popup : Events("ui.popup"))
+        if (popup.value("type", "") == "EVENT_FAIL") fails.push_back(popup);
+    ASSERT_EQ(fails.size(), 1u) << "one notice, however many frames read the ended run";
+    EXPECT_EQ(fails[0]["text"], LocalizedString::GetString("913"));
+    EXPECT_TRUE(run.eventStageNumList.empty()) << "the run is removed";
+    EXPECT_TRUE(OnStack(UI_VIEW::EventLobbyScene)) << "the view waits for the notice";
+
+    Tap(UI_VIEW::EventFailPopup, "btnOk");
+    world.RunFrames(120);
+    EXPECT_FALSE(OnStack(UI_VIEW::EventFailPopup));
+    EXPECT_FALSE(OnStack(UI_VIEW::EventLobbyScene));
+    EXPECT_EQ(EventWorldMap::instance(), nullptr) << "the event map goes with it";
+    LobbyScene* lobby = LobbyScene::Find();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
