@@ -64,9 +64,12 @@ engine::Routine DecorationPatchSystemManager::OnCheckShowPatchPopup(std::functio
     lists->LoadCurrentPatchFile();
     engine::Trace::Event("deco.patch", {{"what", "list"}});
     const engine::Ref<DecorationPatchSystemManager> self(this);
-    co_await lists->DownLoadPatchFile(url, _decorationFileName, [self] {
+    // A named callback, not a lambda temporary inside the co_await: gcc 12 destroys such a
+    // temporary twice, which released this manager's life token one time too many.
+    std::function<void()> onList = [self] {
         if (DecorationPatchSystemManager* manager = self.get()) manager->_listOk = true;
-    });
+    };
+    co_await lists->DownLoadPatchFile(url, _decorationFileName, std::move(onList));
     // A list that did not come ends the check: the restart popup is up, nothing is offered.
     if (!_listOk) {
         engine::Trace::Event("deco.patch", {{"what", "listFailed"}});
