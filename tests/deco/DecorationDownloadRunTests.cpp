@@ -65,4 +65,29 @@ TEST_F(DecorationDownloadRunTest, AWholeDownloadEntersTheMapAndMarksEveryStageDo
     EXPECT_EQ(next.What("deco.shop", "enter").size(), 1u);
 }
 
+// A bundle that never arrives ends the download with "349", whose OK closes the game, and keeps
+// nothing of it: the fetched list is not promoted and no stage is marked downloaded, so the next
+// press of the icon offers the download again. The presses wait on the views they touch, never
+// on a count of frames.
+TEST_F(DecorationDownloadRunTest, ADroppedBundleEndsWith349AndTheNextPressOffersTheDownloadAgain) {
+    ASSERT_TRUE(server->SetContentFault("Android/decoration/lobby_a", "drop", 0, 0, 1000));
+    const Outcome dropped = Run({"--touches",
+                                 "press btnDecoration;press DecorationUpdatePopup/btnDownload;press "
+                                 "CommonPopup/btnOk"});
+    ASSERT_EQ(dropped.What("deco.patch", "offer").size(), 1u) << dropped.err << dropped.Tail();
+    ASSERT_EQ(dropped.What("deco.patch", "bundles").size(), 1u) << dropped.Tail();
+    EXPECT_EQ(dropped.What("deco.patch", "bundles")[0]["ok"], false);
+    EXPECT_TRUE(PopupSays(dropped, "349"));
+    EXPECT_FALSE(dropped.Events("app_quit").empty()) << "its OK closes the game";
+    EXPECT_TRUE(dropped.What("deco.shop", "enter").empty());
+    EXPECT_FALSE(AllStageDownload(data));
+    EXPECT_FALSE(std::filesystem::exists(data / "newPatchFile.data")) << "the failed list is not promoted";
+
+    ASSERT_TRUE(server->Reset());
+    const Outcome again = Run({"--touches", "press btnDecoration;press DecorationUpdatePopup/btnClose"});
+    ASSERT_EQ(again.code, 0) << again.err << again.Tail();
+    EXPECT_EQ(again.What("deco.patch", "offer").size(), 1u) << "offered again";
+    EXPECT_TRUE(again.What("deco.shop", "enter").empty());
+}
+
 }  // namespace
