@@ -35,6 +35,7 @@
 #include "devtools/TestScenes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
+#include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
@@ -369,6 +370,10 @@ int RunGame(int argc, const char* const* argv) {
     engine::Log::Info("folders: packaged ", engine::io::Folders::PackagedPath().string(), ", persistent ",
                       engine::io::Folders::PersistentPath().string(), ", cache ",
                       engine::io::Folders::CachePath().string());
+    // A run killed in the middle of a write leaves its temporary beside the file; nothing reads it.
+    engine::io::RemoveLeftoverTemporaries(engine::io::Folders::PersistentPath());
+    if (engine::io::Folders::CachePath().parent_path() != engine::io::Folders::PersistentPath())
+        engine::io::RemoveLeftoverTemporaries(engine::io::Folders::CachePath());
 
     const std::optional<float> windowScale = WindowScale(commandLine);
     const std::string screenshot = commandLine.Value("screenshot").value_or("");

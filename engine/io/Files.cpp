@@ -1,6 +1,7 @@
 #include "engine/io/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +159,30 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
     }
     SyncFolder(folder);
     return true;
+}
+
+std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+    constexpr std::string_view marker = ".tmp-";
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        const std::size_t at = name.rfind(marker);
+        if (at == std::string::npos || at == 0) continue;
+        const std::string digits = name.substr(at + marker.size());
+        if (digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const pid_t writer = static_cast<pid_t>(std::stol(digits));
+        if (writer == ::getpid() || (writer > 0 && (::kill(writer, 0) == 0 || errno == EPERM))) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError)) ++removed;
+    }
+    if (removed > 0)
+        Log::Info("files: removed ", removed, " temporaries that an interrupted run left in ", folder);
+    return removed;
 }
 
 bool RemoveFile(const std::filesystem::path& path) {

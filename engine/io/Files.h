@@ -21,6 +21,12 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::optional<std::filesystem::perms> mode = std::nullopt);
 
+// Removes the temporaries that writes of earlier runs left behind under `folder` (and its
+// folders): a run killed in the middle of WriteFileAtomic leaves its `<file>.tmp-<pid>`, which
+// nothing reads and no later write of another run would replace. Temporaries of this process
+// and of a process still running are kept. Returns how many were removed.
+std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
 // True when nothing is left at `path` afterwards (removed, or there was nothing to remove).
 bool RemoveFile(const std::filesystem::path& path);
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TempFolder.h"
 #include "engine/io/Log.h"
@@ -107,6 +109,33 @@ TEST_F(FilesTest, RemoveAndEnsureDirectory) {
     ASSERT_TRUE(WriteFileAtomic(file, "x"));
     EXPECT_FALSE(EnsureDirectory(file));
     EXPECT_FALSE(EnsureDirectory(file / "below"));
+}
+
+// What a run killed in the middle of its writes leaves: its temporaries, here and in a folder
+// below. They go; this run's own temporaries, a running writer's, and names that only look
+// alike stay.
+TEST_F(FilesTest, LeftoverTemporariesOfAnEndedRunAreRemovedAndNothingElse) {
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string gone = ".tmp-" + std::to_string(ended);
+    ASSERT_TRUE(WriteFileAtomic(folder_ / "prefs.json", "{}"));
+    ASSERT_TRUE(WriteFileAtomic(folder_ / ("prefs.json" + gone), "{\"half"));
+    ASSERT_TRUE(WriteFileAtomic(folder_ / "datafiles" / "u1" / ("stageProcess.bak" + gone), "{"));
+    ASSERT_TRUE(WriteFileAtomic(folder_ / ("mine.json.tmp-" + std::to_string(::getpid())), "kept"));
+    ASSERT_TRUE(WriteFileAtomic(folder_ / ("parent.json.tmp-" + std::to_string(::getppid())), "kept"));
+    ASSERT_TRUE(WriteFileAtomic(folder_ / "notes.tmp-draft", "kept"));
+    ASSERT_TRUE(WriteFileAtomic(folder_ / ".tmp-1", "kept"));
+
+    EXPECT_EQ(RemoveLeftoverTemporaries(folder_.Path()), 2u);
+    EXPECT_THAT(
+        EntryNames(folder_.Path()),
+        ElementsAre(".tmp-1", "datafiles", "mine.json.tmp-" + std::to_string(::getpid()), "notes.tmp-draft",
+                    "parent.json.tmp-" + std::to_string(::getppid()), "prefs.json"));
+    EXPECT_TRUE(EntryNames(folder_ / "datafiles" / "u1").empty());
+    EXPECT_EQ(RemoveLeftoverTemporaries(folder_ / "missing"), 0u);
+    EXPECT_EQ(logged_, "");
 }
 
 }  // namespace
