@@ -16,6 +16,7 @@
 #include "devtools/DebugManager.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "ingame_ui/IngameLadybugExitPopup.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "ingame_ui/IngameScoringPopup.h"
 #include "missions/FinishInfo.h"
@@ -274,6 +275,17 @@ void AutoPlayControl::AnswerViews() {
         if (unlock && unlock->gameObject()->activeInHierarchy() && !unlock->isPlayAnimation()) {
             engine::Trace::Event("autoplay.answer", {{"view", 69}, {"press", "OnClickConfirm"}});
             unlock->OnClickConfirm();
+        }
+        return;
+    }
+    // A declined offer on the lady-bug stage asks whether to give the crown up: yes, the stage
+    // is lost as on any other.
+    if (views->IsTopView(UI_VIEW::IngameLadybugExitPopup)) {
+        auto* warning = views->GetpnlView<IngameLadybugExitPopup>(UI_VIEW::IngameLadybugExitPopup);
+        if (warning && warning->nextUI() == UI_VIEW::PopupIngameMissionItem &&
+            warning->gameObject()->activeInHierarchy() && !warning->isPlayAnimation()) {
+            engine::Trace::Event("autoplay.answer", {{"view", 55}, {"press", "OnClickOK"}});
+            warning->OnClickOK();
         }
         return;
     }
