@@ -1694,6 +1694,10 @@ PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
                                   body["life"].get<std::int64_t>() > kMaxLives))
         return {"", "life must be a count of at most " + std::to_string(kMaxLives)};
     if (body.contains("user_id") && !body["user_id"].is_string()) return {"", "user_id must be text"};
+    if (body.contains("crown") &&
+        (!body["crown"].is_number_integer() || body["crown"].get<std::int64_t>() < 0 ||
+         body["crown"].get<std::int64_t>() > 3))
+        return {"", "crown must be a level of 0 to 3"};
     if (body.contains("deco_tuto") && (!body["deco_tuto"].is_number_integer() ||
                                        body["deco_tuto"].get<int>() < 0 || body["deco_tuto"].get<int>() > 1))
         return {"", "deco_tuto must be 0 or 1"};
@@ -1775,6 +1779,7 @@ PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
             user->lifeBase = user->lives < kMaxLives ? now : 0;
         }
         if (body.contains("piggy_coin")) storage_.SetPiggyCoin(user->userId, body["piggy_coin"].get<int>());
+        if (body.contains("crown")) storage_.SetCrownLevel(user->userId, body["crown"].get<int>());
         if (body.contains("hold")) storage_.SetDecorations(user->userId, hold);
         if (body.contains("deco_tuto"))
             storage_.SetDecoTutorialDone(user->userId, body["deco_tuto"].get<int>() == 1);

@@ -153,7 +153,8 @@ public:
 
     // The test control "/dev/player": {"user_id"?, "free_ruby"?, "ruby"?, "orange"?, "piggy_coin"?,
     // "life"? 0-5, "items"? {code: count}, "stages"? {stage number: stars}, "hold"? [decoration ids]
-    // (the held set; what is no longer held comes off), "deco_tuto"? 0 or 1} sets those values of
+    // (the held set; what is no longer held comes off), "deco_tuto"? 0 or 1, "crown"? the lady-bug
+    // crown level 0-3} sets those values of
     // that player, or of the player seen last without "user_id". Below 5 lives the refill period
     // starts at `now`. Stages with stars are cleared: the head stage becomes the one after the
     // highest of them. "scores"? {stage number: best score} sets best scores, "head_stage"? N the

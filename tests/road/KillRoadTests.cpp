@@ -467,9 +467,16 @@ protected:
     }
 
     // Runs a road step killed at the moment, then starts the game again and checks it.
-    void KillAndStartAgain(const Moment& moment, const std::function<GameRun(const Moment*)>& step) {
-        const int ordersBefore = Orders();
-        const GameRun killed = step(&moment);
+    // A run that ended before its random time (the machine was quicker than the last run) is
+    // run again with half the time.
+    void KillAndStartAgain(Moment moment, const std::function<GameRun(const Moment*)>& step) {
+        int ordersBefore = Orders();
+        GameRun killed = step(&moment);
+        for (int retry = 0; retry < 3 && !killed.killed && moment.afterMs > 10 && killed.code == 0; ++retry) {
+            moment.afterMs /= 2;
+            ordersBefore = Orders();
+            killed = step(&moment);
+        }
         StartAgainAfter(moment, killed, ordersBefore);
         ++kills;
     }
@@ -601,6 +608,30 @@ TEST_F(KillRoadTest, APaymentTheServerIsSlowToSettleIsWaitedForAndBoughtOnce) {
     EXPECT_TRUE(run.Traced("ui.popup", {{"title", "Purchase complete"}})) << run.Story();
     EXPECT_EQ(Orders(), 1);
     EXPECT_TRUE(Pending().empty());
+}
+
+// On the road the bot loses a head stage while the lady-bug crown is up (a kill costs the streak
+// nothing on the server): declining the continue then asks whether to give the crown up, and the
+// bot says yes, where it used to wait on the question until its no-progress limit.
+TEST_F(KillRoadTest, TheBotGivesTheCrownUpWhenItDeclinesAContinueOnTheCrownedStage) {
+    const GameRun login = Start({"--login"});
+    ASSERT_EQ(login.code, 0) << login.Story();
+    json cleared = json::object();
+    for (int stage = 101; stage <= 114; ++stage)
+        cleared[std::to_string(stage)] = 3;
+    EXPECT_FALSE(server.SetPlayer({{"crown", 4}}));
+    ASSERT_TRUE(server.SetPlayer({{"stages", cleared}, {"crown", 1}}));
+
+    // Stage 115, the head stage, is too hard for the bot; with no rubies for the continue the shop
+    // it opens is closed and the offer declined.
+    const GameRun run = Start({"--test-stage", "115", "--login", "--autoplay", "--autoplay-tries", "1"});
+    ASSERT_EQ(run.code, 0) << run.out << run.Story();
+    EXPECT_TRUE(run.Traced("ui.show", {{"view", "IngameLadybugExitPopup"}})) << run.Story();
+    EXPECT_TRUE(run.Traced("autoplay.answer", {{"view", 55}, {"press", "OnClickOK"}})) << run.Story();
+    EXPECT_TRUE(run.Traced("net.request", {{"cmd", "ToS_FINISH_GAME"}})) << run.Story();
+    const std::vector<json> crowns = Query(store(), "SELECT level FROM crowns");
+    ASSERT_EQ(crowns.size(), 1u);
+    EXPECT_EQ(crowns[0]["level"], 0) << "the lost head stage took the crown back";
 }
 
 }  // namespace
