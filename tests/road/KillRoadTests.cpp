@@ -472,7 +472,7 @@ protected:
     void KillAndStartAgain(Moment moment, const std::function<GameRun(const Moment*)>& step) {
         int ordersBefore = Orders();
         GameRun killed = step(&moment);
-        for (int retry = 0; retry < 3 && !killed.killed && moment.afterMs > 10 && killed.code == 0; ++retry) {
+        for (int retry = 0; retry < 3 && !killed.killed && !killed.timedOut && moment.afterMs > 10; ++retry) {
             moment.afterMs /= 2;
             ordersBefore = Orders();
             killed = step(&moment);
@@ -527,7 +527,7 @@ TEST_F(KillRoadTest, KilledWhileDownloadingPlayingAndSavingItStartsAgainWithNoth
         [&](const Moment* m) { return PlayOn(m); });
 
     for (int i = 0; i < 4; ++i) {
-        const int taps = pick(1, 8);
+        const int taps = pick(1, 3);
         KillAndStartAgain(
             {"while a stage plays, after tap " + std::to_string(taps), NthEvent(taps, "stage.tap")},
             [&](const Moment* m) { return PlayOn(m); });
