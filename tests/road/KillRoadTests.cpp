@@ -333,10 +333,12 @@ protected:
     }
 
     // A kill while a stage plays costs that stage's life, as leaving it would: the player gets
-    // them back before each start, so that the bot can always play.
+    // them back before each start, so that the bot can always play. Free rubies are topped up
+    // too: the continues the bot buys are paid from them first, so the paid rubies count the
+    // orders alone.
     void GiveLivesBack() {
         if (Query(store(), "SELECT user_id FROM users").empty()) return;
-        EXPECT_TRUE(server.SetPlayer({{"life", 5}}));
+        EXPECT_TRUE(server.SetPlayer({{"life", 5}, {"free_ruby", 1000}}));
     }
 
     // What the client holds after a login on the device.
