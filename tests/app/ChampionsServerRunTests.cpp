@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -54,10 +56,11 @@ protected:
     // Starts the game on this test's device (its data folder), as a person starts it again.
     Result RunGame(std::vector<std::string> extra) {
         Reset();
+        std::filesystem::remove(TracePath());
         std::vector<std::string> args = {
             "game",        "--headless",    "--server",   server.baseUrl(),
             "--ca-file",   server.caFile(), "--data-dir", (device.Path() / "data").string(),
-            "--log-level", "error"};
+            "--log-level", "error",         "--trace",    TracePath().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<const char*> argv;
         for (const auto& a : args)
@@ -67,6 +70,25 @@ protected:
         result.code = GameEntry(static_cast<int>(argv.size()), argv.data());
         result.out = testing::internal::GetCapturedStdout();
         return result;
+    }
+    std::filesystem::path TracePath() const { return device.Path() / "trace.jsonl"; }
+    // The last run's trace events of one name, in order.
+    std::vector<Json> Trace(const std::string& name) const {
+        std::vector<Json> events;
+        std::ifstream in(TracePath());
+        for (std::string line; std::getline(in, line);) {
+            Json event = Json::parse(line, nullptr, false);
+            if (!event.is_discarded() && event.value("ev", "") == name) events.push_back(std::move(event));
+        }
+        return events;
+    }
+    // The lobby's ruby counter in a --dump-ui.
+    static std::string Rubies(const Result& run) {
+        const Json ui =
+            Json::parse(run.out.substr(std::min(run.out.size(), run.out.find('['))), nullptr, false);
+        for (const Json& widget : ui.is_array() ? ui : Json::array())
+            if (widget.value("path", "").ends_with("ruby/lblRubyAmount")) return widget.value("text", "");
+        return "<none>";
     }
     // The texts of the lobby's league badges and head-stage button in a --dump-ui, by label name.
     static std::map<std::string, std::string> Badges(const Result& run) {
@@ -175,6 +197,50 @@ TEST_F(ChampionsServerRunTest, LeaguePlaysFromTheLobbyMoveTheLeagueHeadStageOnFo
     EXPECT_EQ(badges["lblStageNum"], std::to_string(2 + won));
     EXPECT_EQ(badges["lblnum"], "2");
     EXPECT_EQ(badges["lblStage"], 2 + won < 5 ? "5" : "12");
+}
+
+// A league that ended before the start: the login brings the result, the lobby shows it once with
+// the group's final ranking, and the place reward is the store's; at the next start the league is
+// gone and nothing is granted again.
+TEST_F(ChampionsServerRunTest, AnEndedLeaguesResultShowsOnceInTheLobbyWithTheStoresReward) {
+    const Result login = RunGame({"--login", "--popup", "ProfilePopup", "--dump-state"});
+    ASSERT_EQ(login.code, 0) << login.out;
+    const std::string me = State(login)["PlayerData"].value("userId", "");
+    ASSERT_FALSE(me.empty());
+    const int rubies = State(login)["PlayerData"].value("rubyAmount", -1);
+    Json stages = Json::object();
+    for (int chapter = 1; chapter <= 4; ++chapter)
+        for (int stage = 1; stage <= 15; ++stage)
+            stages[std::to_string(chapter * 100 + stage)] = 1;
+    ASSERT_TRUE(server.SetPlayer({{"user_id", me}, {"stages", stages}}));
+    ASSERT_TRUE(server.SetSeason(
+        {{"id", "E1"},
+         {"kind", "champions"},
+         {"starts_in", -600},
+         {"ends_in", -10},
+         {"add_info",
+          {{"reward0_code", "RUBY"}, {"reward0_count", "300"}, {"reward0_start", "1"}, {"reward0_end", "3"}}},
+         {"members", {{me, 4}}}}));
+
+    const Result first =
+        RunGame({"--press", "btnAccept;btnAgree;btnPlay;ChampionsLeagueResultPopup/btnOk", "--dump-ui"});
+    ASSERT_EQ(first.code, 0) << first.out;
+    int queued = 0;
+    for (const Json& popup : Trace("ui.popup"))
+        queued += popup.value("type", "") == "CHAMPIONSLEAGUE_REWARD_POPUP";
+    EXPECT_EQ(queued, 1);
+    const auto result = Trace("champions.result");
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0]["ranking"], "held") << "the login brought the final ranking";
+    const auto drawn = Trace("champions.draw");
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back()["rows"], 1);
+    EXPECT_EQ(Rubies(first), std::to_string(rubies + 300));
+
+    const Result next = RunGame({"--press", "btnPlay;CommonPopup/btnOk", "--dump-ui"});
+    ASSERT_EQ(next.code, 0) << next.out;
+    EXPECT_EQ(Badges(next).count("lblnum"), 0u) << "the ended league is not offered again";
+    EXPECT_EQ(Rubies(next), std::to_string(rubies + 300));
 }
 
 }  // namespace
