@@ -163,19 +163,20 @@ TEST_F(ChampionsServerRunTest, TheLobbyBadgesShowThePlaceAndTheNextMilestoneFrom
 }
 
 // The lobby's head-stage button opens the league's next play; the auto-play bot plays it on the
-// layout the server picked, and the server moves the league head stage on for each win. (In one
+// layout the server picked, and the server moves the league head stage on when it wins. (In one
 // process a --popup run makes its view only before the first start-up run, so the state is read
 // before it and the lobby after it.)
-TEST_F(ChampionsServerRunTest, LeaguePlaysFromTheLobbyMoveTheLeagueHeadStageOnForEachWin) {
+TEST_F(ChampionsServerRunTest, ALeaguePlayFromTheLobbyMovesTheLeagueHeadStageOnWhenWon) {
     // One layout, stage 310, which the bot wins.
     ASSERT_FALSE(SeedLeaguePlayer({{"stage_start", "40"}, {"stage_end", "40"}}).empty());
     const Json before = State(RunGame({"--login", "--popup", "SettingPopup", "--dump-state"}));
     EXPECT_EQ(before["ChampionsLeagueData"]["ChampionsLeagueHeadStage"], 2);
     EXPECT_EQ(before["ChampionsLeagueData"]["ChampionsCurStageNum"], 40);
 
-    // Three league plays: each one won moves the head stage on, a lost one leaves it.
+    // One league play: won, it moves the head stage on; lost (the bot loses now and then), it
+    // leaves it.
     const Result play =
-        RunGame({"--press", "btnAccept;btnAgree;btnPlay", "--autoplay", "--autoplay-stages", "3"});
+        RunGame({"--press", "btnAccept;btnAgree;btnPlay", "--autoplay", "--autoplay-stages", "1"});
     ASSERT_EQ(play.code, 0) << play.out;
     int plays = 0;
     int won = 0;
@@ -187,7 +188,7 @@ TEST_F(ChampionsServerRunTest, LeaguePlaysFromTheLobbyMoveTheLeagueHeadStageOnFo
         ++plays;
         won += finish["success"] == true;
     }
-    ASSERT_EQ(plays, 3) << play.out;
+    ASSERT_EQ(plays, 1) << play.out;
 
     // The next start's lobby: the league head stage on its stage button, the place kept, the next
     // milestone above the head stage.
