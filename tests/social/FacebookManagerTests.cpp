@@ -18,8 +18,10 @@
 #include "core/PlayerData.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/scene/Trace.h"
+#include "engine/services/FakeDeviceInfo.h"
 #include "engine/services/FakeSocialAccount.h"
 #include "engine/ui/Input.h"
+#include "net/LoadingProgress.h"
 #include "social/FacebookManager.h"
 #include "tests/net/NetHarness.h"
 #include "tests/support/TraceRecord.h"
@@ -274,6 +276,20 @@ TEST_F(FacebookLoginTest, AFailedOrCancelledSdkLoginFailsWithItsPopup) {
         Frames(30);
     }
     EXPECT_FALSE(LocalData::facebookAccount());
+}
+
+// Without a network the login the player starts goes no further: its loading indicator comes
+// down again (it used to stay up over the lobby).
+TEST_F(FacebookLoginTest, WithoutANetworkTheLoginHidesItsLoadingIndicatorAndAsksNothing) {
+    auto device = std::make_unique<engine::services::FakeDeviceInfo>();
+    device->SetReachable(false);
+    engine::services::DeviceInfo::SetCurrent(std::move(device));
+    facebook->LoginProcess(false);
+    Frames(5);
+    EXPECT_FALSE(LoadingProgress::loadingShown());
+    EXPECT_GE(LoadingProgress::loadingShowCount(), 1) << "it was shown first";
+    EXPECT_TRUE(heard.empty()) << "no login was tried";
+    engine::services::DeviceInfo::SetCurrent(nullptr);
 }
 
 // A reply after 15 s changes nothing: the caller already had false.
