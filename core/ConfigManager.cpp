@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/io/Settings.h"
+#include "engine/scene/GameObject.h"
 
 namespace {
 
@@ -16,7 +17,30 @@ void ReadTuning(const std::string& assetName, T& asset) {
     from_json(*values, asset);
 }
 
+// Holders alive, in every world.
+int gHolders = 0;
+
 }  // namespace
+
+ConfigManager::ConfigManager() {
+    ++gHolders;
+}
+
+ConfigManager::ConfigManager(const ConfigManager& other) : cSingletonDestroyObject<ConfigManager>(other) {
+    ++gHolders;
+}
+
+ConfigManager::~ConfigManager() {
+    --gHolders;
+}
+
+ConfigManager* ConfigManager::GetInstance() {
+    if (ConfigManager* alive = instance.get()) return alive;
+    if (gHolders > 0) return cSingletonDestroyObject<ConfigManager>::GetInstance();
+    engine::GameObject* object = engine::GameObject::Create(engine::TypeNameOf<ConfigManager>());
+    instance = object->AddComponent<ConfigManager>();
+    return instance.get();
+}
 
 void ConfigManager::Awake() {
     cSingletonDestroyObject<ConfigManager>::Awake();

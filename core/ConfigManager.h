@@ -8,6 +8,14 @@
 // the defaults when the holder wakes.
 class ConfigManager : public cSingletonDestroyObject<ConfigManager> {
 public:
+    ConfigManager();
+    ConfigManager(const ConfigManager& other);
+    ~ConfigManager() override;
+
+    // The registered holder, else one found in the scenes, else a new one. While no holder
+    // exists at all the new one is made without walking the scenes for one.
+    static ConfigManager* GetInstance();
+
     void Awake() override;
 
     // The scene's holder's assets (a holder is made when the scene has none).

@@ -186,7 +186,14 @@ void CandyTileLook::Refresh() {
     const CandyType kind = candy->GetCandyType();
     const bool shown =
         candy->IsVisible() && kind != CandyType::CandyType_Empty && kind != CandyType::CandyType_NonVisible;
-    engine::Color color = ColorOf(candy->GetColorType());
+    // The colour is worked out again only when the piece's colour changes.
+    const ColorType colorType = candy->GetColorType();
+    if (!_hasColor || colorType != _colorType) {
+        _colorType = colorType;
+        _color = ColorOf(colorType);
+        _hasColor = true;
+    }
+    engine::Color color = _color;
     color.a = shown ? 1.0f : 0.0f;
     tile->SetColor(color);
     // Moving and acting pieces draw over the resting ones, as their depth class says.

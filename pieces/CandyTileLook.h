@@ -50,4 +50,8 @@ private:
     int _markPrezel = -1;
     std::string _markState;
     int _markGroup = -1;
+    // The tile colour of the piece colour read last.
+    bool _hasColor = false;
+    ColorType _colorType{};
+    engine::Color _color;
 };

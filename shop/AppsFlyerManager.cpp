@@ -8,10 +8,39 @@
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Trace.h"
 #include "engine/services/Attribution.h"
 #include "social/FriendsData.h"
+
+namespace {
+
+// Managers alive, in every world.
+int gManagers = 0;
+
+}  // namespace
+
+AppsFlyerManager::AppsFlyerManager() {
+    ++gManagers;
+}
+
+AppsFlyerManager::AppsFlyerManager(const AppsFlyerManager& other)
+    : cSingletonObject<AppsFlyerManager>(other) {
+    ++gManagers;
+}
+
+AppsFlyerManager::~AppsFlyerManager() {
+    --gManagers;
+}
+
+AppsFlyerManager* AppsFlyerManager::GetInstance() {
+    if (AppsFlyerManager* alive = instance.get()) return alive;
+    if (gManagers > 0) return cSingletonObject<AppsFlyerManager>::GetInstance();
+    engine::GameObject* object = engine::GameObject::Create(engine::TypeNameOf<AppsFlyerManager>());
+    instance = object->AddComponent<AppsFlyerManager>();
+    return instance.get();
+}
 
 void AppsFlyerManager::Awake() {
     cSingletonObject<AppsFlyerManager>::Awake();

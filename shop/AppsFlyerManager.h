@@ -17,6 +17,14 @@ class AppsFlyerManager : public cSingletonObject<AppsFlyerManager> {
 public:
     using Values = std::vector<std::pair<std::string, std::string>>;
 
+    AppsFlyerManager();
+    AppsFlyerManager(const AppsFlyerManager& other);
+    ~AppsFlyerManager() override;
+
+    // The registered manager, else one found in the scenes, else a new one. While no manager
+    // exists at all the new one is made without walking the scenes for one.
+    static AppsFlyerManager* GetInstance();
+
     void Awake() override;
     void OnDestroy() override;
 

@@ -13,6 +13,9 @@ namespace engine {
 
 namespace {
 World* gCurrent = nullptr;
+// Components a world has room for before its lists first grow (a stage with its pools filled
+// has a few thousand).
+constexpr size_t kReservedComponents = 16384;
 int gScreenWidth = 720;
 int gScreenHeight = 1280;
 
@@ -45,6 +48,11 @@ World::World(WorldOptions options)
       active_(std::make_unique<Scene>("Untitled")),
       lastWall_(std::chrono::steady_clock::now()) {
     gCurrent = this;
+    // Room for a stage's objects up front, so that the registry and the frame lists do not
+    // regrow (copying every entry) in the middle of play.
+    components_.reserve(kReservedComponents);
+    for (auto& list : frameLists_)
+        list.reserve(kReservedComponents / 2);
 }
 
 World::~World() {

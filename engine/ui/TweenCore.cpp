@@ -13,6 +13,7 @@ namespace engine::ui {
 
 void TweenCore::SetTarget(const Object* object) {
     hasTarget = object != nullptr;
+    targetRaw = object;
     target = Ref<const Object>(object);
     targetObject = Ref<const GameObject>(dynamic_cast<const GameObject*>(object));
 }
@@ -114,7 +115,7 @@ void TweenCore::Retire() {
 }
 
 bool TweenCore::Matches(const Object* object, int byId) const {
-    if (object) return hasTarget && target.get() == object;
+    if (object) return hasTarget && targetRaw == object && target.get() == object;
     return id == byId;
 }
 
@@ -248,7 +249,7 @@ int SequenceCore::KillNested(const Object* object, int byId, bool complete) {
             child.KillNow();
             child.Retire();
             ++count;
-        } else {
+        } else if (child.hasNested) {
             count += child.KillNested(object, byId, complete);
         }
     }
@@ -352,7 +353,9 @@ void TweenRunner::Tick() {
 
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenCore> tween = tweens_[i];
+        // The list keeps the record alive for the whole tick (it only grows meanwhile, and may
+        // move its handles, never the records).
+        TweenCore* tween = tweens_[i].get();
         if (!tween->active() || tween->nested) continue;
         if (tween->TargetGone()) {
             tween->KillNow();

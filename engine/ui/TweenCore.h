@@ -38,7 +38,10 @@ public:
     int id = 0;
     Ref<const Object> target;
     Ref<const GameObject> targetObject;
+    // The target as set (compared before its handle is read), and whether tweens run inside.
+    const Object* targetRaw = nullptr;
     bool hasTarget = false;
+    bool hasNested = false;
     std::function<void()> onComplete, onUpdate, onStepComplete, onKill;
 
     // State.
@@ -90,6 +93,8 @@ protected:
 // A timeline of tweens and callbacks (see Sequence).
 class SequenceCore : public TweenCore {
 public:
+    SequenceCore() { hasNested = true; }
+
     struct Item {
         int64_t at = 0;
         std::shared_ptr<TweenCore> tween;

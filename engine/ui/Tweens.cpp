@@ -78,8 +78,16 @@ public:
     T to{};
 
 protected:
+    // Where the value is read at the start and written on each advance; an object's own values
+    // override these with direct calls.
+    virtual bool CanRead() const { return static_cast<bool>(getter); }
+    virtual T Read() { return getter(); }
+    virtual void Write(T value) {
+        if (setter) setter(value);
+    }
+
     void OnStart() override {
-        if (getter) from = getter();
+        if (CanRead()) from = Read();
         end_ = relative ? Add(from, to) : to;
         if (adjustEnd) end_ = adjustEnd(from, end_);
     }
@@ -91,11 +99,35 @@ protected:
             a = Add(from, Times(change, static_cast<float>(loop)));
             b = Add(end_, Times(change, static_cast<float>(loop)));
         }
-        if (setter) setter(Lerp(a, b, e));
+        Write(Lerp(a, b, e));
     }
 
 private:
     T end_{};
+};
+
+// A vector of an object (its position, scale or rotation), read and written through plain
+// functions: a value of a gone object reads as zero and is not written.
+class ObjectVectorCore : public ValueCore<Vector3> {
+public:
+    using Get = Vector3 (*)(GameObject&);
+    using Set = void (*)(GameObject&, Vector3);
+    ObjectVectorCore(GameObject* target, Get get, Set set) : object_(target), get_(get), set_(set) {}
+
+protected:
+    bool CanRead() const override { return true; }
+    Vector3 Read() override {
+        GameObject* o = object_.get();
+        return o ? get_(*o) : Vector3{};
+    }
+    void Write(Vector3 value) override {
+        if (GameObject* o = object_.get()) set_(*o, value);
+    }
+
+private:
+    Ref<GameObject> object_;
+    Get get_;
+    Set set_;
 };
 
 // A move along points, at even speed over the length of the path.
@@ -111,7 +143,9 @@ protected:
         GameObject* o = object.get();
         if (!o) return;
         const Vector3 start = local ? o->localPosition() : o->position();
-        std::vector<Vector3> nodes{start};
+        std::vector<Vector3> nodes;
+        nodes.reserve(points.size() + 1);
+        nodes.push_back(start);
         for (const Vector3& p : points)
             nodes.push_back(relative ? start + p : p);
         Build(nodes);
@@ -141,8 +175,9 @@ private:
 
     void Build(const std::vector<Vector3>& nodes) {
         constexpr int kSteps = 16;
-        samples_.assign(1, nodes.front());
         const size_t n = nodes.size();
+        samples_.reserve(1 + (type == PathType::Linear ? n : n * kSteps));
+        samples_.assign(1, nodes.front());
         if (type == PathType::CatmullRom) {
             for (size_t i = 0; i + 1 < n; ++i) {
                 const Vector3 p0 = nodes[i == 0 ? 0 : i - 1];
@@ -165,6 +200,7 @@ private:
             for (size_t i = 1; i < n; ++i)
                 samples_.push_back(nodes[i]);
         }
+        lengths_.reserve(samples_.size());
         lengths_.assign(1, 0.0f);
         for (size_t i = 1; i < samples_.size(); ++i)
             lengths_.push_back(lengths_.back() + Vector3::Distance(samples_[i - 1], samples_[i]));
@@ -254,17 +290,10 @@ TweenHandle Launch(const std::shared_ptr<Core>& core, float duration, const Obje
     return TweenHandle(core);
 }
 
-TweenHandle ObjectValue(GameObject* object, float duration, std::function<Vector3(GameObject&)> get,
-                        std::function<void(GameObject&, Vector3)> set, Vector3 to,
-                        std::function<Vector3(Vector3, Vector3)> adjust = nullptr) {
+TweenHandle ObjectValue(GameObject* object, float duration, ObjectVectorCore::Get get,
+                        ObjectVectorCore::Set set, Vector3 to) {
     if (!object) return {};
-    auto core = std::make_shared<ValueCore<Vector3>>();
-    Ref<GameObject> ref(object);
-    core->getter = [ref, get] { return ref ? get(*ref.get()) : Vector3{}; };
-    core->setter = [ref, set](Vector3 v) {
-        if (GameObject* o = ref.get()) set(*o, v);
-    };
-    core->adjustEnd = std::move(adjust);
+    auto core = std::make_shared<ObjectVectorCore>(object, get, set);
     core->to = to;
     return Launch(core, duration, object);
 }
@@ -299,7 +328,7 @@ int KillMatching(const Object* target, int id, bool complete, bool all) {
             t->KillNow();
             t->Retire();
             ++count;
-        } else {
+        } else if (t->hasNested) {
             count += t->KillNested(target, id, complete);
         }
     }
