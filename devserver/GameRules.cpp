@@ -178,26 +178,14 @@ bool BoughtPiggyBank(const Context& c) {
     return std::find(bought.begin(), bought.end(), "PIGGY_BANK") != bought.end();
 }
 
-// "YYYY-MM-DD hh:mm:ss" in UTC as Unix seconds; none for other text.
-std::optional<std::int64_t> UtcSeconds(const std::string& text) {
-    std::tm parts{};
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
-                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &rest) != 6)
-        return std::nullopt;
-    parts.tm_year -= 1900;
-    parts.tm_mon -= 1;
-    return static_cast<std::int64_t>(timegm(&parts));
-}
-
 // Whether an event's "PREIOD" ("start~end", UTC) runs at `now`.
 bool PeriodRuns(const json& info, std::int64_t now) {
     if (!info.is_object() || !info.contains("PREIOD") || !info["PREIOD"].is_string()) return false;
     const std::string period = info["PREIOD"].get<std::string>();
     const size_t tilde = period.find('~');
     if (tilde == std::string::npos) return false;
-    const auto start = UtcSeconds(period.substr(0, tilde));
-    const auto end = UtcSeconds(period.substr(tilde + 1));
+    const auto start = seasons::ParseUtc(period.substr(0, tilde));
+    const auto end = seasons::ParseUtc(period.substr(tilde + 1));
     return start && end && now >= *start && now <= *end;
 }
 

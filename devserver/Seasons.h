@@ -34,6 +34,9 @@ namespace devserver::seasons {
 inline constexpr std::int64_t kResultWindowSeconds = 172800;
 inline constexpr int kRankingRows = 100;
 
+// "YYYY-MM-DD hh:mm:ss" in UTC as Unix seconds; none for other text.
+std::optional<std::int64_t> ParseUtc(const std::string& text);
+
 // Reads a season record: {"id", "kind": "star" | "champions", "start" | "starts_in", "end" |
 // "ends_in", "add_info"?: {key: text}, "places"?: {user id: place}, "stars"?: {user id: stars won}
 // (a star season's), "members"?: {user id: league head stage} (a champions season's: they join its
