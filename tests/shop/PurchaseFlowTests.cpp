@@ -100,11 +100,20 @@ public:
         ResetProcess();
     }
 
+    // While a transfer is on its way a frame lasts its fixed step, as in the game, so the request
+    // time-outs mean seconds however slowly a loaded machine's server answers.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 4000) {
+        const auto frameStep =
+            std::chrono::microseconds(static_cast<int64_t>(world_->fixedDeltaTime() * 1e6f));
+        auto next = std::chrono::steady_clock::now();
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             world_->Step();
-            if (http_.PendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            next += frameStep;
+            if (http_.PendingCount() == 0)
+                next = std::chrono::steady_clock::now();
+            else
+                std::this_thread::sleep_until(next);
         }
         return done();
     }

@@ -41,7 +41,8 @@ namespace testsupport {
 
 // One running devserver on a free loopback port, with a fresh database and test controls on.
 // The constructor throws std::runtime_error (failing the test with its message) when the
-// server does not report its port within 10 s. The destructor kills it and reaps it.
+// server does not report its port within 30 s (a start takes about a second, far more on a machine
+// loaded by a parallel test run). The destructor kills it and reaps it.
 class DevServerProcess {
 public:
     // contentDir: folder served under "/content/"; an empty path serves an empty temp folder.
@@ -190,7 +191,7 @@ private:
         // Bounded wait for the one line naming the port.
         const std::string prefix = "devserver listening on https://";
         std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (line.find('\n') == std::string::npos) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   deadline - std::chrono::steady_clock::now())
@@ -198,7 +199,7 @@ private:
             pollfd p{readFd_, POLLIN, 0};
             if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) {
                 Stop();
-                throw std::runtime_error("devserver did not report its port within 10 s (" +
+                throw std::runtime_error("devserver did not report its port within 30 s (" +
                                          std::string(DEVSERVER_BIN) + "): " + logText());
             }
             char buffer[256];
