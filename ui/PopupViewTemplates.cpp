@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "app/ConnectNetworkPopup.h"
 #include "core/Util.h"
 #include "deco/DecorationMapScene.h"
 #include "deco/DecorationPatchSystemManager.h"
@@ -69,6 +70,8 @@ void RegisterPopupViewTemplates(const TemplateSink& add) {
     add("ChampionsLeagueRankPopup", &ChampionsLeagueRankPopup::Build);
     add("ChampionsLeagueResultPopup", &ChampionsLeagueResultPopup::Build);
     add("CommonPopup", &CommonPopup::Build);
+    // The request layer opens the network popup in every scene, not only in the start-up.
+    add(ConnectNetworkPopup::kTemplateName, &ConnectNetworkPopup::BuildTemplate);
     add(EventLobbyScene::kTemplateName, &EventLobbyScene::BuildTemplate);
     add("EventFailPopup", &EventFailPopup::Build);
     add("EventRewardPoppup", &EventRewardPopup::Build);

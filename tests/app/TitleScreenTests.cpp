@@ -1,21 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "app/ConnectNetworkPopup.h"
 #include "app/ConnectScene.h"
+#include "app/SceneManager.h"
 #include "app/TitleBg.h"
 #include "app/TitleLoading.h"
 #include "app/VideoSizeRefresh.h"
+#include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
+#include "core/StageDataManager.h"
 #include "core/Util.h"
 #include "engine/anim/AnimationTable.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Renderer.h"
 #include "engine/codec/JsonRecord.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/io/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
@@ -27,6 +34,7 @@
 #include "events/EventSkinData.h"
 #include "fx/EffectControl.h"
 #include "net/NetworkConnector.h"
+#include "tests/net/NetHarness.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -342,6 +350,61 @@ TEST_F(TitleScreenTest, ARunningSkinEventShowsItsTitleArtOnce) {
     EXPECT_EQ(art("x/../winter", now + 3600)->childCount(), 0u) << "not a plain key";
     LocalData::Reset();
     engine::anim::AnimationTable::Reset();
+}
+
+// A request that times out in the lobby opens the network popup (view 4) itself, with its own
+// English texts, from the packaged view table and from the build's setting data alike, without
+// the start-up's registrations; its OK retries, and the retried request completes.
+TEST(NetworkPopupOutsideTheStartUpTest, ARequestTimeOutInTheLobbyShowsItAndItsRetryCompletes) {
+    nettest::CannedServer server;
+    std::atomic<bool> answer{false};
+    server.SetScript([&answer](const nettest::CannedServer::Received& in) {
+        return answer ? nettest::CannedServer::Default(in) : nettest::CannedServer::Answer{200, "", true};
+    });
+    for (const bool settingData : {false, true}) {
+        SCOPED_TRACE(settingData ? "the build's setting data" : "the packaged view table");
+        answer = false;
+        nettest::Harness h;
+        NetworkConnector::SetGameServerUrl(server.url());
+        SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Lobby);
+        UISetting::Clear();
+        if (!LocalizedString::ExistString("337")) {
+            // The texts come with the packaged stage data file, as in the game.
+            engine::io::Settings& settings = engine::io::Settings::Global();
+            if (!settings.Loaded()) settings.LoadPackaged();
+            std::ifstream in(StageDataManager::PackagedStageFilePath(), std::ios::binary);
+            ASSERT_TRUE(in);
+            const StageArrData bytes{std::string(std::istreambuf_iterator<char>(in), {})};
+            ASSERT_TRUE(StageDataManager::GetInstance()->LoadStageData(bytes));
+        }
+        if (settingData) {
+            ASSERT_TRUE(ResourceLoaderManager::LoadPackagedSetting());
+        }
+        const std::size_t sent = server.received("ToS_GET_PRICE").size();
+        std::vector<nettest::Outcome> outcomes;
+        h.network()->RubbyShopPriceRefresh(nettest::Record(outcomes));
+
+        UIManager* views = UIManager::GetInstance();
+        ConnectNetworkPopup* popup = nullptr;
+        ASSERT_TRUE(h.StepUntil([&] {
+            popup = views->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup);
+            return popup && views->IsTopView(UI_VIEW::ConnectNetworkPopup) && !popup->isPlayAnimation();
+        }));
+        EXPECT_FALSE(views->IsContaineViewStack(UI_VIEW::CommonPopup)) << "not the unmatched-popup notice";
+        EXPECT_EQ(popup->lblTitle->text(), "Network error");
+        EXPECT_EQ(popup->lblText->text(), "Could not reach the server. Check your connection and try again.");
+        EXPECT_EQ(popup->lblBtnOk->text(), "Retry");
+        EXPECT_TRUE(popup->needRetry());
+        EXPECT_TRUE(outcomes.empty()) << "the request waits for the retry";
+
+        answer = true;
+        engine::ui::Input::Tap(engine::ui::Input::ScreenPositionOf(popup->btnOk->gameObject()));
+        ASSERT_TRUE(h.StepUntil([&] { return !outcomes.empty(); }));
+        EXPECT_EQ(outcomes[0].name, "ToC_GET_PRICE");
+        EXPECT_EQ(server.received("ToS_GET_PRICE").size() - sent, 2u) << "the first try and the retry";
+        EXPECT_FALSE(views->IsContaineViewStack(UI_VIEW::ConnectNetworkPopup));
+        engine::ui::Input::Reset();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "tests/content/ContentTestSupport.h"
 #include "ui/UIPnlView.h"
+#include "ui/ViewTemplates.h"
 
 namespace {
 
@@ -58,16 +59,24 @@ protected:
 
 TEST_F(ResourceLoaderTest, TheFirstSceneFallsBackToItsOwnFoldersThenCommonBeforeTheTablesExist) {
     ASSERT_EQ(SceneManager::GetInstance()->currentScene(), SceneManager::SceneName::Connect);
-    BuiltinResources::RegisterPath("UIPrefab/Common/ConnectNetworkPopup",
+    // A view with no built-in template of its own, so only the paths given here can make it.
+    constexpr UI_VIEW kBare = UI_VIEW::deletePopupIngameBuyItem;
+    ASSERT_FALSE(ViewTemplates::Has("deletePopupIngameBuyItem"));
+    BuiltinResources::RegisterPath("UIPrefab/Common/deletePopupIngameBuyItem",
                                    [](engine::GameObject* parent) { return MakeTestView(parent, "common"); });
-    engine::GameObject* common = loader.LoadUIPrefab(UI_VIEW::ConnectNetworkPopup);
+    engine::GameObject* common = loader.LoadUIPrefab(kBare);
     ASSERT_NE(common, nullptr);
-    EXPECT_EQ(common->name(), "ConnectNetworkPopup");
-    EXPECT_EQ(loader.lastSource(), "builtin:UIPrefab/Common/ConnectNetworkPopup");
-    BuiltinResources::RegisterPath("UIPrefab/Connect/ConnectNetworkPopup", [](engine::GameObject* parent) {
-        return MakeTestView(parent, "connect");
-    });
-    ASSERT_NE(loader.LoadUIPrefab(UI_VIEW::ConnectNetworkPopup), nullptr);
+    EXPECT_EQ(common->name(), "deletePopupIngameBuyItem");
+    EXPECT_EQ(loader.lastSource(), "builtin:UIPrefab/Common/deletePopupIngameBuyItem");
+    BuiltinResources::RegisterPath(
+        "UIPrefab/Connect/deletePopupIngameBuyItem",
+        [](engine::GameObject* parent) { return MakeTestView(parent, "connect"); });
+    ASSERT_NE(loader.LoadUIPrefab(kBare), nullptr);
+    EXPECT_EQ(loader.lastSource(), "builtin:UIPrefab/Connect/deletePopupIngameBuyItem");
+    // The network popup's built-in template answers in the Connect folder, as every template does.
+    engine::GameObject* network = loader.LoadUIPrefab(UI_VIEW::ConnectNetworkPopup);
+    ASSERT_NE(network, nullptr);
+    EXPECT_EQ(network->name(), "ConnectNetworkPopup");
     EXPECT_EQ(loader.lastSource(), "builtin:UIPrefab/Connect/ConnectNetworkPopup");
     // Skeletal objects and effects of the first scene come from their Connect folders.
     engine::GameObject* spine = loader.LoadSpineObject("title_logo", nullptr);
@@ -76,8 +85,10 @@ TEST_F(ResourceLoaderTest, TheFirstSceneFallsBackToItsOwnFoldersThenCommonBefore
     EXPECT_EQ(loader.lastSource(), "builtin:Spine/Connect/title_logo");
     // Kinds without a fallback give nothing.
     EXPECT_EQ(loader.LoadPrefabObject("TestTemplate", nullptr), nullptr);
-    // Outside the first scene nothing loads before the tables exist.
+    // Outside the first scene nothing loads before the tables exist, not even a view with a
+    // built-in template and a row in the packaged view table.
     SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Lobby);
+    EXPECT_EQ(loader.LoadUIPrefab(kBare), nullptr);
     EXPECT_EQ(loader.LoadUIPrefab(UI_VIEW::ConnectNetworkPopup), nullptr);
     EXPECT_EQ(loader.LoadSpineObject("title_logo", nullptr), nullptr);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AppManager.h"
+#include "app/ConnectNetworkPopup.h"
 #include "app/MessengerEvent.h"
 #include "app/SceneManager.h"
 #include "core/PlayerData.h"
@@ -19,6 +20,7 @@
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
 #include "engine/services/FakeStoreHelper.h"
+#include "engine/ui/Input.h"
 #include "tests/net/NetHarness.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
@@ -59,18 +61,32 @@ protected:
             MessengerEvent::SERVER_ERROR, [this](const std::string& name, const std::string& error) {
                 serverErrors.push_back({name, error, h.world().time(), h.world().unscaledTime()});
             });
+        // The view manager sets the scene's views up before any request, as in the game.
+        UIManager::GetInstance();
+        h.world().RunFrames(1);
     }
 
     std::vector<PopupData> Popups() { return PopupManager::GetInstance()->GetQueue(); }
-    // Presses the network popup's retry (the last popup of that type).
+    // Waits for the network popup to be the shown view, at rest, in retry mode; false when it
+    // never is.
+    bool AwaitRetryPopup() {
+        UIManager* views = UIManager::GetInstance();
+        return h.StepUntil(
+            [views] {
+                auto* popup = views->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup);
+                return views->IsTopView(UI_VIEW::ConnectNetworkPopup) && popup && !popup->isPlayAnimation() &&
+                       popup->needRetry();
+            },
+            500);
+    }
+    // Taps the OK of the shown network popup, as the player does; whether the tap took the retry.
     bool PressRetry() {
-        const auto queue = Popups();
-        for (auto it = queue.rbegin(); it != queue.rend(); ++it)
-            if (it->viewType == UI_VIEW::ConnectNetworkPopup && it->onActionEvent) {
-                it->onActionEvent("OK");
-                return true;
-            }
-        return false;
+        if (!AwaitRetryPopup()) return false;
+        auto* popup = UIManager::GetInstance()->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup);
+        if (!popup->btnOk) return false;
+        engine::ui::Input::Tap(engine::ui::Input::ScreenPositionOf(popup->btnOk->gameObject()));
+        h.world().RunFrames(2);  // the press, then the release
+        return !popup->needRetry();
     }
 
     struct ServerError {
@@ -217,10 +233,11 @@ TEST_F(ServerConnectorTest, TimeOutsInFrameTime) {
             EXPECT_TRUE(outcomes.empty());
             ASSERT_NE(h.connector()->currentRequest(), nullptr);
             EXPECT_EQ(h.connector()->currentRequest()->packetName, cmd);
-            EXPECT_EQ(Popups().back().viewType, UI_VIEW::ConnectNetworkPopup);
-            // Let the next case start from an idle queue.
+            ASSERT_TRUE(AwaitRetryPopup()) << "the network popup shows in retry mode";
+            // Let the next case start from an idle queue: the popup's retry on a locked queue
+            // answers the record with the lock error.
             h.connector()->LockRequest();
-            h.connector()->RetryRequest();
+            ASSERT_TRUE(PressRetry());
             ASSERT_EQ(outcomes.size(), 1u);
             EXPECT_EQ(outcomes[0].json.value("message", ""), "lockRequest");
         }
@@ -390,15 +407,18 @@ TEST_F(ServerConnectorTest, FaultsReachEachCallbackOnce) {
             if (c.refused) {
                 ASSERT_TRUE(PressRetry());
                 ASSERT_TRUE(h.StepUntil([&] { return serverErrors.size() == 2; }));
+                // The popup of the second failure retries on a locked queue: the lock error.
                 h.connector()->LockRequest();
-                h.connector()->RetryRequest();
+                ASSERT_TRUE(PressRetry());
                 h.connector()->UnLockRequest();
                 ASSERT_EQ(first.size(), 1u);
                 EXPECT_EQ(first[0].json.value("message", ""), "lockRequest");
             } else {
-                // A second press while the retry is on its way sends nothing more.
+                // The press hides the popup; a second retry while the first is on its way sends
+                // nothing more.
                 ASSERT_TRUE(PressRetry());
-                ASSERT_TRUE(PressRetry());
+                EXPECT_FALSE(UIManager::GetInstance()->IsTopView(UI_VIEW::ConnectNetworkPopup));
+                h.connector()->RetryRequest();
                 ASSERT_TRUE(h.StepUntil([&] { return !first.empty(); }));
                 EXPECT_EQ(first[0].name, "ToC_GET_PRICE");
             }

@@ -399,8 +399,8 @@ TEST_F(PurchaseRoadTest, AMalformedPaymentReplyKeepsThePurchaseForTheNextRefresh
         const ServerConnector::RequestInfo* waiting = h.connector()->currentRequest();
         return waiting && !waiting->sending;
     }));
-    ASSERT_FALSE(Popups().empty());
-    EXPECT_EQ(Popups().back().viewType, UI_VIEW::ConnectNetworkPopup);
+    ASSERT_TRUE(h.StepUntil([] { return UIManager::GetInstance()->IsTopView(UI_VIEW::ConnectNetworkPopup); }))
+        << "the network popup shows";
     EXPECT_TRUE(fake->consumed().empty());
     EXPECT_TRUE(app->paymentInFlight());
     EXPECT_EQ(fake->PendingPurchases().size(), 1u);
