@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ConnectNetworkPopup.h"
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
 #include "app/SceneManager.h"
@@ -289,6 +290,41 @@ TEST_F(FacebookLoginTest, WithoutANetworkTheLoginHidesItsLoadingIndicatorAndAsks
     EXPECT_FALSE(LoadingProgress::loadingShown());
     EXPECT_GE(LoadingProgress::loadingShowCount(), 1) << "it was shown first";
     EXPECT_TRUE(heard.empty()) << "no login was tried";
+    engine::services::DeviceInfo::SetCurrent(nullptr);
+}
+
+// In the lobby, without a network, the login and the log-out the player starts open the network
+// popup (view 4) without restart or retry: its buttons leave it open and the back key closes it.
+TEST_F(FacebookLoginTest, InTheLobbyWithoutANetworkLoginAndLogoutShowTheNetworkPopup) {
+    auto device = std::make_unique<engine::services::FakeDeviceInfo>();
+    device->SetReachable(false);
+    engine::services::DeviceInfo::SetCurrent(std::move(device));
+    SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Lobby);
+    LocalData::facebookAccount(true);
+    for (const bool login : {true, false}) {
+        SCOPED_TRACE(login ? "the login" : "the log-out");
+        if (login)
+            facebook->LoginProcess(false);
+        else
+            facebook->LogoutProcess();
+        ConnectNetworkPopup* popup = nullptr;
+        ASSERT_TRUE(h.StepUntil(
+            [&] {
+                popup = ui->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup);
+                return popup && ui->IsTopView(UI_VIEW::ConnectNetworkPopup) && !popup->isPlayAnimation();
+            },
+            200));
+        EXPECT_FALSE(popup->needRestart());
+        EXPECT_FALSE(popup->needRetry());
+        engine::ui::Input::Tap(engine::ui::Input::ScreenPositionOf(popup->btnOk->gameObject()));
+        Frames(10);
+        EXPECT_TRUE(ui->IsTopView(UI_VIEW::ConnectNetworkPopup)) << "its button leaves it open";
+        engine::ui::Input::PressBackKey();
+        Frames(30);
+        EXPECT_FALSE(ui->IsContaineViewStack(UI_VIEW::ConnectNetworkPopup));
+    }
+    EXPECT_TRUE(heard.empty()) << "no login was tried";
+    EXPECT_TRUE(LocalData::facebookAccount()) << "no log-out either";
     engine::services::DeviceInfo::SetCurrent(nullptr);
 }
 
