@@ -484,13 +484,18 @@ Reply OnConnect(Context& c) {
 }
 
 // A new player holds and wears the first decoration of layers 0 (the bus) and 1 on plate 0.
-void GiveStarterDecorations(Context& c, const std::string& userId) {
+void GiveStarterDecorations(Storage& storage, const DecorationCatalogue& decorations,
+                            const std::string& userId) {
     for (const int layer : {0, 1}) {
-        const DecorationTableData* row = c.config.decorations.FirstOfLayer(layer);
+        const DecorationTableData* row = decorations.FirstOfLayer(layer);
         if (!row) continue;
-        c.storage.AddDecoration(userId, row->decoId);
-        c.storage.Equip(userId, 0, layer, row->decoId);
+        storage.AddDecoration(userId, row->decoId);
+        storage.Equip(userId, 0, layer, row->decoId);
     }
+}
+
+void GiveStarterDecorations(Context& c, const std::string& userId) {
+    GiveStarterDecorations(c.storage, c.config.decorations, userId);
 }
 
 Reply OnRegist(Context& c) {
@@ -1185,13 +1190,21 @@ Reply OnLifeTick(Context& c) {
     return {"ToC_LIFE_TICK", body};
 }
 
+// A heart or a heart request goes only to the sender's friends: the players paired with it (by a
+// login's friend list, a sample account or a test control) who have an account. A list that names
+// anyone else is refused whole (MailError), so no mail reaches a player who is no friend; a friend
+// named twice gets one mail.
 Reply OnSendMail(Context& c) {
     const std::string type = Text(c.packet, "mail_type");
     if (type != "REQ_LIFE" && type != "LIFE") return Error(c, code::kRequestErr, "unknown mail type");
+    const std::vector<std::string> paired = c.storage.Friends(c.user.userId);
+    const std::set<std::string> friendIds(paired.begin(), paired.end());
+    std::set<std::string> named;
     std::vector<UserRow> friends;
     for (const auto& id : TextList(c.packet, "friend_id")) {
-        auto other = c.storage.FindUser(id);
-        if (!other || id == c.user.userId) continue;
+        if (!named.insert(id).second) continue;
+        auto other = friendIds.contains(id) ? c.storage.FindUser(id) : std::nullopt;
+        if (!other) return Error(c, code::kMailError, "not a friend of the sender");
         const std::int64_t last = c.storage.LastMailTime(c.user.userId, id, type);
         if (type == "REQ_LIFE" && last > 0 && c.now - last < kHeartRequestCoolSeconds) {
             return Error(c, code::kFriendMailCoolTimeError, "friend mail cool time");
@@ -1287,10 +1300,9 @@ Reply OnGetRank(Context& c) {
         std::vector<UserRow> users;
         std::map<std::string, int> wins;
         if (mode == "F") {
-            // The player and every friend, by head stage (then stars, then id).
+            // The player and every friend, by head stage (then stars, then id). The friends are
+            // the server's: an id of the request's list that is no friend is left out.
             std::set<std::string> wanted;
-            const auto list = TextList(c.packet, "friend_list");
-            wanted.insert(list.begin(), list.end());
             for (const auto& id : c.storage.Friends(c.user.userId))
                 wanted.insert(id);
             wanted.insert(c.user.userId);
@@ -1663,6 +1675,34 @@ GameRules::GameRules(Storage& storage, RulesConfig config) : storage_(storage), 
                 engine::Log::Warning("devserver: configuration season skipped: ", error);
         }
     }
+}
+
+std::vector<std::string> GameRules::AddSampleAccounts(const std::vector<SampleAccount>& accounts,
+                                                      std::int64_t now) {
+    std::vector<std::string> made;
+    storage_.Begin();
+    try {
+        for (const SampleAccount& account : accounts) {
+            if (storage_.FindUser(account.user.userId)) continue;
+            UserRow user = account.user;
+            user.lastSeen = now;
+            // Its token is never told: the account logs in with the social account's test token.
+            storage_.CreateUser(user, RandomHex(24));
+            GiveStarterDecorations(storage_, config_.decorations, user.userId);
+            for (const StageRow& stage : account.stages)
+                storage_.SaveStage(user.userId, stage);
+            for (const std::string& id : account.friends)
+                storage_.AddFriendPair(user.userId, id);
+            for (const SampleAccount::Mail& mail : account.mails)
+                storage_.AddMail({0, mail.to, user.userId, mail.type, "", "", {}, now, "", 0, {}});
+            made.push_back(user.userId);
+        }
+        storage_.Commit();
+    } catch (const StorageError&) {
+        storage_.Rollback();
+        throw;
+    }
+    return made;
 }
 
 bool GameRules::SetSeason(const json& body, std::int64_t now, std::string& error) {

@@ -39,7 +39,10 @@
 //    its payment id and grants nothing;
 //  - a "RUBY" package of the configuration sells for its own price in rubies, once per player,
 //    while on sale and in its period (else buy_flag 2);
-//  - rankings: "F" the player and the friends by head stage, "G" the first 100 by head stage, "H"
+//  - friends: the players paired with the player, both ways, by a login's friend list, a sample
+//    account (SampleAccounts.h) or a test control; hearts and heart requests (ToS_SEND_MAIL) go
+//    only to friends with an account, else the request is refused whole (200004);
+//  - rankings: "F" the player and the server's friends by head stage, "G" the first 100 by head stage, "H"
 //    the players who won champions seasons, most wins first (league_order the count); star league
 //    seasons rank by the stars won in them and grant each place reward once (Seasons.h); the
 //    champions league's groups, plays, milestones and results are the champions seasons'
@@ -70,6 +73,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DecorationCatalogue.h"
+#include "devserver/SampleAccounts.h"
 #include "devserver/Storage.h"
 
 namespace devserver {
@@ -99,6 +103,7 @@ inline constexpr int kRequestErr = 100017;
 inline constexpr int kStageError = 200000;
 inline constexpr int kStageSessionError = 200001;
 inline constexpr int kProductCodeError = 200003;
+inline constexpr int kMailError = 200004;
 inline constexpr int kFriendMailCoolTimeError = 200015;
 inline constexpr int kStartLifeError = 200016;
 }  // namespace code
@@ -165,6 +170,12 @@ public:
     PlayerEdit EditPlayer(const nlohmann::json& body, std::int64_t now = 0);
 
     void SetBaseUrl(std::string baseUrl) { config_.baseUrl = std::move(baseUrl); }
+
+    // Puts sample accounts into the store (`devserver --accounts FILE`, SampleAccounts.h): each one
+    // whose id has no player yet, with its stages, friend pairs, mails and a new player's
+    // decorations, all in one transaction; a player already there (the server started again on the
+    // same store) is kept as the client left it. The ids made, in file order. Throws StorageError.
+    std::vector<std::string> AddSampleAccounts(const std::vector<SampleAccount>& accounts, std::int64_t now);
 
     // The test control "/dev/mail": adds one mail ({"user_id", "mail_type", "sub_type", "title",
     // "message", "sender_id", "rewards", "options", "end_time" | "expires_in"}) to the player

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/GameRules.h"
+#include "devserver/SampleAccounts.h"
 #include "devserver/Storage.h"
 #include "engine/codec/Base64.h"
 #include "engine/io/CommandLine.h"
@@ -31,27 +32,21 @@ using nlohmann::json;
 
 std::string Usage() {
     return "usage: devserver [--host H] [--port P] [--db FILE] [--content DIR] [--cert FILE] [--key FILE]\n"
-           "                 [--events FILE] [--settings FILE] [--public-url URL] [--clock-offset S]\n"
-           "                 [--test-controls] [--map-tool-port P]\n"
+           "                 [--events FILE] [--accounts FILE] [--settings FILE] [--public-url URL]\n"
+           "                 [--clock-offset S] [--test-controls] [--map-tool-port P]\n"
            "  --port 0 picks a free port; the chosen address is printed on one line.\n";
 }
 
 std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     using engine::io::FlagKind;
     static constexpr engine::io::FlagSpec kFlags[] = {
-        {"host", FlagKind::Value},
-        {"port", FlagKind::Value},
-        {"db", FlagKind::Value},
-        {"content", FlagKind::Value},
-        {"cert", FlagKind::Value},
-        {"key", FlagKind::Value},
-        {"events", FlagKind::Value},
-        {"public-url", FlagKind::Value},
-        {"settings", FlagKind::Value},
-        {"clock-offset", FlagKind::Value},
-        {"test-controls", FlagKind::Switch},
-        {"help", FlagKind::Switch},
-        {"map-tool-port", FlagKind::Value},
+        {"host", FlagKind::Value},         {"port", FlagKind::Value},
+        {"db", FlagKind::Value},           {"content", FlagKind::Value},
+        {"cert", FlagKind::Value},         {"key", FlagKind::Value},
+        {"events", FlagKind::Value},       {"accounts", FlagKind::Value},
+        {"public-url", FlagKind::Value},   {"settings", FlagKind::Value},
+        {"clock-offset", FlagKind::Value}, {"test-controls", FlagKind::Switch},
+        {"help", FlagKind::Switch},        {"map-tool-port", FlagKind::Value},
     };
     error.clear();
     const engine::io::CommandLine line(args);
@@ -80,7 +75,8 @@ std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, 
     };
     if (!text("host", options.host) || !text("db", options.db) || !text("content", options.content) ||
         !text("cert", options.cert) || !text("key", options.key) || !text("events", options.events) ||
-        !text("public-url", options.publicUrl) || !text("settings", options.settings)) {
+        !text("accounts", options.accounts) || !text("public-url", options.publicUrl) ||
+        !text("settings", options.settings)) {
         return std::nullopt;
     }
     if (line.Has("port")) {
@@ -232,12 +228,29 @@ HttpServer::HttpServer(ServerOptions options)
     }
     storage_ = std::make_unique<Storage>(options_.db);
     rules_ = std::make_unique<GameRules>(*storage_, std::move(config));
+    if (!options_.accounts.empty()) AddSampleAccounts();
     Routes();
 }
 
 HttpServer::~HttpServer() {
     if (mapTool_) mapTool_->stop();
     if (mapToolThread_.joinable()) mapToolThread_.join();
+}
+
+void HttpServer::AddSampleAccounts() {
+    std::string error;
+    const auto accounts = ReadSampleAccounts(ReadConfig(options_.accounts), error);
+    if (!accounts) throw std::runtime_error(options_.accounts.string() + ": " + error);
+    for (const SampleAccount& account : *accounts) {
+        // The desktop social account shows a friend's picture from "photo/<id>.png" here.
+        const auto picture = ContentFile(options_.content, "photo/" + account.user.userId + ".png");
+        if (!picture)
+            engine::Log::Warning("devserver: sample account ", account.user.userId, " has no picture photo/",
+                                 account.user.userId, ".png in the content folder");
+    }
+    const std::vector<std::string> made = rules_->AddSampleAccounts(*accounts, Now());
+    engine::Log::Info("devserver: sample accounts: ", made.size(), " made, ", accounts->size() - made.size(),
+                      " already in the store");
 }
 
 int HttpServer::Bind() {

@@ -42,6 +42,8 @@ struct ServerOptions {
     std::filesystem::path cert;
     std::filesystem::path key;
     std::filesystem::path events;  // configuration file: events and fixtures (optional)
+    // Sample accounts put into the store at start (devserver/SampleAccounts.h; optional).
+    std::filesystem::path accounts;
     // The game's settings file, whose "stageKey" and "stageIv" open the served stage data file
     // (its decoration rows); by default the build's packaged settings.
     std::filesystem::path settings;
@@ -89,8 +91,9 @@ struct Fault {
 
 class HttpServer {
 public:
-    // Opens the database and the configuration file; throws std::runtime_error when they, the
-    // certificate or the key cannot be read.
+    // Opens the database and the configuration file and adds the sample accounts; throws
+    // std::runtime_error when they, the certificate or the key cannot be read, or the sample
+    // accounts file does not fit.
     explicit HttpServer(ServerOptions options);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
@@ -110,6 +113,7 @@ public:
 
 private:
     void Routes();
+    void AddSampleAccounts();
     void OnPacket(const httplib::Request& req, httplib::Response& res);
     void OnContent(const httplib::Request& req, httplib::Response& res);
     // A file below the content folder, with the content faults scripted for it.

@@ -195,6 +195,7 @@ TEST(DevServerMail, SendLoadAndAccept) {
     DevServerProcess server;
     const Player ann = NewGuest(server);
     const Player bob = NewGuest(server);
+    ASSERT_TRUE(server.SetPlayer({{"user_id", ann.userId}, {"friends", {bob.userId}}}));
     const auto send = [&](const Player& from, const Player& to, const char* type) {
         return Game(server, from, "ToS_SEND_MAIL", {{"friend_id", {to.userId}}, {"mail_type", type}});
     };
@@ -1076,10 +1077,13 @@ TEST(DevServerConfig, TheSampleEventsPutChestsOn108And112AndFillTheStarBox) {
 
 TEST(DevServerOptions, CommandLine) {
     std::string error;
-    const auto options = devserver::ParseOptions(
-        {"--port", "0", "--db", "a.db", "--content", "c", "--clock-offset", "-60", "--test-controls"}, error);
+    const auto options =
+        devserver::ParseOptions({"--port", "0", "--db", "a.db", "--content", "c", "--clock-offset", "-60",
+                                 "--test-controls", "--accounts", "friends.json"},
+                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->port, 0);
+    EXPECT_EQ(options->accounts, "friends.json");
     EXPECT_EQ(options->host, "127.0.0.1");
     EXPECT_EQ(options->db, "a.db");
     EXPECT_EQ(options->clockOffset, -60);
@@ -1090,6 +1094,7 @@ TEST(DevServerOptions, CommandLine) {
          std::vector<std::vector<std::string>>{{"--port", "70000"},
                                                {"--port", "x"},
                                                {"--db"},
+                                               {"--accounts"},
                                                {"--frobnicate"},
                                                {"stray"},
                                                {"--clock-offset", "1.5"}}) {
