@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "app/AppManager.h"
@@ -35,6 +36,7 @@
 #include "shop/PiggyBankData.h"
 #include "social/ChampionsLeagueData.h"
 #include "social/ChampionsLeagueRankData.h"
+#include "social/FacebookManager.h"
 #include "social/FriendsData.h"
 #include "social/SocialSources.h"
 #include "social/TournamentData.h"
@@ -256,6 +258,16 @@ void LocalData::PlugHooks() {
     });
     SocialSources::SetSaveFolderSource(
         [](const std::string& userId) { return SaveFiles::GetDirectoryName(userId); });
+    // A friend's name and picture are those of the Facebook record of the same id: the player's app
+    // friends as the friends query found them (none before a Facebook login).
+    SocialSources::SetFacebookUserSource(
+        [](const std::string& userId) -> std::optional<SocialSources::FacebookProfile> {
+            const FacebookManager* facebook = FacebookManager::PeekInstance();
+            const FacebookManager::FacebookUser* user =
+                facebook ? facebook->GetFacebookUser(userId) : nullptr;
+            if (!user) return std::nullopt;
+            return SocialSources::FacebookProfile{user->name, user->pictureUrl};
+        });
 }
 
 void LocalData::Reset() {
