@@ -55,22 +55,30 @@ void ConnectNetworkPopup::AutoSetting() {
             });
 }
 
-void ConnectNetworkPopup::Show(const VIEW_OPTIONS& showOptions) {
+void ConnectNetworkPopup::TakeQueueRecord() {
     // Opened by the request layer through the popup queue: retry mode, whose retry is the
     // record's answer.
-    if (const PopupManager* popups = PopupManager::PeekInstance()) {
-        const PopupData* record = popups->nowPopupData();
-        if (record && record != _takenRecord && record->viewType == UI_VIEW::ConnectNetworkPopup) {
-            _takenRecord = record;
-            const auto mode = record->add_info.find("mode");
-            if (mode != record->add_info.end() && mode->second == "retry") {
-                _needRetry = true;
-                reTryCallback = [answer = record->onActionEvent] {
-                    if (answer) answer("OK");
-                };
-            }
-        }
+    const PopupManager* popups = PopupManager::PeekInstance();
+    const std::shared_ptr<const PopupData> record = popups ? popups->nowPopupRecord() : nullptr;
+    if (!record || record == _takenRecord.lock() || record->viewType != UI_VIEW::ConnectNetworkPopup) return;
+    _takenRecord = record;
+    const auto mode = record->add_info.find("mode");
+    if (mode != record->add_info.end() && mode->second == "retry") {
+        _needRetry = true;
+        reTryCallback = [answer = record->onActionEvent] {
+            if (answer) answer("OK");
+        };
     }
+}
+
+void ConnectNetworkPopup::Update() {
+    if (const UIManager* views = UIManager::PeekInstance();
+        views && views->IsTopView(UI_VIEW::ConnectNetworkPopup))
+        TakeQueueRecord();
+}
+
+void ConnectNetworkPopup::Show(const VIEW_OPTIONS& showOptions) {
+    TakeQueueRecord();
     UIPnlView::Show(showOptions);
     LoadingProgress::HideLoadingProgress();
     if (lblTitle) lblTitle->SetText(LocalizedString::GetString("337"));

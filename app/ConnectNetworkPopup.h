@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/anim/SkeletonAnimation.h"
@@ -37,13 +38,19 @@ public:
 
     void AutoSetting() override;
     void Show(const VIEW_OPTIONS& showOptions) override;
+    // While shown, a retry record of the popup queue that comes for this view takes effect too:
+    // the view manager does not show a view again that is already on top.
+    void Update() override;
     void Hide() override;
     void OnClickClose();
 
 private:
+    // Takes the popup queue's current record when it is a new one for this view.
+    void TakeQueueRecord();
+
     bool _needRestart = false;
     bool _needRetry = false;
     std::function<void()> reTryCallback;
-    const PopupData* _takenRecord = nullptr;
+    std::weak_ptr<const PopupData> _takenRecord;
     engine::Ref<engine::GameObject> _spine;
 };

@@ -86,6 +86,9 @@ public:
     static AddInfo GetPopupAddInfo(const std::string& popupType, const AddInfo* addInfo);
     // The record most recently taken as the head; null when none.
     const PopupData* nowPopupData() const { return _nowPopupData.get(); }
+    // The same record, shared: a view that keeps it weakly can tell a later record from it even
+    // when the later one takes the earlier one's memory.
+    std::shared_ptr<const PopupData> nowPopupRecord() const { return _nowPopupData; }
 
     // ---- Actions ----
     void InitActionEvents();

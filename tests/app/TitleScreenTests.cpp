@@ -35,6 +35,7 @@
 #include "fx/EffectControl.h"
 #include "net/NetworkConnector.h"
 #include "tests/net/NetHarness.h"
+#include "ui/CommonPopup.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -405,6 +406,65 @@ TEST(NetworkPopupOutsideTheStartUpTest, ARequestTimeOutInTheLobbyShowsItAndItsRe
         EXPECT_FALSE(views->IsContaineViewStack(UI_VIEW::ConnectNetworkPopup));
         engine::ui::Input::Reset();
     }
+}
+
+// Every time-out in the lobby gets its retry: one while the network popup already shows without
+// a mode (as the offline Facebook login shows it; the view manager does not show it again), and
+// one after another popup came and went between two time-outs.
+TEST(NetworkPopupOutsideTheStartUpTest, EveryTimeOutInTheLobbyGetsItsRetry) {
+    nettest::CannedServer server;
+    std::atomic<bool> answer{false};
+    server.SetScript([&answer](const nettest::CannedServer::Received& in) {
+        return answer ? nettest::CannedServer::Default(in) : nettest::CannedServer::Answer{200, "", true};
+    });
+    nettest::Harness h;
+    NetworkConnector::SetGameServerUrl(server.url());
+    SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::Lobby);
+    ASSERT_TRUE(ResourceLoaderManager::LoadPackagedSetting());
+    UIManager* views = UIManager::GetInstance();
+    h.world().RunFrames(1);
+    const auto atRest = [views](UI_VIEW view) {
+        const UIPnlView* shown = views->GetpnlView(view);
+        return views->IsTopView(view) && shown && !shown->isPlayAnimation();
+    };
+    const auto tap = [&h](const engine::ui::Button* button) {
+        engine::ui::Input::Tap(engine::ui::Input::ScreenPositionOf(button->gameObject()));
+        h.world().RunFrames(2);
+    };
+    // A price request that times out; the popup's Retry, then the reply.
+    const auto timeOutAndRetry = [&] {
+        answer = false;
+        const std::size_t sent = server.received("ToS_GET_PRICE").size();
+        std::vector<nettest::Outcome> outcomes;
+        h.network()->RubbyShopPriceRefresh(nettest::Record(outcomes));
+        ASSERT_TRUE(h.StepUntil(
+            [&] { return h.connector()->currentRequest() && !h.connector()->currentRequest()->sending; }));
+        ASSERT_TRUE(h.StepUntil([&] { return atRest(UI_VIEW::ConnectNetworkPopup); }));
+        auto* popup = views->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup);
+        ASSERT_TRUE(h.StepUntil([popup] { return popup->needRetry(); }, 5)) << "the popup retries";
+        answer = true;
+        tap(popup->btnOk.get());
+        ASSERT_TRUE(h.StepUntil([&] { return !outcomes.empty(); }));
+        EXPECT_EQ(outcomes[0].name, "ToC_GET_PRICE");
+        EXPECT_EQ(server.received("ToS_GET_PRICE").size() - sent, 2u) << "the first try and the retry";
+    };
+
+    {
+        SCOPED_TRACE("under the network popup without a mode");
+        views->ShowPanel(UI_VIEW::ConnectNetworkPopup);
+        ASSERT_TRUE(h.StepUntil([&] { return atRest(UI_VIEW::ConnectNetworkPopup); }));
+        timeOutAndRetry();
+    }
+    {
+        SCOPED_TRACE("after a common popup");
+        ASSERT_TRUE(h.StepUntil([&] { return !views->IsContaineViewStack(UI_VIEW::ConnectNetworkPopup); }));
+        PopupManager::OpenCommonPopup("", "323", "CONFIRM", nullptr);
+        ASSERT_TRUE(h.StepUntil([&] { return atRest(UI_VIEW::CommonPopup); }));
+        tap(views->GetpnlView<CommonPopup>(UI_VIEW::CommonPopup)->btnOk.get());
+        ASSERT_TRUE(h.StepUntil([&] { return !views->IsContaineViewStack(UI_VIEW::CommonPopup); }));
+        timeOutAndRetry();
+    }
+    engine::ui::Input::Reset();
 }
 
 }  // namespace
