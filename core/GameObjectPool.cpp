@@ -16,9 +16,19 @@ void DestroyAll(GameObjectPool::UsedSet& used) {
 }
 }  // namespace
 
+GameObjectPool::Pool* GameObjectPool::Find(std::string_view key) {
+    auto it = pools_.find(key);
+    return it == pools_.end() ? nullptr : &it->second;
+}
+
+const GameObjectPool::Pool* GameObjectPool::Find(std::string_view key) const {
+    auto it = pools_.find(key);
+    return it == pools_.end() ? nullptr : &it->second;
+}
+
 bool GameObjectPool::RegisterObject(const std::string& objPoolType, const Maker& maker, int uiSize) {
-    auto pool = _dicPool.find(objPoolType);
-    if (pool == _dicPool.end()) {
+    Pool* pool = Find(objPoolType);
+    if (!pool) {
         Stack stack;
         for (int i = 0; i < uiSize; ++i) {
             GameObject* made = maker ? maker(objPoolType) : nullptr;
@@ -26,13 +36,13 @@ bool GameObjectPool::RegisterObject(const std::string& objPoolType, const Maker&
             stack.emplace_back(made);
             made->SetName(objPoolType + "_" + std::to_string(stack.size()));
         }
-        _dicPool[objPoolType] = std::move(stack);
-        _dicUsedList.try_emplace(objPoolType, UsedSet::allocator_type(&usedNodes_));
-        makers_[objPoolType] = maker;
+        Pool& added = pools_.try_emplace(objPoolType, UsedSet::allocator_type(&usedNodes_)).first->second;
+        added.waiting = std::move(stack);
+        added.maker = maker;
         order_.push_back(objPoolType);
         return true;
     }
-    Stack& stack = pool->second;
+    Stack& stack = pool->waiting;
     for (int i = 0; i < uiSize && static_cast<int>(stack.size()) < uiSize; ++i) {
         GameObject* made = maker ? maker(objPoolType) : nullptr;
         if (!made) return false;
@@ -42,91 +52,84 @@ bool GameObjectPool::RegisterObject(const std::string& objPoolType, const Maker&
     return true;
 }
 
-GameObject* GameObjectPool::GetObject(const std::string& objPoolType) {
-    auto pool = _dicPool.find(objPoolType);
-    if (pool == _dicPool.end()) return nullptr;
-    Stack& stack = pool->second;
+GameObject* GameObjectPool::GetObject(std::string_view objPoolType) {
+    auto it = pools_.find(objPoolType);
+    if (it == pools_.end()) return nullptr;
+    Pool* pool = &it->second;
+    Stack& stack = pool->waiting;
     GameObject* object = nullptr;
     if (stack.empty()) {
-        auto maker = makers_.find(objPoolType);
-        if (maker == makers_.end() || !maker->second) return nullptr;
-        object = maker->second(objPoolType);
+        if (!pool->maker) return nullptr;
+        object = pool->maker(it->first);
         if (!object) return nullptr;
     } else {
         Ref<GameObject> popped;
         do {
-            popped = stack.back();
+            popped = std::move(stack.back());
             stack.pop_back();
         } while (!popped && !stack.empty());
         object = popped.get();
         if (!object) return nullptr;
     }
-    auto used = _dicUsedList.find(objPoolType);
-    if (used == _dicUsedList.end()) return nullptr;
-    used->second[object->LifeToken().get()] = Ref<GameObject>(object);
+    pool->used[object->LifeToken().get()] = Ref<GameObject>(object);
     return object;
 }
 
-bool GameObjectPool::ReturnObject(const std::string& objPoolType, GameObject* obj) {
-    const Ref<GameObject> ref(obj);
+bool GameObjectPool::ReturnObject(std::string_view objPoolType, GameObject* obj) {
+    Ref<GameObject> ref(obj);
     if (ref) obj->SetActive(false);
     if (!ref) return false;
-    auto used = _dicUsedList.find(objPoolType);
-    if (used == _dicUsedList.end()) return false;
-    used->second.erase(obj->LifeToken().get());
-    auto pool = _dicPool.find(objPoolType);
-    if (pool == _dicPool.end()) return false;
-    pool->second.push_back(ref);
+    Pool* pool = Find(objPoolType);
+    if (!pool) return false;
+    pool->used.erase(obj->LifeToken().get());
+    pool->waiting.push_back(std::move(ref));
     return true;
 }
 
 bool GameObjectPool::DeregisterObject(const std::string& objPoolType, bool isDestroy) {
-    if (auto used = _dicUsedList.find(objPoolType); used != _dicUsedList.end()) {
-        if (isDestroy) DestroyAll(used->second);
-        _dicUsedList.erase(used);
+    auto it = pools_.find(objPoolType);
+    if (it == pools_.end()) return false;
+    if (isDestroy) {
+        DestroyAll(it->second.used);
+        DestroyAll(it->second.waiting);
     }
-    if (auto pool = _dicPool.find(objPoolType); pool != _dicPool.end()) {
-        if (isDestroy) DestroyAll(pool->second);
-        _dicPool.erase(pool);
-    }
+    pools_.erase(it);
     std::erase(order_, objPoolType);
-    return makers_.erase(objPoolType) > 0;
+    return true;
 }
 
 void GameObjectPool::AllDeregisterObject() {
-    for (auto& [key, used] : _dicUsedList)
-        DestroyAll(used);
-    for (auto& [key, stack] : _dicPool)
-        DestroyAll(stack);
-    _dicUsedList.clear();
-    _dicPool.clear();
-    makers_.clear();
+    for (auto& [key, pool] : pools_)
+        DestroyAll(pool.used);
+    for (auto& [key, pool] : pools_)
+        DestroyAll(pool.waiting);
+    pools_.clear();
     order_.clear();
 }
 
-int GameObjectPool::GetUserCount(const std::string& objPoolType) const {
-    auto used = _dicUsedList.find(objPoolType);
-    return used == _dicUsedList.end() ? 0 : static_cast<int>(used->second.size());
+int GameObjectPool::GetUserCount(std::string_view objPoolType) const {
+    const Pool* pool = Find(objPoolType);
+    return pool ? static_cast<int>(pool->used.size()) : 0;
 }
 
-int GameObjectPool::GetWaitingCount(const std::string& typType) const {
-    auto pool = _dicPool.find(typType);
-    return pool == _dicPool.end() ? 0 : static_cast<int>(pool->second.size());
+int GameObjectPool::GetWaitingCount(std::string_view typType) const {
+    const Pool* pool = Find(typType);
+    return pool ? static_cast<int>(pool->waiting.size()) : 0;
 }
 
 std::vector<std::string> GameObjectPool::GetPoolTypes() const {
     std::vector<std::string> keys;
     for (const auto& key : order_)
-        if (_dicPool.count(key)) keys.push_back(key);
+        if (Find(key)) keys.push_back(key);
     return keys;
 }
 
-const GameObjectPool::Stack* GameObjectPool::GetWaitingPool(const std::string& key) const {
-    auto pool = _dicPool.find(key);
-    return pool == _dicPool.end() ? nullptr : &pool->second;
+const GameObjectPool::Stack* GameObjectPool::GetWaitingPool(std::string_view key) const {
+    const Pool* pool = Find(key);
+    return pool ? &pool->waiting : nullptr;
 }
 
-const GameObjectPool::UsedSet* GameObjectPool::GetUsedList(const std::string& key) const {
-    auto used = _dicUsedList.find(key);
-    return used == _dicUsedList.end() ? nullptr : &used->second;
+const GameObjectPool::UsedSet* GameObjectPool::GetUsedList(std::string_view key) const {
+    const Pool* pool = Find(key);
+    return pool ? &pool->used : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory_resource>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,20 +32,20 @@ public:
     bool RegisterObject(const std::string& objPoolType, const Maker& maker, int uiSize);
     // Takes a waiting object (or makes one when none waits); null for an unregistered key.
     // The object is neither activated, moved nor re-parented.
-    engine::GameObject* GetObject(const std::string& objPoolType);
+    engine::GameObject* GetObject(std::string_view objPoolType);
     // Deactivates obj and puts it back to wait. Callers return each taken object exactly once.
-    bool ReturnObject(const std::string& objPoolType, engine::GameObject* obj);
+    bool ReturnObject(std::string_view objPoolType, engine::GameObject* obj);
     // Empties the key's pool (destroying its objects when isDestroy) and forgets its maker.
     // True when a maker was registered under the key.
     bool DeregisterObject(const std::string& objPoolType, bool isDestroy);
     // Destroys every pooled object, in use or waiting, and forgets every key.
     void AllDeregisterObject();
 
-    int GetUserCount(const std::string& objPoolType) const;
-    int GetWaitingCount(const std::string& typType) const;
+    int GetUserCount(std::string_view objPoolType) const;
+    int GetWaitingCount(std::string_view typType) const;
     std::vector<std::string> GetPoolTypes() const;
-    const Stack* GetWaitingPool(const std::string& key) const;
-    const UsedSet* GetUsedList(const std::string& key) const;
+    const Stack* GetWaitingPool(std::string_view key) const;
+    const UsedSet* GetUsedList(std::string_view key) const;
 
     // The component of type T on every object in use under any key; objects without one are
     // skipped.
@@ -52,9 +53,9 @@ public:
     std::vector<T*> GetUsedComponents() const {
         std::vector<T*> out;
         for (const auto& key : order_) {
-            auto it = _dicUsedList.find(key);
-            if (it == _dicUsedList.end()) continue;
-            for (const auto& [life, ref] : it->second)
+            const Pool* pool = Find(key);
+            if (!pool) continue;
+            for (const auto& [life, ref] : pool->used)
                 if (engine::GameObject* o = ref.get())
                     if (T* t = o->GetComponent<T>()) out.push_back(t);
         }
@@ -62,9 +63,18 @@ public:
     }
 
 private:
+    // One key's objects: those waiting, those handed out and the maker of new ones. The keys are
+    // looked up as they are given (no string is made for a lookup), once per call.
+    struct Pool {
+        explicit Pool(UsedSet::allocator_type nodes) : used(nodes) {}
+        Stack waiting;
+        UsedSet used;
+        Maker maker;
+    };
+    Pool* Find(std::string_view key);
+    const Pool* Find(std::string_view key) const;
+
     std::pmr::unsynchronized_pool_resource usedNodes_;
-    std::map<std::string, Stack> _dicPool;
-    std::map<std::string, UsedSet> _dicUsedList;
-    std::map<std::string, Maker> makers_;
+    std::map<std::string, Pool, std::less<>> pools_;
     std::vector<std::string> order_;  // keys in the order they were registered
 };

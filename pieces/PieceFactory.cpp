@@ -313,7 +313,8 @@ void PieceFactory::ReturnCandy(Candy* candy) {
     const CandyType kind = candy->GetCandyType();
     GameObjectPool* pool = GameObjectPool::PeekInstance();
     // The key the piece was taken under (one template may serve two kinds).
-    const std::string key = candy->GetPoolKey().empty() ? PoolKey(kind) : candy->GetPoolKey();
+    std::string kindKey;
+    const std::string& key = candy->GetPoolKey().empty() ? (kindKey = PoolKey(kind)) : candy->GetPoolKey();
     // A piece already back in its pool is not returned again: a second return would put it in
     // the waiting stack twice and hand one object out to two cells.
     if (object && pool) {
