@@ -11,11 +11,30 @@ namespace engine::ui {
 
 // ---- TweenCore ----
 
+TweenCore::~TweenCore() = default;
+
 void TweenCore::SetTarget(const Object* object) {
     hasTarget = object != nullptr;
     targetRaw = object;
     target = Ref<const Object>(object);
     targetObject = Ref<const GameObject>(dynamic_cast<const GameObject*>(object));
+    if (object) AddInvolved(object);
+}
+
+void TweenCore::AddInvolved(const Object* object) {
+    if (firstInvolved == object) return;
+    for (const Object* known : moreInvolved)
+        if (known == object) return;
+    if (firstInvolved) {
+        moreInvolved.push_back(object);
+    } else {
+        firstInvolved = object;
+    }
+    if (parent) {
+        parent->AddInvolved(object);
+    } else if (runner) {
+        runner->Note(this, object);
+    }
 }
 
 bool TweenCore::TargetGone() const {
@@ -144,6 +163,8 @@ bool SequenceCore::Insert(int64_t at, const std::shared_ptr<TweenCore>& tween) {
     end_ = std::max(end_, at + tween->Total());
     lastStart_ = at;
     Place({at, tween, nullptr});
+    tween->parent = this;
+    tween->ForEachInvolved([this](const Object* object) { AddInvolved(object); });
     return true;
 }
 
@@ -219,6 +240,11 @@ void SequenceCore::PlayTo(int64_t t, bool fire) {
         }
     }
     previous_ = t;
+}
+
+SequenceCore::~SequenceCore() {
+    for (auto& item : items_)
+        if (item.tween && item.tween->parent == this) item.tween->parent = nullptr;
 }
 
 void SequenceCore::Rewind() {
@@ -320,9 +346,44 @@ int64_t TweenRunner::NextFrame() const {
     return world_->frameCount() + 1;
 }
 
+TweenRunner::~TweenRunner() {
+    for (auto& tween : tweens_)
+        if (tween->runner == this) tween->runner = nullptr;
+}
+
 void TweenRunner::Add(const std::shared_ptr<TweenCore>& tween) {
     tween->firstFrame = NextFrame();
+    tween->serial = ++lastSerial_;
+    tween->runner = this;
     tweens_.push_back(tween);
+    tween->ForEachInvolved([this, &tween](const Object* object) {
+        std::vector<TweenCore*>& list = byTarget_[object];
+        if (list.empty() && emptyLists_ > 0) --emptyLists_;
+        list.push_back(tween.get());
+    });
+}
+
+const std::vector<TweenCore*>* TweenRunner::Candidates(const Object* object) const {
+    auto it = byTarget_.find(object);
+    return it == byTarget_.end() ? nullptr : &it->second;
+}
+
+void TweenRunner::Note(TweenCore* tween, const Object* object) {
+    ++lateNotes_;
+    std::vector<TweenCore*>& list = byTarget_[object];
+    if (list.empty() && emptyLists_ > 0) --emptyLists_;
+    const auto at = std::upper_bound(list.begin(), list.end(), tween->serial,
+                                     [](uint64_t serial, const TweenCore* t) { return serial < t->serial; });
+    list.insert(at, tween);
+}
+
+void TweenRunner::Unlist(TweenCore* tween) {
+    tween->runner = nullptr;
+    tween->ForEachInvolved([this, tween](const Object* object) {
+        auto it = byTarget_.find(object);
+        if (it == byTarget_.end()) return;
+        if (std::erase(it->second, tween) > 0 && it->second.empty()) ++emptyLists_;
+    });
 }
 
 void TweenRunner::AddComponent(Tweener* tween) {
@@ -367,11 +428,16 @@ void TweenRunner::Tick() {
         Guarded("tween", [&] { tween->Goto(tween->position + delta, true); });
     }
     std::vector<std::shared_ptr<TweenCore>> gone;
-    std::erase_if(tweens_, [&gone](const std::shared_ptr<TweenCore>& t) {
+    std::erase_if(tweens_, [this, &gone](const std::shared_ptr<TweenCore>& t) {
         if (t->active() && !t->nested) return false;
+        Unlist(t.get());
         if (!t->nested) gone.push_back(t);
         return true;
     });
+    if (emptyLists_ > 1024 && emptyLists_ * 2 > byTarget_.size()) {
+        std::erase_if(byTarget_, [](const auto& entry) { return entry.second.empty(); });
+        emptyLists_ = 0;
+    }
     for (auto& t : gone)
         Guarded("tween end", [&] { t->Retire(); });
 }

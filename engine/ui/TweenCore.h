@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -17,14 +18,14 @@ class World;
 
 namespace engine::ui {
 
+class SequenceCore;
+class TweenRunner;
 class Tweener;
 
 // One tween or sequence. Times are whole microseconds; `position` is the time played, the delay
 // included.
 class TweenCore {
 public:
-    virtual ~TweenCore() = default;
-
     // Settings.
     int64_t delay = 0;
     int64_t duration = 0;  // one loop
@@ -57,8 +58,27 @@ public:
     bool retired = false;
     // Set with `completed`; handles keep it after the tween has gone.
     std::shared_ptr<bool> completedFlag = std::make_shared<bool>(false);
+    // Its place in the runner's list (increasing in list order), the runner while it is listed,
+    // and the sequence it was placed in.
+    uint64_t serial = 0;
+    TweenRunner* runner = nullptr;
+    SequenceCore* parent = nullptr;
+    // Every target it or a tween inside it was ever given (see TweenRunner::Candidates): the
+    // first, then the others.
+    const Object* firstInvolved = nullptr;
+    std::vector<const Object*> moreInvolved;
+    template <class F>
+    void ForEachInvolved(F&& f) const {
+        if (!firstInvolved) return;
+        f(firstInvolved);
+        for (const Object* object : moreInvolved)
+            f(object);
+    }
 
+    virtual ~TweenCore();
     void SetTarget(const Object* object);
+    // Notes a target of this tween or of one inside it, for it and the sequences around it.
+    void AddInvolved(const Object* object);
     bool TargetGone() const;
     bool active() const { return !killed && !completed; }
     // delay + duration × loops; -1 when it loops for ever.
@@ -110,6 +130,7 @@ public:
     int64_t end() const { return end_; }
     int64_t lastStart() const { return lastStart_; }
 
+    ~SequenceCore() override;
     void Rewind() override;
     void Retire() override;
     int KillNested(const Object* object, int byId, bool complete) override;
@@ -144,8 +165,18 @@ public:
     // The first frame in which something started now advances.
     int64_t NextFrame() const;
 
+    ~TweenRunner();
+
     void Add(const std::shared_ptr<TweenCore>& tween);
     const std::vector<std::shared_ptr<TweenCore>>& tweens() const { return tweens_; }
+    // The listed tweens that were ever given the object as target, or hold a tween that was, in
+    // list order (a superset of those that belong to it now); null when there are none.
+    const std::vector<TweenCore*>* Candidates(const Object* object) const;
+    // Counts the notes of a target that came after the tween was listed (a tween given a target
+    // or a sequence given a tween later): they may go in out of list order.
+    uint64_t lateNotes() const { return lateNotes_; }
+    // Notes a listed top-level tween under the object (TweenCore::AddInvolved).
+    void Note(TweenCore* tween, const Object* object);
 
     void AddComponent(Tweener* tween);
     void RemoveComponent(Tweener* tween);
@@ -160,8 +191,16 @@ private:
     World* world_;
     int64_t lastTime_;
     int64_t lastRealTime_;
+    void Unlist(TweenCore* tween);
+
     std::vector<std::shared_ptr<TweenCore>> tweens_;
     std::vector<ComponentEntry> components_;
+    uint64_t lastSerial_ = 0;
+    uint64_t lateNotes_ = 0;
+    // Listed tweens by every target they were noted under, each list in list order. A list that
+    // empties stays (pooled objects come back with new tweens) until many have emptied.
+    std::unordered_map<const Object*, std::vector<TweenCore*>> byTarget_;
+    size_t emptyLists_ = 0;
 };
 
 }  // namespace engine::ui

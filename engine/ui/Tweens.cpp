@@ -305,31 +305,69 @@ float WrapDelta(float delta) {
     return d;
 }
 
+// The current world's tween runner, if it has one.
+TweenRunner* LiveRunner() {
+    World* world = World::CurrentOrNull();
+    auto runner = world ? TweenRunner::Find(world) : nullptr;
+    return runner.get();
+}
+
 // The current world's tween list, read in place: nothing is removed from it outside the runner's
 // own tick, and what a callback adds meanwhile lands past the count taken at the start, so a walk
 // by index over that count sees the tweens there were when it began.
 const std::vector<std::shared_ptr<TweenCore>>* LiveTweens() {
-    World* world = World::CurrentOrNull();
-    auto runner = world ? TweenRunner::Find(world) : nullptr;
+    TweenRunner* runner = LiveRunner();
     return runner ? &runner->tweens() : nullptr;
 }
 
-int KillMatching(const Object* target, int id, bool complete, bool all) {
-    const std::vector<std::shared_ptr<TweenCore>>* tweens = LiveTweens();
-    if (!tweens) return 0;
+// Kills one listed tween if it matches, or the matching tweens inside it.
+int KillOne(TweenCore* t, const Object* target, int id, bool complete, bool all) {
+    if (!t->active() || t->nested) return 0;
+    if (all || t->Matches(target, id)) {
+        if (complete) t->CompleteNow();
+        t->KillNow();
+        t->Retire();
+        return 1;
+    }
+    return t->hasNested ? t->KillNested(target, id, complete) : 0;
+}
+
+// The list from index `from` to `size` (the count when the kill began).
+int KillFrom(const std::vector<std::shared_ptr<TweenCore>>& tweens, size_t from, size_t size,
+             const Object* target, int id, bool complete, bool all) {
     int count = 0;
-    const size_t size = tweens->size();
-    for (size_t i = 0; i < size; ++i) {
+    for (size_t i = from; i < size; ++i)
         // The record stays owned by the list while this runs (the list may grow and move).
-        TweenCore* t = (*tweens)[i].get();
-        if (!t->active() || t->nested) continue;
-        if (all || t->Matches(target, id)) {
-            if (complete) t->CompleteNow();
-            t->KillNow();
-            t->Retire();
-            ++count;
-        } else if (t->hasNested) {
-            count += t->KillNested(target, id, complete);
+        count += KillOne(tweens[i].get(), target, id, complete, all);
+    return count;
+}
+
+int KillMatching(const Object* target, int id, bool complete, bool all) {
+    TweenRunner* runner = LiveRunner();
+    if (!runner) return 0;
+    const std::vector<std::shared_ptr<TweenCore>>& tweens = runner->tweens();
+    const size_t size = tweens.size();
+    if (all || !target) return KillFrom(tweens, 0, size, target, id, complete, all);
+    // Only the tweens ever noted under the target can belong to it: they are visited in list
+    // order, as a walk of the whole list would. Tweens listed meanwhile are not (they lie past
+    // the count taken at the start). When a callback notes a target on a tween listed earlier,
+    // the walk goes on over the rest of the whole list from there.
+    const std::vector<TweenCore*>* candidates = runner->Candidates(target);
+    if (!candidates || size == 0) return 0;
+    const uint64_t lastSerial = tweens[size - 1]->serial;
+    const uint64_t notes = runner->lateNotes();
+    int count = 0;
+    for (size_t k = 0; k < candidates->size(); ++k) {
+        TweenCore* t = (*candidates)[k];
+        if (t->serial > lastSerial) break;
+        const uint64_t serial = t->serial;
+        count += KillOne(t, target, id, complete, all);
+        if (runner->lateNotes() != notes) {
+            const auto at = std::upper_bound(
+                tweens.begin(), tweens.begin() + static_cast<std::ptrdiff_t>(size), serial,
+                [](uint64_t s, const std::shared_ptr<TweenCore>& tween) { return s < tween->serial; });
+            return count + KillFrom(tweens, static_cast<size_t>(at - tweens.begin()), size, target, id,
+                                    complete, all);
         }
     }
     return count;

@@ -210,6 +210,57 @@ TEST_F(TweenOperationTest, KillingStopsWithoutCompletionUnlessAskedAndDestroyedT
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+// A kill by target finds the tweens given it at any time (by SetTarget after they were made, or
+// placed in a sequence, however deep) and completes them in the order they were made, as a walk
+// of every tween would; a target given by a callback during the kill counts for the tweens made
+// after the one whose callback gave it, and tweens made during the kill are left running.
+TEST_F(TweenOperationTest, KillByTargetFindsLateTargetsAndKeepsTheOrderTweensWereMadeIn) {
+    std::vector<std::string> order;
+    const auto note = [&order](std::string name) { return [&order, name] { order.push_back(name); }; };
+    GameObject* other = GameObject::Create("Other");
+
+    TweenHandle late = Tweens::To(0.0f, 1.0f, 0.5f, [](float) {}).OnComplete(note("late"));
+    Tweens::LocalMoveTo(object, {1, 0, 0}, 0.5f).OnComplete(note("move"));
+    late.SetTarget(object);
+    EXPECT_EQ(Tweens::Kill(object, true), 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"late", "move"}));
+
+    Sequence outer = Tweens::NewSequence();
+    Sequence inner = Tweens::NewSequence();
+    Tweens::LocalMoveTo(other, {1, 0, 0}, 0.5f);
+    inner.Append(Tweens::ScaleTo(object, 2.0f, 0.5f));
+    outer.Append(inner);
+    EXPECT_EQ(Tweens::Kill(object), 1) << "the scale two sequences deep";
+    EXPECT_TRUE(outer.IsActive());
+    EXPECT_TRUE(Tweens::IsTweening(other));
+    Tweens::KillAll();
+
+    struct Case {
+        const char* name;
+        bool givenOneMadeLater;  // else a tween made before the one whose callback gives it
+        int killed;
+    };
+    for (const Case& c : {Case{"later", true, 2}, Case{"earlier", false, 1}}) {
+        SCOPED_TRACE(c.name);
+        order.clear();
+        TweenHandle before = Tweens::To(0.0f, 1.0f, 0.5f, [](float) {}).OnComplete(note("given"));
+        TweenHandle first = Tweens::To(0.0f, 1.0f, 0.5f, [](float) {});
+        TweenHandle after = Tweens::To(0.0f, 1.0f, 0.5f, [](float) {}).OnComplete(note("given"));
+        TweenHandle& given = c.givenOneMadeLater ? after : before;
+        first.SetTarget(object).OnComplete([&] {
+            order.push_back("first");
+            given.SetTarget(object);
+            Tweens::LocalMoveTo(object, {2, 0, 0}, 0.5f).OnComplete(note("made during the kill"));
+        });
+        EXPECT_EQ(Tweens::Kill(object, true), c.killed);
+        EXPECT_EQ(order, c.givenOneMadeLater ? (std::vector<std::string>{"first", "given"})
+                                             : (std::vector<std::string>{"first"}));
+        EXPECT_EQ(given.IsActive(), !c.givenOneMadeLater);
+        EXPECT_TRUE(Tweens::IsTweening(object)) << "the move made during the kill runs on";
+        Tweens::KillAll();
+    }
+}
+
 TEST_F(TweenOperationTest, PathsPassThroughTheirPointsAtEvenSpeedAndEndExactly) {
     object->SetPosition({0, 0, 0});
     Tweens::MovePath(object, {{30, 0, 0}, {30, 10, 0}}, 0.4f).SetEase(Ease::Linear);  // length 40, 20 frames
