@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/io/Log.h"
 #include "engine/scene/Scene.h"
@@ -60,7 +61,10 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
-    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+    // From the back: an object moved off a parent is most often one of its last comers (a pooled
+    // object taken from its pool's holder, a flying copy leaving the board).
+    auto found = std::find_if(list.rbegin(), list.rend(), [this](const auto& p) { return p.get() == this; });
+    auto it = std::prev(found.base());
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
@@ -79,7 +83,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         Log::Error("cannot move '", name(), "' under its own descendant '", newParent->name(), "'");
         return;
     }
-    const WorldFrame was = Frame();
+    // The world frame to keep (read before the move); without it the move only marks the
+    // subtree's frames for working out again.
+    const WorldFrame was = worldPositionStays ? Frame() : WorldFrame{};
     const bool wasActive = activeInHierarchy_;
 
     std::unique_ptr<GameObject> self = DetachFromParent();
