@@ -17,7 +17,7 @@ void TweenCore::SetTarget(const Object* object) {
     hasTarget = object != nullptr;
     targetRaw = object;
     target = Ref<const Object>(object);
-    targetObject = Ref<const GameObject>(dynamic_cast<const GameObject*>(object));
+    targetObject = dynamic_cast<const GameObject*>(object);
     if (object) AddInvolved(object);
 }
 
@@ -40,8 +40,7 @@ void TweenCore::AddInvolved(const Object* object) {
 bool TweenCore::TargetGone() const {
     if (!hasTarget) return false;
     if (!target) return true;
-    const GameObject* object = targetObject.get();
-    return object && object->isDestroying();
+    return targetObject && targetObject->isDestroying();
 }
 
 int64_t TweenCore::Total() const {
@@ -95,6 +94,7 @@ void TweenCore::Goto(int64_t t, bool fire) {
     }
     if (end && !completed) {
         completed = true;
+        if (runner) runner->NeedSweep();
         *completedFlag = true;
         if (fire && onComplete) {
             auto fn = onComplete;
@@ -116,11 +116,13 @@ void TweenCore::CompleteNow() {
     if (loops < 0) loops = loopsDone + 1;
     Goto(Total(), true);
     completed = true;
+    if (runner) runner->NeedSweep();
     *completedFlag = true;
 }
 
 void TweenCore::KillNow() {
     killed = true;
+    if (runner) runner->NeedSweep();
 }
 
 void TweenCore::Retire() {
@@ -158,6 +160,7 @@ void SequenceCore::Place(Item item) {
 bool SequenceCore::Insert(int64_t at, const std::shared_ptr<TweenCore>& tween) {
     if (locked || !tween || tween.get() == this || tween->nested || !tween->active()) return false;
     tween->nested = true;
+    if (tween->runner) tween->runner->NeedSweep();
     if (tween->loops < 0) tween->loops = 1;  // an endless tween has no place on a timeline
     at = std::max<int64_t>(at, 0);
     end_ = std::max(end_, at + tween->Total());
@@ -427,6 +430,9 @@ void TweenRunner::Tick() {
         if (delta == 0 && tween->locked) continue;  // time stands still: nothing changes
         Guarded("tween", [&] { tween->Goto(tween->position + delta, true); });
     }
+    // Only after something ended or went into a sequence (most frames nothing does).
+    if (!sweep_) return;
+    sweep_ = false;
     std::vector<std::shared_ptr<TweenCore>> gone;
     std::erase_if(tweens_, [this, &gone](const std::shared_ptr<TweenCore>& t) {
         if (t->active() && !t->nested) return false;

@@ -38,7 +38,8 @@ public:
     EaseCurve curve;
     int id = 0;
     Ref<const Object> target;
-    Ref<const GameObject> targetObject;
+    // The target when it is a scene object (alive exactly while `target` is: one object).
+    const GameObject* targetObject = nullptr;
     // The target as set (compared before its handle is read), and whether tweens run inside.
     const Object* targetRaw = nullptr;
     bool hasTarget = false;
@@ -177,6 +178,8 @@ public:
     uint64_t lateNotes() const { return lateNotes_; }
     // Notes a listed top-level tween under the object (TweenCore::AddInvolved).
     void Note(TweenCore* tween, const Object* object);
+    // A listed tween has ended or gone into a sequence: the next tick takes it off the list.
+    void NeedSweep() { sweep_ = true; }
 
     void AddComponent(Tweener* tween);
     void RemoveComponent(Tweener* tween);
@@ -197,6 +200,7 @@ private:
     std::vector<ComponentEntry> components_;
     uint64_t lastSerial_ = 0;
     uint64_t lateNotes_ = 0;
+    bool sweep_ = false;
     // Listed tweens by every target they were noted under, each list in list order. A list that
     // empties stays (pooled objects come back with new tweens) until many have emptied.
     std::unordered_map<const Object*, std::vector<TweenCore*>> byTarget_;
