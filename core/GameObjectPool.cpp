@@ -17,13 +17,13 @@ void DestroyAll(GameObjectPool::UsedSet& used) {
 }  // namespace
 
 GameObjectPool::Pool* GameObjectPool::Find(std::string_view key) {
-    auto it = pools_.find(key);
-    return it == pools_.end() ? nullptr : &it->second;
+    auto it = byKey_.find(key);
+    return it == byKey_.end() ? nullptr : it->second;
 }
 
 const GameObjectPool::Pool* GameObjectPool::Find(std::string_view key) const {
-    auto it = pools_.find(key);
-    return it == pools_.end() ? nullptr : &it->second;
+    auto it = byKey_.find(key);
+    return it == byKey_.end() ? nullptr : it->second;
 }
 
 bool GameObjectPool::RegisterObject(const std::string& objPoolType, const Maker& maker, int uiSize) {
@@ -36,7 +36,10 @@ bool GameObjectPool::RegisterObject(const std::string& objPoolType, const Maker&
             stack.emplace_back(made);
             made->SetName(objPoolType + "_" + std::to_string(stack.size()));
         }
-        Pool& added = pools_.try_emplace(objPoolType, UsedSet::allocator_type(&usedNodes_)).first->second;
+        const auto made = pools_.try_emplace(objPoolType, UsedSet::allocator_type(&usedNodes_)).first;
+        Pool& added = made->second;
+        added.key = &made->first;
+        byKey_.emplace(made->first, &added);
         added.waiting = std::move(stack);
         added.maker = maker;
         order_.push_back(objPoolType);
@@ -53,14 +56,13 @@ bool GameObjectPool::RegisterObject(const std::string& objPoolType, const Maker&
 }
 
 GameObject* GameObjectPool::GetObject(std::string_view objPoolType) {
-    auto it = pools_.find(objPoolType);
-    if (it == pools_.end()) return nullptr;
-    Pool* pool = &it->second;
+    Pool* pool = Find(objPoolType);
+    if (!pool) return nullptr;
     Stack& stack = pool->waiting;
     GameObject* object = nullptr;
     if (stack.empty()) {
         if (!pool->maker) return nullptr;
-        object = pool->maker(it->first);
+        object = pool->maker(*pool->key);
         if (!object) return nullptr;
     } else {
         Ref<GameObject> popped;
@@ -93,6 +95,7 @@ bool GameObjectPool::DeregisterObject(const std::string& objPoolType, bool isDes
         DestroyAll(it->second.used);
         DestroyAll(it->second.waiting);
     }
+    byKey_.erase(std::string_view(it->first));
     pools_.erase(it);
     std::erase(order_, objPoolType);
     return true;
@@ -103,6 +106,7 @@ void GameObjectPool::AllDeregisterObject() {
         DestroyAll(pool.used);
     for (auto& [key, pool] : pools_)
         DestroyAll(pool.waiting);
+    byKey_.clear();
     pools_.clear();
     order_.clear();
 }

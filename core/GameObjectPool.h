@@ -64,9 +64,10 @@ public:
 
 private:
     // One key's objects: those waiting, those handed out and the maker of new ones. The keys are
-    // looked up as they are given (no string is made for a lookup), once per call.
+    // looked up as they are given (no string is made for a lookup), once per call, by hash.
     struct Pool {
         explicit Pool(UsedSet::allocator_type nodes) : used(nodes) {}
+        const std::string* key = nullptr;  // the pools' own copy
         Stack waiting;
         UsedSet used;
         Maker maker;
@@ -75,6 +76,9 @@ private:
     const Pool* Find(std::string_view key) const;
 
     std::pmr::unsynchronized_pool_resource usedNodes_;
+    // By key in key order (the order pools are destroyed in), and by hash for lookups (views of
+    // the keys held by pools_).
     std::map<std::string, Pool, std::less<>> pools_;
+    std::unordered_map<std::string_view, Pool*> byKey_;
     std::vector<std::string> order_;  // keys in the order they were registered
 };
