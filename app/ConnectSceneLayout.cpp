@@ -33,6 +33,8 @@ constexpr Vector3 kLogoStart{0.0f, -330.0f, 0.0f};
 constexpr Vector3 kLogoEnd{0.0f, -470.0f, 0.0f};
 constexpr float kLogoSlideSeconds = 0.5f;
 constexpr Vector3 kStartGroup{0.0f, -300.0f, 0.0f};
+// The version label's top-left corner on the design screen, anchored to the screen's top-left.
+constexpr Vector3 kVersionCorner{-304.0f, 556.0f, 0.0f};
 
 GameObject* Child(GameObject* parent, const char* name, Vector3 position = {}) {
     GameObject* object = GameObject::Create(name, parent);
@@ -135,7 +137,10 @@ GameObject* ConnectScene::BuildTemplate(GameObject* parent) {
 
     GameObject* high = Child(root, "highPanel");
     AddPanel(high, 10);
-    AddLabel(high, "LabelVersion", {-300.0f, 550.0f, 0.0f}, 20);
+    // The version sits in the top-left corner and grows to the right, whatever its length.
+    eui::Label* version = AddLabel(high, "LabelVersion", kVersionCorner, 20);
+    version->pivot = eui::Pivot::TopLeft;
+    version->alignment = eui::Label::Alignment::Left;
     eui::Texture* splash = AddTexture(high, "Splash", 960, 1704);
     splash->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     auto* fade = splash->gameObject()->AddComponent<eui::TweenAlpha>();

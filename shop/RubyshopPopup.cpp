@@ -28,6 +28,15 @@ namespace {
 constexpr float kFirstRowWait = 0.1f;
 constexpr int kDesignHalfHeight = 600;
 
+// The list's window on the design screen: below the title (whose bottom is at y 320) down to
+// the frame's bottom edge, a little wider than the 600-unit rows. The rows start at its top.
+constexpr float kListY = -115.0f;
+constexpr float kListWidth = 620.0f;
+constexpr float kListHeight = 830.0f;
+constexpr float kRowWidth = 600.0f;
+// Room between two rows (half of it above and below each).
+constexpr float kRowGap = 10.0f;
+
 }  // namespace
 
 void RubyshopPopup::AutoSetting() {
@@ -74,10 +83,13 @@ void RubyshopPopup::updateAnchor() {
         at.y = h - 250.0f * (h / kDesignHalfHeight);
         title->gameObject()->SetLocalPosition(at);
     }
-    if (engine::GameObject* list = _panelScrollView ? _panelScrollView->gameObject() : nullptr) {
+    if (eui::Panel* panel = _panelScrollView.get()) {
+        engine::GameObject* list = panel->gameObject();
         engine::Vector3 at = list->localPosition();
         at.y *= h / kDesignHalfHeight;
         list->SetLocalPosition(at);
+        panel->SetClipRegion(panel->clipCenter,
+                             {panel->clipSize.x, panel->clipSize.y * (h / kDesignHalfHeight)});
     }
 }
 
@@ -198,14 +210,19 @@ engine::GameObject* RubyshopPopup::Build(engine::GameObject* parent) {
     AddButton(root, "btnClose", {300.0f, 520.0f, 0.0f}, 64, 64, nullptr);
     engine::GameObject* coin = AddSprite(root, "coin", {-200.0f, 520.0f, 0.0f}, 200, 50, 3)->gameObject();
     AddLabel(coin, "Label", {20.0f, 0.0f, 0.0f}, 140, 44, 26);
+    // The rows scroll in a clipped window under the title and the ruby counter.
     engine::GameObject* list = engine::GameObject::Create("scrollView", root);
-    list->SetLocalPosition({0.0f, -60.0f, 0.0f});
+    list->SetLocalPosition({0.0f, kListY, 0.0f});
     auto* panel = list->AddComponent<eui::Panel>();
     panel->depth = 1;
-    list->AddComponent<eui::ScrollView>();
+    panel->clipping = eui::Clipping::SoftClip;
+    panel->SetClipRegion({0.0f, 0.0f}, {kListWidth, kListHeight});
+    list->AddComponent<eui::ScrollView>()->movement = eui::ScrollView::Movement::Vertical;
     engine::GameObject* table = engine::GameObject::Create("Table", list);
-    table->SetLocalPosition({-300.0f, 300.0f, 0.0f});
-    table->AddComponent<eui::Table>()->columns = 1;
+    table->SetLocalPosition({-kRowWidth / 2.0f, kListHeight / 2.0f, 0.0f});
+    auto* rows = table->AddComponent<eui::Table>();
+    rows->columns = 1;
+    rows->padding = {0.0f, kRowGap / 2.0f};
     AddSprite(root, "textureLoading", engine::Vector3::Zero(), 80, 80, 5);
     popup_template::AddShowHideTweens(root);
     return root;

@@ -19,6 +19,19 @@
 namespace eui = engine::ui;
 using shop_widgets::PartOf;
 
+namespace {
+
+// The list's window: below the description (whose bottom is at y 355) down to the frame's
+// bottom edge, a little wider than the 600-unit rows. The rows start at its top.
+constexpr float kListY = -95.0f;
+constexpr float kListWidth = 620.0f;
+constexpr float kListHeight = 870.0f;
+constexpr float kRowWidth = 600.0f;
+// Room between two rows (half of it above and below each).
+constexpr float kRowGap = 10.0f;
+
+}  // namespace
+
 void SpecialShopPopup::AutoSetting() {
     UIPnlView::AutoSetting();
     viewType = UI_VIEW::SpecialShopPopup;
@@ -208,13 +221,19 @@ engine::GameObject* SpecialShopPopup::Build(engine::GameObject* parent) {
     engine::GameObject* top = engine::GameObject::Create("topPanel", root);
     top->AddComponent<eui::Panel>()->depth = 3;
     AddButton(top, "btnClose", Vector3(300.0f, 520.0f, 0.0f), 64, 64, nullptr);
+    // The rows scroll in a clipped window under the description, down to the frame's bottom edge.
     engine::GameObject* list = engine::GameObject::Create("scrollView", root);
-    list->SetLocalPosition(Vector3(0.0f, -80.0f, 0.0f));
-    list->AddComponent<eui::Panel>()->depth = 1;
-    list->AddComponent<eui::ScrollView>();
+    list->SetLocalPosition(Vector3(0.0f, kListY, 0.0f));
+    auto* panel = list->AddComponent<eui::Panel>();
+    panel->depth = 1;
+    panel->clipping = eui::Clipping::SoftClip;
+    panel->SetClipRegion({0.0f, 0.0f}, {kListWidth, kListHeight});
+    list->AddComponent<eui::ScrollView>()->movement = eui::ScrollView::Movement::Vertical;
     engine::GameObject* table = engine::GameObject::Create("wrapContent", list);
-    table->SetLocalPosition(Vector3(-300.0f, 380.0f, 0.0f));
-    table->AddComponent<eui::Table>()->columns = 1;
+    table->SetLocalPosition(Vector3(-kRowWidth / 2.0f, kListHeight / 2.0f, 0.0f));
+    auto* rows = table->AddComponent<eui::Table>();
+    rows->columns = 1;
+    rows->padding = {0.0f, kRowGap / 2.0f};
     popup_template::AddShowHideTweens(root);
     return root;
 }

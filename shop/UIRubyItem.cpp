@@ -169,8 +169,11 @@ UIRubyItem* UIRubyItem::BuildRow(engine::GameObject* parent, const std::string& 
     for (const char* label : {"lblCurrencyType_0", "lblCurrencyType_1", "lblCurrencyType_1_1"})
         AddLabel(buy->gameObject(), label, {-60.0f, 0.0f, 0.0f}, 40, 40, 22)->gameObject()->SetActive(false);
     AddLabel(buy->gameObject(), "lblPrice_shadow", {1.0f, -1.0f, 0.0f}, 160, 60, 28);
+    // The ribbon and the badge sit in the row's top-left corner, inside its background: a list
+    // lays its rows out by their widgets' bounds, so a row with a ribbon must measure as one
+    // without.
     engine::GameObject* eventGroup = engine::GameObject::Create("events", contents);
-    eventGroup->SetLocalPosition({-270.0f, 50.0f, 0.0f});
+    eventGroup->SetLocalPosition({-230.0f, 20.0f, 0.0f});
     AddSprite(eventGroup, "imgRibon", engine::Vector3::Zero(), 120, 40, 5);
     AddSprite(eventGroup, "imgBadge", {20.0f, 10.0f, 0.0f}, 80, 80, 6);
     eui::Label* label = AddLabel(eventGroup, "Label", {20.0f, 10.0f, 0.0f}, 80, 40, 22);

@@ -13,6 +13,7 @@
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RuntimePictures.h"
+#include "engine/ui/Table.h"
 #include "events/EventSkinData.h"
 #include "events/EventWorldMap.h"
 #include "fx/SoundManager.h"
@@ -241,6 +242,9 @@ void UISpecialShopItem::FinishDownload(bool success) {
         if (const auto image = eui::RuntimePictures::Find(picture->mainTexture()))
             picture->SetDimensions(image->width, image->height);
     SetActive(_loading, false);
+    // A banner larger than the row makes the row taller: the list lays its rows out again.
+    engine::GameObject* list = gameObject()->parent();
+    if (eui::Table* table = list ? list->GetComponent<eui::Table>() : nullptr) table->repositionNow = true;
 }
 
 void UISpecialShopItem::Update() {
@@ -417,6 +421,9 @@ UISpecialShopItem* UISpecialShopItem::BuildRow(engine::GameObject* parent, const
     using popup_template::AddSprite;
     engine::GameObject* row = engine::GameObject::Create(name, parent);
     engine::GameObject* object = engine::GameObject::Create("object", row);
+    // The row's background spans every part of the row, so the ad row (whose picture, price and
+    // clock are hidden) measures as tall and as wide as a package row.
+    AddSprite(object, "imgRowBg", engine::Vector3::Zero(), 600, 240, 0);
     engine::GameObject* picture = engine::GameObject::Create("photoDownLoader", object);
     auto* texture = picture->AddComponent<eui::Texture>();
     texture->SetDimensions(600, 220);

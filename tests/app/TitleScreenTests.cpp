@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ConnectNetworkPopup.h"
 #include "app/ConnectScene.h"
@@ -27,7 +30,9 @@
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/services/FakeMoviePlayer.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Texture.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIRoot.h"
@@ -88,6 +93,45 @@ TEST_F(TitleScreenTest, ATallScreenMovesTheLogoTheCharacterAndTheLabelDown) {
     EXPECT_FLOAT_EQ(title->tweener->to.y - logoEnd.y, -132.0f);
     EXPECT_FLOAT_EQ(loading.characterAni->gameObject()->localPosition().y - character.y, -132.0f);
     EXPECT_FLOAT_EQ(loading.lblLoading->gameObject()->localPosition().y - label.y, -135.0f);
+}
+
+// The version label, anchored to the screen's top-left corner, shows whole inside the screen
+// near that corner on the default window, the design screen, a tall and a wide screen, however
+// long the version is.
+TEST_F(TitleScreenTest, TheVersionLabelStaysInsideTheScreensTopLeftCorner) {
+    const struct {
+        int width;
+        int height;
+    } screens[] = {{720, 1280}, {640, 1136}, {640, 1400}, {1024, 1280}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        Screen(screen.width, screen.height);
+        ConnectScene* title = Title();
+        ASSERT_NE(title, nullptr);
+        title->ApplyAnchors();
+        ASSERT_NE(title->lblVersion.get(), nullptr);
+        EXPECT_EQ(title->lblVersion->text(), "v0.1.0");
+        engine::ui::Label& version = *title->lblVersion;
+        version.gameObject()->SetActive(true);
+        const float halfWidth = static_cast<float>(UIManager::GetInstance()->GetFullWidth()) / 2.0f;
+        const float halfHeight = static_cast<float>(UIManager::GetInstance()->GetFullHeight()) / 2.0f;
+        for (const std::string text : {"v0.1.0", "v10.12.345"}) {
+            version.SetText(text);
+            const std::vector<engine::ui::DrawItem> items =
+                engine::ui::DrawList::Collect(title->gameObject());
+            const auto drawn =
+                std::find_if(items.begin(), items.end(),
+                             [&](const engine::ui::DrawItem& item) { return item.widget.get() == &version; });
+            ASSERT_NE(drawn, items.end()) << text;
+            const engine::ui::Rect at = drawn->worldRect;
+            EXPECT_GE(at.xMin, -halfWidth) << text;
+            EXPECT_LE(at.xMax, halfWidth) << text;
+            EXPECT_LE(at.yMax, halfHeight) << text;
+            EXPECT_GE(at.yMin, -halfHeight) << text;
+            EXPECT_LT(at.xMin, -halfWidth + 40.0f) << text << ": near the left edge";
+            EXPECT_GT(at.yMax, halfHeight - 40.0f) << text << ": near the top edge";
+        }
+    }
 }
 
 TEST_F(TitleScreenTest, OnlyAScreenWiderThan768WidensTheLogoBackground) {

@@ -1,11 +1,16 @@
 #include <set>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "UiTestFixture.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Table.h"
 #include "engine/ui/WrapContent.h"
 
 using namespace engine;
@@ -71,6 +76,53 @@ TEST_F(UiTest, ScrollViewDragsWithinBounds) {
     EXPECT_NEAR(rig.panelObject->localPosition().y, 600.0f, 1e-2f);
     rig.scroll->ResetPosition();
     EXPECT_NEAR(rig.panelObject->localPosition().y, 0.0f, 1e-2f);
+}
+
+// A table of rows of different heights in the window of a clipping scroll view: the rows stack
+// down from the window's top with their padding, the draw list gives only the rows that reach
+// into the window, each marked clipped to it, and a scroll brings the others in while the window
+// stays in place.
+TEST_F(UiTest, TableRowsInAClippedScrollViewAreDrawnOnlyInsideTheWindow) {
+    ScrollRig rig = MakeScroll(root);
+    auto* table = rig.content->AddComponent<Table>();
+    table->columns = 1;
+    table->padding = {0, 5};
+    rig.content->SetLocalPosition({-150, 200, 0});
+    const int heights[] = {150, 60, 220, 90, 130};
+    std::vector<GameObject*> rows;
+    for (int h : heights) {
+        GameObject* row = GameObject::Create("Row" + std::to_string(rows.size()), rig.content);
+        AddWidget<Sprite>(row, "bg", {0, 0}, 300, h);
+        rows.push_back(row);
+    }
+    table->Reposition();
+
+    // World tops and bottoms: 10 units between rows, the first 5 below the window's top at 200.
+    const std::vector<std::pair<float, float>> stacked = {
+        {195, 45}, {35, -25}, {-35, -255}, {-265, -355}, {-365, -495}};
+    const auto drawnRows = [&] {
+        std::vector<std::string> names;
+        for (const DrawItem& item : DrawList::Collect(*world)) {
+            const GameObject* row = item.widget->gameObject()->parent();
+            if (row->parent() != rig.content) continue;
+            EXPECT_TRUE(item.clipped) << row->name();
+            EXPECT_EQ(item.clipRect, Rect::FromCenterSize({0, 0}, {400, 400})) << row->name();
+            EXPECT_TRUE(item.worldRect.Overlaps(item.clipRect)) << row->name();
+            names.push_back(row->name());
+        }
+        return names;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Vector3 at = rows[i]->position();
+        EXPECT_NEAR(at.x, 0.0f, 1e-3f) << i;
+        EXPECT_NEAR(at.y + heights[i] / 2.0f, stacked[i].first, 1e-3f) << i;
+        EXPECT_NEAR(at.y - heights[i] / 2.0f, stacked[i].second, 1e-3f) << i;
+    }
+    EXPECT_EQ(drawnRows(), (std::vector<std::string>{"Row0", "Row1", "Row2"}));
+
+    // 300 units further down the list: the first two rows are above the window, the rest in it.
+    rig.scroll->MoveRelative({0, 300, 0});
+    EXPECT_EQ(drawnRows(), (std::vector<std::string>{"Row2", "Row3", "Row4"}));
 }
 
 TEST_F(UiTest, WrapContentReusesRowsWithRealIndices) {
