@@ -327,7 +327,9 @@ protected:
         EXPECT_TRUE(server.AdvanceClock(24 * 3600));
         return Start({"--scene", "Lobby", "--login", "--touches",
                       "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 200;"
-                      "press AttandancePopup/btnClose;press btnRubyPlus;idle;"
+                      "press AttandancePopup/btnClose;press btnRubyPlus;idle;wait 30;"
+                      // The ruby packs come after the package rows: a drag brings them into the window.
+                      "drag 574,460,574,1240,40;wait 60;"
                       "press Table/1/contents/btnBuy;idle;wait 100;idle;wait 100"},
                      moment);
     }

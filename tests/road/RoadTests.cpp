@@ -210,10 +210,13 @@ TEST_F(RoadTest, AMailAcceptedAndTheNextDaysAttendanceRewardReachTheStoreAndTheC
 TEST_F(RoadTest, ARubyPackBoughtInTheLobbyThroughTheStoreReachesTheStoreAndTheClient) {
     // From the lobby's ruby button: the shop, the second pack's buy, the store stand-in's
     // purchase and the server's payment. `idle` waits for the server's answers.
-    const GameRun run = Play({"--scene", "Lobby", "--login", "--touches",
-                              "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 200;"
-                              "press AttandancePopup/btnClose;press btnRubyPlus;idle;"
-                              "press Table/1/contents/btnBuy;idle;wait 100;idle;wait 100"});
+    const GameRun run =
+        Play({"--scene", "Lobby", "--login", "--touches",
+              "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 200;"
+              "press AttandancePopup/btnClose;press btnRubyPlus;idle;wait 30;"
+              // The ruby packs come after the package rows: a drag brings them into the window.
+              "drag 574,460,574,1240,40;wait 60;"
+              "press Table/1/contents/btnBuy;idle;wait 100;idle;wait 100"});
     ASSERT_EQ(run.code, 0) << run.out << Story(run);
     EXPECT_TRUE(run.Traced("net.reply", {{"cmd", "ToS_PAYMENT"}})) << Story(run);
     EXPECT_TRUE(run.Traced("ui.popup", {{"title", "Purchase complete"}})) << Story(run);
