@@ -410,12 +410,17 @@ TEST_F(LocalNotificationTest, LeaguesAndEventRunsCloseToTheirEndGetNothing) {
     Pause();
     EXPECT_EQ(AlarmDelays(), (std::map<int, int>{{2000, 30000}, {2206, 60000}}));
 
-    // 30 days do not fit a 32-bit delay: only the event run's notification is skipped.
-    LocalData::eventStageData->endTime = UtcDateTime::FromUnixSeconds(now + 30 * 86400);
+    // Run lengths whose delay does not fit a 32-bit count of milliseconds: only the event run's
+    // notification is skipped. Cut to 32 bits, 30 days would read as a negative delay, and
+    // 4,305,828 s as one of about a minute.
     Player().lifeCount(3);
     Player().leftTime(100);
-    Pause();
-    EXPECT_EQ(AlarmDelays(), (std::map<int, int>{{1001, 100000 + 1800000}, {2206, 60000}}));
+    for (const int64_t left : {int64_t{30} * 86400, int64_t{4305828}}) {
+        SCOPED_TRACE(left);
+        LocalData::eventStageData->endTime = UtcDateTime::FromUnixSeconds(now + left);
+        Pause();
+        EXPECT_EQ(AlarmDelays(), (std::map<int, int>{{1001, 100000 + 1800000}, {2206, 60000}}));
+    }
 }
 
 TEST_F(LocalNotificationTest, PushOffEmptiesTheScheduleAndNightOffSkipsNightFirings) {

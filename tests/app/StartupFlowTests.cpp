@@ -258,6 +258,29 @@ TEST_F(StartupFlowTest, AReturningPlayerSeesTheTitleAdBeforeTheLobby) {
     EXPECT_EQ(second.Events("connect.route").at(0)["to"], "Lobby");
 }
 
+// A returning player whose title ad the server refuses with an error reply goes on to the lobby
+// (step 22) at once: nothing is shown, no end is reported, and the start-up does not wait.
+TEST_F(StartupFlowTest, ATitleAdTheServerRefusesLeadsStraightToTheLobby) {
+    RestartServer({"--events", GAME_SAMPLE_EVENTS});
+    const testsupport::GameRun first =
+        Play({"--press", "btnAccept;btnAgree;btnPlay", "--taps", kWinFirstStage});
+    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_TRUE(server->SetFault("ToS_START_AD", "error", 200000));
+    const testsupport::GameRun second =
+        Play({"--settings", Settings({{"adSeconds", 0}}), "--press", "btnPlay;CommonPopup/btnOk"});
+    ASSERT_EQ(second.code, 0) << second.err << testsupport::Story(second);
+    EXPECT_EQ(Steps(second), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11, 20, 22}));
+    std::vector<std::string> ads;
+    for (const json& reply : second.Events("net.reply")) {
+        const std::string cmd = reply.value("cmd", "");
+        if (cmd == "ToS_START_AD" || cmd == "ToS_END_AD") ads.push_back(reply.value("reply", ""));
+    }
+    EXPECT_EQ(ads, (std::vector<std::string>{"ToC_ERROR"}));
+    EXPECT_FALSE(second.Traced("ad.event", {{"event", "opened"}})) << "no ad is shown";
+    ASSERT_EQ(second.Events("connect.route").size(), 1u);
+    EXPECT_EQ(second.Events("connect.route")[0]["to"], "Lobby");
+}
+
 // The server's notice shows before the version check ("1009"), and its confirm goes on.
 TEST_F(StartupFlowTest, ANoticeShowsFirstAndTheFlowGoesOnAfterIt) {
     const fs::path config = temp.Path() / "notice.json";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TapTestSupport.h"
+#include "missions/TimeLimitInfo.h"
 
 namespace {
 
@@ -95,22 +96,30 @@ TEST_F(ShuffleTest, BoardsThatCannotRefillEndWhenNoMoveIsLeft) {
     struct Case {
         const char* name;
         int kind;
-        int moveLimit;  // 0: no move limit
+        std::unique_ptr<LimitInfo> (*limit)();
         ReservedFinishType expected;
         int turns;
     };
     const std::vector<Case> cases = {
-        {"no generation", kNone, 30, ReservedFinishType::FailedOutOfControl, 0},
+        {"no generation", kNone, [] { return mechanics::MoveLimit(30); },
+         ReservedFinishType::FailedOutOfControl, 0},
         // Moves drain one a settle pass until the limit fails the stage.
-        {"quantity with a move limit", kQuantity, 5, ReservedFinishType::FailedTurnOver, 5},
+        {"quantity with a move limit", kQuantity, [] { return mechanics::MoveLimit(5); },
+         ReservedFinishType::FailedTurnOver, 5},
         // Without a move limit draining would never end.
-        {"quantity without a move limit", kQuantity, 0, ReservedFinishType::FailedOutOfControl, 0},
+        {"quantity without a limit", kQuantity, [] { return std::unique_ptr<LimitInfo>(); },
+         ReservedFinishType::FailedOutOfControl, 0},
+        {"quantity with a time limit", kQuantity,
+         [] {
+             auto limit = std::make_unique<TimeLimitInfo>();
+             limit->_goalTime = 60;
+             return std::unique_ptr<LimitInfo>(std::move(limit));
+         },
+         ReservedFinishType::FailedOutOfControl, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        ASSERT_NE(Start({"34", "12"}, test.kind,
-                        test.moveLimit > 0 ? mechanics::MoveLimit(test.moveLimit) : nullptr),
-                  nullptr);
+        ASSERT_NE(Start({"34", "12"}, test.kind, test.limit()), nullptr);
         for (int frame = 0; frame < 100 && manager->GetReservedFinishGame() == ReservedFinishType::FinishNone;
              ++frame)
             Frame();

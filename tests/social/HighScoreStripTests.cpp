@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "core/PlayerData.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/ui/Sprite.h"
+#include "net/NetworkConnector.h"
 #include "net/Packets.h"
+#include "net/ServerConnector.h"
 #include "popups/StartPopup.h"
 #include "social/FriendsData.h"
 #include "social/UIHighScoreUserItem.h"
@@ -270,6 +273,25 @@ TEST_F(HighScoreStripTest, AnEmptyListSlidesInOnlyTheBackgroundAndAsksAgainNextT
     UIHighScoreUsers::StageScoreCallback("ToC_ERROR", "{}");
     world.RunFrames(40);
     EXPECT_EQ(strip->Rows().size(), 1u);
+}
+
+// Without a game-server login (a stage played on its own) the strip asks the server nothing: a
+// request that is never answered would hold up the stage popup's play request behind it.
+TEST_F(HighScoreStripTest, OnlyAPlayerLoggedInToTheGameServerAsksForTheStagesScores) {
+    const struct {
+        const char* session;
+        size_t sent;
+    } cases[] = {{"", 0}, {"session-1", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("session \"") + c.session + "\"");
+        NetworkConnector::GetInstance()->sessionToken(c.session);
+        strip->Show(kStage + static_cast<int>(c.sent), false, 0);
+        const ServerConnector* transport = ServerConnector::PeekInstance();
+        const std::vector<std::string> queued =
+            transport ? transport->queuedPacketNames() : std::vector<std::string>{};
+        EXPECT_EQ(static_cast<size_t>(std::count(queued.begin(), queued.end(), "ToS_STAGE_SCORE")), c.sent);
+        EXPECT_FALSE(ListShown()) << "nothing to show until a reply comes";
+    }
 }
 
 TEST_F(HighScoreStripTest, MedalsWithShinesForTheFirstThreeAndNumbersAfter) {
