@@ -15,18 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/BuildSetting.h"
 #include "app/GameMain.h"
-#include "app/Messenger.h"
-#include "core/LocalData.h"
-#include "devtools/DebugManager.h"
-#include "engine/io/CredentialStore.h"
-#include "engine/io/Folders.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/Settings.h"
-#include "engine/services/SocialAccount.h"
-#include "net/NetworkConnector.h"
 #include "tests/support/DevServer.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -35,19 +26,7 @@ using Json = nlohmann::json;
 
 class ChampionsServerRunTest : public ::testing::Test {
 protected:
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        engine::io::Settings::ResetForTests();
-        engine::io::Folders::Reset();
-        engine::io::PreferenceStore::ResetForTests();
-        engine::io::CredentialStore::ResetForTests();
-        NetworkConnector::ResetForTests();
-        Messenger::ResetForTests();
-        BuildSetting::ResetForTests();
-        engine::services::SocialAccount::SetCurrent(nullptr);
-        DebugManager::Reset();
-        LocalData::Reset();
-    }
+    void TearDown() override { testsupport::ResetGameProcess(); }
 
     struct Result {
         int code = 0;
@@ -55,7 +34,7 @@ protected:
     };
     // Starts the game on this test's device (its data folder), as a person starts it again.
     Result RunGame(std::vector<std::string> extra) {
-        Reset();
+        testsupport::ResetGameProcess();
         std::filesystem::remove(TracePath());
         std::vector<std::string> args = {
             "game",        "--headless",    "--server",   server.baseUrl(),

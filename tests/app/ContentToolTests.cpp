@@ -7,15 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameMain.h"
-#include "app/Messenger.h"
 #include "content/PatchFileInfo.h"
-#include "engine/io/CredentialStore.h"
 #include "engine/io/Files.h"
-#include "engine/io/Folders.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/Settings.h"
-#include "net/NetworkConnector.h"
 #include "tests/support/DevServer.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -25,23 +20,15 @@ namespace fs = std::filesystem;
 // content folder, as a player's device would run it.
 class ContentToolTest : public ::testing::Test {
 protected:
-    void TearDown() override { Reset(); }
-    // Every run starts as a new process would: no settings, folders, stores or session kept.
-    static void Reset() {
-        engine::io::Settings::ResetForTests();
-        engine::io::Folders::Reset();
-        engine::io::PreferenceStore::ResetForTests();
-        engine::io::CredentialStore::ResetForTests();
-        NetworkConnector::ResetForTests();
-        Messenger::ResetForTests();
-    }
+    // Every run starts as a new process would.
+    void TearDown() override { testsupport::ResetGameProcess(); }
     struct Outcome {
         int code = 0;
         nlohmann::json report;
         std::string err;
     };
     Outcome Run(std::vector<std::string> extra) {
-        Reset();
+        testsupport::ResetGameProcess();
         std::vector<std::string> args = {"game",       "--headless",     "--login",     "--content",
                                          "--server",   server.baseUrl(), "--ca-file",   server.caFile(),
                                          "--data-dir", data.string(),    "--log-level", "error"};

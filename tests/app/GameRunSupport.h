@@ -11,15 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameMain.h"
-#include "app/Messenger.h"
-#include "core/LocalData.h"
-#include "core/Util.h"
 #include "engine/codec/Base64.h"
-#include "engine/io/CredentialStore.h"
-#include "engine/io/Folders.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/Settings.h"
-#include "ui/LocalizedString.h"
+#include "tests/support/GameRun.h"
 
 // Runs the game's command line in process against a scratch folder (`dir`, with "replies" for
 // reply envelopes and "data" as the data folder), logging off, with the globals reset around it.
@@ -38,16 +31,7 @@ protected:
         ResetAll();
         std::filesystem::remove_all(dir);
     }
-    static void ResetAll() {
-        engine::io::Settings::ResetForTests();
-        engine::io::Folders::Reset();
-        engine::io::PreferenceStore::ResetForTests();
-        engine::io::CredentialStore::ResetForTests();
-        LocalData::Reset();
-        Messenger::ResetForTests();
-        Util::ResetForTests();
-        LocalizedString::ResetForTests();
-    }
+    static void ResetAll() { testsupport::ResetGameProcess(); }
 
     // A reply envelope as the server sends it, in the replies folder.
     void Envelope(const std::string& name, const std::string& cmd, const nlohmann::json& reply) {

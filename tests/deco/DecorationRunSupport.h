@@ -12,23 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/BuildSetting.h"
 #include "app/GameMain.h"
-#include "app/Messenger.h"
-#include "content/ResourceLoaderManager.h"
-#include "core/LocalData.h"
-#include "core/Util.h"
-#include "engine/io/CredentialStore.h"
 #include "engine/io/Files.h"
-#include "engine/io/Folders.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/Settings.h"
-#include "engine/services/SocialAccount.h"
-#include "net/NetworkConnector.h"
 #include "tests/support/DevServer.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TempFolder.h"
-#include "ui/LocalizedString.h"
-#include "ui/UISetting.h"
 
 namespace deco_run {
 
@@ -65,25 +53,7 @@ protected:
         server = std::make_unique<testsupport::DevServerProcess>(
             GAME_CONTENT_DIR, std::vector<std::string>{"--events", (temp / "events.json").string()});
     }
-    void TearDown() override { Reset(); }
-
-    static void Reset() {
-        engine::io::Settings::ResetForTests();
-        engine::io::Folders::Reset();
-        engine::io::PreferenceStore::ResetForTests();
-        engine::io::CredentialStore::ResetForTests();
-        NetworkConnector::ResetForTests();
-        Messenger::ResetForTests();
-        BuildSetting::ResetForTests();
-        LocalData::Reset();
-        Util::ResetForTests();
-        LocalizedString::ResetForTests();
-        engine::services::SocialAccount::SetCurrent(nullptr);
-        // The view table a run read (the packaged one, or the content's) and the loaders its asset
-        // tables plugged in go with it.
-        UISetting::Clear();
-        ResourceLoaderManager::UnplugHooks();
-    }
+    void TearDown() override { testsupport::ResetGameProcess(); }
 
     struct Outcome {
         int code = 0;
@@ -154,7 +124,7 @@ protected:
 
     // Runs the game as the device of this test with these flags (the start-up without --scene).
     Outcome RunGame(std::vector<std::string> extra) {
-        Reset();
+        testsupport::ResetGameProcess();
         const std::filesystem::path tracePath = temp / "trace.jsonl";
         std::filesystem::remove(tracePath);
         std::vector<std::string> args = {"game",      "--headless",       "--server",    server->baseUrl(),

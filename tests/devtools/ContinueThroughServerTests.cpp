@@ -7,21 +7,17 @@
 #include <vector>
 
 #include "app/GameMain.h"
-#include "app/Messenger.h"
 #include "board/StageManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "devtools/StageRunner.h"
 #include "engine/io/CommandLine.h"
-#include "engine/io/CredentialStore.h"
-#include "engine/io/Folders.h"
 #include "engine/io/Log.h"
-#include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Trace.h"
-#include "net/NetworkConnector.h"
 #include "tests/devtools/BoardGrid.h"
 #include "tests/support/DevServer.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -32,7 +28,7 @@ namespace {
 class ContinueThroughServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
+        testsupport::ResetGameProcess();
         const nlohmann::json config = {
             {"prices",
              {{"CONTINUE",
@@ -53,15 +49,7 @@ protected:
     }
     void TearDown() override {
         engine::Trace::CaptureForTests(false);
-        Reset();
-    }
-    static void Reset() {
-        engine::io::Settings::ResetForTests();
-        engine::io::Folders::Reset();
-        engine::io::PreferenceStore::ResetForTests();
-        engine::io::CredentialStore::ResetForTests();
-        NetworkConnector::ResetForTests();
-        Messenger::ResetForTests();
+        testsupport::ResetGameProcess();
     }
     std::vector<std::string> Standard() const {
         return {"--server",   server->baseUrl(),        "--ca-file",   server->caFile(),
@@ -79,7 +67,7 @@ protected:
         const int code = GameEntry(static_cast<int>(argv.size()), argv.data());
         const std::string printed = testing::internal::GetCapturedStdout();
         if (out) *out = printed;
-        Reset();
+        testsupport::ResetGameProcess();
         return code;
     }
     // The player's state as the server holds it, through a fresh login (the settings popup over it).

@@ -7,24 +7,20 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameMain.h"
-#include "app/Messenger.h"
 #include "app/SceneManager.h"
 #include "devtools/StageRunner.h"
 #include "devtools/TestScenes.h"
 #include "devtools/UITestInGame.h"
 #include "engine/io/CommandLine.h"
-#include "engine/io/CredentialStore.h"
-#include "engine/io/Folders.h"
 #include "engine/io/Log.h"
-#include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Label.h"
-#include "net/NetworkConnector.h"
 #include "tests/devtools/HandMadeStage.h"
 #include "tests/support/DevServer.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TempFolder.h"
 
 // The finish-report test buttons beside the in-game view, through the development server: each
@@ -35,22 +31,14 @@ namespace {
 class TestButtonsRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
+        testsupport::ResetGameProcess();
         server = std::make_unique<testsupport::DevServerProcess>();
         handmade::Stage stage;
         stage.drawing = {"r r g b y", "g b y o g", "b y o g b", "y o g b y", "o g b y o"};
         stage.grades = {9000, 6000, 3000};
         file = std::make_unique<handmade::StageFile>(std::vector<handmade::Stage>{stage, stage});
     }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        engine::io::Settings::ResetForTests();
-        engine::io::Folders::Reset();
-        engine::io::PreferenceStore::ResetForTests();
-        engine::io::CredentialStore::ResetForTests();
-        NetworkConnector::ResetForTests();
-        Messenger::ResetForTests();
-    }
+    void TearDown() override { testsupport::ResetGameProcess(); }
     // Logs in, starts stage 101 on the server, presses the button and answers: the finish
     // report sent, or null.
     nlohmann::json Press(const std::string& button, SceneManager::SceneName* loading = nullptr) {
@@ -92,7 +80,7 @@ protected:
         }
         engine::Log::SetSink({});
         engine::Log::SetLevel(level);
-        Reset();
+        testsupport::ResetGameProcess();
         if (sent.size() != 1) return report;
         return nlohmann::json::parse(sent[0].substr(sent[0].find('{')), nullptr, false);
     }

@@ -2,8 +2,7 @@
 
 // The game run in process against a development server, as the binary runs it: its arguments
 // go through `GameEntry`, the run's standard output and error and its trace are kept, and the
-// process-wide state one run leaves (settings, folders, preferences, credentials, the
-// connector, the debug switches) is cleared before the next.
+// process-wide state one run leaves (ResetGameProcess) is cleared before the next.
 //
 // The test target needs what tests/support/DevServer.h needs, and GAME_CONTENT_DIR (the
 // build's content folder, which the server serves).
@@ -23,6 +22,9 @@
 #include "app/BuildSetting.h"
 #include "app/GameMain.h"
 #include "app/Messenger.h"
+#include "content/ResourceLoaderManager.h"
+#include "core/LocalData.h"
+#include "core/Util.h"
 #include "devtools/DebugManager.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"
@@ -32,6 +34,8 @@
 #include "net/NetworkConnector.h"
 #include "tests/support/DevServer.h"
 #include "tests/support/TempFolder.h"
+#include "ui/LocalizedString.h"
+#include "ui/UISetting.h"
 
 #ifndef GAME_CONTENT_DIR
 #error "GAME_CONTENT_DIR must name the build's content folder"
@@ -104,7 +108,12 @@ inline std::string Story(const GameRun& run) {
     return story;
 }
 
-// Clears what one in-process run of the game leaves behind for the next.
+// Clears what one in-process run of the game leaves behind for the next, as a new process
+// would start: the settings, folders, preferences and credentials, the connector's addresses and
+// device facts, the message tables, the build setting, the client state and the helpers' clocks
+// and text sources, the texts, the social account, the debug switches, the view table the run read
+// and the loaders its asset tables plugged in. The stores and the listeners go first, so that
+// nothing cleared after them is written back or heard.
 inline void ResetGameProcess() {
     engine::io::Settings::ResetForTests();
     engine::io::Folders::Reset();
@@ -113,9 +122,14 @@ inline void ResetGameProcess() {
     NetworkConnector::ResetForTests();
     Messenger::ResetForTests();
     BuildSetting::ResetForTests();
+    LocalData::Reset();
+    Util::ResetForTests();
+    LocalizedString::ResetForTests();
     // A fresh desktop account: a Facebook login of one run does not carry into the next.
     engine::services::SocialAccount::SetCurrent(nullptr);
     DebugManager::Reset();
+    UISetting::Clear();
+    ResourceLoaderManager::UnplugHooks();
 }
 
 // A fixture with a development server serving the build's content folder and one device (a
