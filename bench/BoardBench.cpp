@@ -30,6 +30,7 @@
 #include "ingame_ui/IngameFrontScoreNode.h"
 #include "missions/MissionFakeCandy.h"
 #include "pieces/Candy.h"
+#include "tests/support/TempFolder.h"
 #include "tools/stagetool/StageTool.h"
 
 namespace {
@@ -156,15 +157,13 @@ BENCHMARK(BM_SettleFrameBlockers)->Unit(benchmark::kMicrosecond);
 // stage's four 2x2 pieces among snowman monsters), packed on their own from the source;
 // ratio_to_plain as above (the goal: at most 2).
 void BM_SettleFrameChapterFive(benchmark::State& state) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "board_bench_chapter5";
-    const std::string file = StageTool::PackChapterAlone(STAGE_SOURCE_DIR, "chapter5.json", folder);
+    const testsupport::TempFolder folder("board_bench_chapter5");
+    const std::string file = StageTool::PackChapterAlone(STAGE_SOURCE_DIR, "chapter5.json", folder.Path());
     if (file.empty()) {
         state.SkipWithError("chapter5.json does not pack");
         return;
     }
     SettleAgainstPlain(state, 101, 113, file);
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
 }
 BENCHMARK(BM_SettleFrameChapterFive)->Unit(benchmark::kMicrosecond);
 

@@ -18,6 +18,7 @@
 #include "board/StageManager.h"
 #include "devtools/StageRunner.h"
 #include "engine/scene/World.h"
+#include "tests/support/TempFolder.h"
 #include "tools/stagetool/StageTool.h"
 
 namespace board_bench {
@@ -44,7 +45,10 @@ inline std::unique_ptr<StageRunner> StartStage(int stage, uint64_t seed, const s
 // butterflies and red balloons drawn at random), refilled with plain candies.
 inline std::string SpecialsStageFile() {
     static const std::string packed = [] {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "board_bench_specials";
+        // A folder of this run's own (a benchmark program run beside another packs its own), kept
+        // until the program ends.
+        static const testsupport::TempFolder temp("board_bench_specials");
+        const std::filesystem::path& folder = temp.Path();
         std::filesystem::create_directories(folder / "chapters");
         std::filesystem::copy_file(std::filesystem::path(STAGE_SOURCE_DIR) / "tuning.json",
                                    folder / "tuning.json", std::filesystem::copy_options::overwrite_existing);

@@ -1,23 +1,30 @@
 #pragma once
 
+#include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace testsupport {
 
-// A fresh folder under the system temp dir, removed with everything in it at the end of scope.
+// A fresh folder of its own under the system temp dir (made by mkdtemp, so no other run, of this
+// program or another, gets the same one), removed with everything in it at the end of scope.
 class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix = "game_tests") {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        const std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-XXXXXX"))
+                .string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data()) == nullptr)
+            throw std::filesystem::filesystem_error("cannot make a temp folder", pattern,
+                                                    std::error_code(errno, std::generic_category()));
+        path_ = name.data();
     }
     ~TempFolder() {
         std::error_code ec;
