@@ -81,9 +81,11 @@ TEST_F(StarLeagueServerRunTest, TheSeasonsRankingShowsAndItsPlaceRewardComesOnce
     const int rubies = running["PlayerData"].value("rubyAmount", -1);
     EXPECT_EQ(RewardPopups(), 0) << "no reward while the season runs";
 
-    // After the end the lobby shows the place reward once; the rubies are the server's.
+    // After the end the lobby shows the place reward once (the run takes it once it shows); the
+    // rubies are the server's.
     ASSERT_TRUE(server.AdvanceClock(3600));
-    const Result lobby = RunGame({"--scene", "Lobby", "--login", "--frames", "300", "--dump-ui"});
+    const Result lobby = RunGame(
+        {"--scene", "Lobby", "--login", "--touches", "press StarLeagueRewardPopup/btnOk;idle", "--dump-ui"});
     ASSERT_EQ(lobby.code, 0) << lobby.err;
     EXPECT_EQ(RewardPopups(), 1);
     const auto reward = Trace("starLeague.reward");
@@ -91,7 +93,9 @@ TEST_F(StarLeagueServerRunTest, TheSeasonsRankingShowsAndItsPlaceRewardComesOnce
     EXPECT_EQ(reward[0]["amount"], "300");
     EXPECT_EQ(RubyLabel(lobby), std::to_string(rubies + 300));
 
-    const Result again = RunGame({"--scene", "Lobby", "--login", "--frames", "300"});
+    // The next start: once the login's replies are in, past the lobby's entry popups (1.2 s of
+    // game time after the lobby is up) and with every request they sent answered.
+    const Result again = RunGame({"--scene", "Lobby", "--login", "--touches", "idle;wait 60;idle"});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(RewardPopups(), 0) << "a reward comes once";
 }
