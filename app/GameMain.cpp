@@ -438,6 +438,9 @@ int RunGame(int argc, const char* const* argv) {
         engine::render::SdlWindow::Options windowOptions;
         windowOptions.scale = *windowScale;
         windowOptions.vsync = world.vSyncCount() > 0;
+        // Unpaced, game time runs ahead of the clock, but a request's time-out still means seconds.
+        windowOptions.paced = !commandLine.Has("unpaced");
+        windowOptions.paceWhile = [] { return engine::net::HttpClient::Global().PendingCount() > 0; };
         windowOptions.artFolder = engine::io::Folders::PackagedPath() / "art";
         if (window.Open(windowOptions)) {
             if (!engine::audio::AudioSystem::UseSdl()) engine::Log::Info("no sound device; playing silently");
@@ -514,7 +517,18 @@ int RunGame(int argc, const char* const* argv) {
     AppManager::worldMapSettingSource = [] { return WorldMapSetting::LoadGlobal(); };
     RegisterScenes(world);
     if (!testScene.empty()) TestScenes::Register(world);
-    if (autoPlay) autoPlay->Install(world);
+    if (autoPlay) {
+        // In the window the bot is a player at it: its taps and presses are the window's clicks.
+        AutoPlayControl::Mouse mouse;
+        if (!headless) {
+            using Event = engine::render::SdlWindow::MouseEvent;
+            mouse.click = [&window](engine::Vector2 point) { window.PostClick(point); };
+            mouse.press = [&window](engine::Vector2 point) { window.PostMouse(Event::Press, point); };
+            mouse.release = [&window](engine::Vector2 point) { window.PostMouse(Event::Release, point); };
+            mouse.back = [&window] { window.PostEscape(); };
+        }
+        autoPlay->Install(world, std::move(mouse));
+    }
     world.LoadScene(testScene.empty() ? SceneManager::EngineSceneName(SceneManager::SceneName::Connect)
                                       : testScene);
 
@@ -562,6 +576,7 @@ int RunGame(int argc, const char* const* argv) {
                     !PopupTool::Busy();
             if (!ended) window.EndFrame(world);
         }
+        if (!window.drawn()) window.Draw(world);
         screenshotOk = window.SaveScreenshot(screenshot);
         if (!ended) {
             std::fprintf(stderr, "game: the run did not reach its end within %d frames in the window\n",

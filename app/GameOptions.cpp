@@ -14,6 +14,7 @@ std::span<const FlagSpec> Flags() {
         // The game run.
         {"window", FlagKind::Switch},
         {"window-scale", FlagKind::Value},
+        {"unpaced", FlagKind::Switch},
         {"screen", FlagKind::Value},
         {"screenshot", FlagKind::Value},
         {"dump-ui", FlagKind::Switch},
@@ -112,6 +113,9 @@ void PrintUsage() {
         "                            --dump-ui and \"ui.click\" print them) through the touch input once\n"
         "                            it is visible and touchable, in order; exits 1 when one never was\n"
         "            [--window-scale S]  window size as a share of the screen (default 0.6)\n"
+        "            [--unpaced]  in the window the frames run as fast as the game steps them, shown\n"
+        "                         50 times a second (paced to the clock only while a request is on\n"
+        "                         its way): game time runs ahead of the clock\n"
         "            [--screen WxH]  the screen in pixels (default 720x1280), for every run\n"
         "            [--pause-at F --resume-after S]  headless: the app goes to the background at frame F\n"
         "                                             and comes back S device seconds later\n"
@@ -209,7 +213,9 @@ void PrintUsage() {
         "            returns to the lobby, opens the head stage and presses Play; one {\"finish\": ...} "
         "line\n"
         "            per end, {\"summary\": ...} after K ends (1), in the window too; exit 1 when it makes\n"
-        "            no progress for --frames frames (3000)\n"
+        "            no progress for --frames frames (3000); in the window the bot plays with the mouse:\n"
+        "            each tap and each button it presses is a click posted into the window (lobby popups\n"
+        "            without a close button it can click get the Escape key)\n"
         "       game --replay FILE [--replay-seek \"T;next;back;play\"] [--frames N]\n"
         "            shows a replay file on the single-stage test scene (the packaged stage file): one\n"
         "            {\"replay\": {op, index, time, slider, board}} line on opening and per seek step\n"

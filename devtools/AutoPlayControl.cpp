@@ -14,11 +14,17 @@
 #include "core/Util.h"
 #include "deco/IngameDecoUnlockPopup.h"
 #include "devtools/DebugManager.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/PressScript.h"
+#include "engine/ui/UIRoot.h"
+#include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameLadybugExitPopup.h"
 #include "ingame_ui/IngameMissionItemPopup.h"
 #include "ingame_ui/IngameScoringPopup.h"
+#include "ingame_ui/IngameTutorialPopup.h"
 #include "missions/FinishInfo.h"
 #include "missions/LimitInfo.h"
 #include "net/NetworkConnector.h"
@@ -27,6 +33,7 @@
 #include "pieces/CatCandy.h"
 #include "popups/StartPopup.h"
 #include "ui/UIManager.h"
+#include "ui/UIPnlView.h"
 #include "worldmap/LobbyScene.h"
 
 namespace {
@@ -44,6 +51,18 @@ constexpr float kStagePopupPause = 3.0f;
 constexpr float kPauseMin = 0.1f;
 constexpr float kPauseMax = 3.0f;
 constexpr float kScoringDelayMax = 15.0f;
+
+// With a mouse: frames a click takes to go through (the press lands in the next frame, the
+// release in the one after), and what the bot waits after a press in the lobby, whose views may
+// ask the server before they change.
+constexpr int kClickFrames = 3;
+constexpr int kLobbyPressFrames = 25;
+constexpr int kHoldFrames = 5;
+// Frames a lobby popup may stand with no close button to click before the bot strokes the back
+// key, and between strokes.
+constexpr int kBackKeyAfter = 100;
+// The close buttons of the lobby's popups, in the order the bot looks for them.
+constexpr const char* kCloseButtons[] = {"btnClose", "btnOk", "btnOK", "btnConfirm", "btnClick"};
 
 bool IsKind(const Candy* candy, CandyType type) {
     return candy && candy->GetCandyType() == type;
@@ -120,10 +139,21 @@ void AutoPlayControl::Start() {
 
 void AutoPlayControl::Update() {
     if (!DebugManager::IsAutoPlay()) return;
+    if (_mouseWait > 0) {
+        --_mouseWait;
+        return;
+    }
+    if (_held) {
+        _mouse.release(*_held);
+        _held.reset();
+        _mouseWait = kClickFrames;
+        return;
+    }
     const SceneManager* scenes = SceneManager::PeekInstance();
     const auto step = scenes ? scenes->GetLoadingStep() : SceneManager::LoadingStep::None;
     const bool switchEnded = step == SceneManager::LoadingStep::End;
     if (scenes && scenes->currentScene() == SceneManager::SceneName::Lobby && switchEnded) {
+        _leaving = false;
         UpdateLobby();
     } else {
         _startPopupOnClickPlay = false;
@@ -136,6 +166,10 @@ void AutoPlayControl::Update() {
         state == GameState::StartDirection)
         return;
     if (step != SceneManager::LoadingStep::None && !switchEnded) return;
+    if (_leaving) {
+        LeaveByMouse();
+        return;
+    }
     if (_turnCount > kTurnCap) {
         OldPlayNextStage();
         return;
@@ -159,14 +193,17 @@ void AutoPlayControl::Update() {
     if (inStage) {
         _interval = 0.0f;
         if (IsBoardBusy()) {
-            AnswerViews();
+            // A button still coming up is looked for again in the next frame.
+            if (AnswerViews()) _interval = pause;
         } else {
             PressedActionable();
             _setInterval = false;
         }
         return;
     }
-    if (_networkSend) return;
+    // With a mouse a stage starts only from the lobby's stage popup, and the scoring popup ends
+    // on its own.
+    if (_networkSend || usesMouse()) return;
     if (scenes && scenes->currentScene() == SceneManager::SceneName::Lobby) {
         StartStageFromLobby();
     } else if (auto* scoring = engine::World::Current().FindObjectOfType<IngameScoringPopup>()) {
@@ -179,17 +216,30 @@ void AutoPlayControl::UpdateLobby() {
     UIManager* views = UIManager::PeekInstance();
     if (!views) return;
     if (views->IsTopView(UI_VIEW::StartPopup)) {
-        _startPopupOnClickPlay = true;
-        engine::Trace::Event("autoplay.answer",
-                             {{"view", static_cast<int>(UI_VIEW::StartPopup)}, {"press", "OnClickPlay"}});
-        if (auto* popup = views->GetpnlView<StartPopup>(UI_VIEW::StartPopup)) popup->OnClickPlay();
+        auto* popup = views->GetpnlView<StartPopup>(UI_VIEW::StartPopup);
+        if (Press(static_cast<int>(UI_VIEW::StartPopup), "OnClickPlay", popup ? popup->gameObject() : nullptr,
+                  "front/start/btnPlay", [popup] {
+                      if (popup) popup->OnClickPlay();
+                  })) {
+            _startPopupOnClickPlay = true;
+            if (usesMouse()) _mouseWait = kLobbyPressFrames;
+        }
         return;
     }
     if (views->IsTopView(UI_VIEW::LobbyScene)) {
-        if (auto* lobby = views->GetpnlView<LobbyScene>(UI_VIEW::LobbyScene)) {
-            engine::Trace::Event("autoplay.answer", {{"view", 10}, {"press", "OnClickHeadStageOpen"}});
-            lobby->OnClickHeadStageOpen();
-        }
+        if (auto* lobby = views->GetpnlView<LobbyScene>(UI_VIEW::LobbyScene);
+            lobby &&
+            Press(10, "OnClickHeadStageOpen", lobby->gameObject(), "btnHeadStageOpen",
+                  [lobby] { lobby->OnClickHeadStageOpen(); }) &&
+            usesMouse())
+            _mouseWait = kLobbyPressFrames;
+        return;
+    }
+    // With a mouse whatever else stands on top is closed, as a player would close it (a
+    // notice of a start item that opened comes up over the stage popup, for one).
+    if (usesMouse()) {
+        if (const UI_VIEW top = views->GetTopViewType(); top != UI_VIEW::None)
+            CloseLobbyPopup(static_cast<int>(top));
         return;
     }
     for (int view : kLobbyPopups)
@@ -208,7 +258,21 @@ bool AutoPlayControl::ScoringConvert() {
         scoringIntervalMax = _random.Range(0.0f, kScoringDelayMax);
     scoringTime += engine::World::Current().deltaTime();
     if (scoringIntervalMax > 0.0f && scoringTime > scoringIntervalMax) {
-        manager->CheckScoreingSkip();
+        // A held touch anywhere skips it: with a mouse the button held down on the middle of the
+        // screen for a few frames.
+        if (usesMouse()) {
+            const engine::Vector2 middle{static_cast<float>(engine::Screen::width()) / 2.0f,
+                                         static_cast<float>(engine::Screen::height()) / 2.0f};
+            engine::Trace::Event(
+                "autoplay.answer",
+                {{"view", 27}, {"press", "skipScoring"}, {"click", {{"x", middle.x}, {"y", middle.y}}}});
+            _pressCandidate = {};
+            _mouse.press(middle);
+            _held = middle;
+            _mouseWait = kHoldFrames;
+        } else {
+            manager->CheckScoreingSkip();
+        }
         return true;
     }
     backGameState = state;
@@ -235,79 +299,104 @@ bool AutoPlayControl::EndTry(bool success, const char* how) {
 }
 
 void AutoPlayControl::LeaveStage() {
+    if (usesMouse()) {
+        _leaving = true;
+        return;
+    }
     if (auto* scene = engine::World::Current().FindObjectOfType<IngameScene>()) scene->ChangeLobbySacene();
 }
 
-void AutoPlayControl::AnswerViews() {
+bool AutoPlayControl::AnswerViews() {
     UIManager* views = UIManager::PeekInstance();
-    if (!views) return;
+    if (!views) return false;
     auto* popup = views->GetpnlView<StartPopup>(UI_VIEW::StartPopup);
     const bool popupShown = popup && views->IsTopView(UI_VIEW::StartPopup) &&
                             popup->gameObject()->activeInHierarchy() && !popup->isPlayAnimation();
+    const auto press = [popup](void (StartPopup::*handler)()) {
+        return [popup, handler] { (popup->*handler)(); };
+    };
     if (popupShown && popup->subType() == StartPopup::SubType::Fail) {
+        // With a mouse the try ends once the retry button can take the click.
+        if (usesMouse() && !Pressable(popup->gameObject(), "front/fail/btnRetry")) return true;
         ++_retryCount;
         if (EndTry(false, "popup")) {
             // Left as the turn cap leaves: on to the following stage.
             _retryCount = 0;
             ++_stageIndex;
             LeaveStage();
-            return;
+            return false;
         }
-        engine::Trace::Event("autoplay.answer", {{"view", 5}, {"press", "OnClickRetry"}});
-        popup->OnClickRetry();
-        return;
+        Press(5, "OnClickRetry", popup->gameObject(), "front/fail/btnRetry",
+              press(&StartPopup::OnClickRetry));
+        return false;
     }
-    if (popupShown && popup->subType() == StartPopup::SubType::Success) {
+    // A retry shows the stage popup over the board again: with a mouse its Play is clicked.
+    if (usesMouse() && popupShown && popup->subType() == StartPopup::SubType::Start)
+        return !Press(5, "OnClickPlay", popup->gameObject(), "front/start/btnPlay", [] {});
+    // Once Next is taken the popup may stay up a while (an advertisement shows first): the try
+    // has ended once.
+    if (popupShown && popup->subType() == StartPopup::SubType::Success && !popup->isClickNext) {
+        if (usesMouse() && !Pressable(popup->gameObject(), "front/success/btnNext")) return true;
         ++_retryCount;
         if (_nextStage && _retryCount >= _retryCountMax) {
             _retryCount = 0;
             ++_stageIndex;
         }
         EndTry(true, "popup");
-        engine::Trace::Event("autoplay.answer", {{"view", 5}, {"press", "OnClickNext"}});
-        popup->OnClickNext();
+        Press(5, "OnClickNext", popup->gameObject(), "front/success/btnNext",
+              press(&StartPopup::OnClickNext));
         _networkSend = false;
-        return;
+        return false;
     }
     // The decorations a clear opened are confirmed, which leads on to the lobby.
     if (views->IsTopView(UI_VIEW::IngameDecoUnlockPopup)) {
         auto* unlock = views->GetpnlView<IngameDecoUnlockPopup>(UI_VIEW::IngameDecoUnlockPopup);
-        if (unlock && unlock->gameObject()->activeInHierarchy() && !unlock->isPlayAnimation()) {
-            engine::Trace::Event("autoplay.answer", {{"view", 69}, {"press", "OnClickConfirm"}});
-            unlock->OnClickConfirm();
-        }
-        return;
+        if (unlock && unlock->gameObject()->activeInHierarchy() && !unlock->isPlayAnimation())
+            return !Press(69, "OnClickConfirm", unlock->gameObject(), "btnConfirm",
+                          [unlock] { unlock->OnClickConfirm(); });
+        return false;
     }
     // A declined offer on the lady-bug stage asks whether to give the crown up: yes, the stage
     // is lost as on any other.
     if (views->IsTopView(UI_VIEW::IngameLadybugExitPopup)) {
         auto* warning = views->GetpnlView<IngameLadybugExitPopup>(UI_VIEW::IngameLadybugExitPopup);
         if (warning && warning->nextUI() == UI_VIEW::PopupIngameMissionItem &&
-            warning->gameObject()->activeInHierarchy() && !warning->isPlayAnimation()) {
-            engine::Trace::Event("autoplay.answer", {{"view", 55}, {"press", "OnClickOK"}});
-            warning->OnClickOK();
-        }
-        return;
+            warning->gameObject()->activeInHierarchy() && !warning->isPlayAnimation())
+            return !Press(55, "OnClickOK", warning->gameObject(), "btnYes",
+                          [warning] { warning->OnClickOK(); });
+        return false;
     }
-    if (!views->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem)) return;
+    if (!views->IsContaineViewStack(UI_VIEW::PopupIngameMissionItem)) return false;
     // Short of rubies the purchase opens the ruby shop over the offer: the bot closes it and
     // declines the offer rather than pressing again for ever.
     auto* offer = views->GetpnlView<IngameMissionItemPopup>(UI_VIEW::PopupIngameMissionItem);
-    if (!offer) return;
+    if (!offer) return false;
     if (views->IsTopView(UI_VIEW::RubyShopPopup)) {
+        if (usesMouse()) {
+            // The shop's close button first; the offer's close follows once it is on top again.
+            _declineOffer = true;
+            UIPnlView* shop = views->GetTopViewPanel();
+            return !Press(14, "OnClickClose", shop ? shop->gameObject() : nullptr, "btnClose", [] {});
+        }
         views->HidePanel(UI_VIEW::RubyShopPopup);
         engine::Trace::Event("autoplay.answer", {{"view", 29}, {"press", "OnClickClose"}});
         offer->OnClickClose();
-        return;
+        return false;
     }
     if (!views->IsTopView(UI_VIEW::PopupIngameMissionItem) || !offer->gameObject()->activeInHierarchy() ||
         offer->isPlayAnimation())
-        return;
-    if (offer->purchaseEnabled()) {
-        engine::Trace::Event("autoplay.answer", {{"view", 29}, {"press", "OnClickPurchase"}});
-        offer->OnClickPurchase();
+        return false;
+    // With a mouse the offer that the shop was opened over is declined now.
+    if (_declineOffer) {
+        if (!Press(29, "OnClickClose", offer->gameObject(), "ItemBuyPopup/btnClose", [] {})) return true;
+        _declineOffer = false;
+        return false;
     }
+    if (offer->purchaseEnabled() && !Press(29, "OnClickPurchase", offer->gameObject(),
+                                           "ItemBuyPopup/btnPurchase", [offer] { offer->OnClickPurchase(); }))
+        return true;
     // Else the offer would get "OnClickActivate", which it has no handler for.
+    return false;
 }
 
 void AutoPlayControl::StartStageFromLobby() {
@@ -354,6 +443,108 @@ bool AutoPlayControl::NoMovesLeft() const {
            manager->GetStageInfo().GetRemainLimitCount() <= 0;
 }
 
+// ---- The mouse ----
+
+engine::GameObject* AutoPlayControl::Pressable(engine::GameObject* root, std::string_view path) {
+    // A path below the root, or a bare name found anywhere below it.
+    engine::GameObject* object = !root                                      ? nullptr
+                                 : path.find('/') == std::string_view::npos ? root->FindDeep(path)
+                                                                            : root->Find(path);
+    if (!object || !engine::ui::PressScript::IsTouchable(object)) {
+        _pressCandidate = {};
+        return nullptr;
+    }
+    const engine::Vector2 point = engine::ui::Input::ScreenPositionOf(object);
+    if (_pressCandidate.get() != object || _pressPoint.x != point.x || _pressPoint.y != point.y) {
+        _pressCandidate = engine::Ref<engine::GameObject>(object);
+        _pressPoint = point;
+        return nullptr;
+    }
+    return object;
+}
+
+bool AutoPlayControl::Press(int view, const char* press, engine::GameObject* root, std::string_view path,
+                            const std::function<void()>& handler) {
+    if (!usesMouse()) {
+        engine::Trace::Event("autoplay.answer", {{"view", view}, {"press", press}});
+        handler();
+        return true;
+    }
+    engine::GameObject* object = Pressable(root, path);
+    if (!object) return false;
+    engine::Trace::Event("autoplay.answer", {{"view", view}, {"press", press}, {"click", object->Path()}});
+    Click(engine::ui::Input::ScreenPositionOf(object), kClickFrames);
+    return true;
+}
+
+void AutoPlayControl::Click(engine::Vector2 screenPoint, int frames) {
+    _pressCandidate = {};
+    _mouse.click(screenPoint);
+    _mouseWait = frames;
+}
+
+void AutoPlayControl::BackKey(int frames) {
+    _pressCandidate = {};
+    if (_mouse.back) _mouse.back();
+    _mouseWait = frames;
+}
+
+void AutoPlayControl::CloseLobbyPopup(int view) {
+    UIManager* views = UIManager::PeekInstance();
+    UIPnlView* panel = views ? views->GetTopViewPanel() : nullptr;
+    engine::GameObject* root = panel ? panel->gameObject() : nullptr;
+    if (!root) return;
+    // The first close button the popup shows now (the same one from frame to frame, so that the
+    // same-place rule can pass).
+    for (const char* name : kCloseButtons) {
+        engine::GameObject* button = root->FindDeep(name);
+        if (!button || !engine::ui::PressScript::IsTouchable(button)) continue;
+        if (Press(view, "close", button->parent(), name, [] {})) {
+            _popupFrames = 0;
+            _mouseWait = kLobbyPressFrames;
+        }
+        return;
+    }
+    if (++_popupFrames < kBackKeyAfter) return;
+    _popupFrames = 0;
+    engine::Trace::Event("autoplay.answer", {{"view", view}, {"press", "back"}, {"click", "Escape"}});
+    BackKey(kLobbyPressFrames);
+}
+
+bool AutoPlayControl::FollowTutorial() {
+    IngameTutorialPopup* tutorial = IngameTutorialPopup::GetShowing();
+    if (!tutorial) return false;
+    // The click area the step shows (the whole screen or the spot the hand points at).
+    if (engine::GameObject* area = tutorial->clickArea();
+        area && Press(static_cast<int>(UI_VIEW::PopupIngameTutorial), "OnClickActivate", area->parent(),
+                      area->name(), [] {})) {
+        if (onTap) onTap({});
+        return true;
+    }
+    // Or a piece the step lets through: the one under the hand.
+    for (Candy* candy : WindowPieces(false))
+        if (candy->TutorialTouch()) {
+            Tap(candy, "tutorial");
+            return true;
+        }
+    return false;
+}
+
+void AutoPlayControl::LeaveByMouse() {
+    UIManager* views = UIManager::PeekInstance();
+    if (!views) return;
+    UIPnlView* top = views->GetTopViewPanel();
+    engine::GameObject* root = top ? top->gameObject() : nullptr;
+    if (views->IsTopView(UI_VIEW::IngameExitPopup)) {
+        Press(37, "OnClickOK", root, "btnYes", [] {});
+    } else if (views->IsTopView(UI_VIEW::IngameOptionPopup)) {
+        Press(33, "OnClickExit", root, "btnExit", [] {});
+    } else if (StageManager* manager = StageManager::PeekInstance()) {
+        IngameFrontNode* hud = manager->GetIngameFrontNode();
+        Press(27, "pause", hud ? hud->gameObject() : nullptr, "btnStop", [] {});
+    }
+}
+
 // ---- Decisions ----
 
 void AutoPlayControl::Tap(Candy* candy, const char* rule) {
@@ -364,8 +555,22 @@ void AutoPlayControl::Tap(Candy* candy, const char* rule) {
         candy->GetRow(), candy->GetColumn(), rule,
         state.GetTurn(), state.GetScore(),   state.GetRemovedCandyCount() + state.GetRemovedCandyUnCount()};
     _lastRule = rule;
-    engine::Trace::Event("autoplay.decision", {{"rule", tap.rule}, {"row", tap.row}, {"column", tap.column}});
-    candy->OnClick();
+    if (usesMouse()) {
+        // A click at the cell's screen point, as a player's finger or mouse would tap it.
+        const PhaseState* phase = manager->GetCurPhaseState();
+        const engine::Vector3 at =
+            phase ? phase->CandyWorldPosition(tap.row, tap.column) : candy->gameObject()->position();
+        const engine::Vector2 point = engine::ui::UIRoot::UiToScreen({at.x, at.y});
+        engine::Trace::Event("autoplay.decision", {{"rule", tap.rule},
+                                                   {"row", tap.row},
+                                                   {"column", tap.column},
+                                                   {"click", {{"x", point.x}, {"y", point.y}}}});
+        Click(point, kClickFrames);
+    } else {
+        engine::Trace::Event("autoplay.decision",
+                             {{"rule", tap.rule}, {"row", tap.row}, {"column", tap.column}});
+        candy->OnClick();
+    }
     if (onTap) onTap(tap);
 }
 
@@ -374,6 +579,11 @@ void AutoPlayControl::PressedActionable() {
     StageManager* manager = StageManager::GetInstance();
     _turnCount = manager->GetStageState().GetTurn();
     if (!manager->GetCurPhaseState()) return;
+    // With a mouse a tutorial takes the clicks its hand asks for, or waits.
+    if (usesMouse() && manager->GetGameState() == GameState::TutorialStarted) {
+        FollowTutorial();
+        return;
+    }
     CheckJackCandy();
     switch (manager->GetStageInfo().GetFinishType()) {
         case Clear1Tag::COMPLETE1_BLOCKCOUNT:
@@ -501,6 +711,11 @@ void AutoPlayControl::FinishTypeBlockCount() {
                     Tap(cat, "cat");
                     return;
                 }
+            }
+            // A player cannot declare a win: with a mouse the general rule taps on.
+            if (usesMouse()) {
+                NormalAi(false, false);
+                return;
             }
             StageManager* manager = StageManager::GetInstance();
             manager->setSavedSuccessGame(true);

@@ -1,6 +1,7 @@
 #include "devtools/AutoPlayFlow.h"
 
 #include <ostream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -51,10 +52,11 @@ AutoPlayFlow::~AutoPlayFlow() {
     DebugManager::SetNextPlay(false);
 }
 
-void AutoPlayFlow::Install(engine::World& world) {
+void AutoPlayFlow::Install(engine::World& world, AutoPlayControl::Mouse mouse) {
     engine::GameObject* object = engine::GameObject::Create("AutoPlayControl");
     engine::DontDestroyOnLoad(object);
     _bot = object->AddComponent<AutoPlayControl>();
+    if (mouse.click) _bot->UseMouse(std::move(mouse));
     _bot->_nextStage = true;
     _bot->_retryCountMax = 1;
     _bot->SetSeed(_seed ^ kBotSeedSalt);

@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <optional>
 
+#include "devtools/AutoPlayControl.h"
+
 namespace engine {
 class World;
 }
@@ -11,15 +13,14 @@ namespace engine::io {
 class CommandLine;
 }
 
-class AutoPlayControl;
-
 // The auto-play bot on the game's own road (game [--headless | --window] --autoplay
 // [--autoplay-stages K]): the bot lives on a persistent object for the whole run, the start-up
 // routes as it does for a player (--press for its buttons), and in the lobby the bot hides its
 // popups, opens the head stage from view 10, presses Play on view 5, plays, answers and
 // returns. Each end of a try prints {"finish": {stage, success, stars, score, turns, how}}; the
 // run stops after K ends with {"summary": {stages, won}}. While it lives the run is an auto-play
-// run (DebugManager::IsAutoPlay), with next-stage on.
+// run (DebugManager::IsAutoPlay), with next-stage on. In the window the bot plays with the
+// window's mouse and Escape key (AutoPlayControl::UseMouse).
 class AutoPlayFlow {
 public:
     static constexpr int kDefaultStages = 1;
@@ -34,9 +35,10 @@ public:
     AutoPlayFlow(const AutoPlayFlow&) = delete;
     AutoPlayFlow& operator=(const AutoPlayFlow&) = delete;
 
-    // Puts the bot on a persistent object of the world.
-    void Install(engine::World& world);
-    bool done() const { return _finishes >= _stages; }
+    // Puts the bot on a persistent object of the world; with a mouse it plays by clicks.
+    void Install(engine::World& world, AutoPlayControl::Mouse mouse = {});
+    // The K ends are in and the bot's last click has gone through.
+    bool done() const { return _finishes >= _stages && !(_bot && _bot->clicking()); }
     // The frame of the last tap or end, to tell a run that makes no progress.
     int64_t lastProgress() const { return _lastProgress; }
     void PrintSummary();

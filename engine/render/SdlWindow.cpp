@@ -136,6 +136,8 @@ bool SdlWindow::Open(const Options& options) {
         return false;
     }
     vsync_ = options.vsync;
+    paced_ = options.paced;
+    paceWhile_ = options.paceWhile;
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -267,11 +269,16 @@ bool SdlWindow::StepFrame(World& world) {
     }
     stepped_ = !paused_;
     if (paused_) {
+        drawn_ = false;
         SDL_Delay(kPausedPollMs);
         return true;
     }
     world.Step();
-    Draw(world);
+    // Unpaced, a frame is drawn only when one is due to be shown.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    drawn_ = paced_ || (paceWhile_ && paceWhile_()) ||
+             now - lastShownTicks_ >= SDL_GetPerformanceFrequency() / kUnpacedShowsPerSecond;
+    if (drawn_) Draw(world);
     return true;
 }
 
@@ -312,8 +319,14 @@ void SdlWindow::PostEscape() {
 }
 
 void SdlWindow::EndFrame(const World& world) {
+    if (!drawn_) return;
     Present();
+    lastShownTicks_ = SDL_GetPerformanceCounter();
     if (vsync_) return;
+    if (!paced_ && !(paceWhile_ && paceWhile_())) {
+        nextFrameTicks_ = SDL_GetPerformanceCounter();
+        return;
+    }
     const int fps = world.targetFrameRate() > 0 ? world.targetFrameRate() : 50;
     nextFrameTicks_ += SDL_GetPerformanceFrequency() / static_cast<Uint64>(fps);
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -333,6 +346,7 @@ int SdlWindow::Run(World& world, int frames, const std::filesystem::path& screen
         // The picture is read before it is shown: after a present the back buffer is undefined.
         const bool last = frames >= 0 && run == frames;
         if (last && !screenshot.empty()) {
+            if (!drawn_) Draw(world);
             SaveScreenshot(screenshot);  // a failure is logged; it is not tried again
             saved = true;
         }

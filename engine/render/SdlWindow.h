@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,11 @@ public:
     struct Options {
         float scale = kDefaultWindowScale;
         bool vsync = false;
+        // False: frames are not paced to the target frame rate but run as fast as the world
+        // steps, and the window shows at most one of them every 20 ms of the clock; while
+        // `paceWhile` says so they are paced (and shown) as usual.
+        bool paced = true;
+        std::function<bool()> paceWhile;
         std::string title = "Candy Puzzle";
         std::filesystem::path artFolder;
     };
@@ -81,6 +87,8 @@ public:
     // world (no steps, a short wait instead) and restoring it resumes the world.
     bool StepFrame(World& world);
     void EndFrame(const World& world);
+    // Whether the last StepFrame drew the world (unpaced frames are not all drawn).
+    bool drawn() const { return drawn_; }
     // Queues a left click at a design-screen point as window events (press now, release with the
     // next frame's events), so it takes the same road as a click of the mouse.
     void PostClick(Vector2 screenPoint);
@@ -111,6 +119,10 @@ private:
     int screenWidth_ = kDesignScreenWidth;
     int screenHeight_ = kDesignScreenHeight;
     bool vsync_ = false;
+    bool paced_ = true;
+    std::function<bool()> paceWhile_;
+    bool drawn_ = false;
+    unsigned long long lastShownTicks_ = 0;
     bool mouseDown_ = false;
     long long fingerId_ = -1;
     bool closeRequested_ = false;
@@ -119,6 +131,7 @@ private:
     // The last StepFrame stepped the world (false while paused).
     bool stepped_ = false;
     static constexpr unsigned kPausedPollMs = 20;
+    static constexpr unsigned kUnpacedShowsPerSecond = 50;
     bool videoStarted_ = false;
     bool screenshotWritten_ = false;
     bool pacingStarted_ = false;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,7 @@
 
 #include "engine/render/PictureCodec.h"
 #include "tests/support/DevServer.h"
+#include "tests/support/StoreReader.h"
 #include "tests/support/TempFolder.h"
 
 #ifndef GAME_BIN
@@ -124,6 +126,7 @@ struct WindowRun {
     std::filesystem::path folder;
     pid_t pid = -1;
     int code = -1;
+    bool ran = false;
 
     std::filesystem::path picture() const { return folder / "screen.png"; }
     std::filesystem::path traceFile() const { return folder / "trace.jsonl"; }
@@ -159,6 +162,18 @@ struct WindowRun {
 
     // The views shown ("ui.show") and hidden ("ui.hide") after the trace's frame `from`, in order,
     // as "+View" and "-View".
+    // The lines the run printed that are one JSON object with the key, its values, in order.
+    std::vector<json> Printed(const std::string& key) const {
+        std::vector<json> values;
+        std::istringstream lines(out());
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("{", 0) != 0) continue;
+            json record = json::parse(line, nullptr, false);
+            if (record.is_object() && record.contains(key)) values.push_back(std::move(record[key]));
+        }
+        return values;
+    }
+
     std::vector<std::string> ViewSteps(int from) const {
         std::vector<std::string> steps;
         std::ifstream in(traceFile());
@@ -211,6 +226,51 @@ std::optional<PictureFacts> ReadPicture(const std::filesystem::path& file) {
     return facts;
 }
 
+// One game process run to its end without a window (a device's preparation, or the state tool),
+// at most `limit`: its exit code (-1 when it was killed) and what it printed.
+struct ToolRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+ToolRun RunTool(std::vector<std::string> args, const std::filesystem::path& folder,
+                std::chrono::seconds limit = std::chrono::seconds(120)) {
+    std::filesystem::create_directories(folder);
+    args.insert(args.begin(), GAME_BIN);
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string out = (folder / "tool-out.txt").string();
+    const std::string err = (folder / "tool-err.txt").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o >= 0) ::dup2(o, STDOUT_FILENO);
+        if (e >= 0) ::dup2(e, STDERR_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ToolRun run;
+    if (pid < 0) return run;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            status = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    run.code = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    return run;
+}
+
 class WindowScreensTest : public ::testing::Test {
 protected:
     // The lobby after a fresh player's login, its start-up popups closed by clicks: the image
@@ -229,27 +289,29 @@ protected:
 
     // A game run in the window against the server, on a fresh device of its own, traced, with
     // the picture and the dump at its end.
-    WindowRun& Add(const std::string& name, std::vector<std::string> args) {
+    // The device is the run's own unless `device` names another run's (a start of the same device).
+    WindowRun& Add(const std::string& name, std::vector<std::string> args, const std::string& device = "") {
         WindowRun run;
         run.name = name;
         run.folder = temp_ / name;
         std::filesystem::create_directories(run.folder);
-        std::vector<std::string> all = {GAME_BIN,       "--window",
-                                        "--server",     server_->baseUrl(),
-                                        "--ca-file",    server_->caFile(),
-                                        "--data-dir",   (run.folder / "data").string(),
-                                        "--trace",      run.traceFile().string(),
-                                        "--screenshot", run.picture().string(),
-                                        "--dump-ui",    "--log-level",
-                                        "warning"};
+        std::vector<std::string> all = {
+            GAME_BIN,       "--window",
+            "--server",     server_->baseUrl(),
+            "--ca-file",    server_->caFile(),
+            "--data-dir",   (temp_ / (device.empty() ? name : device) / "data").string(),
+            "--trace",      run.traceFile().string(),
+            "--screenshot", run.picture().string(),
+            "--dump-ui",    "--log-level",
+            "warning"};
         all.insert(all.end(), args.begin(), args.end());
         run.args = std::move(all);
         runs_.push_back(std::move(run));
         return runs_.back();
     }
 
-    // Starts every run at once and waits for them all (each at most `limit`; a run still going
-    // then is killed and fails).
+    // Starts every run not yet run at once and waits for them all (each at most `limit`; a run
+    // still going then is killed and fails).
     void RunAll(std::chrono::seconds limit = std::chrono::seconds(150)) {
         const std::string display = "DISPLAY=" + Display().display();
         std::vector<std::string> environment = {display, "SDL_AUDIODRIVER=dummy",
@@ -260,6 +322,8 @@ protected:
             envp.push_back(entry.data());
         envp.push_back(nullptr);
         for (WindowRun& run : runs_) {
+            if (run.ran) continue;
+            run.ran = true;
             std::vector<char*> argv;
             for (std::string& arg : run.args)
                 argv.push_back(arg.data());
@@ -405,19 +469,40 @@ bool InOrder(const std::vector<std::string>& steps, const std::vector<std::strin
 
 // Every lobby button opens its screen; a click on the screen's own close button brings the lobby
 // back, and, the screen opened once more, so does the Escape key. All of it is clicks and keys
-// posted into the window's event queue, as a mouse and a keyboard would send them.
+// posted into the window's event queue, as a mouse and a keyboard would send them. The
+// decoration map's first visit plays its tutorial (no back button, the Escape key held) first,
+// walked through by clicks and holds where its hand points; the champions league's rank badge
+// shows only to a player in a running league (every stage's content downloaded and every stage
+// cleared). The day's attendance calendar, which has no lobby button but comes with a server
+// day's first login, closes by a click on its close button and, on another device, by Escape.
 TEST_F(WindowScreensTest, EveryLobbyButtonOpensItsScreenAndItClosesByClickAndByEscape) {
+    // The login popups of a later start of the day: the image notice and the review question.
+    const std::string laterLogin = "idle;press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;idle";
+    // The decoration tutorial: pages a tap on its click area turns, the sample plate's layer 0
+    // and then layer 1 held (each opens the shop) and equipped where the hand points.
+    const auto layer = [](float x, float y) {
+        const float k = 720.0f / 640.0f;  // UI units to screen pixels
+        return std::to_string(static_cast<int>(360.0f + x * k)) + "," +
+               std::to_string(static_cast<int>(640.0f + y * k));
+    };
+    const std::string page = "press DecorationTutorialPopup/btnClick";
+    const std::string equip = "wait 60;press DecorationMapScene/Shop/btnEquip;" + page;
+    const std::string decorationTutorial = page + ";wait 60;hold " + layer(-170.0f, -150.0f) + ",40;" +
+                                           equip + ";wait 60;hold " + layer(120.0f, -170.0f) + ",40;" +
+                                           equip + ";" + page + ";wait 30";
     struct Button {
         std::string button;
         std::string view;
         std::string close;
-        // What the screen shows over itself on a first visit, closed by a click first.
+        // What the screen shows over itself on a first visit, cleared by clicks first.
         std::string firstVisit;
         // Frames the screen takes to come up behind its curtain, or to go.
         int curtain = 20;
         // On the event map the back key asks whether to quit (a second stroke closes that
         // question); the map's own back button leaves it.
         bool escapeAsksToQuit = false;
+        // A player in a running champions league, prepared before the run.
+        bool champion = false;
     };
     const std::vector<Button> buttons = {
         {"btnRubyPlus", "RubyShopPopup", "RubyShopPopup/btnClose", ""},
@@ -427,21 +512,51 @@ TEST_F(WindowScreensTest, EveryLobbyButtonOpensItsScreenAndItClosesByClickAndByE
         {"btnStarLeague", "StarLeagueRankPopup", "StarLeagueRankPopup/btnClose", ""},
         {"btnSetting", "SettingPopup", "SettingPopup/btnClose", ""},
         {"btnNotice", "NoticePopup", "NoticePopup/btnClose", ""},
-        {"btnGoEventMap", "EventLobbyScene", "EventLobbyScene/goBack/btnGoback", "MediumNoticePopup/btnOk",
-         150, true},
+        {"btnGoEventMap", "EventLobbyScene", "EventLobbyScene/goBack/btnGoback",
+         "press MediumNoticePopup/btnOk", 150, true},
+        {"btnDecoration", "DecorationMapScene", "DecorationMapScene/btnGoToLobby", decorationTutorial, 150},
+        {"ChampionsRankPos/ChampionsRank", "ChampionsLeagueRankPopup", "ChampionsLeagueRankPopup/btnClose",
+         "", 20, false, true},
     };
-    // The event map comes and goes behind a curtain of some 100 frames, which drops clicks (and
-    // the back key) until it has gone.
+    // The champion: a device that has downloaded every stage's content and whose player the
+    // server holds with every stage cleared, while a champions season runs.
+    const Button& champion = buttons.back();
+    {
+        const std::filesystem::path device = temp_ / champion.button / "data";
+        const ToolRun content = RunTool(
+            {"--headless", "--server", server_->baseUrl(), "--ca-file", server_->caFile(), "--data-dir",
+             device.string(), "--log-level", "warning", "--login", "--content", "--all-stages"},
+            temp_ / "championContent");
+        ASSERT_EQ(content.code, 0) << content.err;
+        const std::vector<json> users =
+            testsupport::StoreReader(server_->dataFolder() / "game.db").Rows("SELECT user_id FROM users");
+        ASSERT_EQ(users.size(), 1u);
+        json stages = json::object();
+        for (int chapter = 1; chapter <= 4; ++chapter)
+            for (int n = 1; n <= 15; ++n)
+                stages[std::to_string(chapter * 100 + n)] = 1;
+        ASSERT_TRUE(server_->SetPlayer({{"user_id", users[0]["user_id"]}, {"stages", stages}}));
+        ASSERT_TRUE(server_->SetSeason(
+            {{"id", "C1"}, {"kind", "champions"}, {"starts_in", -600}, {"ends_in", 86400}}));
+    }
+    // The event and decoration maps come and go behind a curtain of some 100 frames, which drops
+    // clicks (and the back key) until it has gone.
     for (const Button& b : buttons) {
         const std::string curtain = ";wait " + std::to_string(b.curtain);
         const std::string open = ";press " + b.button + curtain + ";idle" + curtain;
-        const std::string first = b.firstVisit.empty() ? "" : ";press " + b.firstVisit + ";idle;wait 20";
+        const std::string first = b.firstVisit.empty() ? "" : ";" + b.firstVisit + ";idle;wait 20";
         const std::string close = ";press " + b.close + ";idle" + curtain;
-        const std::string escape =
-            b.escapeAsksToQuit ? ";back;idle;wait 30;back;idle;wait 30" + close : ";back;idle;wait 30";
-        Add(b.button, {"--window-scale", "0.3", "--scene", "Lobby", "--login", "--touches",
-                       std::string(kLobbyOpened) + open + first + close + open + escape});
+        const std::string escape = b.escapeAsksToQuit
+                                       ? ";back;idle;wait 30;back;idle;wait 30" + close
+                                       : ";back;idle;wait " + std::to_string(std::max(30, b.curtain));
+        Add(b.button,
+            {"--window-scale", "0.3", "--scene", "Lobby", "--login", "--touches",
+             (b.champion ? laterLogin : std::string(kLobbyOpened)) + open + first + close + open + escape});
     }
+    // The calendar closed by the Escape key once its stamp and the day's reward are over.
+    Add("attendanceByEscape",
+        {"--window-scale", "0.3", "--scene", "Lobby", "--login", "--touches",
+         "idle;press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 250;back;idle;wait 30"});
     RunAll();
 
     for (const Button& b : buttons) {
@@ -453,11 +568,13 @@ TEST_F(WindowScreensTest, EveryLobbyButtonOpensItsScreenAndItClosesByClickAndByE
         for (const json& touch : touches)
             if (touch.value("path", "") == b.button) opened = touch.value("f", 0);
         ASSERT_GT(opened, 0) << Story(run);
-        const std::vector<std::string> steps =
-            b.escapeAsksToQuit
-                ? std::vector<std::string>{"+" + b.view, "-" + b.view, "+" + b.view,
-                                           "+QuitPopup", "-QuitPopup", "-" + b.view}
-                : std::vector<std::string>{"+" + b.view, "-" + b.view, "+" + b.view, "-" + b.view};
+        std::vector<std::string> steps = {"+" + b.view};
+        if (b.button == "btnDecoration")
+            steps.insert(steps.end(), {"+DecorationTutorialPopup", "-DecorationTutorialPopup"});
+        if (b.escapeAsksToQuit)
+            steps.insert(steps.end(), {"-" + b.view, "+" + b.view, "+QuitPopup", "-QuitPopup", "-" + b.view});
+        else
+            steps.insert(steps.end(), {"-" + b.view, "+" + b.view, "-" + b.view});
         EXPECT_TRUE(InOrder(run.ViewSteps(0), steps)) << Story(run);
         // The clicks reached the widgets as clicks: the close button's and the lobby button's.
         std::vector<std::string> clicked;
@@ -472,6 +589,25 @@ TEST_F(WindowScreensTest, EveryLobbyButtonOpensItsScreenAndItClosesByClickAndByE
         for (const json& widget : widgets)
             EXPECT_EQ(widget.value("path", "").find("/" + b.view + "/"), std::string::npos)
                 << widget.value("path", "") << Story(run);
+    }
+
+    // The calendar: closed by a click on its close button on a first login of the day (each run
+    // above but the champion's, whose device had logged in before), by the back key here.
+    for (const std::string& name : {std::string("btnMail"), std::string("attendanceByEscape")}) {
+        SCOPED_TRACE(name);
+        const WindowRun& run = Find(name);
+        ASSERT_EQ(run.code, 0) << Story(run);
+        EXPECT_TRUE(InOrder(run.ViewSteps(0), {"+AttandancePopup", "-AttandancePopup"})) << Story(run);
+        bool byClick = false;
+        for (const json& click : run.Events("ui.click"))
+            byClick = byClick ||
+                      Names(json::array({{{"path", click.value("path", "")}}}), "AttandancePopup/btnClose");
+        bool byKey = false;
+        for (const json& key : run.Events("ui.backKey"))
+            byKey = byKey || key.value("view", "") == "AttandancePopup";
+        EXPECT_EQ(byClick, name == "btnMail") << Story(run);
+        EXPECT_EQ(byKey, name == "attendanceByEscape") << Story(run);
+        EXPECT_TRUE(Names(run.Dump(), "sideIcons/mail/btnMail")) << "the lobby is not back" << Story(run);
     }
 }
 
@@ -506,6 +642,135 @@ TEST_F(WindowScreensTest, ClicksTakeTheStartUpIntoTheFirstStageAndTheLobbyIntoAS
     EXPECT_TRUE(InOrder(scenes, {"LobbyScene", "IngameScene"})) << Story(lobby);
     EXPECT_FALSE(lobby.Events("startPopup.show").empty()) << Story(lobby);
     EXPECT_TRUE(Names(lobby.Dump(), "LimitNode/Pos/Turn/TurnNum/lblTurnNum")) << Story(lobby);
+}
+
+// A person at the window plays chapter 1 to its clear with the mouse alone. A fresh device is
+// clicked through the start-up's consent, terms and start buttons, and the auto-play bot is the
+// player from there: every piece it taps and every button it presses is a click posted into the
+// window's event queue at the cell's or widget's screen point (lobby popups without a close
+// button get the Escape key), never a call into the game; tutorials are followed by clicks where
+// the hand points. The bot is no strong player and a fresh player's lives run out on the
+// chapter's last stages, so after the first stages the server gives the player rubies, and the
+// device is started again from the title: the bot then buys the continues it needs (by clicks).
+// The frames are unpaced (stepped as fast as the machine goes, shown 50 times a second, paced to
+// the clock only while a request is on its way), so the chapter's some 15 minutes of game time
+// take seconds. At the end the server's store holds every stage of the chapter cleared with
+// stars, and the device's own state agrees.
+TEST_F(WindowScreensTest, AFreshPlayerClearsChapterOneWithTheMouseAlone) {
+    std::vector<int> chapter;
+    const json stages = json::parse(ReadFile(GAME_CHAPTER1_FILE));
+    for (const json& stage : stages["stages"])
+        chapter.push_back(stage["stageNum"].get<int>());
+    ASSERT_GT(chapter.size(), 5u);
+    const std::vector<std::string> window = {"--window-scale", "0.3", "--unpaced", "--autoplay"};
+    const auto args = [&window](std::vector<std::string> more) {
+        more.insert(more.begin(), window.begin(), window.end());
+        return more;
+    };
+    constexpr size_t kFirstStages = 5;
+    Add("firstStart",
+        args({"--press", "btnAccept;btnAgree;btnPlay", "--autoplay-stages", std::to_string(kFirstStages)}));
+    RunAll(std::chrono::seconds(60));
+    std::vector<int> won;
+    {
+        const WindowRun& first = Find("firstStart");
+        ASSERT_EQ(first.code, 0) << first.out() << Story(first);
+        for (const json& finish : first.Printed("finish"))
+            if (finish["success"] == true) won.push_back(finish["stage"].get<int>());
+    }
+
+    const testsupport::StoreReader store(server_->dataFolder() / "game.db");
+    std::vector<json> users = store.Rows("SELECT * FROM users");
+    ASSERT_EQ(users.size(), 1u);
+    ASSERT_TRUE(server_->SetPlayer({{"user_id", users[0]["user_id"]}, {"free_ruby", 3000}}));
+    // The rest of the chapter from the title of the same device; each end of a try counts, won
+    // or lost.
+    Add("restart",
+        args({"--press", "btnPlay;CommonPopup/btnOk", "--autoplay-stages",
+              std::to_string(chapter.size() - won.size())}),
+        "firstStart");
+    RunAll(std::chrono::seconds(100));
+    const WindowRun& first = Find("firstStart");
+    const WindowRun& restart = Find("restart");
+    ASSERT_EQ(restart.code, 0) << restart.out() << Story(restart);
+    for (const json& finish : restart.Printed("finish"))
+        if (finish["success"] == true) won.push_back(finish["stage"].get<int>());
+    EXPECT_EQ(won, chapter) << first.out() << restart.out();
+
+    for (const WindowRun* run : {&first, &restart}) {
+        SCOPED_TRACE(run->name);
+        // Every move of the bot was a click (or the Escape key): its answers name the widget
+        // clicked, its taps the screen point, and each widget it clicked took the click.
+        const std::vector<json> answers = run->Events("autoplay.answer");
+        const std::vector<json> decisions = run->Events("autoplay.decision");
+        ASSERT_FALSE(answers.empty());
+        ASSERT_FALSE(decisions.empty());
+        for (const json& answer : answers)
+            EXPECT_TRUE(answer.contains("click")) << answer.dump();
+        for (const json& decision : decisions)
+            EXPECT_TRUE(decision["click"].is_object()) << decision.dump();
+        std::vector<std::string> pressed;
+        for (const json& answer : answers) {
+            const json& click = answer["click"];
+            if (click.is_string() && click.get<std::string>().find('/') != std::string::npos)
+                pressed.push_back(click.get<std::string>());
+        }
+        std::vector<std::string> clicked;
+        for (const json& click : run->Events("ui.click"))
+            clicked.push_back(click.value("path", ""));
+        size_t taken = 0;
+        for (const std::string& path : clicked)
+            if (taken < pressed.size() && path == pressed[taken]) ++taken;
+        EXPECT_EQ(taken, pressed.size()) << "the click on " << (taken < pressed.size() ? pressed[taken] : "")
+                                         << " was not taken" << Story(*run);
+        // The board took no tap but at a cell the bot had clicked: each accepted tap follows a
+        // tap decision of its own on the same cell.
+        size_t decision = 0;
+        for (const json& tap : run->Events("stage.tap")) {
+            if (tap.value("accepted", false) == false) continue;
+            const auto same = [&tap](const json& made) {
+                return made.value("f", 0) <= tap.value("f", 0) && made["row"] == tap["row"] &&
+                       made["column"] == tap["column"];
+            };
+            while (decision < decisions.size() && !same(decisions[decision]))
+                ++decision;
+            ASSERT_LT(decision, decisions.size()) << "a tap the bot never clicked: " << tap.dump();
+            ++decision;
+        }
+    }
+
+    // The server's store: every stage of the chapter cleared with stars, and the client agrees:
+    // the device's own record counts a clear of each, and the state a later login of the device
+    // holds (the view tool's, headless) has the store's stars and head stage.
+    users = store.Rows("SELECT * FROM users");
+    ASSERT_EQ(users.size(), 1u) << "the restart logged in as the same player";
+    std::map<int, int> stored;
+    for (const json& row : store.Rows("SELECT * FROM stages WHERE user_id = ?", users[0]["user_id"]))
+        stored[std::stoi(row["stage_key"].get<std::string>().substr(1))] = row["star"].get<int>();
+    const std::filesystem::path device = temp_ / "firstStart" / "data";
+    const json cleared =
+        json::parse(ReadFile(device / "datafiles" / users[0]["user_id"].get<std::string>() / "stageProcess"),
+                    nullptr, false);
+    ASSERT_TRUE(cleared.is_object());
+    const ToolRun state =
+        RunTool({"--headless", "--server", server_->baseUrl(), "--ca-file", server_->caFile(), "--data-dir",
+                 device.string(), "--log-level", "off", "--login", "--popup", "MailPopup", "--dump-state"},
+                temp_ / "state");
+    ASSERT_EQ(state.code, 0) << state.err;
+    const size_t dump = state.out.find("\n{");
+    const json client =
+        json::parse(dump == std::string::npos ? state.out : state.out.substr(dump), nullptr, false);
+    ASSERT_TRUE(client.is_object()) << state.out;
+    const json& progress = client["StageProcessData"]["_stageProcessDic"];
+    for (const int stage : chapter) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(stored.contains(stage)) << "stage not in the store";
+        EXPECT_GE(stored[stage], 1) << "cleared with stars";
+        EXPECT_GE(cleared["items"][std::to_string(stage)].value("successCount", 0), 1);
+        EXPECT_EQ(progress.value(std::to_string(stage), json::object()).value("star", 0), stored[stage]);
+    }
+    EXPECT_EQ(client["PlayerData"]["headStage"], users[0]["head_stage"]);
+    EXPECT_EQ(client["StageProcessData"]["GetMyStarSum"], users[0]["star_sum"]);
 }
 
 }  // namespace
