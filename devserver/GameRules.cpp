@@ -1227,6 +1227,13 @@ Reply OnLoadMail(Context& c) {
     return {"ToC_LOAD_MAIL", body};
 }
 
+// Whether the player is paired with this id as a friend and the friend has an account.
+bool IsFriendWithAccount(Context& c, const std::string& friendId) {
+    const std::vector<std::string> paired = c.storage.Friends(c.user.userId);
+    return std::find(paired.begin(), paired.end(), friendId) != paired.end() &&
+           c.storage.FindUser(friendId).has_value();
+}
+
 Reply OnAcceptMail(Context& c) {
     const std::string id = Text(c.packet, "mail_id");
     std::optional<MailRow> mail;
@@ -1234,11 +1241,13 @@ Reply OnAcceptMail(Context& c) {
         id.size() < 19) {
         mail = c.storage.FindMail(std::stoll(id.substr(1)));
     }
-    // 1: granted and removed; 2: no such mail of this player, or expired (then dropped); 0: an ad
-    // mail without the ad network that showed its video (kept).
+    // 1: granted and removed; 2: no such mail of this player, or expired, or a heart request from
+    // a player who is no longer a friend (then dropped, and no heart goes back); 0: an ad mail
+    // without the ad network that showed its video (kept).
     int result = 2;
     if (mail && mail->toUser == c.user.userId) {
-        if (mail->endTime != 0 && mail->endTime <= c.now) {
+        if ((mail->endTime != 0 && mail->endTime <= c.now) ||
+            (mail->type == "REQ_LIFE" && !IsFriendWithAccount(c, mail->fromUser))) {
             c.storage.RemoveMail(mail->id);
         } else if (mail->type == "AD" && Text(c.packet, "ad_network").empty()) {
             result = 0;
@@ -1832,6 +1841,12 @@ PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
             storage_.SaveStage(user->userId, {key, score, before ? before->star : 0});
         }
         if (cleared > 0) user->headStage = NextStage(cleared);
+        if (body.contains("stages")) {
+            // The star total is all best stars together, so it follows the stages now stored.
+            user->starSum = 0;
+            for (const StageRow& row : storage_.Stages(user->userId))
+                user->starSum += row.star;
+        }
         if (body.contains("head_stage")) user->headStage = body["head_stage"].get<int>();
         for (const auto& id : friendIds) {
             if (!storage_.FindUser(id)) {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/CredentialStore.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
 #include "engine/services/ServiceCallbacks.h"
@@ -55,10 +58,41 @@ std::string QueryValue(const std::string& query, const std::string& key) {
     return {};
 }
 
+// The kept login: its access token and the permissions it was granted, comma-separated, in the
+// credential store (never in the preferences or the log).
+constexpr std::string_view kTokenName = "SocialAccessToken";
+constexpr std::string_view kPermissionsName = "SocialPermissions";
+
+std::string TokenOf(const std::string& id) {
+    return id.empty() ? std::string() : "fb-test-" + id;
+}
+
+std::vector<std::string> SplitPermissions(const std::string& text) {
+    std::vector<std::string> names;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(',', at), text.size());
+        if (end > at) names.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return names;
+}
+
 }  // namespace
 
 void DesktopSocialAccount::Start(StartCallback done) {
     started_ = true;
+    // A login of an earlier run holds while its token is the test account's: the account of the
+    // settings may have changed since, and then the kept login is dropped.
+    if (const std::optional<std::string> token = io::CredentialStore::Get(kTokenName)) {
+        if (*token == TokenOf(TextOf(TestAccount(), "id"))) {
+            loggedIn_ = true;
+            permissions_ = SplitPermissions(io::CredentialStore::Get(kPermissionsName).value_or(""));
+            Log::Info("social: kept login restored (desktop)");
+        } else {
+            ForgetLogin();
+        }
+    }
     if (done) CallNextFrame(std::move(done));
 }
 
@@ -71,6 +105,12 @@ void DesktopSocialAccount::LogIn(const std::vector<std::string>& permissions, Lo
     if (hasAccount) {
         loggedIn_ = true;
         permissions_ = permissions;
+        std::string joined;
+        for (const std::string& name : permissions)
+            joined += (joined.empty() ? "" : ",") + name;
+        if (!io::CredentialStore::SetAll({{std::string(kTokenName), TokenOf(TextOf(TestAccount(), "id"))},
+                                          {std::string(kPermissionsName), joined}}))
+            Log::Warning("social: the login could not be kept; the next start logs in again");
     }
     if (!done) return;
     CallNextFrame([hasAccount, done = std::move(done)] {
@@ -144,13 +184,18 @@ std::string DesktopSocialAccount::UserId() const {
 }
 
 std::string DesktopSocialAccount::AccessToken() const {
-    const std::string id = UserId();
-    return id.empty() ? std::string() : "fb-test-" + id;
+    return TokenOf(UserId());
 }
 
 void DesktopSocialAccount::LogOut() {
     loggedIn_ = false;
     permissions_.clear();
+    ForgetLogin();
+}
+
+void DesktopSocialAccount::ForgetLogin() {
+    if (!io::CredentialStore::Delete(kTokenName) || !io::CredentialStore::Delete(kPermissionsName))
+        Log::Warning("social: the kept login could not be forgotten");
 }
 
 void DesktopSocialAccount::LogPurchase(double price, const std::string& currency,

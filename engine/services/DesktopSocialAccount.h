@@ -14,7 +14,10 @@ namespace engine::services {
 // a leading "/", or a next-page address on GraphHost) answer "me" (id, name and the picture
 // address: the setting "contentBase" + "photo/" + id + ".png"), "me/friends" (the friends with
 // their pictures, kPageSize a page, "paging.next" while more follow) and
-// "me/permissions/user_friends" (granted); anything else is an error. Activation, purchase logs and app
+// "me/permissions/user_friends" (granted); anything else is an error. As a platform SDK does, it
+// keeps its login across starts: the access token and the granted permissions go to the
+// credential store at a log-in, a start restores the login while that token is the test account's,
+// and a log-out forgets it. Activation, purchase logs and app
 // requests are logged only (a request answers ok with the id "desktop-request-N").
 class DesktopSocialAccount : public SocialAccount {
 public:
@@ -42,6 +45,7 @@ public:
 
 private:
     void LogIn(const std::vector<std::string>& permissions, LoginCallback done);
+    void ForgetLogin();
     bool started_ = false;
     bool loggedIn_ = false;
     std::vector<std::string> permissions_;

@@ -232,6 +232,105 @@ TEST(DevServerMail, SendLoadAndAccept) {
     EXPECT_EQ(accepted.body["life"]["life"], 5);
 }
 
+// A heart request is answered with a heart only while its sender is a friend with an account; one
+// from anyone else is still taken off (result 2, the client drops the row) and sends nothing back.
+TEST(DevServerMail, AcceptingAHeartRequestSendsAHeartOnlyToAFriend) {
+    DevServerProcess server;
+    const Player me = NewGuest(server);
+    const Player amy = NewGuest(server);
+    const Player stranger = NewGuest(server);
+    ASSERT_TRUE(server.SetPlayer({{"user_id", me.userId}, {"friends", {amy.userId}}}));
+    struct Case {
+        const char* what;
+        std::string sender;
+        int result;
+        bool heartBack;
+    };
+    const std::vector<Case> cases = {
+        {"a friend", amy.userId, 1, true},
+        {"a player who is no friend", stranger.userId, 2, false},
+        {"an id without an account", "99999999", 2, false},
+        {"no sender", "", 2, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ASSERT_TRUE(
+            server.AddMail({{"user_id", me.userId}, {"mail_type", "REQ_LIFE"}, {"sender_id", test.sender}}));
+        const auto box = Game(server, me, "ToS_LOAD_MAIL");
+        ASSERT_EQ(box.body["mail_list"].size(), 1u);
+        const std::string mailId = box.body["mail_list"][0]["mail_id"];
+        EXPECT_EQ(
+            Game(server, me, "ToS_ACCEPT_MAIL", {{"mail_id", mailId}, {"ad_network", ""}}).body["result"],
+            test.result);
+        EXPECT_TRUE(Game(server, me, "ToS_LOAD_MAIL").body["mail_list"].empty());
+        for (const Player* other : {&amy, &stranger}) {
+            const auto theirs = Game(server, *other, "ToS_LOAD_MAIL").body["mail_list"];
+            const bool gotHeart = !theirs.empty() && theirs[0]["mail_type"] == "LIFE";
+            EXPECT_EQ(gotHeart, test.heartBack && other->userId == test.sender) << other->userId;
+            for (const auto& mail : theirs)
+                Game(server, *other, "ToS_ACCEPT_MAIL", {{"mail_id", mail["mail_id"]}, {"ad_network", ""}});
+        }
+    }
+}
+
+// Stages set by the test control keep the star total the friend list shows and the friend ranking
+// orders by: all best stars of the stored stages, a stage set again counted once with its new stars.
+TEST(DevServerFriends, SeededStagesKeepTheStarTotal) {
+    DevServerProcess server;
+    const Player me = NewGuest(server);
+    const Player amy = NewGuest(server);
+    const Player ben = NewGuest(server);
+    ASSERT_TRUE(server.SetPlayer({{"user_id", me.userId}, {"friends", {amy.userId, ben.userId}}}));
+    const auto starSums = [&] {
+        const auto init = Game(server, me, "ToS_INIT",
+                               {{"friend_id_list", {amy.userId, ben.userId}}, {"device_token", ""}});
+        EXPECT_EQ(init.name, "ToC_INIT") << init.body.dump();
+        return std::pair<int, int>{init.body["friends_info"][amy.userId].value("star_sum", -1),
+                                   init.body["friends_info"][ben.userId].value("star_sum", -1)};
+    };
+    const auto ranking = [&] {
+        std::vector<std::string> ids;
+        const auto reply = Game(server, me, "ToS_GET_RANK", {{"mode", "F"}});
+        EXPECT_EQ(reply.name, "ToC_GET_RANK") << reply.body.dump();
+        for (const auto& row : reply.body["rank_info"])
+            ids.push_back(row.value("user_id", ""));
+        return ids;
+    };
+    struct Step {
+        const char* what;
+        nlohmann::json amyStages;
+        nlohmann::json benStages;
+        std::pair<int, int> sums;
+        std::vector<std::string> order;
+    };
+    const std::vector<Step> steps = {
+        {"seeded",
+         {{"101", 3}, {"102", 3}, {"103", 1}},
+         {{"101", 1}, {"102", 1}, {"103", 2}},
+         {7, 4},
+         {amy.userId, ben.userId, me.userId}},
+        {"set again, fewer stars",
+         {{"101", 0}, {"102", 1}},
+         nlohmann::json::object(),
+         {2, 4},
+         {ben.userId, amy.userId, me.userId}},
+        {"a new stage added",
+         {{"104", 3}},
+         nlohmann::json::object(),
+         {5, 4},
+         {amy.userId, ben.userId, me.userId}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(
+            server.SetPlayer({{"user_id", amy.userId}, {"stages", step.amyStages}, {"head_stage", 104}}));
+        ASSERT_TRUE(
+            server.SetPlayer({{"user_id", ben.userId}, {"stages", step.benStages}, {"head_stage", 104}}));
+        EXPECT_EQ(starSums(), step.sums);
+        EXPECT_EQ(ranking(), step.order);
+    }
+}
+
 TEST(DevServerFriends, RegisteredGuestsPairedAsFriendsShareTheirScoresAndTheFriendRanking) {
     DevServerProcess server;
     const Player me = NewGuest(server);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -174,6 +175,58 @@ TEST_F(FriendsRoadTest, TheSocialAccountsFriendsShowByNameAndScoreAndTheirHearts
         Game(*server, me, "ToS_SEND_MAIL", {{"friend_id", {"GSTRANGER1"}}, {"mail_type", "LIFE"}});
     EXPECT_EQ(ErrorCode(refused), "200004") << refused.body.dump();
     EXPECT_TRUE(MailRows("GSTRANGER1").empty());
+}
+
+// The social login is kept as a platform SDK keeps it: after the title's social login as 10001,
+// the next start logs in as 10001 again (its game, so the lobby), with no press on the social
+// button, no new guest and no new account in the store.
+TEST_F(FriendsRoadTest, TheSocialLoginHoldsAcrossARestart) {
+    const std::string settings = Settings();
+    const GameRun first =
+        Play({"--settings", settings, "--press", "btnAccept;btnAgree;btnPlay", "--taps", kWinFirstStage});
+    ASSERT_EQ(first.code, 0) << Story(first);
+    const GameRun login =
+        Play({"--settings", settings, "--frames", "2500", "--press",
+              "btnFacebookLogin;RewardPopup/btnOk;CommonPopup/btnOk;btnPlay;CommonPopup/btnOk"});
+    ASSERT_EQ(login.code, 0) << Story(login);
+    const auto users = [&] {
+        std::map<std::string, json> rows;
+        for (const json& row : StoreReader(store()).Rows("SELECT user_id, head_stage, last_seen FROM users"))
+            rows[row["user_id"]] = row;
+        return rows;
+    };
+    const std::map<std::string, json> before = users();
+    ASSERT_TRUE(before.contains("10001"));
+    EXPECT_EQ(before.at("10001")["head_stage"], 102) << "the guest's game moved to 10001";
+
+    const GameRun restart = Play({"--settings", settings, "--frames", "2500", "--press", "btnPlay"});
+    ASSERT_EQ(restart.code, 0) << Story(restart);
+    std::vector<std::string> commands;
+    for (const json& request : restart.Events("net.request"))
+        commands.push_back(request.value("cmd", ""));
+    for (const char* never : {"ToS_REGIST", "ToS_EXIST_USER", "ToS_TRANSFER"})
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), never), 0) << never << Story(restart);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "ToS_AUTH"), 1) << Story(restart);
+    EXPECT_FALSE(restart.Events("fb.query").empty()) << "the kept login asks for the player";
+    const std::vector<json> routes = restart.Events("connect.route");
+    ASSERT_EQ(routes.size(), 1u) << Story(restart);
+    EXPECT_EQ(routes[0]["to"], "Lobby") << "10001's game, not a new guest's first stage";
+    const json prefs =
+        json::parse(engine::io::ReadFile(device / "prefs.json").value_or("{}"), nullptr, false);
+    EXPECT_EQ(prefs["FacebookAccount"], 1);
+    EXPECT_EQ(engine::io::ReadFile(device / "prefs.json").value_or("").find("fb-test-"), std::string::npos);
+    for (const json& line : restart.trace)
+        EXPECT_EQ(line.dump().find("fb-test-"), std::string::npos) << "no token in the trace";
+
+    const std::map<std::string, json> after = users();
+    std::vector<std::string> idsBefore, idsAfter;
+    for (const auto& [id, row] : before)
+        idsBefore.push_back(id);
+    for (const auto& [id, row] : after)
+        idsAfter.push_back(id);
+    EXPECT_EQ(idsAfter, idsBefore) << "no player registered by the restart";
+    EXPECT_GE(after.at("10001")["last_seen"].get<std::int64_t>(),
+              before.at("10001")["last_seen"].get<std::int64_t>());
 }
 
 }  // namespace

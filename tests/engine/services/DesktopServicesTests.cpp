@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ServicesTestSupport.h"
+#include "engine/io/CredentialStore.h"
 #include "engine/io/Files.h"
+#include "engine/io/Log.h"
 #include "engine/services/DesktopAds.h"
 #include "engine/services/DesktopAppPlugin.h"
 #include "engine/services/DesktopAttribution.h"
@@ -261,6 +266,49 @@ TEST_F(DesktopServicesTest, TheLocalTestAccountLogsInWithTheDevelopmentServersTo
     account.LogOut();
     EXPECT_FALSE(account.IsLoggedIn());
     EXPECT_EQ(account.UserId(), "");
+}
+
+// The login is kept across starts as a platform SDK keeps it: a fresh account object (the next run)
+// starts logged in with the same token and permissions while the settings name the same test
+// account; another test account, or a log-out, ends it. The token is kept in the credential store
+// only: not in the preferences, not in the log.
+TEST_F(DesktopServicesTest, TheLocalTestAccountKeepsItsLoginAcrossStarts) {
+    using engine::io::CredentialStore;
+    std::string logged;
+    const std::uint64_t observer = engine::Log::AddObserver(
+        [&](engine::LogLevel, std::string_view line) { logged += std::string(line) + "\n"; });
+    Set("socialTestAccount", {{"id", "777"}, {"name", "Tester"}});
+    {
+        engine::services::DesktopSocialAccount first;
+        first.Start(nullptr);
+        EXPECT_FALSE(first.IsLoggedIn()) << "no login kept yet";
+        first.LogInWithRead({"public_profile", "user_friends"}, nullptr);
+        Frames();
+    }
+    const auto restarted = [&] {
+        CredentialStore::ResetForTests();  // the next run reads the store's file
+        auto next = std::make_unique<engine::services::DesktopSocialAccount>();
+        next->Start(nullptr);
+        return next;
+    };
+    auto second = restarted();
+    EXPECT_TRUE(second->IsLoggedIn());
+    EXPECT_EQ(second->AccessToken(), "fb-test-777");
+    EXPECT_EQ(second->Permissions(), (std::vector<std::string>{"public_profile", "user_friends"}));
+    EXPECT_EQ(CredentialStore::Get("SocialAccessToken"), "fb-test-777");
+    engine::Log::RemoveObserver(observer);
+    EXPECT_EQ(logged.find("fb-test"), std::string::npos) << logged;
+
+    Set("socialTestAccount", {{"id", "888"}, {"name", "Other"}});
+    EXPECT_FALSE(restarted()->IsLoggedIn()) << "a login of another test account";
+    EXPECT_FALSE(CredentialStore::Get("SocialAccessToken").has_value());
+
+    Set("socialTestAccount", {{"id", "777"}, {"name", "Tester"}});
+    auto third = restarted();
+    third->LogInWithRead({"public_profile"}, nullptr);
+    Frames();
+    third->LogOut();
+    EXPECT_FALSE(restarted()->IsLoggedIn()) << "logged out";
 }
 
 // Pictures come from the content server's "photo/" folder; friends come 100 a page, the next

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/CredentialStore.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Settings.h"
@@ -23,11 +24,13 @@ protected:
     void SetUp() override {
         engine::io::Settings::ResetForTests();
         engine::io::Folders::SetPersistent(folder.Path());
+        engine::io::CredentialStore::ResetForTests();
         world = std::make_unique<engine::World>();
     }
     void TearDown() override {
         world.reset();
         engine::io::Folders::Reset();
+        engine::io::CredentialStore::ResetForTests();
         engine::io::Settings::ResetForTests();
     }
 
