@@ -108,6 +108,8 @@ public:
     int PreRubyAmount() const { return _preRubyAmount; }
     void PreRubyAmount(int value) { _preRubyAmount = value; }
     int orange() const { return _orange; }
+    // The balance is -1 until the first server reply brings it: not a count to show.
+    bool orangeKnown() const { return _orange >= 0; }
     // addOrange = value - old value, then stores. Broadcasts "RefreshOrangeAmout".
     void orange(int value);
     int addOrange() const { return _addOrange; }

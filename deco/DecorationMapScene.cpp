@@ -521,7 +521,8 @@ void DecorationMapScene::SetAmounts() {
     if (eui::Label* ruby = _rubyCount.get())
         ruby->SetText(Util::GetCommaNumber(player ? player->rubyAmount() : 0));
     if (eui::Label* orange = _orangeCount.get())
-        orange->SetText(Util::GetCommaNumber(player ? player->orange() : 0));
+        orange->SetText(player && player->orangeKnown() ? Util::GetCommaNumber(player->orange())
+                                                        : std::string());
 }
 
 int DecorationMapScene::listSortingOrder() const {

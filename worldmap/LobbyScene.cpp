@@ -482,8 +482,10 @@ void LobbyScene::SetSelectStage() {
 }
 
 void LobbyScene::SetOrangeAmount() {
-    if (lblOrange && LocalData::playerData)
-        lblOrange->SetText(Util::GetCommaNumber(LocalData::playerData->orange()));
+    const PlayerData* player = LocalData::playerData.get();
+    if (!lblOrange || !player) return;
+    // Before any server reply (offline) the balance is unknown and the label stays empty.
+    lblOrange->SetText(player->orangeKnown() ? Util::GetCommaNumber(player->orange()) : std::string());
 }
 
 void LobbyScene::SetChampionsLeague() {

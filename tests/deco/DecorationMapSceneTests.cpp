@@ -117,6 +117,22 @@ TEST_F(DecorationSceneTest, TheListOpensOnTheEquippedEntryAndSwitchesLayersInPla
     EXPECT_TRUE(scene->gameObject()->Find("Shop/itemNum")->activeSelf());
 }
 
+// The wallet on top: the oranges are unknown (-1) until a server reply brings them, and their
+// label stays empty until then; known balances show with thousands separators.
+TEST_F(DecorationSceneTest, TheOrangeCounterIsEmptyUntilTheBalanceIsKnown) {
+    const auto counter = [this] {
+        const GameObject* object = scene->gameObject()->Find("TopInfo/orange/count");
+        const auto* label = object ? object->GetComponent<engine::ui::Label>() : nullptr;
+        return label ? label->text() : std::string("(none)");
+    };
+    ASSERT_EQ(LocalData::playerData->orange(), -1) << "no reply yet";
+    EXPECT_EQ(counter(), "");
+    LocalData::playerData->orange(0);
+    EXPECT_EQ(counter(), "0");
+    LocalData::playerData->orange(25000);
+    EXPECT_EQ(counter(), "25,000");
+}
+
 // Closing the shop clears the open layer's new-decoration notices (and saves them).
 TEST_F(DecorationSceneTest, ClosingALayersShopClearsItsNotices) {
     std::vector<DecorationTableData> unlocked = {Row("deco_0001"), Row("deco_lamp_01")};

@@ -74,6 +74,24 @@ TEST_F(LobbyTest, TheWalletLabelsShowLivesTheirCountdownAndTheTip) {
     EXPECT_FALSE(LobbyScene::MakeTipText(6).visible);
 }
 
+// Until a server reply brings the orange balance (offline, or before the login) the player
+// holds -1 oranges, which is no count: the label stays empty; a known balance shows with
+// thousands separators, 0 included.
+TEST_F(LobbyTest, TheOrangeLabelIsEmptyUntilTheBalanceIsKnown) {
+    LocalData::playerData->Init();
+    ASSERT_EQ(LocalData::playerData->orange(), -1);
+    lobby->SetDatas();
+    EXPECT_EQ(Text("menuIcons/heartAndRuby/orange/lblOrangeAmount"), "");
+    const struct {
+        int balance;
+        const char* shown;
+    } cases[] = {{0, "0"}, {7, "7"}, {1234, "1,234"}};
+    for (const auto& c : cases) {
+        LocalData::playerData->orange(c.balance);  // broadcasts "RefreshOrangeAmout"
+        EXPECT_EQ(Text("menuIcons/heartAndRuby/orange/lblOrangeAmount"), c.shown) << c.balance;
+    }
+}
+
 TEST_F(LobbyTest, HidingTheHudSlidesItsPartsAwayAndShowingBringsThemBack) {
     engine::GameObject* wallet = lobby->gameObject()->Find("menuIcons/heartAndRuby");
     engine::GameObject* side = lobby->gameObject()->Find("sidePos/sideIcons");
