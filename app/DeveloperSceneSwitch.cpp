@@ -194,8 +194,8 @@ bool FinishStagesOnServer(const DeveloperSceneSwitch::Finish& finish, std::strin
         if (!stage) continue;  // the chapter gaps (116 ... 200)
         const std::vector<std::string> noItems;
         const std::string started = Await([&](NetworkConnector::Callback done) {
-            // The stage popup's mode for a stage of the map: the server's crown counts only these.
-            connector->PlayGame(StartPopup::NORMAT_MAP, stage, &noItems, std::move(done));
+            // The stage popup's mode: "N" for a stage of the map, "E" for an event stage.
+            connector->PlayGame(StartPopup::PlayMode(n, false), stage, &noItems, std::move(done));
         });
         if (started != ToC_PLAY_GAME::kName) {
             error = "--finish: the server did not start stage " + std::to_string(n) + " (" +

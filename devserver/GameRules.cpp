@@ -907,6 +907,10 @@ Reply OnPlayGame(Context& c) {
     const std::string mode = Text(c.packet, "mode");
     const int stage = static_cast<int>(Number(c.packet, "stage_number"));
     if (stage <= 0) return Error(c, code::kRequestErr, "no stage");
+    // "E" is the event run's mode: its stages are played in it and no other stage is.
+    if ((stage > kLastNormalStage) != (mode == "E"))
+        return Error(c, code::kRequestErr,
+                     mode == "E" ? "mode E names no event stage" : "an event stage needs mode E");
     if (stage > kLastNormalStage) {
         const auto run = OpenEventRun(c);
         if (!run || !Lists(*run, stage))
@@ -976,7 +980,8 @@ Reply OnFinishGame(Context& c) {
     c.storage.SaveStage(c.user.userId, best);
     const bool eventRewarded = stage > kLastNormalStage && RecordEventFinish(c, stage, star);
     RecordCrownFinish(c, stage, star);
-    if (StarBoxCounts(c)) c.user.starBox += newStars;
+    // The star box fills from the stages of the map and the league plays, not from event stages.
+    if (c.session.playMode != "E" && StarBoxCounts(c)) c.user.starBox += newStars;
     c.user.starSum += newStars;
     if (star > 0) {
         GiveLives(c.user, 1, c.now);

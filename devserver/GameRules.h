@@ -11,7 +11,8 @@
 //    account there is set aside), on 1 it is retired and the saved game kept, and the reply carries
 //    the configuration's "transfer_popups";
 //  - a stage keeps its best score and its best stars; clearing the head stage moves it on; new
-//    stars fill the star box, which opens at 20 stars (5, 10, 15 free rubies in turn); with a
+//    stars of the map's stages and league plays (not of event stages) fill the star box, which
+//    opens at 20 stars (5, 10, 15 free rubies in turn); with a
 //    "STAR_REWARDS" event it opens at its "REQ_STAR" once the head stage has reached its
 //    "START_STAGE", picks one of its boxes by weight ("PROB_ON_n") and grants that box's
 //    "REWARD_ON_n" ("CODE:amount,..."); a first clear earns oranges (a league play's oranges
@@ -57,11 +58,11 @@
 //    the head stage has reached, at the row's price, all in one transaction; the decoration
 //    tutorial counts as done once the lobby's own decoration request (init 0) is answered;
 //  - events: "EVENT_STAGE", "STAR_REWARDS", "THREE_SUPPORT" and "EVT_SKIN" are sent only while
-//    their "PREIOD" runs on the server clock; a stage above 99999 starts only while the open
-//    event run lists it (else 200000); an event stage cleared joins the attempt's clears, one
-//    failed empties them, and the fifth distinct clear grants the run's "REWARD" once per run
-//    in that reply (its options carry "event_reward" "1"); while "THREE_SUPPORT" runs, a clear
-//    of the head stage raises the player's crown one level (to 3), a failed head stage returns
+//    their "PREIOD" runs on the server clock; a stage above 99999 starts only in mode "E" (and
+//    mode "E" names no other stage) and only while the open event run lists it (else 200000); an event stage
+//    cleared joins the attempt's clears, one failed empties them, and the fifth distinct clear grants the
+//    run's "REWARD" once per run in that reply (its options carry "event_reward" "1"); while "THREE_SUPPORT"
+//    runs, a clear of the head stage raises the player's crown one level (to 3), a failed head stage returns
 //    it to 0, and the level goes as three_support (0 while the event does not run);
 //  - attendance: the first login of each server UTC day moves the player's seven-day run on one
 //    day (a new run after day 7), grants that day's reward and sends the "ATTENDANCE" popup.

@@ -37,6 +37,10 @@ public:
 
     static constexpr const char* CHAMPION_MAP = "L";
     static constexpr const char* NORMAT_MAP = "N";
+    static constexpr const char* EVENT_MAP = "E";
+    // The play request's mode: "L" for a champions-league play, "E" for a stage of the event run
+    // (above 99999), "N" for a stage of the map.
+    static const char* PlayMode(int stageNum, bool league);
     static constexpr int MaxUIStartItem = 4;
     // The slots' item codes in index order.
     static const std::array<const char*, MaxUIStartItem>& StartItemCodes();

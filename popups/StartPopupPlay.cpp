@@ -8,6 +8,7 @@
 #include "core/ObjPoolManager.h"
 #include "core/PlayerData.h"
 #include "core/StageData.h"
+#include "core/StageDataManager.h"
 #include "core/VariableManager.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
@@ -276,6 +277,11 @@ void StartPopup::PlayEffectLadybugFly() {
 
 // ---- Play ----
 
+const char* StartPopup::PlayMode(int stageNum, bool league) {
+    if (league) return CHAMPION_MAP;
+    return stageNum > StageDataManager::cLastNormalStageNum ? EVENT_MAP : NORMAT_MAP;
+}
+
 void StartPopup::OnClickPlay() {
     if (!_stageData) return;
     if (!ADManager::IsInterADLoad(ADType::CLEAR_AD_INGAME))
@@ -290,7 +296,7 @@ void StartPopup::OnClickPlay() {
     _readyPlay = true;
     SoundManager::PlayEffectSound(EffectSound::sound_ui_play);
     SetDisableButtons();
-    std::string mode = NORMAT_MAP;
+    bool leaguePlay = false;
     if (ChampionsLeagueData* league = LocalData::championsData.get();
         league && league->GetChampionsIngameMode()) {
         if (league->leftTime() <= 0 || league->RetryNextLeagueCheck()) {
@@ -299,8 +305,9 @@ void StartPopup::OnClickPlay() {
             OnClickClose();
             return;
         }
-        mode = CHAMPION_MAP;
+        leaguePlay = true;
     }
+    const std::string mode = PlayMode(_stageData->stageNum, leaguePlay);
     const engine::Ref<StartPopup> self(this);
     NetworkConnector::GetInstance()->PlayGame(
         mode, _stageData, &_startItem, [self](const std::string& packetName, const std::string& result) {

@@ -104,10 +104,13 @@ inline std::string ErrorCode(const Answer& answer) {
     return answer.name == "ToC_ERROR" ? answer.body.value("code", "") : "";
 }
 
+// Starts a stage as the stage popup does: mode "E" for an event stage (above 99999), "N" for a
+// stage of the map, unless a mode is given.
 inline std::string Play(const DevServerProcess& server, const Player& player, int stage,
-                        const std::string& mode = "N") {
+                        const std::string& mode = "") {
+    const std::string sent = !mode.empty() ? mode : stage > 99999 ? "E" : "N";
     const auto play = Game(server, player, "ToS_PLAY_GAME",
-                           {{"mode", mode}, {"stage_number", stage}, {"start_items", json::array()}});
+                           {{"mode", sent}, {"stage_number", stage}, {"start_items", json::array()}});
     EXPECT_EQ(play.name, "ToC_PLAY_GAME") << play.body.dump();
     return play.body.value("play_session", "");
 }

@@ -1509,11 +1509,15 @@ TEST(DevServerEvents, TimedEventsRunOnTheServerClockTheRunRewardsOnceAndTheCrown
     };
     EXPECT_EQ(codes(), std::vector<std::string>({"EVENT_STAGE", "THREE_SUPPORT"}));
 
-    const auto start = [&](int stage) {
+    const auto start = [&](int stage, const char* mode = "E") {
         return Game(server, player, "ToS_PLAY_GAME",
-                    {{"mode", "N"}, {"stage_number", stage}, {"start_items", json::array()}});
+                    {{"mode", mode}, {"stage_number", stage}, {"start_items", json::array()}});
     };
     EXPECT_EQ(ErrorCode(start(100006)), "200000") << "not listed by the run";
+    // The event run's stages are played in mode "E", and mode "E" names only them.
+    EXPECT_EQ(ErrorCode(start(100001, "N")), "100017") << "an event stage as a map stage";
+    EXPECT_EQ(ErrorCode(start(100001, "")), "100017");
+    EXPECT_EQ(ErrorCode(start(101, "E")), "100017") << "a map stage as an event stage";
     const auto finish = [&](int stage, int star) {
         EXPECT_TRUE(server.SetPlayer({{"user_id", player.userId}, {"life", 5}}));
         const auto answer =
@@ -1587,7 +1591,16 @@ TEST(DevServerEvents, StarsFillTheBoxOnlyWhileItsEventRunsAndTheCrownWaitsForIts
         EXPECT_EQ(body["star_num"], stars) << stage;
     }
     EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["star_box_num"], 12);
+    // The stars of an event stage stay out of the box.
+    json run = {{"PREIOD", running}};
+    for (int slot = 1; slot <= 5; ++slot)
+        run["STAGE" + std::to_string(slot)] = std::to_string(100000 + slot);
+    ASSERT_TRUE(server.SetEvent({{"code", "EVENT_STAGE"}, {"add_info", run}}));
+    EXPECT_EQ(finish(100001, 3)["star_num"], 12);
+    EXPECT_EQ(finish(100002, 2)["star_num"], 12);
+    EXPECT_EQ(finish(105, 1)["star_num"], 13) << "a map stage's star still counts";
+    EXPECT_EQ(Game(server, player, "ToS_EVENT_INFO").body["star_box_num"], 13);
     // Once the star box's period is over, new stars no longer go into it.
     ASSERT_TRUE(server.AdvanceClock(7000));
-    EXPECT_EQ(finish(105, 3)["star_num"], 12);
+    EXPECT_EQ(finish(106, 3)["star_num"], 13);
 }

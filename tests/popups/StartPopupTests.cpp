@@ -235,6 +235,19 @@ TEST_F(StartPopupTest, PlaySendsTheStageAndTheChosenItemsInOrder) {
     EXPECT_TRUE(popup()->_readyPlay);
 }
 
+// A stage of the event run (above 99999) is started in the event mode "E", which the server keeps
+// apart from the map's stages (their progress, the star box, the crown, the head stage).
+TEST_F(StartPopupTest, AnEventStageIsPlayedInTheEventMode) {
+    ASSERT_NE(StageDataManager::GetInstance()->GetStageDataByStageNum(100001), nullptr);
+    Open(StartPopup::SubType::Start, 100001);
+    Tap("StartPopup/front/start/btnPlay");
+    ASSERT_EQ(Requests("ToS_PLAY_GAME"), 1u);
+    const ServerConnector::RequestInfo* sent = ServerConnector::PeekInstance()->currentRequest();
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->data["mode"], "E");
+    EXPECT_EQ(sent->data["stage_number"], 100001);
+}
+
 TEST_F(StartPopupTest, HeldItemsAreChosenInTheOrderTappedAndLackingOnesOpenThePurchase) {
     LocalData::playerData->AddItem("S_03_LIGHTNINGBALL", 2);
     LocalData::playerData->AddItem("S_01_LADYBUG", 1);
