@@ -64,6 +64,10 @@ void TracePluginStep(int step) {
 
 // ---- Creation ----
 
+void AppManager::WritePreferencesAtFrameEnds(engine::World& world) {
+    world.AddFrameHook(engine::FramePhase::EndOfFrame, [] { engine::io::PreferenceStore::SaveChanges(); });
+}
+
 void AppManager::Awake() {
     cSingletonObject<AppManager>::Awake();
     if (PeekInstance() != this) return;

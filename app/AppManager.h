@@ -16,6 +16,9 @@
 #include "shop/SkuData.h"
 
 class WorldMapSetting;
+namespace engine {
+class World;
+}
 
 // The app-wide service object, created with the first scene and kept for the whole run. On
 // creation it initialises the client state, fixes the frame rate (50, no vertical sync) and
@@ -76,6 +79,10 @@ public:
 
     // Where the world-map layout comes from (the resource loader plugs in here); null gives none.
     static inline std::function<WorldMapSetting*()> worldMapSettingSource;
+
+    // Writes the preferences changed during a frame at the end of that frame (a hook of the
+    // world, for the game's whole run), so that a run killed later keeps them.
+    static void WritePreferencesAtFrameEnds(engine::World& world);
 
     void Awake() override;
     void Start() override;

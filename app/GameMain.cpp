@@ -454,6 +454,7 @@ int RunGame(int argc, const char* const* argv) {
     engine::net::HttpClient& http = engine::net::HttpClient::Global();
     http.SetCaFile(settings.GetString("caFile"));
     world.AddFrameHook(engine::FramePhase::PreUpdate, [&http] { http.Poll(); });
+    AppManager::WritePreferencesAtFrameEnds(world);
 
     if (devSwitch) {
         std::string error;

@@ -16,6 +16,7 @@ struct PreferenceState {
     nlohmann::json values = nlohmann::json::object();
     std::filesystem::path file;
     bool loaded = false;
+    bool changed = false;  // a value differs from what the file was last given
 };
 
 PreferenceState& State() {
@@ -51,6 +52,24 @@ KeptFile File(const std::filesystem::path& file) {
     return KeptFile(file, "preferences");
 }
 
+// The kinds a getter tells apart: text, integer (signed or not, as the file reads it), float.
+int Kind(const nlohmann::json& value) {
+    if (value.is_string()) return 0;
+    if (value.is_number_integer()) return 1;
+    if (value.is_number_float()) return 2;
+    return 3;
+}
+
+// Stores a value, noting a change only when it differs from the one held (kind included).
+void Store(std::string_view key, nlohmann::json value) {
+    auto& state = Loaded();
+    const std::string name(key);
+    const auto it = state.values.find(name);
+    if (it != state.values.end() && Kind(*it) == Kind(value) && *it == value) return;
+    state.values[name] = std::move(value);
+    state.changed = true;
+}
+
 }  // namespace
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view def) {
@@ -59,7 +78,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Loaded().values[std::string(key)] = std::string(value);
+    Store(key, std::string(value));
 }
 
 int PreferenceStore::GetInt(std::string_view key, int def) {
@@ -84,7 +103,7 @@ std::int64_t PreferenceStore::GetInt64(std::string_view key, std::int64_t def) {
 }
 
 void PreferenceStore::SetInt64(std::string_view key, std::int64_t value) {
-    Loaded().values[std::string(key)] = value;
+    Store(key, value);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float def) {
@@ -93,7 +112,7 @@ float PreferenceStore::GetFloat(std::string_view key, float def) {
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-    Loaded().values[std::string(key)] = static_cast<double>(value);
+    Store(key, static_cast<double>(value));
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {
@@ -101,15 +120,22 @@ bool PreferenceStore::HasKey(std::string_view key) {
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-    Loaded().values.erase(std::string(key));
+    auto& state = Loaded();
+    if (state.values.erase(std::string(key)) > 0) state.changed = true;
 }
 
 void PreferenceStore::DeleteAll() {
-    Loaded().values = nlohmann::json::object();
+    auto& state = Loaded();
+    if (state.values.empty()) return;
+    state.values = nlohmann::json::object();
+    state.changed = true;
 }
 
 bool PreferenceStore::Save() {
     auto& state = Loaded();
+    // A failed write is tried again at the next change (or Save), not at every frame of a full
+    // disk.
+    state.changed = false;
     const std::string text = state.values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!File(state.file).Write(text + "\n")) {
         Log::Error("preferences: could not save to ", state.file, "; values are kept in memory");
@@ -118,10 +144,19 @@ bool PreferenceStore::Save() {
     return true;
 }
 
+bool PreferenceStore::SaveChanges() {
+    return !State().changed || Save();
+}
+
+bool PreferenceStore::HasChanges() {
+    return State().changed;
+}
+
 bool PreferenceStore::Load(const std::filesystem::path& file) {
     auto& state = State();
     state.file = file;
     state.loaded = true;
+    state.changed = false;
     state.values = nlohmann::json::object();
     nlohmann::json parsed;
     const KeptFile::ReadResult read = File(file).Read([&parsed](std::string_view text) {

@@ -9,7 +9,9 @@ namespace engine::io {
 
 // The process's persistent key-value preferences: strings, integers and floats.
 // Values live in memory; they are read from `prefs.json` in the persistent folder on first use
-// (or from the file given to Load) and written back only by Save(). A getter returns its default
+// (or from the file given to Load) and written back by Save(), or by SaveChanges() when a value
+// changed since the last write (the game calls it at the end of every frame, so a killed run
+// keeps what was set before its last frame). A getter returns its default
 // for a missing key and for a key holding another type (an integer is not a float and the other
 // way round). The file follows the kept-file rule (KeptFile): a damaged file is set aside as
 // `<file>.corrupt` and its last good copy `<file>.bak` is read instead; with none the store
@@ -37,6 +39,11 @@ public:
     // Writes every value atomically. False (logged) when the file could not be written; the
     // values in memory and the previous file are kept.
     static bool Save();
+    // Save() when a setter or a delete changed a value since the last write; true without
+    // writing when nothing changed. A failed write is tried again at the next change.
+    static bool SaveChanges();
+    // Whether a value changed since the last write.
+    static bool HasChanges();
 
     // Replaces the values in memory with those in `file`, which Save() writes from then on.
     // True when the file (or its last good copy) was read or neither exists yet (empty store);

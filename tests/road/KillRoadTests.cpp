@@ -638,4 +638,22 @@ TEST_F(KillRoadTest, TheBotGivesTheCrownUpWhenItDeclinesAContinueOnTheCrownedSta
     EXPECT_EQ(crowns[0]["level"], 0) << "the lost head stage took the crown back";
 }
 
+// Preferences are written at the end of the frame that changed them, not only at the quit or
+// the terms: the consent recorded at its popup survives a kill while the terms wait, and the next
+// start asks only for the terms.
+TEST_F(KillRoadTest, AConsentGivenBeforeAKillIsNotAskedAgain) {
+    const Moment terms{"while the terms wait", Event("ui.show", {{"view", "AgreePopup"}})};
+    const GameRun killed = Start({"--press", "btnAccept"}, &terms);
+    ASSERT_TRUE(killed.killed) << "the terms never showed" << killed.Story();
+    const json prefs = json::parse(ReadText(device() / "prefs.json"), nullptr, false);
+    ASSERT_TRUE(prefs.is_object()) << "no preferences were written before the kill";
+    EXPECT_EQ(prefs.value("SStorageAgree", 0), 1);
+    EXPECT_FALSE(prefs.contains("AllAgreement")) << "the terms were not answered";
+
+    const GameRun again = Start({"--press", "btnAgree;btnPlay"});
+    EXPECT_EQ(again.code, 0) << again.Story();
+    EXPECT_FALSE(again.Traced("ui.show", {{"view", "UseConsentFormPopup"}})) << again.Story();
+    EXPECT_TRUE(again.Traced("ui.show", {{"view", "AgreePopup"}})) << again.Story();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "TempFolder.h"
@@ -91,6 +92,66 @@ TEST_F(PreferenceStoreTest, HasDeleteAndDeleteAllReachTheFileOnSave) {
     ASSERT_TRUE(PreferenceStore::Save());
     PreferenceStore::ResetForTests(file_);
     EXPECT_FALSE(PreferenceStore::HasKey("b"));
+}
+
+// SaveChanges (the game's end of every frame) writes only after a value really changed: a
+// value set to what it holds, a delete of a missing key or an empty store cleared change nothing,
+// so the file is not touched (here: not made again after it was removed).
+TEST_F(PreferenceStoreTest, SaveChangesWritesOnlyAfterAValueChanged) {
+    ASSERT_TRUE(WriteFileAtomic(file_, R"({"count": 5, "name": "a", "volume": 0.5})"));
+    ASSERT_EQ(PreferenceStore::GetInt("count"), 5);
+    EXPECT_FALSE(PreferenceStore::HasChanges()) << "a read changes nothing";
+    const auto removed = [this] {
+        std::filesystem::remove(file_);
+        std::filesystem::remove(folder_ / "prefs.json.bak");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool writes;
+    } cases[] = {
+        {"the same integer as the file's", [] { PreferenceStore::SetInt("count", 5); }, false},
+        {"the same text", [] { PreferenceStore::SetString("name", "a"); }, false},
+        {"the same float", [] { PreferenceStore::SetFloat("volume", 0.5f); }, false},
+        {"a missing key deleted", [] { PreferenceStore::DeleteKey("never-set"); }, false},
+        {"a new integer", [] { PreferenceStore::SetInt("count", 6); }, true},
+        {"an integer where a float was", [] { PreferenceStore::SetInt("volume", 0); }, true},
+        {"a new key", [] { PreferenceStore::SetString("other", "b"); }, true},
+        {"a key deleted", [] { PreferenceStore::DeleteKey("other"); }, true},
+        {"everything deleted", [] { PreferenceStore::DeleteAll(); }, true},
+        {"an empty store cleared", [] { PreferenceStore::DeleteAll(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        removed();
+        c.change();
+        EXPECT_EQ(PreferenceStore::HasChanges(), c.writes);
+        ASSERT_TRUE(PreferenceStore::SaveChanges());
+        EXPECT_EQ(Exists(file_), c.writes);
+        EXPECT_FALSE(PreferenceStore::HasChanges());
+    }
+    PreferenceStore::SetInt("count", 7);
+    ASSERT_TRUE(PreferenceStore::SaveChanges());
+    PreferenceStore::ResetForTests(file_);
+    EXPECT_EQ(PreferenceStore::GetInt("count"), 7);
+}
+
+// A write that fails keeps the values in memory and is not tried again at every frame; the next
+// change writes them all.
+TEST_F(PreferenceStoreTest, AFailedWriteWaitsForTheNextChange) {
+    PreferenceStore::SetInt("first", 1);
+    io::faults::FailWritesAfterBytes(0);
+    EXPECT_FALSE(PreferenceStore::SaveChanges());
+    EXPECT_FALSE(PreferenceStore::HasChanges());
+    const int warned = warnings_;
+    EXPECT_TRUE(PreferenceStore::SaveChanges()) << "nothing new: no write, no message";
+    EXPECT_EQ(warnings_, warned);
+    io::faults::FailWritesAfterBytes(std::nullopt);
+    PreferenceStore::SetInt("second", 2);
+    ASSERT_TRUE(PreferenceStore::SaveChanges());
+    PreferenceStore::ResetForTests(file_);
+    EXPECT_EQ(PreferenceStore::GetInt("first"), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("second"), 2);
 }
 
 TEST_F(PreferenceStoreTest, SaveBeforeAnyReadKeepsWhatTheFileHad) {
