@@ -590,7 +590,7 @@ int RunGame(int argc, const char* const* argv) {
                           options.seed);
         window.Run(world, framesGiven ? frames : -1, screenshot);
         screenshotOk = screenshot.empty() || window.screenshotWritten();
-    } else if (devSwitch && !framesGiven) {
+    } else if (devSwitch && !framesGiven && !autoPlay) {
         engine::Log::Info("running headless until the switch has ended, seed ", options.seed);
         if (!RunSwitch(world, pause, presses.get(), touches.get())) {
             const SceneManager* scenes = SceneManager::PeekInstance();

@@ -9,6 +9,7 @@
 #include "board/IngameScene.h"
 #include "board/PhaseState.h"
 #include "board/SumBlockRuleManager.h"
+#include "core/LocalData.h"
 #include "core/StageData.h"
 #include "core/StageDataManager.h"
 #include "core/Util.h"
@@ -227,6 +228,9 @@ void AutoPlayControl::UpdateLobby() {
         return;
     }
     if (views->IsTopView(UI_VIEW::LobbyScene)) {
+        // The head-stage button answers only while the lobby takes input (no stage-clear sequence
+        // pending, no scene loading): pressed then, it opens the stage popup at once.
+        if (LocalData::InputLockLobbyEvent()) return;
         if (auto* lobby = views->GetpnlView<LobbyScene>(UI_VIEW::LobbyScene);
             lobby &&
             Press(10, "OnClickHeadStageOpen", lobby->gameObject(), "btnHeadStageOpen",
@@ -330,9 +334,13 @@ bool AutoPlayControl::AnswerViews() {
               press(&StartPopup::OnClickRetry));
         return false;
     }
-    // A retry shows the stage popup over the board again: with a mouse its Play is clicked.
-    if (usesMouse() && popupShown && popup->subType() == StartPopup::SubType::Start)
-        return !Press(5, "OnClickPlay", popup->gameObject(), "front/start/btnPlay", [] {});
+    // Retry reopened the popup in start mode over the lost stage (a league play's too): Play,
+    // once, as in the lobby (with a mouse, clicked once it can be touched).
+    if (popupShown && popup->subType() == StartPopup::SubType::Start) {
+        if (popup->_readyPlay) return false;
+        return !Press(5, "OnClickPlay", popup->gameObject(), "front/start/btnPlay",
+                      press(&StartPopup::OnClickPlay));
+    }
     // Once Next is taken the popup may stay up a while (an advertisement shows first): the try
     // has ended once.
     if (popupShown && popup->subType() == StartPopup::SubType::Success && !popup->isClickNext) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -177,6 +178,35 @@ TEST_F(ChampionsServerRunTest, ALeaguePlayFromTheLobbyMovesTheLeagueHeadStageOnW
     EXPECT_EQ(badges["lblStageNum"], std::to_string(2 + won));
     EXPECT_EQ(badges["lblnum"], "2");
     EXPECT_EQ(badges["lblStage"], 2 + won < 5 ? "5" : "12");
+}
+
+// A lost league play: its stage popup's Retry reopens it in start mode over the board, and the
+// bot presses Play there, so the second league play starts where the bot used to wait
+// under the popup. Layout 15 (stage 115) is too hard for the bot.
+TEST_F(ChampionsServerRunTest, ALostLeaguePlayIsRetriedFromItsStagePopup) {
+    ASSERT_FALSE(SeedLeaguePlayer({{"stage_start", "15"}, {"stage_end", "15"}}).empty());
+    const Result play =
+        RunGame({"--press", "btnAccept;btnAgree;btnPlay", "--autoplay", "--autoplay-stages", "2"});
+    ASSERT_EQ(play.code, 0) << play.out;
+    int lost = 0;
+    std::istringstream lines(play.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("{\"finish\"")) continue;
+        const Json finish = Json::parse(line, nullptr, false)["finish"];
+        EXPECT_EQ(finish["stage"], 115);
+        lost += finish["success"] == false;
+    }
+    EXPECT_EQ(lost, 2) << play.out;
+    std::vector<std::string> presses;
+    for (const Json& event : Trace("autoplay.answer"))
+        presses.push_back(event.value("press", ""));
+    const auto retry = std::find(presses.begin(), presses.end(), "OnClickRetry");
+    ASSERT_NE(retry, presses.end());
+    EXPECT_NE(std::find(retry, presses.end(), "OnClickPlay"), presses.end()) << "Play after the Retry";
+    int leaguePlays = 0;
+    for (const Json& request : Trace("net.request"))
+        leaguePlays += request.value("cmd", "") == "ToS_PLAY_GAME";
+    EXPECT_EQ(leaguePlays, 2);
 }
 
 // A league that ended before the start: the login brings the result, the lobby shows it once with
