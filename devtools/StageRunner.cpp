@@ -674,7 +674,8 @@ bool StageRunner::LogInAndStartStage(int sequence) {
     const StageData* data = StageDataManager::GetInstance()->GetStageData(sequence);
     auto reply = std::make_shared<std::optional<std::string>>();
     NetworkConnector::GetInstance()->PlayGame(
-        "N", data, nullptr, [reply](const std::string& name, const std::string&) { *reply = name; });
+        StartPopup::PlayMode(data ? data->stageNum : _options.stage, false), data, nullptr,
+        [reply](const std::string& name, const std::string&) { *reply = name; });
     HeadlessRun::StepPaced(*_world, _options.frameBound, [reply] { return reply->has_value(); });
     if (!reply->has_value() || **reply != ToC_PLAY_GAME::kName) {
         _error = "the server did not start stage " + std::to_string(_options.stage) + ": " +

@@ -422,8 +422,9 @@ TEST_F(RoadTest, AnEventStagePlayedFromTheEventLobbyAndTheRunsRewardReachTheStor
             reader.Rows("SELECT clears, rewarded FROM event_runs WHERE user_id = ?", userId);
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0], json({{"clears", "100001"}, {"rewarded", 0}}));
+        // An event stage's best is kept under the event mode's key, apart from the map's stages.
         const std::vector<json> stage =
-            reader.Rows("SELECT star, score FROM stages WHERE stage_key = 's100001' AND user_id = ?", userId);
+            reader.Rows("SELECT star, score FROM stages WHERE stage_key = 'e100001' AND user_id = ?", userId);
         ASSERT_EQ(stage.size(), 1u);
         EXPECT_EQ(stage[0], json({{"star", finishes[0]["stars"]}, {"score", finishes[0]["score"]}}));
     }
