@@ -28,14 +28,9 @@ protected:
     ChampionsLobbySwitchRunTest() : GameRunTest("champions-lobby-switch-run") {}
 
     Result RunGame(std::vector<std::string> args) {
-        std::filesystem::remove(dir / "trace.jsonl");
+        std::filesystem::remove(TracePath());
         ResetAll();  // each run is a fresh start of the app on this device
-        args.insert(args.begin(), {"--headless", "--server", server.baseUrl(), "--ca-file", server.caFile(),
-                                   "--trace", (dir / "trace.jsonl").string()});
-        return Run(std::move(args));
-    }
-    std::vector<Json> Trace(const std::string& name) const {
-        return TraceFileEvents(dir / "trace.jsonl", name);
+        return RunAgainst(server, std::move(args));
     }
     // The lobby's widgets in a --dump-ui (only what is shown), text by path below "UI Root/Camera/".
     static std::map<std::string, std::string> Shown(const Result& run) {

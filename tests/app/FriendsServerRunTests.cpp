@@ -54,14 +54,7 @@ protected:
                                        {"scores", {{std::to_string(stage), score}}}}));
         ASSERT_TRUE(server->SetPlayer({{"user_id", me}, {"friends", {id}}}));
     }
-    Result RunGame(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--server", server->baseUrl(), "--ca-file", server->caFile(),
-                                   "--trace", (dir / "trace.jsonl").string()});
-        return Run(std::move(args));
-    }
-    std::vector<Json> Trace(const std::string& name) const {
-        return TraceFileEvents(dir / "trace.jsonl", name);
-    }
+    Result RunGame(std::vector<std::string> args) { return RunAgainst(*server, std::move(args)); }
 
     std::unique_ptr<testsupport::DevServerProcess> server;
 };

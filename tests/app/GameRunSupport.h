@@ -73,6 +73,17 @@ protected:
         result.err = testing::internal::GetCapturedStderr();
         return result;
     }
+    // `game --headless ARGS` against a development server, tracing into TracePath().
+    Result RunAgainst(const testsupport::DevServerProcess& server, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--headless", "--server", server.baseUrl(), "--ca-file", server.caFile(),
+                                   "--trace", TracePath().string()});
+        return Run(std::move(args));
+    }
+    std::filesystem::path TracePath() const { return dir / "trace.jsonl"; }
+    // The events of one name in the trace of the last RunAgainst.
+    std::vector<nlohmann::json> Trace(const std::string& name) const {
+        return TraceFileEvents(TracePath(), name);
+    }
 
     std::filesystem::path dir;
 };

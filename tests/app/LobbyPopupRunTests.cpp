@@ -52,9 +52,6 @@ protected:
     Result RunMailbox(const std::string& presses, const std::string& dump) {
         return RunPopup("MailPopup", presses, dump);
     }
-    std::vector<Json> Trace(const std::string& name) const {
-        return TraceFileEvents(dir / "trace.jsonl", name);
-    }
 
     std::unique_ptr<testsupport::DevServerProcess> server;
 };

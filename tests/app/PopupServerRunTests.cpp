@@ -60,9 +60,6 @@ protected:
                                    "--trace", (dir / "trace.jsonl").string()});
         return Run(std::move(args));
     }
-    std::vector<Json> Trace(const std::string& name) const {
-        return TraceFileEvents(dir / "trace.jsonl", name);
-    }
     // The dumped widget at a path (null when it is not shown).
     static Json WidgetAt(const std::string& out, const std::string& path) {
         const Json widgets = Json::parse(out.substr(0, out.find("\n]") + 2), nullptr, false);

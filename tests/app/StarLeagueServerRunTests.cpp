@@ -22,14 +22,9 @@ protected:
     StarLeagueServerRunTest() : GameRunTest("star-league-server-run") {}
 
     Result RunGame(std::vector<std::string> args) {
-        std::filesystem::remove(dir / "trace.jsonl");
+        std::filesystem::remove(TracePath());
         ResetAll();  // each run is a fresh start of the app on this device
-        args.insert(args.begin(), {"--headless", "--server", server.baseUrl(), "--ca-file", server.caFile(),
-                                   "--trace", (dir / "trace.jsonl").string()});
-        return Run(std::move(args));
-    }
-    std::vector<Json> Trace(const std::string& name) const {
-        return TraceFileEvents(dir / "trace.jsonl", name);
+        return RunAgainst(server, std::move(args));
     }
     static Json State(const Result& run) {
         return Json::parse(run.out.substr(std::min(run.out.size(), run.out.find('{'))), nullptr, false);

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@
 
 #include "engine/codec/Sha256.h"
 #include "tests/support/DevServer.h"
+#include "tests/support/StoreReader.h"
 #include "tests/support/TempFolder.h"
 
 #ifndef GAME_BIN
@@ -51,34 +51,7 @@ constexpr auto kRunLimit = std::chrono::seconds(40);
 
 // The server's store, read-only, straight from its SQLite file.
 std::vector<json> Query(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    const std::string uri = "file:" + file.string() + "?mode=ro";
-    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw std::runtime_error("cannot open the server's store " + file.string());
-    }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        const std::string error = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        throw std::runtime_error("bad query: " + error);
-    }
-    std::vector<json> rows;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        json row = json::object();
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            const char* name = sqlite3_column_name(statement, i);
-            if (sqlite3_column_type(statement, i) == SQLITE_INTEGER)
-                row[name] = sqlite3_column_int64(statement, i);
-            else if (const unsigned char* text = sqlite3_column_text(statement, i))
-                row[name] = reinterpret_cast<const char*>(text);
-        }
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
+    return testsupport::StoreReader(file).Rows(sql);
 }
 
 std::string ReadText(const fs::path& file) {

@@ -24,7 +24,7 @@ public:
             sqlite3_close(db_);
             throw std::runtime_error("cannot open the server's store " + file.string());
         }
-        sqlite3_busy_timeout(db_, 2000);
+        sqlite3_busy_timeout(db_, 5000);  // the server may be writing
     }
     ~StoreReader() { sqlite3_close(db_); }
     StoreReader(const StoreReader&) = delete;
