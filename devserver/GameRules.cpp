@@ -134,6 +134,16 @@ std::string StagePrefix(const std::string& mode) {
     return "s";
 }
 
+// Whether a stage key is a stage of the map: "s" and a stage number up to 99999 (as the store
+// counts a star total, Storage::NormalStarSum).
+bool IsMapStageKey(const std::string& key) {
+    if (key.size() < 2 || key.size() > 6 || key[0] != 's' ||
+        key.find_first_not_of("0123456789", 1) != std::string::npos)
+        return false;
+    const int stage = std::stoi(key.substr(1));
+    return stage >= 1 && stage <= 99999;
+}
+
 // Everything one request handler works with.
 struct Context {
     Storage& storage;
@@ -355,6 +365,7 @@ std::optional<MailRow> MailFromRecord(const json& record, const std::string& toU
     mail.message = Text(record, "message");
     mail.fromUser = Text(record, "sender_id");
     mail.time = now;
+    mail.fromServer = true;
     if (const auto it = record.find("rewards"); it != record.end() && it->is_object()) {
         for (const auto& [code, amount] : it->items()) {
             if (!amount.is_number_integer() || amount.get<std::int64_t>() <= 0 ||
@@ -726,9 +737,12 @@ Reply OnInit(Context& c) {
     for (const auto& id : c.storage.Friends(c.user.userId)) {
         if (const auto other = c.storage.FindUser(id)) friends[id] = FriendJson(c, *other);
     }
+    // The client reads every entry as a stage of the map (the key less its first character is the
+    // stage number), so the list holds the map's stages only: an event stage's or a league play's
+    // result would become a map record and count toward the player's own star total.
     json stages = json::object();
     for (const auto& stage : c.storage.Stages(c.user.userId)) {
-        stages[stage.key] = {{"score", stage.score}, {"star", stage.star}};
+        if (IsMapStageKey(stage.key)) stages[stage.key] = {{"score", stage.score}, {"star", stage.star}};
     }
     const json mails = LiveMailList(c);
     std::map<std::string, std::string> settings = {
@@ -982,7 +996,7 @@ Reply OnFinishGame(Context& c) {
     RecordCrownFinish(c, stage, star);
     // The star box fills from the stages of the map and the league plays, not from event stages.
     if (c.session.playMode != "E" && StarBoxCounts(c)) c.user.starBox += newStars;
-    c.user.starSum += newStars;
+    c.user.starSum = c.storage.NormalStarSum(c.user.userId);
     if (star > 0) {
         GiveLives(c.user, 1, c.now);
         if (c.session.playMode != "E" && c.session.playMode != "L" && stage == c.user.headStage) {
@@ -1218,7 +1232,7 @@ Reply OnSendMail(Context& c) {
     }
     json infos = json::object();
     for (const auto& other : friends) {
-        c.storage.AddMail({0, other.userId, c.user.userId, type, "", "", {}, c.now, "", 0, {}});
+        c.storage.AddMail({0, other.userId, c.user.userId, type, "", "", {}, c.now, "", 0, {}, false});
         infos[other.userId] = FriendJson(c, other);
     }
     json body = {{"friends_info", infos}, {"options", json::object()}};
@@ -1246,13 +1260,18 @@ Reply OnAcceptMail(Context& c) {
         id.size() < 19) {
         mail = c.storage.FindMail(std::stoll(id.substr(1)));
     }
-    // 1: granted and removed; 2: no such mail of this player, or expired, or a heart request from
-    // a player who is no longer a friend (then dropped, and no heart goes back); 0: an ad mail
-    // without the ad network that showed its video (kept).
+    // 1: granted and removed; 2: no such mail of this player, or expired (then dropped); 0: an ad
+    // mail without the ad network that showed its video (kept).
     int result = 2;
     if (mail && mail->toUser == c.user.userId) {
-        if ((mail->endTime != 0 && mail->endTime <= c.now) ||
-            (mail->type == "REQ_LIFE" && !IsFriendWithAccount(c, mail->fromUser))) {
+        const bool expired = mail->endTime != 0 && mail->endTime <= c.now;
+        // A player's heart request is answered with a heart only to a friend with an account, as
+        // hearts are sent (OnSendMail); the request is refused and stays. A request the server put
+        // in (a configuration or test-control mail) is answered to its sender as it names it.
+        if (!expired && mail->type == "REQ_LIFE" && !mail->fromServer &&
+            !IsFriendWithAccount(c, mail->fromUser))
+            return Error(c, code::kMailError, "the heart request is not from a friend");
+        if (expired) {
             c.storage.RemoveMail(mail->id);
         } else if (mail->type == "AD" && Text(c.packet, "ad_network").empty()) {
             result = 0;
@@ -1261,7 +1280,8 @@ Reply OnAcceptMail(Context& c) {
                 GiveLives(c.user, 1, c.now);
             } else if (mail->type == "REQ_LIFE") {
                 // Answering a request sends the friend a life.
-                c.storage.AddMail({0, mail->fromUser, c.user.userId, "LIFE", "", "", {}, c.now, "", 0, {}});
+                c.storage.AddMail(
+                    {0, mail->fromUser, c.user.userId, "LIFE", "", "", {}, c.now, "", 0, {}, false});
             }
             for (const auto& [item, amount] : mail->rewards)
                 Grant(c, item, amount);
@@ -1708,7 +1728,7 @@ std::vector<std::string> GameRules::AddSampleAccounts(const std::vector<SampleAc
             for (const std::string& id : account.friends)
                 storage_.AddFriendPair(user.userId, id);
             for (const SampleAccount::Mail& mail : account.mails)
-                storage_.AddMail({0, mail.to, user.userId, mail.type, "", "", {}, now, "", 0, {}});
+                storage_.AddMail({0, mail.to, user.userId, mail.type, "", "", {}, now, "", 0, {}, false});
             made.push_back(user.userId);
         }
         storage_.Commit();
@@ -1846,12 +1866,8 @@ PlayerEdit GameRules::EditPlayer(const json& body, std::int64_t now) {
             storage_.SaveStage(user->userId, {key, score, before ? before->star : 0});
         }
         if (cleared > 0) user->headStage = NextStage(cleared);
-        if (body.contains("stages")) {
-            // The star total is all best stars together, so it follows the stages now stored.
-            user->starSum = 0;
-            for (const StageRow& row : storage_.Stages(user->userId))
-                user->starSum += row.star;
-        }
+        // The star total follows the stages now stored.
+        user->starSum = storage_.NormalStarSum(user->userId);
         if (body.contains("head_stage")) user->headStage = body["head_stage"].get<int>();
         for (const auto& id : friendIds) {
             if (!storage_.FindUser(id)) {

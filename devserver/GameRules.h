@@ -42,7 +42,11 @@
 //    while on sale and in its period (else buy_flag 2);
 //  - friends: the players paired with the player, both ways, by a login's friend list, a sample
 //    account (SampleAccounts.h) or a test control; hearts and heart requests (ToS_SEND_MAIL) go
-//    only to friends with an account, else the request is refused whole (200004);
+//    only to friends with an account, else the request is refused whole (200004); a player's
+//    heart request is answered (ToS_ACCEPT_MAIL, a heart back) only while its sender is such a
+//    friend, else refused (200004) and kept; one the server put in ("mails", /dev/mail) is answered;
+//  - a player's star total (star_sum) is the best stars of the map's stages, without event stages
+//    and league plays; ToC_INIT's stage_info lists those stages only;
 //  - rankings: "F" the player and the server's friends by head stage, "G" the first 100 by head stage, "H"
 //    the players who won champions seasons, most wins first (league_order the count); star league
 //    seasons rank by the stars won in them and grant each place reward once (Seasons.h); the

@@ -71,6 +71,11 @@ private:
 
 namespace {
 
+// The stage rows that count toward a player's star total: the normal stages ("s" and a stage
+// number up to 99999). Event ("e") and league ("l") results do not count.
+constexpr const char* kNormalStageRows =
+    "substr(stage_key, 1, 1) = 's' AND CAST(substr(stage_key, 2) AS INTEGER) BETWEEN 1 AND 99999";
+
 constexpr const char* kUserColumns =
     "user_id, kind, nickname, lives, life_base, ruby, free_ruby, orange, head_stage, star_box, "
     "star_sum, star_box_picks, last_seen";
@@ -180,7 +185,14 @@ Storage::Storage(const std::filesystem::path& file) {
     AddColumnIfMissing("mails", "sub_type", "TEXT NOT NULL DEFAULT ''");
     AddColumnIfMissing("mails", "end_time", "INTEGER NOT NULL DEFAULT 0");
     AddColumnIfMissing("mails", "options", "TEXT NOT NULL DEFAULT '{}'");
+    AddColumnIfMissing("mails", "from_server", "INTEGER NOT NULL DEFAULT 0");
     AddColumnIfMissing("ads", "count_day", "INTEGER NOT NULL DEFAULT 0");
+    // A store of an earlier version may hold totals that counted event and league stars, or missed
+    // stages set by the test control: every total is worked out again from the stored stages.
+    Exec((std::string("UPDATE users SET star_sum = (SELECT COALESCE(SUM(star), 0) FROM stages WHERE "
+                      "stages.user_id = users.user_id AND ") +
+          kNormalStageRows + ")")
+             .c_str());
 }
 
 void Storage::AddColumnIfMissing(const char* table, const char* column, const char* definition) {
@@ -380,10 +392,18 @@ void Storage::SaveStage(const std::string& userId, const StageRow& stage) {
         .Run();
 }
 
+int Storage::NormalStarSum(const std::string& userId) {
+    Statement stmt(db_, (std::string("SELECT COALESCE(SUM(star), 0) FROM stages WHERE user_id = ?1 AND ") +
+                         kNormalStageRows)
+                            .c_str());
+    stmt.Bind(1, userId);
+    return stmt.Step() ? stmt.Int(0) : 0;
+}
+
 std::int64_t Storage::AddMail(const MailRow& mail) {
     Statement(db_,
               "INSERT INTO mails (to_user, from_user, type, title, message, rewards, time, sub_type, "
-              "end_time, options) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+              "end_time, options, from_server) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
         .Bind(1, mail.toUser)
         .Bind(2, mail.fromUser)
         .Bind(3, mail.type)
@@ -394,6 +414,7 @@ std::int64_t Storage::AddMail(const MailRow& mail) {
         .Bind(8, mail.subType)
         .Bind(9, mail.endTime)
         .Bind(10, nlohmann::json(mail.options).dump())
+        .Bind(11, mail.fromServer ? 1 : 0)
         .Run();
     Statement(db_,
               "INSERT INTO mail_log (from_user, to_user, type, time) VALUES (?1, ?2, ?3, ?4) "
@@ -409,7 +430,8 @@ std::int64_t Storage::AddMail(const MailRow& mail) {
 namespace {
 
 constexpr const char* kMailColumns =
-    "mail_id, to_user, from_user, type, title, message, rewards, time, sub_type, end_time, options";
+    "mail_id, to_user, from_user, type, title, message, rewards, time, sub_type, end_time, options, "
+    "from_server";
 
 MailRow ReadMail(const auto& stmt) {
     MailRow mail;
@@ -434,6 +456,7 @@ MailRow ReadMail(const auto& stmt) {
             if (value.is_string()) mail.options[key] = value.template get<std::string>();
         }
     }
+    mail.fromServer = stmt.Int(11) != 0;
     return mail;
 }
 

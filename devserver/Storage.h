@@ -32,7 +32,7 @@ struct UserRow {
     int orange = 0;
     int headStage = 101;
     int starBox = 0;       // stars collected toward the star box
-    int starSum = 0;       // all best stars together
+    int starSum = 0;       // the best stars of the normal stages together (Storage::NormalStarSum)
     int starBoxPicks = 0;  // boxes claimed so far
     std::int64_t lastSeen = 0;
 };
@@ -65,6 +65,9 @@ struct MailRow {
     // When the mail expires, server seconds; 0 for never.
     std::int64_t endTime = 0;
     std::map<std::string, std::string> options;
+    // Put in by the server (a configuration mail or one of "/dev/mail"), not sent by a player.
+    // Rows of stores from before this was kept read as a player's.
+    bool fromServer = false;
 };
 
 // A player's seven-day attendance run: the day of the run reached (1 to 7, 0 before the first),
@@ -170,6 +173,9 @@ public:
     std::vector<StageRow> Stages(const std::string& userId);
     std::optional<StageRow> FindStage(const std::string& userId, const std::string& key);
     void SaveStage(const std::string& userId, const StageRow& stage);
+    // The player's star total: the best stars of the normal stages ("s" keys of stage numbers up
+    // to 99999), without event ("e") and league ("l") results.
+    int NormalStarSum(const std::string& userId);
 
     // Mail. Accepted mail leaves the mailbox.
     std::int64_t AddMail(const MailRow& mail);

@@ -313,4 +313,46 @@ TEST(ChampionsSample, TheSampleConfigurationRunsALeagueAndTheNextOneFollowsItsEn
     EXPECT_EQ(next["add_info"]["open_version"], "0.2.0");
 }
 
+// A friend's star total (the friend list's and the friend ranking's) is the best stars of the map's
+// stages, as the player's own total is: league plays, event stages and stage numbers past the
+// map's set by the test control do not count; a better result on a map stage counts its new stars.
+TEST_F(ChampionsTest, AFriendsStarTotalIsTheBestStarsOfTheMapsStages) {
+    const Player me = NewGuest(server);
+    const Player amy = ClearedPlayer();  // 101 with 3 stars, 102 with 1
+    ASSERT_TRUE(server.SetPlayer({{"user_id", me.userId}, {"friends", {amy.userId}}}));
+    json run = {{"PREIOD", "2023-11-14 00:00:00~2023-11-15 00:00:00"}};
+    for (int slot = 1; slot <= 5; ++slot)
+        run["STAGE" + std::to_string(slot)] = std::to_string(100000 + slot);
+    ASSERT_TRUE(server.SetEvent({{"code", "EVENT_STAGE"}, {"add_info", run}}));
+    const auto starSum = [&] {
+        const Answer init =
+            Game(server, me, "ToS_INIT", {{"friend_id_list", json::array()}, {"device_token", ""}});
+        EXPECT_EQ(init.name, "ToC_INIT") << init.body.dump();
+        return init.body["friends_info"][amy.userId].value("star_sum", -1);
+    };
+    EXPECT_EQ(starSum(), 4) << "seeded";
+    struct Step {
+        const char* what;
+        int stage;
+        int star;
+        const char* mode;
+        int sum;
+    };
+    const std::vector<Step> steps = {
+        {"a league play", 1, 2, "L", 4},
+        {"an event stage", 100001, 3, "E", 4},
+        {"a map stage bettered", 102, 3, "N", 6},
+        {"a map stage played worse", 101, 1, "N", 6},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(server.SetPlayer({{"user_id", amy.userId}, {"life", 5}}));
+        const Answer finished = Finish(amy, step.stage, step.star, step.mode);
+        ASSERT_EQ(finished.name, "ToC_FINISH_GAME") << finished.body.dump();
+        EXPECT_EQ(starSum(), step.sum);
+    }
+    ASSERT_TRUE(server.SetPlayer({{"user_id", amy.userId}, {"stages", {{"100002", 3}, {"101", 2}}}}));
+    EXPECT_EQ(starSum(), 5) << "set by the test control: 101 now 2, and 100002 is no map stage";
+}
+
 }  // namespace

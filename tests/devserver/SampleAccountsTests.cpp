@@ -2,6 +2,7 @@
 // friends), and who may be sent hearts: only the sender's friends.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -270,6 +271,121 @@ TEST(DevServerMail, HeartsGoOnlyToTheSendersFriends) {
                 EXPECT_EQ(sender, me.userId) << c.what;
         }
     }
+}
+
+// Answering a heart request sends a heart back. A player's request is answered only while its
+// sender is the player's friend with an account, as hearts are sent; any other player's request is
+// refused with MailError and stays in the mailbox, and nothing is sent. A request the server put in
+// (the configuration's or the test control's) is answered to the sender it names.
+TEST(DevServerMail, AHeartRequestIsAnsweredOnlyToAFriendOrAsTheServerPutItIn) {
+    testsupport::TempFolder temp("accept-heart-request");
+    // Amy is 10001's friend; Ben is not, and asks 10001 for a heart all the same.
+    const json accounts = {{"accounts",
+                            {{{"user_id", "10002"},
+                              {"nickname", "Amy"},
+                              {"friends", {"10001"}},
+                              {"mails", {{{"to", "10001"}, {"mail_type", "REQ_LIFE"}}}}},
+                             {{"user_id", "10003"},
+                              {"nickname", "Ben"},
+                              {"mails", {{{"to", "10001"}, {"mail_type", "REQ_LIFE"}}}}}}}};
+    const json config = {
+        {"mails", {{{"mail_type", "REQ_LIFE"}, {"sender_id", "10003"}, {"title", "configuration"}}}}};
+    std::ofstream(temp / "accounts.json") << accounts.dump();
+    std::ofstream(temp / "config.json") << config.dump();
+    DevServerProcess server(
+        {}, {"--accounts", (temp / "accounts.json").string(), "--events", (temp / "config.json").string()});
+    const Player me = LogIn(server, "10001", "fb-test-10001", "Tester");
+    const Player amy = LogIn(server, "10002", "fb-test-10002");
+    const Player ben = LogIn(server, "10003", "fb-test-10003");
+    ASSERT_TRUE(server.AddMail({{"user_id", me.userId},
+                                {"mail_type", "REQ_LIFE"},
+                                {"sender_id", "10003"},
+                                {"title", "test control"}}));
+    const auto hearts = [&](const Player& player) {
+        int count = 0;
+        const Answer box = Game(server, player, "ToS_LOAD_MAIL");
+        for (const json& mail : box.body["mail_list"])
+            count += mail.value("mail_type", "") == "LIFE" && mail.value("sender_id", "") == me.userId;
+        return count;
+    };
+
+    struct Case {
+        const char* what;
+        std::string sender;
+        std::string title;  // tells the server's mails apart; a player's has none
+        std::string error;  // empty: answered with result 1
+    };
+    const std::vector<Case> cases = {
+        {"a friend's request", "10002", "", ""},
+        {"a request of a player who is no friend", "10003", "", "200004"},
+        {"a configuration mail", "10003", "configuration", ""},
+        {"a test-control mail", "10003", "test control", ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::string mailId;
+        const Answer box = Game(server, me, "ToS_LOAD_MAIL");
+        for (const json& mail : box.body["mail_list"])
+            if (mail.value("mail_type", "") == "REQ_LIFE" && mail.value("sender_id", "") == test.sender &&
+                mail.value("title", "") == test.title)
+                mailId = mail.value("mail_id", "");
+        ASSERT_FALSE(mailId.empty()) << box.body.dump();
+        const Player& sender = test.sender == amy.userId ? amy : ben;
+        const int before = hearts(sender);
+        const Answer accepted =
+            Game(server, me, "ToS_ACCEPT_MAIL", {{"mail_id", mailId}, {"ad_network", ""}});
+        EXPECT_EQ(ErrorCode(accepted), test.error) << accepted.body.dump();
+        if (test.error.empty()) {
+            EXPECT_EQ(accepted.body["result"], 1);
+        }
+        bool kept = false;
+        const Answer after = Game(server, me, "ToS_LOAD_MAIL");
+        for (const json& mail : after.body["mail_list"])
+            kept = kept || mail.value("mail_id", "") == mailId;
+        EXPECT_EQ(kept, !test.error.empty()) << "a refused request stays; an answered one is gone";
+        EXPECT_EQ(hearts(sender), before + (test.error.empty() ? 1 : 0)) << "the heart sent back";
+    }
+}
+
+// A store an earlier version wrote opens with what it holds: a star total that counted event and
+// league stars is worked out again from the map's stages, and a mail from before the server kept
+// who put a mail in reads as a player's.
+TEST(DevServerStore, AStoreOfAnEarlierVersionOpensWithTrueStarTotalsAndItsMails) {
+    testsupport::TempFolder temp("old-store");
+    const fs::path file = temp / "game.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    const char* old =
+        "CREATE TABLE users (user_id TEXT PRIMARY KEY, kind TEXT NOT NULL, token_digest TEXT NOT NULL, "
+        "nickname TEXT NOT NULL, lives INTEGER NOT NULL, life_base INTEGER NOT NULL, ruby INTEGER NOT NULL, "
+        "free_ruby INTEGER NOT NULL, orange INTEGER NOT NULL, head_stage INTEGER NOT NULL, star_box INTEGER "
+        "NOT NULL, star_sum INTEGER NOT NULL, star_box_picks INTEGER NOT NULL, last_seen INTEGER NOT NULL);"
+        "CREATE TABLE stages (user_id TEXT NOT NULL, stage_key TEXT NOT NULL, score INTEGER NOT NULL, star "
+        "INTEGER NOT NULL, PRIMARY KEY (user_id, stage_key));"
+        "CREATE TABLE mails (mail_id INTEGER PRIMARY KEY AUTOINCREMENT, to_user TEXT NOT NULL, from_user "
+        "TEXT "
+        "NOT NULL, type TEXT NOT NULL, title TEXT NOT NULL, message TEXT NOT NULL, rewards TEXT NOT NULL, "
+        "time "
+        "INTEGER NOT NULL);"
+        "INSERT INTO users VALUES ('10002', 'facebook', '', 'Amy', 5, 0, 0, 0, 0, 103, 0, 13, 0, 0);"
+        "INSERT INTO users VALUES ('G0000000a', 'guest', '', '', 5, 0, 0, 0, 0, 101, 0, 0, 0, 0);"
+        "INSERT INTO stages VALUES ('10002', 's101', 100, 3), ('10002', 's102', 100, 2), "
+        "('10002', 'e100001', 100, 3), ('10002', 'l1', 100, 2), ('10002', 's100002', 100, 3);"
+        "INSERT INTO mails (to_user, from_user, type, title, message, rewards, time) VALUES "
+        "('10002', 'G0000000a', 'REQ_LIFE', '', '', '{}', 1);";
+    EXPECT_EQ(sqlite3_exec(db, old, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    devserver::Storage store(file);
+    ASSERT_TRUE(store.FindUser("10002"));
+    EXPECT_EQ(store.FindUser("10002")->starSum, 5) << "101 and 102 only";
+    EXPECT_EQ(store.FindUser("G0000000a")->starSum, 0);
+    const std::vector<devserver::MailRow> box = store.Mailbox("10002");
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_EQ(box[0].type, "REQ_LIFE");
+    EXPECT_EQ(box[0].fromUser, "G0000000a");
+    EXPECT_FALSE(box[0].fromServer) << "a mail of an earlier store is a player's";
+    EXPECT_EQ(box[0].endTime, 0);
 }
 
 }  // namespace

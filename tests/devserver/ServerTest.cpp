@@ -232,47 +232,6 @@ TEST(DevServerMail, SendLoadAndAccept) {
     EXPECT_EQ(accepted.body["life"]["life"], 5);
 }
 
-// A heart request is answered with a heart only while its sender is a friend with an account; one
-// from anyone else is still taken off (result 2, the client drops the row) and sends nothing back.
-TEST(DevServerMail, AcceptingAHeartRequestSendsAHeartOnlyToAFriend) {
-    DevServerProcess server;
-    const Player me = NewGuest(server);
-    const Player amy = NewGuest(server);
-    const Player stranger = NewGuest(server);
-    ASSERT_TRUE(server.SetPlayer({{"user_id", me.userId}, {"friends", {amy.userId}}}));
-    struct Case {
-        const char* what;
-        std::string sender;
-        int result;
-        bool heartBack;
-    };
-    const std::vector<Case> cases = {
-        {"a friend", amy.userId, 1, true},
-        {"a player who is no friend", stranger.userId, 2, false},
-        {"an id without an account", "99999999", 2, false},
-        {"no sender", "", 2, false},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
-        ASSERT_TRUE(
-            server.AddMail({{"user_id", me.userId}, {"mail_type", "REQ_LIFE"}, {"sender_id", test.sender}}));
-        const auto box = Game(server, me, "ToS_LOAD_MAIL");
-        ASSERT_EQ(box.body["mail_list"].size(), 1u);
-        const std::string mailId = box.body["mail_list"][0]["mail_id"];
-        EXPECT_EQ(
-            Game(server, me, "ToS_ACCEPT_MAIL", {{"mail_id", mailId}, {"ad_network", ""}}).body["result"],
-            test.result);
-        EXPECT_TRUE(Game(server, me, "ToS_LOAD_MAIL").body["mail_list"].empty());
-        for (const Player* other : {&amy, &stranger}) {
-            const auto theirs = Game(server, *other, "ToS_LOAD_MAIL").body["mail_list"];
-            const bool gotHeart = !theirs.empty() && theirs[0]["mail_type"] == "LIFE";
-            EXPECT_EQ(gotHeart, test.heartBack && other->userId == test.sender) << other->userId;
-            for (const auto& mail : theirs)
-                Game(server, *other, "ToS_ACCEPT_MAIL", {{"mail_id", mail["mail_id"]}, {"ad_network", ""}});
-        }
-    }
-}
-
 // Stages set by the test control keep the star total the friend list shows and the friend ranking
 // orders by: all best stars of the stored stages, a stage set again counted once with its new stars.
 TEST(DevServerFriends, SeededStagesKeepTheStarTotal) {

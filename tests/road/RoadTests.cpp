@@ -82,10 +82,16 @@ protected:
 
         const json& progress = state["StageProcessData"];
         EXPECT_EQ(progress["GetMyStarSum"], user["star_sum"]);
+        // The map's stages ("s101") are the client's stage records; an event stage's result
+        // ("e100001") stays on the server and is no map record.
         for (const json& row : reader.Rows("SELECT * FROM stages WHERE user_id = ?", userId)) {
             const std::string key = row["stage_key"];
-            const std::string number = key.substr(1);  // "s101", "s100001"
+            const std::string number = key.substr(1);
             const json record = progress["_stageProcessDic"].value(number, json::object());
+            if (key[0] != 's') {
+                EXPECT_EQ(record.value("star", 0), 0) << key;
+                continue;
+            }
             EXPECT_EQ(record.value("star", 0), row["star"]) << number;
             EXPECT_EQ(record.value("score", 0), row["score"]) << number;
         }
