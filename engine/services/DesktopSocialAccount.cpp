@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/CredentialStore.h"
+#include "engine/io/Folders.h"
+#include "engine/io/KeptFile.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
 #include "engine/services/ServiceCallbacks.h"
@@ -58,10 +61,13 @@ std::string QueryValue(const std::string& query, const std::string& key) {
     return {};
 }
 
-// The kept login: its access token and the permissions it was granted, comma-separated, in the
-// credential store (never in the preferences or the log).
-constexpr std::string_view kTokenName = "SocialAccessToken";
-constexpr std::string_view kPermissionsName = "SocialPermissions";
+// The kept login, as a platform's cached login holds it: the account's id and name and the
+// permissions it granted, in `social_login.json` of the data folder. The access token is not kept:
+// the development server's token is made from the id again ("fb-test-" + id).
+constexpr const char* kLoginFile = "social_login.json";
+// Where an earlier version kept the login: its token in the clear, in the credential store.
+constexpr std::string_view kOldTokenName = "SocialAccessToken";
+constexpr std::string_view kOldPermissionsName = "SocialPermissions";
 
 std::string TokenOf(const std::string& id) {
     return id.empty() ? std::string() : "fb-test-" + id;
@@ -78,19 +84,74 @@ std::vector<std::string> SplitPermissions(const std::string& text) {
     return names;
 }
 
+// The kept login file this process read or wrote last; empty before any.
+std::filesystem::path& LoginFileInUse() {
+    static std::filesystem::path path;
+    return path;
+}
+
+io::KeptFile LoginFile() {
+    LoginFileInUse() = io::Folders::PersistentPath() / kLoginFile;
+    return io::KeptFile(LoginFileInUse(), "social login");
+}
+
+struct KeptLogin {
+    std::string id;
+    std::string name;
+    std::vector<std::string> permissions;
+};
+
+std::optional<KeptLogin> ReadKeptLogin() {
+    KeptLogin login;
+    const io::KeptFile::ReadResult read = LoginFile().Read([&login](std::string_view text) {
+        const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+        if (!parsed.is_object()) return false;
+        login = {TextOf(parsed, "id"), TextOf(parsed, "name"), {}};
+        if (const auto list = parsed.find("permissions"); list != parsed.end() && list->is_array())
+            for (const nlohmann::json& name : *list)
+                if (name.is_string()) login.permissions.push_back(name.get<std::string>());
+        return !login.id.empty();
+    });
+    if (!read.ok()) return std::nullopt;
+    return login;
+}
+
+bool WriteKeptLogin(const KeptLogin& login) {
+    const nlohmann::json record = {
+        {"id", login.id}, {"name", login.name}, {"permissions", login.permissions}};
+    return LoginFile().Write(record.dump(2) + "\n");
+}
+
+// A login an earlier version kept in the credential store moves to the kept login file when it is
+// the test account's, and its token leaves the store either way.
+void MoveOldLogin(const nlohmann::json& account) {
+    const std::optional<std::string> token = io::CredentialStore::Get(kOldTokenName);
+    if (!token) return;
+    const std::string id = TextOf(account, "id");
+    if (!id.empty() && *token == TokenOf(id) &&
+        !WriteKeptLogin({id, TextOf(account, "name"),
+                         SplitPermissions(io::CredentialStore::Get(kOldPermissionsName).value_or(""))}))
+        Log::Warning(
+            "social: the login kept by an earlier version could not be moved; the next start logs in again");
+    if (!io::CredentialStore::Delete(kOldTokenName) || !io::CredentialStore::Delete(kOldPermissionsName))
+        Log::Warning("social: the login kept by an earlier version could not be removed");
+}
+
 }  // namespace
 
 void DesktopSocialAccount::Start(StartCallback done) {
     started_ = true;
-    // A login of an earlier run holds while its token is the test account's: the account of the
-    // settings may have changed since, and then the kept login is dropped.
-    if (const std::optional<std::string> token = io::CredentialStore::Get(kTokenName)) {
-        if (*token == TokenOf(TextOf(TestAccount(), "id"))) {
+    const nlohmann::json account = TestAccount();
+    MoveOldLogin(account);
+    // A login of an earlier run holds while it is the test account's: the account of the settings
+    // may have changed since, and then the kept login is dropped.
+    if (const std::optional<KeptLogin> kept = ReadKeptLogin()) {
+        if (kept->id == TextOf(account, "id")) {
             loggedIn_ = true;
-            permissions_ = SplitPermissions(io::CredentialStore::Get(kPermissionsName).value_or(""));
-            Log::Info("social: kept login restored (desktop)");
+            permissions_ = kept->permissions;
+            Log::Info("social: kept login of ", kept->id, " restored (desktop)");
         } else {
-            ForgetLogin();
+            ForgetKeptLogin();
         }
     }
     if (done) CallNextFrame(std::move(done));
@@ -105,11 +166,8 @@ void DesktopSocialAccount::LogIn(const std::vector<std::string>& permissions, Lo
     if (hasAccount) {
         loggedIn_ = true;
         permissions_ = permissions;
-        std::string joined;
-        for (const std::string& name : permissions)
-            joined += (joined.empty() ? "" : ",") + name;
-        if (!io::CredentialStore::SetAll({{std::string(kTokenName), TokenOf(TextOf(TestAccount(), "id"))},
-                                          {std::string(kPermissionsName), joined}}))
+        const nlohmann::json account = TestAccount();
+        if (!WriteKeptLogin({TextOf(account, "id"), TextOf(account, "name"), permissions}))
             Log::Warning("social: the login could not be kept; the next start logs in again");
     }
     if (!done) return;
@@ -190,11 +248,13 @@ std::string DesktopSocialAccount::AccessToken() const {
 void DesktopSocialAccount::LogOut() {
     loggedIn_ = false;
     permissions_.clear();
-    ForgetLogin();
+    if (!LoginFile().Remove()) Log::Warning("social: the kept login could not be forgotten");
 }
 
-void DesktopSocialAccount::ForgetLogin() {
-    if (!io::CredentialStore::Delete(kTokenName) || !io::CredentialStore::Delete(kPermissionsName))
+void DesktopSocialAccount::ForgetKeptLogin() {
+    const std::filesystem::path path = LoginFileInUse();
+    if (path.empty()) return;
+    if (!io::KeptFile(path, "social login").Remove())
         Log::Warning("social: the kept login could not be forgotten");
 }
 

@@ -15,9 +15,11 @@ namespace engine::services {
 // address: the setting "contentBase" + "photo/" + id + ".png"), "me/friends" (the friends with
 // their pictures, kPageSize a page, "paging.next" while more follow) and
 // "me/permissions/user_friends" (granted); anything else is an error. As a platform SDK does, it
-// keeps its login across starts: the access token and the granted permissions go to the
-// credential store at a log-in, a start restores the login while that token is the test account's,
-// and a log-out forgets it. Activation, purchase logs and app
+// keeps its login across starts, with what a platform's cached login holds: a log-in writes the
+// account's id and name and the granted permissions to `social_login.json` in the data folder
+// (atomically, with its last good copy; no token: it is made from the id), a start restores the
+// login while that id is the test account's, and a log-out forgets it. A login an earlier version
+// kept in the credential store moves to that file at a start. Activation, purchase logs and app
 // requests are logged only (a request answers ok with the id "desktop-request-N").
 class DesktopSocialAccount : public SocialAccount {
 public:
@@ -36,6 +38,10 @@ public:
         return loggedIn_ ? permissions_ : std::vector<std::string>{};
     }
     void LogOut() override;
+    // Forgets the login kept in the data folder this process read or wrote last, as a log-out
+    // does, without an account (the test harness's fresh account between runs); nothing when
+    // there is none.
+    static void ForgetKeptLogin();
     void LogPurchase(double price, const std::string& currency,
                      const std::map<std::string, std::string>& parameters) override;
     void AppRequest(const std::string& message, const std::vector<std::string>& to,
@@ -45,7 +51,6 @@ public:
 
 private:
     void LogIn(const std::vector<std::string>& permissions, LoginCallback done);
-    void ForgetLogin();
     bool started_ = false;
     bool loggedIn_ = false;
     std::vector<std::string> permissions_;

@@ -10,8 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/StateTool.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "engine/scene/World.h"
 #include "tests/devserver/ServerCalls.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/StoreReader.h"
@@ -25,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testsupport::GameRun;
+using testsupport::SocialLogin;
 using testsupport::StoreReader;
 using testsupport::Story;
 
@@ -177,9 +180,10 @@ TEST_F(FriendsRoadTest, TheSocialAccountsFriendsShowByNameAndScoreAndTheirHearts
     EXPECT_TRUE(MailRows("GSTRANGER1").empty());
 }
 
-// The social login is kept as a platform SDK keeps it: after the title's social login as 10001,
-// the next start logs in as 10001 again (its game, so the lobby), with no press on the social
-// button, no new guest and no new account in the store.
+// A social login holds across a restart, as a platform's login does: the game started again on the
+// same device (a fresh process state, the same data folder) logs in as the same account with its
+// game, through the kept login, and registers no guest. The device keeps the account's id and name,
+// never a token. The test harness's runs start logged out: its reset forgets the kept login.
 TEST_F(FriendsRoadTest, TheSocialLoginHoldsAcrossARestart) {
     const std::string settings = Settings();
     const GameRun first =
@@ -198,9 +202,23 @@ TEST_F(FriendsRoadTest, TheSocialLoginHoldsAcrossARestart) {
     const std::map<std::string, json> before = users();
     ASSERT_TRUE(before.contains("10001"));
     EXPECT_EQ(before.at("10001")["head_stage"], 102) << "the guest's game moved to 10001";
+    const json kept =
+        json::parse(engine::io::ReadFile(device / "social_login.json").value_or(""), nullptr, false);
+    EXPECT_EQ(kept.value("id", ""), "10001");
+    EXPECT_EQ(kept.value("name", ""), "Tester");
+    for (const fs::path& file :
+         {device / "social_login.json", device / "prefs.json", device / "credentials" / "credentials.json"})
+        EXPECT_EQ(engine::io::ReadFile(file).value_or("").find("fb-test-"), std::string::npos)
+            << "no token on the device: " << file;
 
-    const GameRun restart = Play({"--settings", settings, "--frames", "2500", "--press", "btnPlay"});
+    const GameRun restart =
+        Play({"--settings", settings, "--frames", "2500", "--press", "btnPlay"}, SocialLogin::Keep);
     ASSERT_EQ(restart.code, 0) << Story(restart);
+    const json state = [] {
+        engine::World world;
+        return StateTool::DumpState();
+    }();
+    EXPECT_EQ(state["PlayerData"]["userId"], "10001") << "the same player after the restart";
     std::vector<std::string> commands;
     for (const json& request : restart.Events("net.request"))
         commands.push_back(request.value("cmd", ""));
@@ -214,7 +232,6 @@ TEST_F(FriendsRoadTest, TheSocialLoginHoldsAcrossARestart) {
     const json prefs =
         json::parse(engine::io::ReadFile(device / "prefs.json").value_or("{}"), nullptr, false);
     EXPECT_EQ(prefs["FacebookAccount"], 1);
-    EXPECT_EQ(engine::io::ReadFile(device / "prefs.json").value_or("").find("fb-test-"), std::string::npos);
     for (const json& line : restart.trace)
         EXPECT_EQ(line.dump().find("fb-test-"), std::string::npos) << "no token in the trace";
 
@@ -227,6 +244,13 @@ TEST_F(FriendsRoadTest, TheSocialLoginHoldsAcrossARestart) {
     EXPECT_EQ(idsAfter, idsBefore) << "no player registered by the restart";
     EXPECT_GE(after.at("10001")["last_seen"].get<std::int64_t>(),
               before.at("10001")["last_seen"].get<std::int64_t>());
+
+    // The harness's next run starts without the login: its reset forgot it.
+    const GameRun fresh = Play({"--settings", settings, "--frames", "600"});
+    ASSERT_EQ(fresh.code, 0) << Story(fresh);
+    EXPECT_TRUE(fresh.Events("fb.query").empty()) << Story(fresh);
+    EXPECT_FALSE(fs::exists(device / "social_login.json"));
+    EXPECT_FALSE(fs::exists(device / "social_login.json.bak"));
 }
 
 }  // namespace

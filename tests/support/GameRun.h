@@ -30,6 +30,7 @@
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
+#include "engine/services/DesktopSocialAccount.h"
 #include "engine/services/SocialAccount.h"
 #include "net/NetworkConnector.h"
 #include "tests/support/DevServer.h"
@@ -108,13 +109,20 @@ inline std::string Story(const GameRun& run) {
     return story;
 }
 
+// Whether the social account's login that a run kept in its data folder holds for the next run.
+// Runs start logged out (Forget) unless a test restarts the game on purpose (Keep), as a person
+// starts it again on the same device.
+enum class SocialLogin { Forget, Keep };
+
 // Clears what one in-process run of the game leaves behind for the next, as a new process
 // would start: the settings, folders, preferences and credentials, the connector's addresses and
 // device facts, the message tables, the build setting, the client state and the helpers' clocks
-// and text sources, the texts, the social account, the debug switches, the view table the run read
-// and the loaders its asset tables plugged in. The stores and the listeners go first, so that
-// nothing cleared after them is written back or heard.
-inline void ResetGameProcess() {
+// and text sources, the texts, the social account (and, unless kept, the login it kept in the
+// data folder), the debug switches, the view table the run read and the loaders its asset tables
+// plugged in. The stores and the listeners go first, so that nothing cleared after them is
+// written back or heard.
+inline void ResetGameProcess(SocialLogin login = SocialLogin::Forget) {
+    if (login == SocialLogin::Forget) engine::services::DesktopSocialAccount::ForgetKeptLogin();
     engine::io::Settings::ResetForTests();
     engine::io::Folders::Reset();
     engine::io::PreferenceStore::ResetForTests();
@@ -125,7 +133,7 @@ inline void ResetGameProcess() {
     LocalData::Reset();
     Util::ResetForTests();
     LocalizedString::ResetForTests();
-    // A fresh desktop account: a Facebook login of one run does not carry into the next.
+    // A fresh desktop account: a Facebook login of one run carries into the next only when kept.
     engine::services::SocialAccount::SetCurrent(nullptr);
     DebugManager::Reset();
     UISetting::Clear();
@@ -149,9 +157,10 @@ protected:
     }
 
     // `game --headless --server ... --ca-file ... --data-dir DEVICE --trace T --log-level error`
-    // followed by `extra`, run through the game's entry.
-    GameRun Play(const std::vector<std::string>& extra) {
-        ResetGameProcess();
+    // followed by `extra`, run through the game's entry; with SocialLogin::Keep the social login
+    // the last run kept on the device holds.
+    GameRun Play(const std::vector<std::string>& extra, SocialLogin login = SocialLogin::Forget) {
+        ResetGameProcess(login);
         const std::filesystem::path tracePath = temp.Path() / ("trace" + std::to_string(++runs_) + ".jsonl");
         std::vector<std::string> args = {"game",      "--headless",       "--server",    server->baseUrl(),
                                          "--ca-file", server->caFile(),   "--data-dir",  device.string(),

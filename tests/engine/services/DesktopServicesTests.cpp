@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -269,46 +270,101 @@ TEST_F(DesktopServicesTest, TheLocalTestAccountLogsInWithTheDevelopmentServersTo
 }
 
 // The login is kept across starts as a platform SDK keeps it: a fresh account object (the next run)
-// starts logged in with the same token and permissions while the settings name the same test
-// account; another test account, or a log-out, ends it. The token is kept in the credential store
-// only: not in the preferences, not in the log.
+// starts logged in with the same permissions and token while the settings name the same test
+// account; another test account, a log-out or the harness's forgetting ends it. The data folder
+// keeps the account's id and name and the permissions, written atomically with a last good copy,
+// and no token; the log names no token either. A damaged file is a start without the login.
 TEST_F(DesktopServicesTest, TheLocalTestAccountKeepsItsLoginAcrossStarts) {
-    using engine::io::CredentialStore;
+    using engine::services::DesktopSocialAccount;
     std::string logged;
     const std::uint64_t observer = engine::Log::AddObserver(
         [&](engine::LogLevel, std::string_view line) { logged += std::string(line) + "\n"; });
     Set("socialTestAccount", {{"id", "777"}, {"name", "Tester"}});
-    {
-        engine::services::DesktopSocialAccount first;
-        first.Start(nullptr);
-        EXPECT_FALSE(first.IsLoggedIn()) << "no login kept yet";
-        first.LogInWithRead({"public_profile", "user_friends"}, nullptr);
-        Frames();
-    }
     const auto restarted = [&] {
-        CredentialStore::ResetForTests();  // the next run reads the store's file
-        auto next = std::make_unique<engine::services::DesktopSocialAccount>();
+        engine::io::CredentialStore::ResetForTests();  // the next run reads the files again
+        auto next = std::make_unique<DesktopSocialAccount>();
         next->Start(nullptr);
         return next;
     };
+    const auto logIn = [&](const std::vector<std::string>& permissions) {
+        auto account = restarted();
+        account->LogInWithRead(permissions, nullptr);
+        Frames();
+    };
+    EXPECT_FALSE(restarted()->IsLoggedIn()) << "no login kept yet";
+    logIn({"public_profile", "user_friends"});
+    EXPECT_EQ(ReadJson("social_login.json"),
+              nlohmann::ordered_json::parse(
+                  R"({"id": "777", "name": "Tester", "permissions": ["public_profile", "user_friends"]})"));
+    EXPECT_EQ(ReadText("social_login.json"), ReadText("social_login.json.bak")) << "its last good copy";
     auto second = restarted();
     EXPECT_TRUE(second->IsLoggedIn());
+    EXPECT_EQ(second->UserId(), "777");
     EXPECT_EQ(second->AccessToken(), "fb-test-777");
     EXPECT_EQ(second->Permissions(), (std::vector<std::string>{"public_profile", "user_friends"}));
-    EXPECT_EQ(CredentialStore::Get("SocialAccessToken"), "fb-test-777");
+    for (const char* file : {"social_login.json", "credentials/credentials.json", "prefs.json"})
+        EXPECT_EQ(ReadText(file).find("fb-test"), std::string::npos) << file;
     engine::Log::RemoveObserver(observer);
     EXPECT_EQ(logged.find("fb-test"), std::string::npos) << logged;
 
     Set("socialTestAccount", {{"id", "888"}, {"name", "Other"}});
     EXPECT_FALSE(restarted()->IsLoggedIn()) << "a login of another test account";
-    EXPECT_FALSE(CredentialStore::Get("SocialAccessToken").has_value());
-
+    EXPECT_TRUE(ReadText("social_login.json").empty()) << "and it is forgotten";
     Set("socialTestAccount", {{"id", "777"}, {"name", "Tester"}});
-    auto third = restarted();
-    third->LogInWithRead({"public_profile"}, nullptr);
-    Frames();
-    third->LogOut();
-    EXPECT_FALSE(restarted()->IsLoggedIn()) << "logged out";
+    EXPECT_FALSE(restarted()->IsLoggedIn());
+
+    const struct {
+        const char* what;
+        std::function<void(DesktopSocialAccount&)> end;
+    } ends[] = {
+        {"a log-out", [](DesktopSocialAccount& account) { account.LogOut(); }},
+        {"the harness forgetting it", [](DesktopSocialAccount&) { DesktopSocialAccount::ForgetKeptLogin(); }},
+        {"a damaged file and copy",
+         [this](DesktopSocialAccount&) {
+             for (const char* file : {"social_login.json", "social_login.json.bak"})
+                 ASSERT_TRUE(engine::io::WriteFileAtomic(folder / file, "{\"id\": 7"));
+         }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.what);
+        logIn({"public_profile"});
+        auto account = restarted();
+        ASSERT_TRUE(account->IsLoggedIn());
+        end.end(*account);
+        EXPECT_FALSE(restarted()->IsLoggedIn());
+    }
+}
+
+// A login an earlier version kept in the credential store (its token in the clear) moves to the
+// kept login file when it is the test account's, and leaves the credential store either way.
+TEST_F(DesktopServicesTest, ALoginKeptByAnEarlierVersionMovesOutOfTheCredentialStore) {
+    using engine::io::CredentialStore;
+    struct Case {
+        const char* what;
+        const char* token;
+        bool loggedIn;
+    };
+    const Case cases[] = {{"the test account's", "fb-test-777", true},
+                          {"another account's", "fb-test-1", false}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Set("socialTestAccount", {{"id", "777"}, {"name", "Tester"}});
+        ASSERT_TRUE(CredentialStore::SetAll(
+            {{"SocialAccessToken", test.token}, {"SocialPermissions", "public_profile,user_friends"}}));
+        CredentialStore::ResetForTests();
+        engine::services::DesktopSocialAccount account;
+        account.Start(nullptr);
+        EXPECT_EQ(account.IsLoggedIn(), test.loggedIn);
+        if (test.loggedIn) {
+            EXPECT_EQ(account.Permissions(), (std::vector<std::string>{"public_profile", "user_friends"}));
+            EXPECT_EQ(ReadJson("social_login.json").value("id", ""), "777");
+        }
+        CredentialStore::ResetForTests();
+        EXPECT_FALSE(CredentialStore::Get("SocialAccessToken").has_value());
+        EXPECT_FALSE(CredentialStore::Get("SocialPermissions").has_value());
+        EXPECT_EQ(ReadText("credentials/credentials.json").find("fb-test"), std::string::npos);
+        account.LogOut();
+    }
 }
 
 // Pictures come from the content server's "photo/" folder; friends come 100 a page, the next
