@@ -1,5 +1,6 @@
 #include "shop/RubyshopPopup.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -33,6 +34,11 @@ constexpr int kDesignHalfHeight = 600;
 constexpr float kListY = -115.0f;
 constexpr float kListWidth = 620.0f;
 constexpr float kListHeight = 830.0f;
+// The frame, which keeps its size on every screen. On any screen the window ends no nearer to the
+// frame's edges than it does at the bottom on the design screen (y -530, 20 units inside).
+constexpr int kFrameWidth = 680;
+constexpr int kFrameHeight = 1100;
+constexpr float kWindowEdge = kListHeight / 2.0f - kListY;
 constexpr float kRowWidth = 600.0f;
 // Room between two rows (half of it above and below each).
 constexpr float kRowGap = 10.0f;
@@ -85,11 +91,18 @@ void RubyshopPopup::updateAnchor() {
     }
     if (eui::Panel* panel = _panelScrollView.get()) {
         engine::GameObject* list = panel->gameObject();
+        const float scale = h / kDesignHalfHeight;
         engine::Vector3 at = list->localPosition();
-        at.y *= h / kDesignHalfHeight;
+        at.y *= scale;
         list->SetLocalPosition(at);
-        panel->SetClipRegion(panel->clipCenter,
-                             {panel->clipSize.x, panel->clipSize.y * (h / kDesignHalfHeight)});
+        // The window grows with the screen, but the frame does not: it is held inside the frame,
+        // so that no row is drawn past the frame's edges.
+        const float center = at.y + panel->clipCenter.y;
+        const float half = panel->clipSize.y * scale / 2.0f;
+        const float top = std::min(center + half, kWindowEdge);
+        const float bottom = std::max(center - half, -kWindowEdge);
+        panel->SetClipRegion({panel->clipCenter.x, (top + bottom) / 2.0f - at.y},
+                             {panel->clipSize.x, top - bottom});
     }
 }
 
@@ -205,7 +218,7 @@ engine::GameObject* RubyshopPopup::Build(engine::GameObject* parent) {
     using popup_template::AddSprite;
     engine::GameObject* root = popup_template::MakeRoot("RubyShopPopup", parent);
     root->AddComponent<RubyshopPopup>();
-    popup_template::AddFrame(root, 680, 1100);
+    popup_template::AddFrame(root, kFrameWidth, kFrameHeight);
     AddLabel(root, "Title", {0.0f, 350.0f, 0.0f}, 480, 60, 40);
     AddButton(root, "btnClose", {300.0f, 520.0f, 0.0f}, 64, 64, nullptr);
     engine::GameObject* coin = AddSprite(root, "coin", {-200.0f, 520.0f, 0.0f}, 200, 50, 3)->gameObject();

@@ -26,6 +26,11 @@ std::string WithLineBreaks(std::string text) {
     return text;
 }
 
+// Where the amount stands in its group: in the middle beside the icon, or, when the badge shows,
+// under the badge (which takes the group's top right, clear of the icon).
+constexpr engine::Vector3 kAmountAt{40.0f, 0.0f, 0.0f};
+constexpr engine::Vector3 kAmountUnderBadgeAt{40.0f, -30.0f, 0.0f};
+
 constexpr engine::Color Rgb(int r, int g, int b) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
             1.0f};
@@ -96,7 +101,10 @@ void UIRubyItem::SetData(const RubyPrice* pack, int index) {
     // Badge.
     eui::Label* badgeLabel = lblEvent.get();
     eui::Sprite* badge = imgEventBadge.get();
-    if (pack->icon_type.empty() || pack->icon_type == PRICE_EVENT_TAG::None) {
+    const bool badgeShown = !pack->icon_type.empty() && pack->icon_type != PRICE_EVENT_TAG::None;
+    if (eui::Label* amount = lblAmount.get())
+        amount->gameObject()->SetLocalPosition(badgeShown ? kAmountUnderBadgeAt : kAmountAt);
+    if (!badgeShown) {
         SetWidgetActive(badgeLabel, false);
         SetWidgetActive(badge, false);
     } else {
@@ -159,7 +167,7 @@ UIRubyItem* UIRubyItem::BuildRow(engine::GameObject* parent, const std::string& 
     money->SetLocalPosition({-170.0f, 0.0f, 0.0f});
     AddSprite(money, "imgBg", engine::Vector3::Zero(), 220, 110, 2);
     AddSprite(money, "imgIcon", {-60.0f, 0.0f, 0.0f}, 90, 90, 3);
-    AddLabel(money, "lblAmount", {40.0f, 0.0f, 0.0f}, 120, 50, 34);
+    AddLabel(money, "lblAmount", kAmountAt, 120, 40, 34);
     engine::GameObject* bonusGroup = engine::GameObject::Create("bonus", contents);
     bonusGroup->SetLocalPosition({30.0f, 30.0f, 0.0f});
     AddSprite(bonusGroup, "imgFrame", engine::Vector3::Zero(), 140, 60, 4);
@@ -169,14 +177,14 @@ UIRubyItem* UIRubyItem::BuildRow(engine::GameObject* parent, const std::string& 
     for (const char* label : {"lblCurrencyType_0", "lblCurrencyType_1", "lblCurrencyType_1_1"})
         AddLabel(buy->gameObject(), label, {-60.0f, 0.0f, 0.0f}, 40, 40, 22)->gameObject()->SetActive(false);
     AddLabel(buy->gameObject(), "lblPrice_shadow", {1.0f, -1.0f, 0.0f}, 160, 60, 28);
-    // The ribbon and the badge sit in the row's top-left corner, inside its background: a list
-    // lays its rows out by their widgets' bounds, so a row with a ribbon must measure as one
-    // without.
+    // The ribbon sits in the row's top-left corner and the badge at the top right of the amount's
+    // background, clear of the pack's icon, both inside the row's background: a list lays its rows
+    // out by their widgets' bounds, so a row with a ribbon or a badge must measure as one without.
     engine::GameObject* eventGroup = engine::GameObject::Create("events", contents);
     eventGroup->SetLocalPosition({-230.0f, 20.0f, 0.0f});
     AddSprite(eventGroup, "imgRibon", engine::Vector3::Zero(), 120, 40, 5);
-    AddSprite(eventGroup, "imgBadge", {20.0f, 10.0f, 0.0f}, 80, 80, 6);
-    eui::Label* label = AddLabel(eventGroup, "Label", {20.0f, 10.0f, 0.0f}, 80, 40, 22);
+    AddSprite(eventGroup, "imgBadge", {120.0f, 10.0f, 0.0f}, 80, 80, 6);
+    eui::Label* label = AddLabel(eventGroup, "Label", {120.0f, 10.0f, 0.0f}, 80, 40, 22);
     label->outline = true;
     auto* item = row->AddComponent<UIRubyItem>();
     item->AutoSetting();

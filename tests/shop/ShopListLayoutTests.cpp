@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -266,33 +267,114 @@ TEST_F(ShopListLayoutTest, RowsStackInsideTheClippedWindowUnderTheTitleAndRowsOu
     }
 }
 
-// On a screen taller than the design (UI half-height 700 against 600) the ruby shop moves its
-// list down and makes its window taller by 700 / 600, and the list keeps its layout under the
-// title, which moves up with the screen.
-TEST_F(ShopListLayoutTest, OnATallScreenTheRubyShopsWindowGrowsWithTheScreenUnderTheTitle) {
-    engine::Screen::SetSize(640, 1400);
-    world.RunFrames(2);
-    ASSERT_EQ(ui->GetFullHeight(), 1400);
+// On screens taller than the design the ruby shop moves its list down and makes its window taller
+// by h / 600 (h: half the UI's height), as the title moves up with the screen; the frame keeps its
+// size, so the window grows only as far as the frame allows: it ends inside the frame, no nearer to
+// its edges than on the design screen, and no row is drawn past the frame. The list keeps its
+// layout under the title.
+struct TallScreen {
+    int height;
+    // Whether the grown window's top is held at the frame's inside edge (530, as far from the
+    // middle as the design window's bottom, -530) instead of growing by h / 600 from 300. The
+    // bottom is always held: grown, it would end at -618 for h 700 and at -1060 for h 1200, past
+    // the frame's -550.
+    bool topHeld;
+};
+
+void PrintTo(const TallScreen& screen, std::ostream* out) {
+    *out << "height " << screen.height << (screen.topHeld ? ", top held" : "");
+}
+
+class TallShopListLayoutTest : public ShopListLayoutTest, public ::testing::WithParamInterface<TallScreen> {};
+
+TEST_P(TallShopListLayoutTest, OnATallScreenTheRubyShopsWindowGrowsWithTheScreenInsideTheFrame) {
     // The window as the view's template lays it out for the design screen.
     engine::GameObject* design = engine::GameObject::Create("design", nullptr);
     RubyshopPopup::Build(design);
     const auto* designPanel = design->Find("RubyShopPopup/scrollView")->GetComponent<eui::Panel>();
     const float designY = designPanel->gameObject()->localPosition().y;
     const engine::Vector2 designClip = designPanel->clipSize;
+    const float designTop = designY + designClip.y / 2.0f;
+    const float designBottom = designY - designClip.y / 2.0f;
     engine::DestroyImmediate(design);
 
+    const TallScreen screen = GetParam();
+    engine::Screen::SetSize(640, screen.height);
+    world.RunFrames(2);
+    ASSERT_EQ(ui->GetFullHeight(), screen.height);
+    const float h = screen.height / 2.0f;
+    const float scale = h / 600.0f;
     const ShopCase& shop = Shops().front();
     ui->ShowPanel(shop.view);
     ASSERT_TRUE(RunUntil([&] { return shop.built(ui); })) << "the rows are built";
     const auto* panel = Find(shop.list)->GetComponent<eui::Panel>();
-    const float scale = 700.0f / 600.0f;
-    EXPECT_NEAR(panel->clipSize.y, designClip.y * scale, 0.01f);
     EXPECT_NEAR(panel->clipSize.x, designClip.x, 0.01f);
     // Where the list rests before it scrolls: the panel's position less the scroll it made.
     const float restY = panel->gameObject()->localPosition().y + panel->clipOffset.y;
     EXPECT_NEAR(restY, designY * scale, 0.01f);
-    EXPECT_NEAR(Find("RubyShopPopup/Title")->localPosition().y, 700.0f - 250.0f * scale, 0.01f);
+    EXPECT_NEAR(restY + panel->clipCenter.y + panel->clipSize.y / 2.0f,
+                screen.topHeld ? -designBottom : designTop * scale, 0.01f);
+    EXPECT_NEAR(restY + panel->clipCenter.y - panel->clipSize.y / 2.0f, designBottom, 0.01f);
+    EXPECT_NEAR(Find("RubyShopPopup/Title")->localPosition().y, h - 250.0f * scale, 0.01f);
+
+    const eui::Rect window = panel->worldClipRect();
+    eui::Rect frame{};
+    for (const eui::DrawItem& item : eui::DrawList::Collect(world))
+        if (item.widget && item.widget->gameObject() == Find("RubyShopPopup/frame/imgBg"))
+            frame = item.worldRect;
+    ASSERT_GT(frame.height(), 0.0f) << "the frame is drawn";
+    EXPECT_GE(window.yMin, frame.yMin) << "the window ends inside the frame";
+    EXPECT_LE(window.yMax, frame.yMax);
     ExpectTheListLaidOut(world, ui, shop, fetched);
+    // Scrolled to the end (where ExpectTheListLaidOut leaves it), nothing of the list is drawn past
+    // the frame.
+    for (const eui::DrawItem& item : eui::DrawList::Collect(world)) {
+        const engine::GameObject* object = item.widget ? item.widget->gameObject() : nullptr;
+        if (!object || !Under(object, Find(shop.list))) continue;
+        EXPECT_GE(item.clipRect.yMin, frame.yMin) << object->Path();
+        EXPECT_LE(item.clipRect.yMax, frame.yMax) << object->Path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TallShopListLayoutTest,
+                         ::testing::Values(TallScreen{1400, false}, TallScreen{2400, true}),
+                         [](const ::testing::TestParamInfo<TallScreen>& info) {
+                             return "Height" + std::to_string(info.param.height);
+                         });
+
+// A ruby pack's badge (80 x 80) stands clear of the pack's icon and of its amount, inside the row;
+// a row without a badge shows its amount in the middle beside the icon.
+TEST_F(ShopListLayoutTest, ARubyRowsBadgeLeavesThePacksIconAndAmountClear) {
+    ui->ShowPanel(UI_VIEW::RubyShopPopup);
+    ASSERT_TRUE(RunUntil([&] { return Shops().front().built(ui); })) << "the rows are built";
+    world.RunFrames(2);
+    const engine::GameObject* table = Find("RubyShopPopup/scrollView/Table");
+    ASSERT_NE(table, nullptr);
+    int badges = 0;
+    for (const auto& child : table->children()) {
+        const engine::GameObject* row = child.get();
+        const engine::GameObject* badge = row->Find("contents/events/imgBadge");
+        if (!badge) continue;  // a package row
+        SCOPED_TRACE(row->Path());
+        const eui::Rect icon = WorldBounds(row->Find("contents/money/imgIcon"));
+        const eui::Rect amount = WorldBounds(row->Find("contents/money/lblAmount"));
+        const eui::Rect background = WorldBounds(row->Find("contents/imgRowBg"));
+        if (!badge->activeInHierarchy()) {
+            EXPECT_NEAR(amount.center().y, icon.center().y, 0.01f) << "beside the icon";
+            continue;
+        }
+        ++badges;
+        const eui::Rect at = WorldBounds(badge);
+        EXPECT_NEAR(at.width(), 80.0f, 0.01f);
+        EXPECT_NEAR(at.height(), 80.0f, 0.01f);
+        EXPECT_FALSE(at.Overlaps(icon)) << "the badge leaves the icon clear";
+        EXPECT_FALSE(at.Overlaps(amount)) << "and the amount";
+        EXPECT_GE(at.xMin, background.xMin);
+        EXPECT_LE(at.xMax, background.xMax);
+        EXPECT_GE(at.yMin, background.yMin);
+        EXPECT_LE(at.yMax, background.yMax);
+    }
+    EXPECT_EQ(badges, 3) << "HOT, NEW and EVENT";
 }
 
 }  // namespace
