@@ -39,6 +39,7 @@
 #include "net/Packets.h"
 #include "net/ServerConnector.h"
 #include "popups/AgreePopup.h"
+#include "popups/StartPopup.h"
 #include "popups/UseConsentFormPopup.h"
 #include "shop/ADData.h"
 #include "shop/ADManager.h"
@@ -934,7 +935,8 @@ void ConnectScene::PlayFirstStage() {
     StageDataManager* stages = StageDataManager::GetInstance();
     const StageData* stage = stages->GetStageDataByStageNum(kFirstStage);
     const std::vector<std::string> startItems;
-    NetworkConnector::GetInstance()->PlayGame("", stage, &startItems, nullptr);
+    NetworkConnector::GetInstance()->PlayGame(StartPopup::PlayMode(kFirstStage, false), stage, &startItems,
+                                              nullptr);
     const StageProcessData* progress = LocalData::stageProcessData.get();
     const StageProcess* record = progress ? progress->GetStageProcess(kFirstStage) : nullptr;
     const int failCount = record ? record->failCount : 0;

@@ -540,7 +540,7 @@ int RunGame(int argc, const char* const* argv) {
     const int frames = static_cast<int>(settings.GetInt("frames", kDefaultHeadlessFrames));
     // The auto-play bot plays until it has ended the stages asked for, in the window (until it
     // closes) as headless: a run in which it makes no progress for --frames frames (3000) stops
-    // with the view on top.
+    // with the view on top, and one in which it runs out of lives with the stage it could not play.
     const int autoPlayBound = static_cast<int>(settings.GetInt("frames", StageRunner::kDefaultFrameBound));
     const auto runAutoPlay = [&](const std::function<bool()>& step) {
         while (!autoPlay->done() && step()) {
@@ -550,6 +550,12 @@ int RunGame(int argc, const char* const* argv) {
                          autoPlayBound, views ? static_cast<int>(views->GetTopViewType()) : -1);
             switchOk = false;
             break;
+        }
+        // Out of lives the run cannot finish its stages: it ends as one that could not.
+        if (const std::optional<int> stage = autoPlay->outOfLives()) {
+            std::fprintf(stderr, "game: the auto-play ran out of lives on stage %d (%d of %d ends played)\n",
+                         *stage, autoPlay->finishes(), autoPlay->stages());
+            switchOk = false;
         }
         autoPlay->PrintSummary();
     };

@@ -921,6 +921,8 @@ Reply OnPlayGame(Context& c) {
     const std::string mode = Text(c.packet, "mode");
     const int stage = static_cast<int>(Number(c.packet, "stage_number"));
     if (stage <= 0) return Error(c, code::kRequestErr, "no stage");
+    if (mode != "N" && mode != "L" && mode != "E")
+        return Error(c, code::kRequestErr, "the play mode must be N, L or E");
     // "E" is the event run's mode: its stages are played in it and no other stage is.
     if ((stage > kLastNormalStage) != (mode == "E"))
         return Error(c, code::kRequestErr,

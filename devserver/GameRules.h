@@ -10,6 +10,8 @@
 //    id with its own session and the id's token: on 0 or 2 its record takes the id (a never-played
 //    account there is set aside), on 1 it is retired and the saved game kept, and the reply carries
 //    the configuration's "transfer_popups";
+//  - a stage starts in one of the play modes "N" (a stage of the map), "L" (a league play) or
+//    "E" (an event stage); any other mode, an empty one too, is refused (100017);
 //  - a stage keeps its best score and its best stars; clearing the head stage moves it on; new
 //    stars of the map's stages and league plays (not of event stages) fill the star box, which
 //    opens at 20 stars (5, 10, 15 free rubies in turn); with a

@@ -10,6 +10,7 @@
 #include "board/PhaseState.h"
 #include "board/SumBlockRuleManager.h"
 #include "core/LocalData.h"
+#include "core/PlayerData.h"
 #include "core/StageData.h"
 #include "core/StageDataManager.h"
 #include "core/Util.h"
@@ -32,6 +33,7 @@
 #include "net/Packets.h"
 #include "pieces/Candy.h"
 #include "pieces/CatCandy.h"
+#include "popups/HeartPopup.h"
 #include "popups/StartPopup.h"
 #include "ui/UIManager.h"
 #include "ui/UIPnlView.h"
@@ -41,11 +43,12 @@ namespace {
 
 using GameState = StageManager::GameState;
 
-// The lobby's popups the bot hides, in the order it looks at them. The last two, the image notice
-// (6) and the attendance calendar (22), are in the lobby's queue of a new player whenever the
-// server runs notices and attendance, as the sample server does: without them the bot would
-// wait in front of them for good.
-constexpr int kLobbyPopups[] = {54, 57, 58, 52, 53, 49, 50, 42, 25, 26, 17, 18, 19, 43, 6, 22};
+// The lobby's popups the bot hides, in the order it looks at them. The image notice (6) and the
+// attendance calendar (22) are in the lobby's queue of a new player whenever the server runs
+// notices and attendance, as the sample server does: without them the bot would wait in front
+// of them for good. The heart popup (12) is hidden here only while there is a life to play with
+// (a life came back since it was queued); without one the bot stops there.
+constexpr int kLobbyPopups[] = {54, 57, 58, 52, 53, 49, 50, 42, 25, 26, 17, 18, 19, 43, 6, 22, 12};
 
 constexpr float kTutorialPause = 2.0f;
 constexpr float kStagePopupPause = 3.0f;
@@ -150,6 +153,7 @@ void AutoPlayControl::Update() {
         _mouseWait = kClickFrames;
         return;
     }
+    if (_outOfLives) return;
     const SceneManager* scenes = SceneManager::PeekInstance();
     const auto step = scenes ? scenes->GetLoadingStep() : SceneManager::LoadingStep::None;
     const bool switchEnded = step == SceneManager::LoadingStep::End;
@@ -213,6 +217,9 @@ void AutoPlayControl::Update() {
 }
 
 void AutoPlayControl::UpdateLobby() {
+    // Play without a life opens the heart popup, and so does a Retry after the last one was lost
+    // (the lobby shows it on the return): the bot cannot go on.
+    if (CloseHeartPopupOutOfLives()) return;
     if (_startPopupOnClickPlay) return;
     UIManager* views = UIManager::PeekInstance();
     if (!views) return;
@@ -222,6 +229,7 @@ void AutoPlayControl::UpdateLobby() {
                   "front/start/btnPlay", [popup] {
                       if (popup) popup->OnClickPlay();
                   })) {
+            if (popup && popup->_stageData) _wantedStage = popup->_stageData->stageNum;
             _startPopupOnClickPlay = true;
             if (usesMouse()) _mouseWait = kLobbyPressFrames;
         }
@@ -322,6 +330,8 @@ bool AutoPlayControl::AnswerViews() {
     if (popupShown && popup->subType() == StartPopup::SubType::Fail) {
         // With a mouse the try ends once the retry button can take the click.
         if (usesMouse() && !Pressable(popup->gameObject(), "front/fail/btnRetry")) return true;
+        if (const StageManager* manager = StageManager::PeekInstance())
+            _wantedStage = manager->GetSavedSendStageNum();
         ++_retryCount;
         if (EndTry(false, "popup")) {
             // Left as the turn cap leaves: on to the following stage.
@@ -407,6 +417,25 @@ bool AutoPlayControl::AnswerViews() {
     return false;
 }
 
+bool AutoPlayControl::CloseHeartPopupOutOfLives() {
+    UIManager* views = UIManager::PeekInstance();
+    PlayerData* player = LocalData::playerData.get();
+    if (!views || !views->IsTopView(UI_VIEW::HeartPopup) || (player && player->CanPlayGame())) return false;
+    auto* heart = views->GetpnlView<HeartPopup>(UI_VIEW::HeartPopup);
+    if (!heart || !heart->gameObject()->activeInHierarchy()) return true;
+    // Closed as a player closes it, by its close button (with a mouse a click on it once it can
+    // take one).
+    if (!Press(static_cast<int>(UI_VIEW::HeartPopup), "OnClickClose", heart->gameObject(), "btnClose",
+               [heart] { heart->OnClickClose(); }))
+        return true;
+    if (usesMouse()) _mouseWait = kLobbyPressFrames;
+    _outOfLives = true;
+    const int stage = _wantedStage > 0 ? _wantedStage : player ? player->headStage() : 0;
+    engine::Trace::Event("autoplay.outOfLives", {{"stage", stage}});
+    if (onOutOfLives) onOutOfLives(stage);
+    return true;
+}
+
 void AutoPlayControl::StartStageFromLobby() {
     const StageData* data = StageDataManager::GetInstance()->GetStageData(_stageIndex);
     NetworkConnector* network = NetworkConnector::GetInstance();
@@ -415,7 +444,7 @@ void AutoPlayControl::StartStageFromLobby() {
     const engine::Ref<AutoPlayControl> self(this);
     const int stageNum = data->stageNum;
     const int sequence = _stageIndex;
-    network->PlayGame("", data, nullptr,
+    network->PlayGame(StartPopup::PlayMode(stageNum, false), data, nullptr,
                       [self, stageNum, sequence](const std::string& name, const std::string&) {
                           AutoPlayControl* bot = self.get();
                           if (!bot) return;

@@ -21,7 +21,8 @@ class GameObject;
 }
 
 // The auto-play bot: plays stages unattended while DebugManager::IsAutoPlay (an auto-play run).
-// In the lobby it hides the lobby's popups, opens the head stage and presses Play; in a stage it
+// In the lobby it hides the lobby's popups, opens the head stage and presses Play (out of lives,
+// with the heart popup up and no life to play with, it closes that popup and stops); in a stage it
 // waits a drawn pause (0.1 to 3 s; 2 s in a tutorial, 3 s while the stage popup is in the view
 // stack), then taps one piece by the rule of the stage's goal; it answers the stage popup
 // (retry on a failure, next on a success), the continue offer and the bonus scoring, and leaves a
@@ -78,6 +79,9 @@ public:
     std::function<bool(const Finish&)> onFinish;
     // Called after each tap the bot makes.
     std::function<void(const BotTap&)> onTap;
+    // Called once, with the stage it could not play, when the bot in the lobby finds the heart
+    // popup up and no life to play with: it has closed the popup and does nothing more.
+    std::function<void(int stage)> onOutOfLives;
 
     // How the bot's clicks and back key reach the game in the window.
     struct Mouse {
@@ -117,11 +121,18 @@ public:
     std::vector<std::pair<int, int>> GetMissionValue();
     int GetCandyTypeCount(CandyType type) const;
 
+    // Starts the stage at _stageIndex of the stage list itself, without its popup (the lobby's
+    // last way on, outside a stage with no start request in flight): the start request in the
+    // stage's play mode (StartPopup::PlayMode), and on its ToC_PLAY_GAME the stage.
+    void StartStageFromLobby();
+
     // The rule of the last tap ("general", "random", "boss", "colour", "eater", "bottom",
     // "jack").
     const std::string& lastRule() const { return _lastRule; }
     // Whether the current try was declared won by the cat rule.
     bool catDeclared() const { return _catDeclared; }
+    // The bot has stopped: it ran out of lives.
+    bool outOfLives() const { return _outOfLives; }
 
 private:
     // The stage's view, when it is not in a scene switch: the bot acts there.
@@ -131,7 +142,9 @@ private:
     // Answers the view over the board; true (with a mouse only) while the button to press is not
     // touchable yet, so the bot looks again in the next frame.
     bool AnswerViews();
-    void StartStageFromLobby();
+    // Out of lives with the heart popup on top of the lobby: closes it (true once pressed) and
+    // stops the bot.
+    bool CloseHeartPopupOutOfLives();
     bool IsBoardBusy() const;
     bool NoMovesLeft() const;
     void Tap(Candy* candy, const char* rule);
@@ -176,4 +189,7 @@ private:
     engine::Random _random;
     std::string _lastRule;
     bool _catDeclared = false;
+    // The stage the bot last pressed Play for or lost: the one a lack of lives stops.
+    int _wantedStage = 0;
+    bool _outOfLives = false;
 };

@@ -47,6 +47,7 @@ AutoPlayFlow::~AutoPlayFlow() {
     if (_bot) {
         _bot->onFinish = nullptr;
         _bot->onTap = nullptr;
+        _bot->onOutOfLives = nullptr;
     }
     DebugManager::autoPlayRun = false;
     DebugManager::SetNextPlay(false);
@@ -62,6 +63,10 @@ void AutoPlayFlow::Install(engine::World& world, AutoPlayControl::Mouse mouse) {
     _bot->SetSeed(_seed ^ kBotSeedSalt);
     engine::World* run = &world;
     _bot->onTap = [this, run](const AutoPlayControl::BotTap&) { _lastProgress = run->frameCount(); };
+    _bot->onOutOfLives = [this, run](int stage) {
+        _lastProgress = run->frameCount();
+        _outOfLives = stage;
+    };
     _bot->onFinish = [this, run](const AutoPlayControl::Finish& finish) {
         _lastProgress = run->frameCount();
         StageManager* manager = StageManager::PeekInstance();
@@ -82,5 +87,7 @@ void AutoPlayFlow::Install(engine::World& world, AutoPlayControl::Mouse mouse) {
 }
 
 void AutoPlayFlow::PrintSummary() {
-    _out << nlohmann::json{{"summary", {{"stages", _finishes}, {"won", _won}}}}.dump() << "\n";
+    nlohmann::json summary = {{"stages", _finishes}, {"won", _won}};
+    if (_outOfLives) summary["outOfLives"] = *_outOfLives;
+    _out << nlohmann::json{{"summary", summary}}.dump() << "\n";
 }

@@ -68,6 +68,13 @@ TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstSt
                                                   "ToS_INIT", "ToS_EVENT_INFO", "ToS_GET_DECO",
                                                   "ToS_PLAY_GAME", "ToS_FINISH_GAME"}));
     EXPECT_EQ(loginSeq, (std::vector<int>{0, 1, 2, 3}));
+    // The server started the stage and took its end: it starts a play only in the mode "N", "L"
+    // or "E" (the title's first stage used to send an empty one), and stage 101 only in "N".
+    std::map<std::string, std::string> replies;
+    for (const json& reply : first.Events("net.reply"))
+        replies[reply.value("cmd", "")] = reply.value("reply", "");
+    EXPECT_EQ(replies["ToS_PLAY_GAME"], "ToC_PLAY_GAME");
+    EXPECT_EQ(replies["ToS_FINISH_GAME"], "ToC_FINISH_GAME");
     // Half a second into step 7 the bottom log reads "ServerConnect", half a second before the
     // address is asked for.
     const int getUrlStep = first.FrameOf("connect.step", "step", 7);

@@ -156,6 +156,23 @@ TEST(DevServerLives, RefillEvery1800SecondsOfServerTime) {
               "200016");
 }
 
+// A play names its mode: "N", "L" or "E". Any other, an empty one too, is refused and takes no
+// life.
+TEST(DevServerStages, AStageStartsOnlyInAPlayMode) {
+    DevServerProcess server;
+    const Player player = NewGuest(server);
+    for (const char* mode : {"", "n", "X", "NE", " N"}) {
+        SCOPED_TRACE(std::string("mode '") + mode + "'");
+        const auto play = Game(server, player, "ToS_PLAY_GAME",
+                               {{"mode", mode}, {"stage_number", 101}, {"start_items", json::array()}});
+        EXPECT_EQ(ErrorCode(play), "100017") << play.body.dump();
+    }
+    const auto tick = Game(server, player, "ToS_LIFE_TICK");
+    ASSERT_EQ(tick.name, "ToC_LIFE_TICK");
+    EXPECT_EQ(tick.body["life"]["life"], 5) << "no life taken";
+    EXPECT_FALSE(Play(server, player, 101, "N").empty());
+}
+
 TEST(DevServerStages, FinishKeepsBestScoreAndStars) {
     DevServerProcess server;
     const Player player = NewGuest(server);

@@ -644,6 +644,43 @@ TEST_F(WindowScreensTest, ClicksTakeTheStartUpIntoTheFirstStageAndTheLobbyIntoAS
     EXPECT_TRUE(Names(lobby.Dump(), "LimitNode/Pos/Turn/TurnNum/lblTurnNum")) << Story(lobby);
 }
 
+// Out of lives at the window: the bot clicks the lobby's head stage and Play, the heart popup
+// comes up instead of the stage, and the bot closes it with a click on its close button, as it
+// closes the lobby's other popups, then ends the run as one that could not finish (exit 1) with
+// the stage it could not play.
+TEST_F(WindowScreensTest, OutOfLivesTheBotClosesTheHeartPopupWithAClickAndStops) {
+    const std::filesystem::path device = temp_ / "noLives" / "data";
+    const ToolRun login =
+        RunTool({"--headless", "--server", server_->baseUrl(), "--ca-file", server_->caFile(), "--data-dir",
+                 device.string(), "--log-level", "off", "--login"},
+                temp_ / "noLivesLogin");
+    ASSERT_EQ(login.code, 0) << login.err;
+    ASSERT_TRUE(server_->SetPlayer({{"life", 0}}));
+    Add("noLives", {"--window-scale", "0.3", "--unpaced", "--scene", "Lobby", "--login", "--autoplay"});
+    RunAll(std::chrono::seconds(60));
+    const WindowRun& run = Find("noLives");
+    ASSERT_EQ(run.code, 1) << run.out() << Story(run);
+    EXPECT_NE(run.err().find("game: the auto-play ran out of lives on stage 101 "), std::string::npos)
+        << run.err();
+    const std::vector<json> summaries = run.Printed("summary");
+    ASSERT_EQ(summaries.size(), 1u) << run.out();
+    EXPECT_EQ(summaries[0].value("outOfLives", 0), 101);
+    // The close was a click on the popup's button, and the popup took it.
+    bool answered = false;
+    for (const json& answer : run.Events("autoplay.answer"))
+        if (answer.value("view", 0) == 12) {
+            answered = true;
+            EXPECT_EQ(answer.value("click", ""), "UI Root/Camera/HeartPopup/btnClose") << answer.dump();
+        }
+    EXPECT_TRUE(answered) << Story(run);
+    bool clicked = false;
+    for (const json& click : run.Events("ui.click"))
+        clicked = clicked || click.value("path", "") == "UI Root/Camera/HeartPopup/btnClose";
+    EXPECT_TRUE(clicked) << Story(run);
+    const std::vector<std::string> steps = run.ViewSteps(0);
+    EXPECT_TRUE(InOrder(steps, {"+HeartPopup", "-HeartPopup"})) << Story(run);
+}
+
 // A person at the window plays chapter 1 to its clear with the mouse alone. A fresh device is
 // clicked through the start-up's consent, terms and start buttons, and the auto-play bot is the
 // player from there: every piece it taps and every button it presses is a click posted into the
