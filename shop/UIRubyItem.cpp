@@ -186,6 +186,7 @@ UIRubyItem* UIRubyItem::BuildRow(engine::GameObject* parent, const std::string& 
     AddSprite(eventGroup, "imgBadge", {120.0f, 10.0f, 0.0f}, 80, 80, 6);
     eui::Label* label = AddLabel(eventGroup, "Label", {120.0f, 10.0f, 0.0f}, 80, 40, 22);
     label->outline = true;
+    label->depth = 7;  // over the badge
     auto* item = row->AddComponent<UIRubyItem>();
     item->AutoSetting();
     return item;

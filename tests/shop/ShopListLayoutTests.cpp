@@ -375,6 +375,23 @@ TEST_F(ShopListLayoutTest, ARubyRowsBadgeLeavesThePacksIconAndAmountClear) {
         EXPECT_LE(at.yMax, background.yMax);
     }
     EXPECT_EQ(badges, 3) << "HOT, NEW and EVENT";
+    // Its text is drawn over it, for the rows in the window.
+    Find("RubyShopPopup/scrollView")->GetComponent<eui::ScrollView>()->SetDragAmount(0.0f, 1.0f);
+    world.RunFrames(2);
+    std::map<const engine::GameObject*, size_t> order;
+    const std::vector<eui::DrawItem> items = eui::DrawList::Collect(world);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].widget) order[items[i].widget->gameObject()] = i;
+    int labelled = 0;
+    for (const auto& child : table->children()) {
+        const engine::GameObject* badge = child->Find("contents/events/imgBadge");
+        const engine::GameObject* text = child->Find("contents/events/Label");
+        if (!badge || !order.contains(badge)) continue;
+        ++labelled;
+        ASSERT_TRUE(order.contains(text)) << child->Path();
+        EXPECT_GT(order[text], order[badge]) << child->Path() << ": the badge's text over the badge";
+    }
+    EXPECT_GT(labelled, 0) << "a badge in the window";
 }
 
 }  // namespace
