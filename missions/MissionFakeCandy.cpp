@@ -49,9 +49,14 @@ void MissionFakeCandy::StartFly() {
     move.OnComplete([self] {
         if (FakeCandy* copy = self.get()) copy->FinishFakeAnimation();
     });
-    if (_candyType == CandyType::CandyType_RescueCandy) move.SetDelay(kRescueDelay);
-    PulseInFlight(_vMaxScale, _vMinScale, kPulseUpShare, duration, kScaleLimiteCount);
-    CreateShadowCandy(duration, kShadowHeight);
+    if (_candyType == CandyType::CandyType_RescueCandy) {
+        // The pulse and the hop start at once while the move waits, so they run on their own.
+        move.SetDelay(kRescueDelay);
+        PulseInFlight(_vMaxScale, _vMinScale, kPulseUpShare, duration, kScaleLimiteCount);
+        CreateShadowCandy(duration, kShadowHeight);
+        return;
+    }
+    RideOnMove(move, _vMaxScale, _vMinScale, kPulseUpShare, duration, kScaleLimiteCount, kShadowHeight);
 }
 
 void MissionFakeCandy::RemoveCandyData() {

@@ -357,6 +357,29 @@ void FakeCandy::PulseInFlight(engine::Vector3 peak, engine::Vector3 end, float u
     pulse.SetTarget(object);
 }
 
+void FakeCandy::RideOnMove(engine::ui::TweenHandle& move, engine::Vector3 peak, engine::Vector3 end,
+                           float upShare, float duration, float crowdLimit, float shadowHeight) {
+    engine::GameObject* object = gameObject();
+    const StageManager* manager = StageManager::PeekInstance();
+    const bool crowded = manager && static_cast<float>(manager->GetFakeCandyCount()) > crowdLimit;
+    _ridingPulse.reset();
+    if (object && !(crowded && _index % 2 != 0))
+        _ridingPulse.emplace(peak, end, upShare * duration, (1.0f - upShare) * duration,
+                             engine::ui::Ease::InOutSine);
+    ReleaseShadow();
+    if (Candy* shown = _pFakeCandy.get(); shown && shown->gameObject())
+        _shadowCandy = ShadowCandy::CreateSteppedShadow(shown->gameObject(), shown->GetCandyType(), duration,
+                                                        shadowHeight);
+    const engine::Ref<FakeCandy> self(this);
+    move.OnUpdatePlayed([self](int64_t played) {
+        FakeCandy* copy = self.get();
+        if (!copy) return;
+        if (copy->_ridingPulse)
+            if (engine::GameObject* flying = copy->gameObject()) copy->_ridingPulse->Apply(*flying, played);
+        if (ShadowCandy* shadow = copy->_shadowCandy.get()) shadow->HopStep();
+    });
+}
+
 void FakeCandy::CollectLemonCandy(engine::GameObject* /*target*/, ccFakeCandyFinishAnimation /*callback*/) {
     SetCandyDepth(CandyDepth::Fly);
     _isPlayingAnimation = true;
@@ -430,6 +453,7 @@ void FakeCandy::RemoveCandyData() {
 void FakeCandy::DataReset() {
     // The shadow sits under the shown piece: it goes back before the piece does.
     ReleaseShadow();
+    _ridingPulse.reset();
     _dropCurveValue = 0.0f;
     _isPlayingAnimation = false;
     _isUsingFakeCandy = false;

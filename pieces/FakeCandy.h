@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Ease.h"
 #include "engine/ui/TweenHandle.h"
+#include "engine/ui/Tweens.h"
 #include "ingame_ui/IngameTweenManager.h"
 #include "pieces/CandyDepth.h"
 #include "pieces/CandyType.h"
@@ -168,6 +170,12 @@ protected:
     // copies in flight only even-numbered copies pulse.
     void PulseInFlight(engine::Vector3 peak, engine::Vector3 end, float upShare, float duration,
                        float crowdLimit);
+    // The same pulse and the shown piece's shadow hop (CreateShadowCandy), carried by the move
+    // itself, which must start at once (no delay): one tween record a frame per copy instead of a
+    // move, a sequence of two scales and a routine. Each writes what it would on its own, in the
+    // same frames.
+    void RideOnMove(engine::ui::TweenHandle& move, engine::Vector3 peak, engine::Vector3 end, float upShare,
+                    float duration, float crowdLimit, float shadowHeight);
     // Makes the copy leave the stage's list of copies.
     void UnlistFromStage();
     void ReturnToPool();
@@ -199,4 +207,6 @@ protected:
     float _dropCurveValue = -1.0f;
     engine::Ref<engine::ui::TweenScale> _tweenScale;
     engine::Ref<ShadowCandy> _shadowCandy;
+    // The pulse a move carries (RideOnMove), while it flies.
+    std::optional<engine::ui::ScaleThrough> _ridingPulse;
 };

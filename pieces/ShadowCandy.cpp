@@ -86,6 +86,19 @@ ShadowCandy* ShadowCandy::CreateShadow(engine::GameObject* parent, CandyType kin
     return shadow;
 }
 
+ShadowCandy* ShadowCandy::CreateSteppedShadow(engine::GameObject* parent, CandyType kind, float time,
+                                              float height) {
+    ShadowCandy* shadow = Take(PoolKeyOf(kind), parent);
+    if (!shadow) return nullptr;
+    shadow->_candyType = kind;
+    shadow->_height = height;
+    shadow->_time = time;
+    shadow->StopCoroutine(shadow->_missionGoUpdate);
+    shadow->BeginHop(time / 2.0f, 0.0f, time / 2.0f);
+    shadow->HopStep();
+    return shadow;
+}
+
 ShadowCandy* ShadowCandy::CreateShadowButterfly(engine::GameObject* parent, CandyType kind, float time,
                                                 float height) {
     ShadowCandy* shadow = Take(kShadowNormal, parent);
@@ -126,15 +139,15 @@ void ShadowCandy::Start() {
 
 void ShadowCandy::OnDisable() {
     // Routines stop with the object; the handles are only forgotten.
+    EndHop();
     _missionGoUpdate = {};
     _boneUpdate = {};
 }
 
 void ShadowCandy::PlayMissionGo() {
-    gameObject()->SetLocalPosition(_shadowLocalPos);
-    gameObject()->SetLocalScale(_shadowStartScale);
     StopCoroutine(_missionGoUpdate);
-    _missionGoUpdate = StartCoroutine(MissionGoUpdate(_time / 2.0f, 0.0f, _time / 2.0f));
+    BeginHop(_time / 2.0f, 0.0f, _time / 2.0f);
+    _missionGoUpdate = StartCoroutine(MissionGoUpdate());
 }
 
 void ShadowCandy::PlayButterfly() {
@@ -163,10 +176,9 @@ void ShadowCandy::SetPopcornShadow(float upTime, float waitingTime, float lifeTi
 }
 
 void ShadowCandy::PlayPopcornMissionGo(float upTime, float waitingTime, float missionTime) {
-    gameObject()->SetLocalPosition(_shadowLocalPos);
-    gameObject()->SetLocalScale(_shadowStartScale);
     StopCoroutine(_missionGoUpdate);
-    _missionGoUpdate = StartCoroutine(MissionGoUpdate(upTime, waitingTime, missionTime));
+    BeginHop(upTime, waitingTime, missionTime);
+    _missionGoUpdate = StartCoroutine(MissionGoUpdate());
 }
 
 void ShadowCandy::UpdateCollectAnimation(float value) {
@@ -177,25 +189,66 @@ void ShadowCandy::UpdateCollectAnimation(float value) {
     gameObject()->SetLocalScale(_shadowScale);
 }
 
-engine::Routine ShadowCandy::MissionGoUpdate(float upTime, float waitingTime, float downTime) {
-    // Up: from 0 to the height over the up time.
-    for (float t = 0.0f;;) {
-        t = upTime > 0.0f ? std::min(t + engine::Time::deltaTime(), upTime) : upTime;
-        UpdateCollectAnimation(EaseUtil::easeInSine(0.0f, _height, upTime > 0.0f ? t / upTime : 1.0f));
-        if (t >= upTime) break;
-        co_await engine::WaitFrame();
+void ShadowCandy::BeginHop(float upTime, float waitingTime, float downTime) {
+    gameObject()->SetLocalPosition(_shadowLocalPos);
+    gameObject()->SetLocalScale(_shadowStartScale);
+    _hopPhase = HopPhase::Up;
+    _hopTime = 0.0f;
+    _hopUp = upTime;
+    _hopWaiting = waitingTime;
+    _hopDown = downTime;
+}
+
+void ShadowCandy::EndHop() {
+    _hopPhase = HopPhase::None;
+}
+
+bool ShadowCandy::HopStep() {
+    switch (_hopPhase) {
+        case HopPhase::None:
+            return false;
+        case HopPhase::Up:
+            // From 0 to the height over the up time.
+            _hopTime = _hopUp > 0.0f ? std::min(_hopTime + engine::Time::deltaTime(), _hopUp) : _hopUp;
+            UpdateCollectAnimation(
+                EaseUtil::easeInSine(0.0f, _height, _hopUp > 0.0f ? _hopTime / _hopUp : 1.0f));
+            if (_hopTime >= _hopUp) {
+                if (_hopWaiting > 0.0f) {
+                    _hopWaitEnd =
+                        engine::World::Current().timeMicros() + engine::detail::SecondsToMicros(_hopWaiting);
+                    _hopPhase = HopPhase::Waiting;
+                } else {
+                    _hopPhase = HopPhase::AtTop;
+                }
+            }
+            return true;
+        case HopPhase::AtTop:
+            // One frame still at the top.
+            _hopPhase = HopPhase::Down;
+            _hopTime = 0.0f;
+            return true;
+        case HopPhase::Waiting:
+            // At the top until the waiting time has passed (checked from the next frame on).
+            if (engine::World::Current().timeMicros() >= _hopWaitEnd) {
+                _hopPhase = HopPhase::Down;
+                _hopTime = 0.0f;
+            }
+            return true;
+        case HopPhase::Down:
+            // Back to 0 over the down time.
+            _hopTime = _hopDown > 0.0f ? std::min(_hopTime + engine::Time::deltaTime(), _hopDown) : _hopDown;
+            UpdateCollectAnimation(
+                EaseUtil::easeInSine(_height, 0.0f, _hopDown > 0.0f ? _hopTime / _hopDown : 1.0f));
+            if (_hopTime < _hopDown) return true;
+            _hopPhase = HopPhase::None;
+            return false;
     }
-    if (waitingTime > 0.0f)
-        co_await engine::WaitSeconds(waitingTime);
-    else
+    return false;
+}
+
+engine::Routine ShadowCandy::MissionGoUpdate() {
+    while (HopStep())
         co_await engine::WaitFrame();
-    // Down: back to 0 over the down time.
-    for (float t = 0.0f;;) {
-        co_await engine::WaitFrame();
-        t = downTime > 0.0f ? std::min(t + engine::Time::deltaTime(), downTime) : downTime;
-        UpdateCollectAnimation(EaseUtil::easeInSine(_height, 0.0f, downTime > 0.0f ? t / downTime : 1.0f));
-        if (t >= downTime) break;
-    }
 }
 
 void ShadowCandy::PlaySpineBone(engine::anim::SkeletonAnimation* skeleton, std::string boneName) {
@@ -238,6 +291,7 @@ void ShadowCandy::Release() {
     _trail.reset();
     if (_strFileName.empty() || !_taken) return;
     _taken = false;
+    EndHop();
     StopCoroutine(_missionGoUpdate);
     StopCoroutine(_boneUpdate);
     gameObject()->SetParent(PieceFactory::PoolRoot(), false);

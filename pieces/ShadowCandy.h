@@ -33,6 +33,10 @@ public:
     // Pooled shadows under parent, started as their users need (a hop, a butterfly's flight, an
     // octopus shot, a bird's bone). Null when no pool can make one.
     static ShadowCandy* CreateShadow(engine::GameObject* parent, CandyType kind, float time, float height);
+    // The same hop without a routine of its own: its first step is taken at once, and the caller
+    // takes one step a frame with HopStep (a flight's move carries it, see FakeCandy).
+    static ShadowCandy* CreateSteppedShadow(engine::GameObject* parent, CandyType kind, float time,
+                                            float height);
     static ShadowCandy* CreateShadowButterfly(engine::GameObject* parent, CandyType kind, float time,
                                               float height);
     static ShadowCandy* CreateOctopusShadow(engine::GameObject* parent, float time, float height);
@@ -54,6 +58,9 @@ public:
     void PlayPopcornMissionGo(float upTime, float waitingTime, float missionTime);
     // Places the shadow for a hop value (never past the height).
     void UpdateCollectAnimation(float value);
+    // One frame of the hop: up over the up time, a frame still at the top (or the waiting time),
+    // then down over the down time. False once the hop has ended (and for a shadow not hopping).
+    bool HopStep();
     void UpdateButterFlyPos(float value) { UpdateCollectAnimation(value); }
     void PlaySpineBone(engine::anim::SkeletonAnimation* skeleton, std::string boneName);
     // Back to its pool (a shadow with an empty file name stays on its piece). A second release
@@ -64,14 +71,19 @@ public:
     const std::string& GetFileName() const { return _strFileName; }
     float GetHeight() const { return _height; }
     float GetTime() const { return _time; }
-    bool IsHopping() const { return _missionGoUpdate.IsRunning(); }
+    bool IsHopping() const { return _hopPhase != HopPhase::None; }
 
     void Start() override;
     void OnDisable() override;
 
 private:
+    enum class HopPhase : int { None, Up, AtTop, Waiting, Down };
+
     static ShadowCandy* Take(const std::string& key, engine::GameObject* parent);
-    engine::Routine MissionGoUpdate(float upTime, float waitingTime, float downTime);
+    // Places the shadow at the start of a hop and sets its times; the first step is the caller's.
+    void BeginHop(float upTime, float waitingTime, float downTime);
+    void EndHop();
+    engine::Routine MissionGoUpdate();
     engine::Routine BoneUpdate();
 
     CandyType _candyType = CandyType::CandyType_Empty;
@@ -86,6 +98,12 @@ private:
     engine::Ref<engine::anim::SkeletonAnimation> _spineSkeleton;
     std::string _spineBone;
     engine::Ref<EffectControl> _trail;
+    HopPhase _hopPhase = HopPhase::None;
+    float _hopTime = 0.0f;
+    float _hopUp = 0.0f;
+    float _hopWaiting = 0.0f;
+    float _hopDown = 0.0f;
+    int64_t _hopWaitEnd = 0;
     engine::RoutineHandle _missionGoUpdate;
     engine::RoutineHandle _boneUpdate;
     // Out of its pool (taken and not yet released).

@@ -130,6 +130,15 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
     return *this;
 }
 
+TweenHandle& TweenHandle::OnUpdatePlayed(std::function<void(int64_t)> fn) {
+    if (auto core = core_.lock()) {
+        // The callback lives in the record it reads, so the plain pointer is good whenever it runs.
+        const TweenCore* raw = core.get();
+        core->onUpdate = [raw, fn = std::move(fn)] { fn(raw->position); };
+    }
+    return *this;
+}
+
 TweenHandle& TweenHandle::OnStepComplete(std::function<void()> fn) {
     if (auto core = core_.lock()) core->onStepComplete = std::move(fn);
     return *this;

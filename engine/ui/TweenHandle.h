@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -60,6 +61,9 @@ public:
     TweenHandle& OnComplete(std::function<void()> fn);
     // Called after every advance that changed the value.
     TweenHandle& OnUpdate(std::function<void()> fn);
+    // The same, with the microseconds played so far (the delay included; past the end on the last
+    // advance when the frame overshoots it). Replaces an OnUpdate callback and is replaced by one.
+    TweenHandle& OnUpdatePlayed(std::function<void(int64_t)> fn);
     // Called each time a loop ends (the last one included).
     TweenHandle& OnStepComplete(std::function<void()> fn);
     // Called once when the tween goes away: completed, killed, or its target destroyed.

@@ -555,6 +555,44 @@ int Tweens::ActiveCount() {
     return count;
 }
 
+// ---- ScaleThrough ----
+
+ScaleThrough::ScaleThrough(Vector3 peak, Vector3 end, float upSeconds, float downSeconds, Ease ease)
+    : ease_(ease) {
+    legs_[0].to = peak;
+    legs_[0].duration = ToMicros(upSeconds);
+    legs_[1].to = end;
+    legs_[1].at = legs_[0].duration;
+    legs_[1].duration = ToMicros(downSeconds);
+    total_ = legs_[1].at + legs_[1].duration;
+}
+
+void ScaleThrough::Apply(GameObject& object, int64_t playedMicros) {
+    // The sequence's own step: a time past its end plays its end, and one without length plays
+    // its start as its end.
+    const int64_t played = std::max<int64_t>(playedMicros, 0);
+    const int64_t t = total_ <= 0 ? 0 : std::min(played, total_);
+    for (Leg& leg : legs_) {
+        if (t < leg.at) continue;
+        const int64_t local = std::min(t - leg.at, leg.duration);
+        if (leg.done && local >= leg.duration) continue;
+        Play(leg, object, local);
+    }
+}
+
+void ScaleThrough::Play(Leg& leg, GameObject& object, int64_t local) const {
+    if (!leg.started) {
+        leg.started = true;
+        leg.from = object.localScale();
+    }
+    // One leg as a tween of its own plays it: the fraction of its length, 1 at (or past) its end.
+    float fraction = 1.0f;
+    if (leg.duration > 0 && local < leg.duration)
+        fraction = static_cast<float>(static_cast<double>(local) / static_cast<double>(leg.duration));
+    object.SetLocalScale(LerpExact(leg.from, leg.to, EaseValue(ease_, fraction)));
+    if (leg.duration <= 0 || local >= leg.duration) leg.done = true;
+}
+
 Ease Tweens::defaultEase() {
     return gDefaultEase;
 }

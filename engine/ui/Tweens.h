@@ -78,4 +78,32 @@ public:
     static void SetDefaultEase(Ease ease);
 };
 
+// A scale up to a peak and on to an end, as a sequence of
+//   Tweens::ScaleTo(object, peak, up).SetEase(ease) and Tweens::ScaleTo(object, end, down).SetEase(ease)
+// plays it, worked out from a time played that the caller hands in (the tween it rides on: see
+// TweenHandle::OnUpdatePlayed), so it needs no tween records of its own. It writes the values the
+// sequence writes, at the same times: each leg reads the object's scale when it starts. The time
+// played only goes forwards.
+class ScaleThrough {
+public:
+    ScaleThrough(Vector3 peak, Vector3 end, float upSeconds, float downSeconds, Ease ease);
+
+    void Apply(GameObject& object, int64_t playedMicros);
+
+private:
+    struct Leg {
+        Vector3 from;
+        Vector3 to;
+        int64_t at = 0;
+        int64_t duration = 0;
+        bool started = false;
+        bool done = false;
+    };
+    void Play(Leg& leg, GameObject& object, int64_t local) const;
+
+    Leg legs_[2];
+    int64_t total_ = 0;
+    Ease ease_;
+};
+
 }  // namespace engine::ui

@@ -62,6 +62,38 @@ TEST_F(ShadowTest, PoolKeysFollowTheKindAndReleaseReturnsToTheSamePool) {
         << "the released shadow is handed out again";
 }
 
+// A hop stepped by its caller once a frame (after the frame, as a tween carrying it would) places
+// the shadow exactly where a hop running its own routine does, frame for frame, time scale
+// changes and still frames included.
+TEST_F(ShadowTest, ASteppedHopTakesTheRoutinesPlacesFrameForFrame) {
+    for (const float time : {0.4f, 0.7319f, 0.0f}) {
+        engine::GameObject* other = engine::GameObject::Create("FlyingToo");
+        ShadowCandy* routine = ShadowCandy::CreateShadow(parent, CandyType::CandyType_Color, time, 50.0f);
+        ShadowCandy* stepped =
+            ShadowCandy::CreateSteppedShadow(other, CandyType::CandyType_Color, time, 50.0f);
+        ASSERT_NE(routine, nullptr);
+        ASSERT_NE(stepped, nullptr);
+        const float scales[] = {1.0f, 1.25f, 0.0f, 3.0f, 1.0f};
+        int frames = 0;
+        for (; frames < 100 && routine->IsHopping(); ++frames) {
+            EXPECT_EQ(stepped->gameObject()->localPosition(), routine->gameObject()->localPosition())
+                << "time " << time << ", frame " << frames;
+            EXPECT_EQ(stepped->gameObject()->localScale(), routine->gameObject()->localScale());
+            EXPECT_TRUE(stepped->IsHopping());
+            world.SetTimeScale(scales[frames % 5]);
+            world.Step();
+            stepped->HopStep();
+        }
+        EXPECT_LT(frames, 100);
+        EXPECT_FALSE(stepped->IsHopping()) << "both end in the same frame";
+        EXPECT_EQ(stepped->gameObject()->localPosition(), routine->gameObject()->localPosition());
+        EXPECT_FALSE(stepped->HopStep());
+        routine->Release();
+        stepped->Release();
+        world.SetTimeScale(1.0f);
+    }
+}
+
 TEST_F(ShadowTest, AHopRisesToTheHeightAndComesBackOverItsTime) {
     ShadowCandy* shadow = ShadowCandy::CreateShadow(parent, CandyType::CandyType_Color, 0.4f, 30.0f);
     ASSERT_NE(shadow, nullptr);

@@ -145,6 +145,51 @@ TEST_F(TweenOperationTest, SequencePlacesAppendJoinInsertAndCallbacksOnItsTimeli
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+// A scale pulse worked out from a carrying tween's time writes, frame by frame, exactly what the
+// sequence of its two scale tweens writes, whatever the time scale does meanwhile (still frames,
+// frames that step over a leg's end or the end).
+TEST_F(TweenOperationTest, AScaleThroughRidingATweenWritesWhatItsTwoScaleSequenceWrites) {
+    struct Case {
+        float duration;
+        float upShare;
+        Vector3 start;
+        std::vector<float> timeScales;  // one per frame, the last one kept
+    };
+    const Case cases[] = {
+        {0.7f, 0.3f, {1, 1, 1}, {1.0f}},
+        {0.6137f, 0.3f, {0.8f, 0.9f, 1}, {1.0f, 1.25f, 0.0f, 0.0f, 1.0f, 7.3f, 1.0f}},
+        {0.7791f, 0.5f, {1, 1, 1}, {2.5f, 0.3f, 11.0f, 1.0f}},
+        {0.25f, 0.0f, {1, 1, 1}, {1.0f}},
+        {0.05f, 0.3f, {2, 2, 1}, {40.0f}},
+    };
+    for (const Case& c : cases) {
+        world.reset();
+        world = std::make_unique<World>();
+        GameObject* bySequence = GameObject::Create("BySequence");
+        GameObject* byRide = GameObject::Create("ByRide");
+        bySequence->SetLocalScale(c.start);
+        byRide->SetLocalScale(c.start);
+        const Vector3 peak{1.2f, 1.2f, 1.0f}, end{1.0f, 1.0f, 1.0f};
+        Sequence pulse = Tweens::NewSequence();
+        pulse.Append(Tweens::ScaleTo(bySequence, peak, c.upShare * c.duration).SetEase(Ease::InOutSine));
+        pulse.Append(
+            Tweens::ScaleTo(bySequence, end, (1.0f - c.upShare) * c.duration).SetEase(Ease::InOutSine));
+        pulse.SetTarget(bySequence);
+        ScaleThrough ride(peak, end, c.upShare * c.duration, (1.0f - c.upShare) * c.duration,
+                          Ease::InOutSine);
+        TweenHandle carrier = Tweens::To(0.0f, 1.0f, c.duration, [](float) {});
+        carrier.OnUpdatePlayed([&](int64_t played) { ride.Apply(*byRide, played); });
+        for (int frame = 0; frame < 400 && carrier.IsActive(); ++frame) {
+            world->SetTimeScale(c.timeScales[std::min<size_t>(frame, c.timeScales.size() - 1)]);
+            world->Step();
+            ASSERT_EQ(byRide->localScale(), bySequence->localScale())
+                << "duration " << c.duration << ", frame " << frame;
+        }
+        EXPECT_TRUE(carrier.IsComplete()) << c.duration;
+        EXPECT_EQ(byRide->localScale(), end) << c.duration;
+    }
+}
+
 TEST_F(TweenOperationTest, RestartingSequenceRunsItsTweensAgainFromTheirStarts) {
     int a = 0, b = 0, steps = 0, done = 0;
     Sequence seq = Tweens::NewSequence();
