@@ -89,6 +89,9 @@ public:
         }
     }
 
+    // Ends the stage in play (the next settle starts a fresh one), so another world may run.
+    void Stop() { _runner.reset(); }
+
 private:
     // The board is in play (not yet in the bonus scoring, an offer or the finish).
     static bool InPlay() {
@@ -169,23 +172,16 @@ BENCHMARK(BM_SettleFrameChapterFive)->Unit(benchmark::kMicrosecond);
 
 // One iteration: 81 goal copies (one per cell of the board) fly to the goal icon; the time
 // measured is the frames of their flights; ratio_to_settle divides its CPU per frame by a plain
-// settle's (BM_SettleFrame's figure), measured alongside.
+// settle's (BM_SettleFrame's figure), measured alongside: the flights and as many settles take
+// turns in blocks, so a change in the machine's load meets both alike.
 void BM_GoalCopiesFrame(benchmark::State& state) {
-    // The board of the settles it is held against: stage 101 with its opening tutorial skipped.
-    std::unique_ptr<StageRunner> runner = StartStage(101, 1, "", true);
-    if (!runner) {
-        state.SkipWithError("the stage did not start");
-        return;
-    }
-    StageManager* manager = StageManager::GetInstance();
-    PhaseState* board = manager->GetCurPhaseState();
-    const engine::GameObject* icon =
-        manager->GetIngameFrontNode() ? manager->GetIngameFrontNode()->GetMissionIconPosition(0) : nullptr;
-    const engine::Vector3 target = icon ? icon->position() : engine::Vector3::Zero();
-    double cpu = 0.0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    constexpr int kBlock = 32;
+    std::unique_ptr<StageRunner> runner;
+    StageManager* manager = nullptr;
+    engine::Vector3 target = engine::Vector3::Zero();
+    // 81 copies of the board's pieces off to the goal icon, and the frames until the last lands.
+    const auto fly = [&](double* cpu, int64_t* frames) {
+        PhaseState* board = manager->GetCurPhaseState();
         for (int row = 0; row < board->GetCandyRowCount(); ++row)
             for (int column = 0; column < board->GetCandyColumnCount(); ++column) {
                 Candy* piece = board->GetCandy(row, column);
@@ -194,21 +190,58 @@ void BM_GoalCopiesFrame(benchmark::State& state) {
                 copy->CopyData(piece);
                 copy->CollectAnimation(target, nullptr);
             }
-        state.ResumeTiming();
+        if (cpu) state.ResumeTiming();
         const double start = ThreadCpuSeconds();
         int flight = 0;
         while (manager->IsFakeCandy() && flight < 200) {
             runner->world().Step();
             ++flight;
         }
-        cpu += ThreadCpuSeconds() - start;
-        frames += flight;
-    }
-    runner.reset();
-    // The reference: plain settles measured after the flights (one world at a time).
+        const double spent = ThreadCpuSeconds() - start;
+        if (!cpu) return;
+        state.PauseTiming();
+        *cpu += spent;
+        *frames += flight;
+    };
+    // The board of the settles it is held against: stage 101 with its opening tutorial skipped,
+    // the same board each time; one flight first, unmeasured, so the pools hold what the flights
+    // take.
+    const auto startFlights = [&] {
+        runner = StartStage(101, 1, "", true);
+        manager = runner ? StageManager::GetInstance() : nullptr;
+        if (!manager) return false;
+        const engine::GameObject* icon = manager->GetIngameFrontNode()
+                                             ? manager->GetIngameFrontNode()->GetMissionIconPosition(0)
+                                             : nullptr;
+        target = icon ? icon->position() : engine::Vector3::Zero();
+        fly(nullptr, nullptr);
+        return true;
+    };
+    double cpu = 0.0;
+    int64_t frames = 0;
     SettleFigure reference;
     SettleRun plain(101, 101, "");
-    for (int64_t i = 0; i < static_cast<int64_t>(state.iterations()); ++i)
+    int inBlock = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!runner && !startFlights()) {
+            state.SkipWithError("the stage did not start");
+            return;
+        }
+        fly(&cpu, &frames);
+        if (++inBlock == kBlock) {
+            // As many settles, in a world of their own (one world at a time).
+            runner.reset();
+            for (int i = 0; i < inBlock; ++i)
+                plain.Once(
+                    reference, [] {}, [] {});
+            plain.Stop();
+            inBlock = 0;
+        }
+        state.ResumeTiming();
+    }
+    runner.reset();
+    for (int i = 0; i < inBlock; ++i)
         plain.Once(
             reference, [] {}, [] {});
     const double perFrame = frames > 0 ? cpu * 1e6 / static_cast<double>(frames) : 0.0;

@@ -391,6 +391,7 @@ void StageManager::ClearUINodeLink() {
     for (const FakeCandyRef& copy : copies)
         if (FakeCandy* alive = copy.get()) alive->Release();
     _fakeCandyVec.clear();
+    _fakeCandyIndices.clear();
     _gameModeFakeCandyQueue.clear();
 }
 
@@ -536,15 +537,18 @@ bool StageManager::CheckBossModeFakeCandyVec() const {
 void StageManager::AddFakeCandy(FakeCandy* pFakeCandy) {
     if (!pFakeCandy) return;
     _fakeCandyVec.push_back(FakeCandyRef(pFakeCandy));
+    _fakeCandyIndices.push_back(pFakeCandy->GetIndex());
 }
 
 void StageManager::RemoveFakeCandyList(int index) {
-    const auto found =
-        std::find_if(_fakeCandyVec.begin(), _fakeCandyVec.end(), [index](const FakeCandyRef& copy) {
-            const FakeCandy* alive = copy.get();
-            return alive && alive->GetIndex() == index;
-        });
-    if (found != _fakeCandyVec.end()) _fakeCandyVec.erase(found);
+    // A copy is numbered when it is taken, just before it is listed, and keeps its number while
+    // it is listed.
+    for (size_t i = 0; i < _fakeCandyIndices.size(); ++i) {
+        if (_fakeCandyIndices[i] != index || !_fakeCandyVec[i].get()) continue;
+        _fakeCandyVec.erase(_fakeCandyVec.begin() + static_cast<std::ptrdiff_t>(i));
+        _fakeCandyIndices.erase(_fakeCandyIndices.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
     if (_fakeCandyVec.empty()) {
         _isLastUpdated = true;
         _isLastMoved = true;

@@ -664,6 +664,8 @@ private:
     int _fakeCandyIndex = 0;
     int _deleteCandyIndex = 0;
     std::vector<FakeCandyRef> _fakeCandyVec;
+    // Each listed copy's number as it was listed, beside it (found without reading the copies).
+    std::vector<int> _fakeCandyIndices;
     std::deque<FakeCandyRef> _gameModeFakeCandyQueue;
 
     // Search scratch of the tap road (insertion order kept).

@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "engine/io/Log.h"
@@ -13,7 +14,18 @@ namespace {
 
 // The local point of a world point in a frame standing at position with this rotation and scale.
 Vector3 InverseOf(Vector3 position, Quaternion rotation, Vector3 scale, Vector3 world) {
-    const Vector3 rel = rotation.Inverse() * (world - position);
+    Vector3 rel = world - position;
+    // Most frames are not turned. Turning back by the identity (+0 parts, w 1) leaves each finite
+    // part as it is, except that a zero comes out +0, so that turn is skipped; anything else
+    // (an infinity, a turn) takes the whole turn.
+    const bool unturned = rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f &&
+                          rotation.z == 0.0f && !std::signbit(rotation.x) && !std::signbit(rotation.y) &&
+                          !std::signbit(rotation.z);
+    if (unturned && std::isfinite(rel.x) && std::isfinite(rel.y) && std::isfinite(rel.z)) {
+        rel = {rel.x + 0.0f, rel.y + 0.0f, rel.z + 0.0f};
+    } else {
+        rel = rotation.Inverse() * rel;
+    }
     auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     return {div(rel.x, scale.x), div(rel.y, scale.y), div(rel.z, scale.z)};
 }

@@ -84,7 +84,13 @@ void TweenCore::Goto(int64_t t, bool fire) {
     }
     Advance(loop, inLoop, fire);
     if (killed) return;
-    if (onUpdate && fire) onUpdate();
+    if (fire) {
+        if (onUpdate) {
+            onUpdate();
+        } else if (onUpdatePlayed) {
+            onUpdatePlayed(position);
+        }
+    }
     if (killed) return;
     const int loopsFinished = end ? std::max(loopCount, 1) : loop;
     while (loopsDone < loopsFinished) {

@@ -45,6 +45,9 @@ public:
     bool hasTarget = false;
     bool hasNested = false;
     std::function<void()> onComplete, onUpdate, onStepComplete, onKill;
+    // An update callback that takes the time played (TweenHandle::OnUpdatePlayed); one of the two
+    // is set at a time.
+    std::function<void(int64_t)> onUpdatePlayed;
 
     // State.
     int64_t position = 0;

@@ -126,15 +126,17 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
 }
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
-    if (auto core = core_.lock()) core->onUpdate = std::move(fn);
+    if (auto core = core_.lock()) {
+        core->onUpdate = std::move(fn);
+        core->onUpdatePlayed = nullptr;
+    }
     return *this;
 }
 
 TweenHandle& TweenHandle::OnUpdatePlayed(std::function<void(int64_t)> fn) {
     if (auto core = core_.lock()) {
-        // The callback lives in the record it reads, so the plain pointer is good whenever it runs.
-        const TweenCore* raw = core.get();
-        core->onUpdate = [raw, fn = std::move(fn)] { fn(raw->position); };
+        core->onUpdate = nullptr;
+        core->onUpdatePlayed = std::move(fn);
     }
     return *this;
 }

@@ -206,12 +206,19 @@ private:
             lengths_.push_back(lengths_.back() + Vector3::Distance(samples_[i - 1], samples_[i]));
     }
 
-    Vector3 At(float t) const {
+    Vector3 At(float t) {
         if (t >= 1.0f || lengths_.back() <= 0.0f) return samples_.back();
         if (t <= 0.0f) return samples_.front();
         const float d = t * lengths_.back();
-        const size_t hi =
-            static_cast<size_t>(std::upper_bound(lengths_.begin(), lengths_.end(), d) - lengths_.begin());
+        if (std::isnan(d)) return samples_.back();
+        // The first sample past distance d (what a binary search over the lengths finds), looked
+        // for from the one found last: a move mostly goes on by a sample or less a frame.
+        size_t hi = std::min(hint_, lengths_.size());
+        while (hi > 0 && lengths_[hi - 1] > d)
+            --hi;
+        while (hi < lengths_.size() && lengths_[hi] <= d)
+            ++hi;
+        hint_ = hi;
         if (hi >= samples_.size()) return samples_.back();
         const size_t lo = hi - 1;
         const float span = lengths_[hi] - lengths_[lo];
@@ -221,6 +228,7 @@ private:
 
     std::vector<Vector3> samples_;
     std::vector<float> lengths_;
+    size_t hint_ = 0;
 };
 
 // Swings about the start value, fading out, ending on it exactly.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -342,6 +346,37 @@ TEST_F(SceneTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
         EXPECT_NEAR(leaf->InverseTransformPoint(point).x, 1.0f, 1e-3f);
         EXPECT_NEAR(leaf->InverseTransformPoint(point).y, 2.0f, 1e-3f);
     }
+}
+
+// An unturned parent skips the turn back when it places a world point, and must give what the
+// whole turn gives, to the bit: signed zeros, infinities and turns by -0 parts included.
+TEST_F(SceneTest, AWorldPointUnderAnUnturnedParentLandsWhereTheWholeTurnPutsIt) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vector3 points[] = {{12.5f, -3.25f, 0.0f}, {0.0f, 0.0f, 0.0f},  {-0.0f, 0.0f, -0.0f},
+                              {-0.0f, -0.0f, -0.0f}, {3.0f, -0.0f, 7.0f}, {-0.0f, 5.0f, -2.0f},
+                              {inf, 1.0f, 0.0f},     {1.0f, -inf, -0.0f}, {1e-40f, -1e-40f, 0.0f}};
+    const Quaternion turns[] = {
+        Quaternion::Identity(), {-0.0f, 0.0f, -0.0f, 1.0f}, Quaternion::AngleZ(30.0f)};
+    const auto bits = [](Vector3 v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                       std::bit_cast<uint32_t>(v.z)};
+    };
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", parent);
+    for (const Quaternion& turn : turns)
+        for (const Vector3 at : {Vector3{0.0f, 0.0f, 0.0f}, Vector3{-4.0f, 2.5f, -0.0f}})
+            for (const Vector3& point : points) {
+                parent->SetLocalPosition(at);
+                parent->SetLocalRotation(turn);
+                parent->SetLocalScale({2.0f, 0.5f, 1.0f});
+                const Vector3 rel = turn.Inverse() * (point - at);
+                auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+                const Vector3 expected{div(rel.x, 2.0f), div(rel.y, 0.5f), div(rel.z, 1.0f)};
+                const Vector3 got = parent->InverseTransformPoint(point);
+                EXPECT_EQ(bits(got), bits(expected)) << point.x << " " << point.y << " " << point.z;
+                child->SetPosition(point);
+                EXPECT_EQ(bits(child->localPosition()), bits(expected));
+            }
 }
 
 TEST_F(SceneTest, InstantiateCopiesTheTreeAndRemapsInnerHandles) {
