@@ -28,10 +28,13 @@ void MissionFakeCandy::CollectAnimation(engine::Vector3 target, ccFakeCandyFinis
     SliceFlyCandy();
     _targetPosition = target;
     _createFly = true;
+    // Called each frame only while a flight waits to start (many copies fly at once).
+    SetEnabled(true);
 }
 
 void MissionFakeCandy::Update() {
     if (_createFly) StartFly();
+    SetEnabled(false);
 }
 
 void MissionFakeCandy::StartFly() {

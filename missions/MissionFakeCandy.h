@@ -7,7 +7,8 @@
 // count drops when it lands (StageManager::AfterCollectFakeCandy). The flight starts on the frame
 // after it is asked for, so the board finishes the removal (freeing the cell, counting) before
 // the copy moves: a cubic curve through one side point, 0.6 to 0.8 s with an ease-in sine, and a
-// scale pulse (with many copies in flight only every second one pulses).
+// scale pulse (with many copies in flight only every second one pulses). The component is enabled
+// (and updated) only from the request to the flight's start.
 class MissionFakeCandy : public FakeCandy {
 public:
     static constexpr const char* kPoolKey = "FakeCandyMission";

@@ -1,7 +1,9 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 #include "engine/io/Log.h"
@@ -13,21 +15,24 @@ namespace engine {
 namespace {
 
 // The local point of a world point in a frame standing at position with this rotation and scale.
-Vector3 InverseOf(Vector3 position, Quaternion rotation, Vector3 scale, Vector3 world) {
+Vector3 InverseOf(const Vector3& position, const Quaternion& rotation, const Vector3& scale,
+                  const Vector3& world) {
     Vector3 rel = world - position;
     // Most frames are not turned. Turning back by the identity (+0 parts, w 1) leaves each finite
     // part as it is, except that a zero comes out +0, so that turn is skipped; anything else
     // (an infinity, a turn) takes the whole turn.
-    const bool unturned = rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f &&
-                          rotation.z == 0.0f && !std::signbit(rotation.x) && !std::signbit(rotation.y) &&
-                          !std::signbit(rotation.z);
+    const bool unturned = (std::bit_cast<uint32_t>(rotation.x) | std::bit_cast<uint32_t>(rotation.y) |
+                           std::bit_cast<uint32_t>(rotation.z)) == 0 &&
+                          rotation.w == 1.0f;
     if (unturned && std::isfinite(rel.x) && std::isfinite(rel.y) && std::isfinite(rel.z)) {
-        rel = {rel.x + 0.0f, rel.y + 0.0f, rel.z + 0.0f};
+        rel.x += 0.0f;
+        rel.y += 0.0f;
+        rel.z += 0.0f;
     } else {
         rel = rotation.Inverse() * rel;
     }
-    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-    return {div(rel.x, scale.x), div(rel.y, scale.y), div(rel.z, scale.z)};
+    return {scale.x == 0.0f ? 0.0f : rel.x / scale.x, scale.y == 0.0f ? 0.0f : rel.y / scale.y,
+            scale.z == 0.0f ? 0.0f : rel.z / scale.z};
 }
 
 }  // namespace
