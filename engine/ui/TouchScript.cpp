@@ -52,6 +52,8 @@ const char* KindName(TouchScript::Step::Kind kind) {
             return "hold";
         case TouchScript::Step::Kind::Press:
             return "press";
+        case TouchScript::Step::Kind::Shown:
+            return "shown";
     }
     return "wait";
 }
@@ -70,13 +72,13 @@ std::optional<std::vector<TouchScript::Step>> TouchScript::Parse(std::string_vie
         const std::string_view rest =
             space == std::string_view::npos ? std::string_view() : Trim(entry.substr(space));
         const std::string where = "touch " + std::to_string(index) + " (\"" + std::string(entry) + "\")";
-        if (word == "press") {
+        if (word == "press" || word == "shown") {
             if (rest.empty()) {
-                error = where + ": press needs a widget path";
+                error = where + ": " + std::string(word) + " needs a widget path";
                 return std::nullopt;
             }
             Step step;
-            step.kind = Step::Kind::Press;
+            step.kind = word == "press" ? Step::Kind::Press : Step::Kind::Shown;
             step.path = std::string(rest);
             steps.push_back(step);
             if (semicolon == std::string_view::npos) break;
@@ -107,7 +109,9 @@ std::optional<std::vector<TouchScript::Step>> TouchScript::Parse(std::string_vie
             step = {Step::Kind::Idle, {}, {}, 0, {}};
         } else {
             error = where +
-                    ": not one of tap x,y / drag x1,y1,x2,y2,frames / hold x,y,frames / wait n / idle / back";
+                    ": not one of tap x,y / drag x1,y1,x2,y2,frames / hold x,y,frames / press PATH / shown "
+                    "PATH / "
+                    "wait n / idle / back";
             return std::nullopt;
         }
         steps.push_back(step);
@@ -193,11 +197,13 @@ void TouchScript::Tick() {
         _candidate = {};
         return;
     }
-    if (_steps[_next].kind == Step::Kind::Press && !FindPressPoint(_steps[_next])) return;
+    if ((_steps[_next].kind == Step::Kind::Press || _steps[_next].kind == Step::Kind::Shown) &&
+        !FindPressPoint(_steps[_next]))
+        return;
     if (_steps[_next].kind == Step::Kind::Idle && _idle && !_idle()) return;
     Step& step = _steps[_next++];
     _frameOfStep = 0;
-    if (step.kind == Step::Kind::Press)
+    if (step.kind == Step::Kind::Press || step.kind == Step::Kind::Shown)
         engine::Trace::Event("touch", {{"index", _next},
                                        {"kind", KindName(step.kind)},
                                        {"path", step.path},
@@ -226,6 +232,7 @@ void TouchScript::Tick() {
             Send(PointerEvent::Back);
             break;
         case Step::Kind::Idle:
+        case Step::Kind::Shown:
             break;
     }
 }

@@ -27,6 +27,8 @@ namespace engine::ui {
 //   press PATH                   a tap at the centre of the widget PATH (its path or the ending
 //                                of its path, as for PressScript) once it is visible, touchable and
 //                                standing still
+//   shown PATH                   waits, without touches, until the widget PATH is visible,
+//                                touchable and standing still (as a press would tap it)
 //   wait n                       n frames without touches
 //   idle                         waits, without touches, until the idle check holds (the game
 //                                sets it to "no request in flight")
@@ -36,17 +38,18 @@ namespace engine::ui {
 class TouchScript {
 public:
     struct Step {
-        enum class Kind : int { Tap, Drag, Wait, Back, Hold, Press, Idle };
+        enum class Kind : int { Tap, Drag, Wait, Back, Hold, Press, Idle, Shown };
         Kind kind = Kind::Wait;
         Vector2 from;
         Vector2 to;
         int frames = 0;
-        // The widget of a press step.
+        // The widget of a press or shown step.
         std::string path;
     };
 
-    // The steps of a "tap x,y;drag ...;hold ...;press PATH;wait n;idle;back" list; nullopt with the reason in
-    // error for an empty list, an unknown step, a malformed or non-finite number, or a count below 1.
+    // The steps of a "tap x,y;drag ...;hold ...;press PATH;shown PATH;wait n;idle;back" list; nullopt with
+    // the reason in error for an empty list, an unknown step, a malformed or non-finite number, or a count
+    // below 1.
     static std::optional<std::vector<Step>> Parse(std::string_view list, std::string& error);
 
     explicit TouchScript(std::vector<Step> steps);
@@ -70,7 +73,8 @@ private:
     void Tick();
     // One touch event, through the pointer when there is one.
     void Send(PointerEvent kind, Vector2 point = {});
-    // Whether the press step's widget is touchable and standing still; sets its point when so.
+    // Whether the press or shown step's widget is touchable and standing still; sets its point
+    // when so.
     bool FindPressPoint(Step& step);
 
     std::vector<Step> _steps;

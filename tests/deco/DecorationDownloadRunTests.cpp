@@ -46,7 +46,7 @@ TEST_F(DecorationDownloadRunTest, ALatePatchListEndsTheCheckWithTheRestartPopup)
 TEST_F(DecorationDownloadRunTest, AWholeDownloadEntersTheMapAndMarksEveryStageDownloaded) {
     const Outcome whole = Run({"--touches",
                                "press btnDecoration;press DecorationUpdatePopup/btnDownload;press "
-                               "AssetBundleProcessPopup/btnOk;wait 160"});
+                               "AssetBundleProcessPopup/btnOk;shown DecorationMapScene/btnGoToLobby;idle"});
     ASSERT_EQ(whole.code, 0) << whole.err << whole.Tail();
     ASSERT_EQ(whole.What("deco.patch", "offer").size(), 1u);
     ASSERT_EQ(whole.What("deco.patch", "bundles").size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(DecorationDownloadRunTest, AWholeDownloadEntersTheMapAndMarksEveryStageDo
     EXPECT_TRUE(std::filesystem::exists(data / "newPatchFile.data"));
 
     // All stages are downloaded: the next press enters the map straight away.
-    const Outcome next = Run({"--touches", "press btnDecoration;wait 160"});
+    const Outcome next = Run({"--touches", "press btnDecoration;shown DecorationMapScene/btnGoToLobby;idle"});
     ASSERT_EQ(next.code, 0) << next.err << next.Tail();
     EXPECT_TRUE(next.Events("deco.patch").empty());
     EXPECT_EQ(next.What("deco.shop", "enter").size(), 1u);

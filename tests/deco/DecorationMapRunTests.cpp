@@ -68,7 +68,8 @@ TEST_F(DecorationRunTest, TheMapAndItsShopLayOutForTheScreen) {
 
 // A press held 0.16 s starts the loading animation 0.2 above the point, and only its end opens
 // the layer's shop; a release 10 pixels away opens nothing, 9 pixels away is a tap, and the
-// fifth short tap in a row shows the hint once.
+// fifth short tap in a row shows the hint once. (The map's runs touch it once its lobby button
+// shows and no request is in flight, never after a count of frames.)
 TEST_F(DecorationRunTest, AHeldPressOpensTheLayersShopAndShortMovedOrEarlyReleasesDoNot) {
     RegisterPlayer();
     const std::string at = ScreenPoint(kLayer0[0], kLayer0[1]);
@@ -76,8 +77,8 @@ TEST_F(DecorationRunTest, AHeldPressOpensTheLayersShopAndShortMovedOrEarlyReleas
     const int y = std::stoi(at.substr(at.find(',') + 1));
     const std::string ten = at + "," + std::to_string(x + 10) + "," + std::to_string(y);
     const std::string nine = at + "," + std::to_string(x + 9) + "," + std::to_string(y);
-    std::string touches = "press btnDecoration;wait 160;hold " + at + ",8;wait 40;drag " + ten +
-                          ",3;wait 5;drag " + nine + ",3;wait 5";
+    std::string touches = "press btnDecoration;shown DecorationMapScene/btnGoToLobby;idle;hold " + at +
+                          ",8;wait 40;drag " + ten + ",3;wait 5;drag " + nine + ",3;wait 5";
     for (int tap = 0; tap < 4; ++tap)
         touches += ";tap " + at + ";wait 5";
     touches += ";hold " + at + ",40;wait 30";
@@ -174,7 +175,8 @@ TEST_F(DecorationRunTest, TheTutorialWalksTwoLocalEquipsAndIsNotPlayedAgain) {
         ended = ended || line.value("end", false);
     EXPECT_TRUE(ended);
 
-    const Outcome again = Run({"--touches", "press btnDecoration;wait 160"});
+    const Outcome again =
+        Run({"--touches", "press btnDecoration;shown DecorationMapScene/btnGoToLobby;idle"});
     ASSERT_EQ(again.code, 0) << again.err << again.Tail();
     EXPECT_TRUE(again.What("deco.tutorial", "request").empty()) << "the data is loaded and the tutorial done";
     const std::vector<json> entered = again.What("deco.shop", "enter");
@@ -189,9 +191,9 @@ namespace {
 // The shop of layer 0 (the bus, two locked fences, the 300-orange bus), dragged on to its fourth
 // row, whose equip is pressed.
 std::string EquipTheFourthBus() {
-    return "press btnDecoration;wait 160;hold " + ScreenPoint(kLayer0[0], kLayer0[1]) + ",40;wait 40;drag " +
-           ScreenPoint(300.0f, -410.0f) + "," + ScreenPoint(-240.0f, -410.0f) +
-           ",12;wait 60;press DecorationMapScene/Shop/btnEquip;wait 40";
+    return "press btnDecoration;shown DecorationMapScene/btnGoToLobby;idle;hold " +
+           ScreenPoint(kLayer0[0], kLayer0[1]) + ",40;wait 40;drag " + ScreenPoint(300.0f, -410.0f) + "," +
+           ScreenPoint(-240.0f, -410.0f) + ",12;wait 60;press DecorationMapScene/Shop/btnEquip;wait 40";
 }
 
 // 299 oranges open the no-orange popup and send nothing; 300 open the purchase popup with the

@@ -369,7 +369,8 @@ TEST_F(RoadTest, ADecorationBoughtAndPlacedOnTheDecorationMapIsTheStoresAndTheCl
         return std::to_string(static_cast<int>(360.0f + uiX * k)) + "," +
                std::to_string(static_cast<int>(640.0f + uiY * k));
     };
-    const std::string touches = std::string(kCloseLoginPopups) + ";press btnDecoration;idle;wait 160;hold " +
+    const std::string touches = std::string(kCloseLoginPopups) +
+                                ";press btnDecoration;shown DecorationMapScene/btnGoToLobby;idle;hold " +
                                 point(-170.0f, -150.0f) + ",40;wait 40;drag " + point(300.0f, -410.0f) + "," +
                                 point(-240.0f, -410.0f) +
                                 ",12;wait 60;press DecorationMapScene/Shop/btnEquip;"
