@@ -42,6 +42,7 @@
 #include "net/ServerConnector.h"
 #include "popups/BuyItemPopup.h"
 #include "popups/StartPopup.h"
+#include "social/FriendAndGlobalRankPopup.h"
 #include "social/UIHighScoreUsers.h"
 #include "ui/PopupData.h"
 #include "ui/PopupManager.h"
@@ -334,6 +335,19 @@ bool PopupTool::Busy() {
     return false;
 }
 
+bool PopupTool::Settling() {
+    if (Busy()) return true;
+    const UIManager* ui = UIManager::PeekInstance();
+    engine::GameObject* camera = ui ? ui->cameraObject() : nullptr;
+    if (!camera) return false;
+    for (const StartPopup* popup : camera->GetComponentsInChildren<StartPopup>(false))
+        if (popup->HighScoreSettling()) return true;
+    for (const FriendAndGlobalRankPopup* ranking :
+         camera->GetComponentsInChildren<FriendAndGlobalRankPopup>(false))
+        if (ranking->ListSettling()) return true;
+    return false;
+}
+
 int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out, std::ostream& err) {
     const engine::io::Settings& settings = engine::io::Settings::Global();
     const std::string name = commandLine.Value("popup").value_or("");
@@ -497,9 +511,8 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
             do {
                 step();
                 ++ran;
-                const bool busy = Busy();
-                idleWaiting = !busy && !pressesDone() ? idleWaiting + 1 : 0;
-                quiet = !busy && pressesDone() ? quiet + 1 : 0;
+                idleWaiting = !Busy() && !pressesDone() ? idleWaiting + 1 : 0;
+                quiet = !Settling() && pressesDone() ? quiet + 1 : 0;
             } while (!world.quitRequested() && (window == nullptr || windowOpen) && ran < frames &&
                      idleWaiting < kPressPatienceFrames &&
                      (framesGiven || !pressesDone() || quiet < (presses ? kQuietFrames : 1)));
@@ -515,7 +528,7 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
                 err << "game: --press: '" << presses->waitingFor() << "' is missing or hidden ("
                     << presses->pressed() << " of " << presses->entries().size() << " pressed)\n";
                 result = 1;
-            } else if (!framesGiven && Busy() && !world.quitRequested()) {
+            } else if (!framesGiven && Settling() && !world.quitRequested()) {
                 err << "game: the popup did not settle within " << kFrameLimit << " frames\n";
                 result = 1;
             }

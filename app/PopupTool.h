@@ -45,4 +45,8 @@ public:
     // True while a view animates, a show waits, the loading indicator shows or a request is in
     // flight.
     static bool Busy();
+    // Busy, or a view still settling what it shows (the stage popup's friends strip, up to its
+    // overtaken sequence's end; the ranking's list being built): the run ends only once this has
+    // stopped.
+    static bool Settling();
 };

@@ -441,6 +441,12 @@ void StartPopup::LoadHighScore() {
     _highScoreRoutine = StartCoroutine(HighScoreDelay(wait));
 }
 
+bool StartPopup::HighScoreSettling() const {
+    if (_highScoreRoutine) return true;
+    const UIHighScoreUsers* strip = highScoreUsers.get();
+    return strip && strip->Settling();
+}
+
 engine::Routine StartPopup::HighScoreDelay(float seconds) {
     co_await engine::WaitSeconds(seconds);
     if (UIHighScoreUsers* strip = highScoreUsers.get())

@@ -128,6 +128,8 @@ public:
     // The crown skeleton once placed (tests read its animations).
     engine::anim::SkeletonAnimation* crownSkeleton() const { return _ladyBug.get(); }
     bool adStarted() const { return _adStarted; }
+    // Whether the friends' scores strip is still to come (its delayed show) or still settling.
+    bool HighScoreSettling() const;
 
     // ---- Callers ----
     void SetDatas(SubType subType, int stageNum, bool isChampionsLeague);

@@ -7,6 +7,7 @@
 #include "core/LocalData.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
+#include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Panel.h"
 #include "fx/EffectControl.h"
@@ -258,6 +259,12 @@ engine::Routine FriendAndGlobalRankPopup::LoadRankListEnumerator() {
     list->maxIndex = count == 1 ? 1 : 0;
     list->SortBasedOnScrollMovement();
     scroll->ResetPosition();
+    _listPlacedFrame = engine::Time::frameCount();
+}
+
+bool FriendAndGlobalRankPopup::ListSettling() const {
+    return _listRoutine.IsRunning() ||
+           (_listPlacedFrame >= 0 && engine::Time::frameCount() <= _listPlacedFrame + 1);
 }
 
 void FriendAndGlobalRankPopup::OnMessageInitializeItem(engine::GameObject* row, int wrapIndex,

@@ -56,6 +56,9 @@ public:
 
     void SetMessageList();
     void SetSubType(SubTab tab);
+    // Whether the list is still being built (after the show animation, a frame apart), up to the
+    // frame after it is placed, when the wrapped rows are shown.
+    bool ListSettling() const;
     void SetFacebookFriendRank();
     void SetAllRank();
     void SetBestRank();
@@ -90,6 +93,8 @@ private:
     const std::vector<P_RankInfo>* m_rankInfoList = nullptr;
     Messenger::ListenerId _listListener = 0;
     engine::RoutineHandle _listRoutine;
+    // The frame the list routine placed the list in; -1 before.
+    int64_t _listPlacedFrame = -1;
     engine::Ref<engine::anim::SkeletonAnimation> _tabAnimation;
     engine::Ref<engine::anim::SkeletonAnimation> _secondAnimation;
     std::string _aniStartName;

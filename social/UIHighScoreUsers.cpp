@@ -227,6 +227,14 @@ void UIHighScoreUsers::Hide() {
     }
 }
 
+bool UIHighScoreUsers::Settling() const {
+    if (!_shown || !gameObject()->activeInHierarchy()) return false;
+    if (_buildRoutine || _overtakenRoutine || _isOvertaken || _scrollTween.IsActive()) return true;
+    // A Once tween plays while it is enabled.
+    const eui::TweenPosition* slide = tweenPosition.get();
+    return slide && slide->enabled();
+}
+
 float UIHighScoreUsers::SlideDuration() const {
     const eui::TweenPosition* tween = tweenPosition.get();
     return tween ? tween->duration : 0.0f;

@@ -64,6 +64,9 @@ public:
     void Hide();
     float SlideDuration() const;
     bool shown() const { return _shown; }
+    // Whether the shown strip is still changing what it shows: building its rows, sliding in,
+    // scrolling, or playing the overtaken sequence (up to the restored list).
+    bool Settling() const;
 
     // The reply of ToS_STAGE_SCORE, handled on the strip made last.
     static void StageScoreCallback(const std::string& packetName, const std::string& result);

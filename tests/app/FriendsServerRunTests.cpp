@@ -1,5 +1,7 @@
 // The friends' views through `game --headless --login --popup NAME` against the development
-// server, with friends and their scores seeded through its test control.
+// server, with friends and their scores seeded through its test control. Each run ends when the
+// popup has settled (no request in flight, nothing animating, the stage popup's strip done), never
+// after a count of frames: the tool's own frame limit is only the bound of a run that never does.
 
 #include <gtest/gtest.h>
 
@@ -71,8 +73,8 @@ TEST_F(FriendsServerRunTest, AWonGameOnTheServerPlaysTheOvertakenSequenceOverThe
                                              {"stars", 3},          {"score", 7000},
                                              {"backupScore", 5500}, {"backupHeadStage", 110}}
                                             .dump();
-    const Result run = RunGame({"--login", "--popup", "StartPopup", "--popup-data",
-                                (dir / "data.json").string(), "--frames", "400"});
+    const Result run =
+        RunGame({"--login", "--popup", "StartPopup", "--popup-data", (dir / "data.json").string()});
     ASSERT_EQ(run.code, 0) << run.err;
 
     const auto overtaken = Trace("strip.overtaken");
@@ -120,8 +122,8 @@ TEST_F(FriendsServerRunTest, FriendsWhoRegisteredAsGuestsShowInTheStripAndTheFri
     std::ofstream(dir / "start.json") << Json{{"mode", "start"}, {"stage", 105}}.dump();
 
     const auto strip = [&] {
-        const Result run = RunGame({"--login", "--popup", "StartPopup", "--popup-data",
-                                    (dir / "start.json").string(), "--frames", "300"});
+        const Result run =
+            RunGame({"--login", "--popup", "StartPopup", "--popup-data", (dir / "start.json").string()});
         EXPECT_EQ(run.code, 0) << run.err;
         std::vector<std::string> ids;
         for (const Json& reply : Trace("highscore.entries"))
@@ -139,8 +141,7 @@ TEST_F(FriendsServerRunTest, FriendsWhoRegisteredAsGuestsShowInTheStripAndTheFri
     EXPECT_EQ(strip(), (std::vector<std::string>{ben + ":9500", amy + ":9000", cat + ":8000", me + ":7000"}));
 
     // The friend ranking, by head stage, as drawn.
-    const Result ranking =
-        RunGame({"--login", "--popup", "FriendAndGlobalRankPopup", "--frames", "300", "--dump-ui"});
+    const Result ranking = RunGame({"--login", "--popup", "FriendAndGlobalRankPopup", "--dump-ui"});
     ASSERT_EQ(ranking.code, 0) << ranking.err;
     const auto draws = Trace("ranking.draw");
     ASSERT_FALSE(draws.empty());
@@ -149,7 +150,9 @@ TEST_F(FriendsServerRunTest, FriendsWhoRegisteredAsGuestsShowInTheStripAndTheFri
     // Every row is drawn, the stages as places on the map (130 is the 30th).
     EXPECT_EQ(ShownTexts(ranking.out, "HeadStage/Label_HeadStage"),
               (std::vector<std::string>{"30", "20", "10", "6"}));
-    EXPECT_EQ(ShownTexts(ranking.out, "/Label_NickName")[2], "Me");
+    const std::vector<std::string> names = ShownTexts(ranking.out, "/Label_NickName");
+    ASSERT_GE(names.size(), 3u) << ranking.out.substr(0, 400);
+    EXPECT_EQ(names[2], "Me");
 }
 
 TEST_F(FriendsServerRunTest, AHeartRequestGoesToTheSelectedFriendsAndClosesTheListOnTheReply) {
@@ -162,8 +165,8 @@ TEST_F(FriendsServerRunTest, AHeartRequestGoesToTheSelectedFriendsAndClosesTheLi
     };
 
     // The first friend deselected: the request names the second only.
-    const Result sent = RunGame({"--login", "--popup", "FriendContentsPopup", "--press", "grid/0;btnSend",
-                                 "--frames", "400", "--dump-state"});
+    const Result sent =
+        RunGame({"--login", "--popup", "FriendContentsPopup", "--press", "grid/0;btnSend", "--dump-state"});
     ASSERT_EQ(sent.code, 0) << sent.err;
     const auto requests = Trace("friends.heartRequest");
     ASSERT_EQ(requests.size(), 1u);
@@ -178,8 +181,7 @@ TEST_F(FriendsServerRunTest, AHeartRequestGoesToTheSelectedFriendsAndClosesTheLi
     EXPECT_LT(friends["GHEART1"]["heartLeftTime"].get<int64_t>(), now + 100) << "not asked";
 
     // Asked again within the day: the server refuses, the list stays open.
-    const Result again = RunGame(
-        {"--login", "--popup", "FriendContentsPopup", "--press", "grid/0;btnSend", "--frames", "400"});
+    const Result again = RunGame({"--login", "--popup", "FriendContentsPopup", "--press", "grid/0;btnSend"});
     ASSERT_EQ(again.code, 0) << again.err;
     bool closedAgain = false;
     for (const Json& hidden : Trace("ui.hide"))
