@@ -19,6 +19,7 @@
 #include "devtools/StageRunner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -163,7 +164,9 @@ void BM_ReplayRead(benchmark::State& state) {
             snapshots[i]._save.emplace(static_cast<int>(i) * 81 + cell, piece);
         }
     }
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "devtools_bench_replay.txt";
+    // A folder of its own, so two runs of the benchmark at once never share the file.
+    const testsupport::TempFolder folder("devtools_bench_replay");
+    const std::filesystem::path path = folder / "replay.txt";
     {
         std::ofstream out(path, std::ios::binary);
         out << IngameReplayManager::MakeReplayFile("bench", 102, snapshots);
@@ -179,7 +182,6 @@ void BM_ReplayRead(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(path)));
-    std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReplayRead)->Unit(benchmark::kMillisecond);
 

@@ -481,9 +481,11 @@ StageRunner::~StageRunner() {
     ResourceLoaderManager::UnplugHooks();
     DebugManager::_OnlyOneSceneIngame = false;
     if (_localMapFileBefore) DebugManager::_isLocalMapFile = *_localMapFileBefore;
+    // The client state the run's scene made (and, logged in, the login filled) goes with it, so
+    // that nothing of this run's player is there for whatever runs next in the process.
+    LocalData::Reset();
     if (_options.login) {
         if (_options.continueAnswer == ContinueAnswer::Ad) engine::services::Ads::SetCurrent(nullptr);
-        LocalData::Reset();
         Messenger::Cleanup();
     }
 }

@@ -10,9 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameMain.h"
-#include "engine/io/Folders.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/Settings.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -24,14 +22,10 @@ protected:
         dir = fs::temp_directory_path() / ("game-run-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        engine::io::Settings::ResetForTests();
-        engine::io::Folders::Reset();
-        engine::io::PreferenceStore::ResetForTests();
+        testsupport::ResetGameProcess();
     }
     void TearDown() override {
-        engine::io::Settings::ResetForTests();
-        engine::io::Folders::Reset();
-        engine::io::PreferenceStore::ResetForTests();
+        testsupport::ResetGameProcess();
         fs::remove_all(dir);
     }
     int Run(std::vector<std::string> args) {

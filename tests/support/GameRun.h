@@ -28,6 +28,7 @@
 #include "devtools/DebugManager.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"
+#include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
 #include "engine/services/DesktopSocialAccount.h"
@@ -119,9 +120,11 @@ enum class SocialLogin { Forget, Keep };
 // device facts, the message tables, the build setting, the client state and the helpers' clocks
 // and text sources, the texts, the social account (and, unless kept, the login it kept in the
 // data folder), the debug switches, the view table the run read and the loaders its asset tables
-// plugged in. The stores and the listeners go first, so that nothing cleared after them is
-// written back or heard.
+// plugged in, and the log level (a run's --log-level would otherwise hold for every later test).
+// The stores and the listeners go first, so that nothing cleared after them is written back or
+// heard.
 inline void ResetGameProcess(SocialLogin login = SocialLogin::Forget) {
+    engine::Log::SetLevel(engine::LogLevel::Info);  // the level a process starts with
     if (login == SocialLogin::Forget) engine::services::DesktopSocialAccount::ForgetKeptLogin();
     engine::io::Settings::ResetForTests();
     engine::io::Folders::Reset();
