@@ -43,6 +43,14 @@ TEST(TouchScriptParse, ReadsEveryStepKindAndRefusesMalformedOnes) {
 
 class TouchScriptTest : public UiTest {
 protected:
+    // A clickable "btnOk" under the root, switched off; each click counts.
+    GameObject* HiddenButton(int& clicks) {
+        GameObject* button = AddWidget<Sprite>(root, "btnOk", {100, -200}, 100, 60, 1)->gameObject();
+        button->AddComponent<BoxCollider>();
+        button->AddComponent<Button>()->AddOnClick([&clicks] { ++clicks; });
+        button->SetActive(false);
+        return button;
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             world->Step();
@@ -55,12 +63,8 @@ protected:
 };
 
 TEST_F(TouchScriptTest, AHoldKeepsThePointerDownForItsFramesAndAPressTapsTheStillWidget) {
-    auto* sprite = AddWidget<Sprite>(root, "btnOk", {100, -200}, 100, 60, 1);
-    GameObject* button = sprite->gameObject();
-    button->AddComponent<BoxCollider>();
     int clicks = 0;
-    button->AddComponent<Button>()->AddOnClick([&clicks] { ++clicks; });
-    button->SetActive(false);
+    GameObject* button = HiddenButton(clicks);
 
     std::string error;
     TouchScript script(*TouchScript::Parse("hold 10,20,8; press btnOk", error));
@@ -102,12 +106,8 @@ TEST_F(TouchScriptTest, AnIdleStepWaitsForTheIdleCheck) {
 // A shown step holds the script, touching nothing, until its widget is visible, touchable and has
 // stood still for a frame (as a press would tap it); then the next touch goes.
 TEST_F(TouchScriptTest, AShownStepWaitsForTheStillWidgetWithoutTouchingIt) {
-    auto* sprite = AddWidget<Sprite>(root, "btnOk", {100, -200}, 100, 60, 1);
-    GameObject* button = sprite->gameObject();
-    button->AddComponent<BoxCollider>();
     int clicks = 0;
-    button->AddComponent<Button>()->AddOnClick([&clicks] { ++clicks; });
-    button->SetActive(false);
+    GameObject* button = HiddenButton(clicks);
 
     std::string error;
     TouchScript script(*TouchScript::Parse("shown btnOk; tap 10,20", error));
