@@ -24,7 +24,11 @@ public:
     // Asks for the flight to the world target; the callback runs on arrival, with the copy
     // already back in its pool.
     void CollectAnimation(engine::Vector3 target, ccFakeCandyFinishAnimation callback);
-    void SetCreateFly(bool value) { _createFly = value; }
+    // Asks for (or calls off) the flight's start at the next update.
+    void SetCreateFly(bool value) {
+        _createFly = value;
+        if (value) SetEnabled(true);
+    }
     bool createFly() const { return _createFly; }
     engine::Vector3 targetPosition() const { return _targetPosition; }
 
