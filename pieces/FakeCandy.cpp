@@ -308,12 +308,15 @@ void FakeCandy::ReleaseShadow() {
     if (shadow) shadow->Release();
 }
 
-void FakeCandy::CreateShadowCandy(float duration, float height) {
+void FakeCandy::CreateShadowCandy(float duration, float height, bool stepped) {
     Candy* shown = _pFakeCandy.get();
     if (!shown || !shown->gameObject()) return;
     // Plain candies carry no shadow of their own yet: every kind takes a pooled one.
     ReleaseShadow();
-    _shadowCandy = ShadowCandy::CreateShadow(shown->gameObject(), shown->GetCandyType(), duration, height);
+    _shadowCandy =
+        stepped
+            ? ShadowCandy::CreateSteppedShadow(shown->gameObject(), shown->GetCandyType(), duration, height)
+            : ShadowCandy::CreateShadow(shown->gameObject(), shown->GetCandyType(), duration, height);
 }
 
 void FakeCandy::StartTweenScaleUp(float duration, IngameTweenManager::TweenType tweenType) {
@@ -343,12 +346,16 @@ engine::ui::TweenHandle FakeCandy::FlyCurveTo(engine::Vector3 end, engine::ui::E
     return move;
 }
 
+bool FakeCandy::Pulses(float crowdLimit) const {
+    const StageManager* manager = StageManager::PeekInstance();
+    const bool crowded = manager && static_cast<float>(manager->GetFakeCandyCount()) > crowdLimit;
+    return !crowded || _index % 2 == 0;
+}
+
 void FakeCandy::PulseInFlight(engine::Vector3 peak, engine::Vector3 end, float upShare, float duration,
                               float crowdLimit) {
     engine::GameObject* object = gameObject();
-    const StageManager* manager = StageManager::PeekInstance();
-    const bool crowded = manager && static_cast<float>(manager->GetFakeCandyCount()) > crowdLimit;
-    if (!object || (crowded && _index % 2 != 0)) return;
+    if (!object || !Pulses(crowdLimit)) return;
     engine::ui::Sequence pulse = engine::ui::Tweens::NewSequence();
     pulse.Append(
         engine::ui::Tweens::ScaleTo(object, peak, upShare * duration).SetEase(engine::ui::Ease::InOutSine));
@@ -359,17 +366,11 @@ void FakeCandy::PulseInFlight(engine::Vector3 peak, engine::Vector3 end, float u
 
 void FakeCandy::RideOnMove(engine::ui::TweenHandle& move, engine::Vector3 peak, engine::Vector3 end,
                            float upShare, float duration, float crowdLimit, float shadowHeight) {
-    engine::GameObject* object = gameObject();
-    const StageManager* manager = StageManager::PeekInstance();
-    const bool crowded = manager && static_cast<float>(manager->GetFakeCandyCount()) > crowdLimit;
     _ridingPulse.reset();
-    if (object && !(crowded && _index % 2 != 0))
+    if (gameObject() && Pulses(crowdLimit))
         _ridingPulse.emplace(peak, end, upShare * duration, (1.0f - upShare) * duration,
                              engine::ui::Ease::InOutSine);
-    ReleaseShadow();
-    if (Candy* shown = _pFakeCandy.get(); shown && shown->gameObject())
-        _shadowCandy = ShadowCandy::CreateSteppedShadow(shown->gameObject(), shown->GetCandyType(), duration,
-                                                        shadowHeight);
+    CreateShadowCandy(duration, shadowHeight, true);
     const engine::Ref<FakeCandy> self(this);
     move.OnUpdatePlayed([self](int64_t played) {
         FakeCandy* copy = self.get();

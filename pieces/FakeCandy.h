@@ -114,8 +114,9 @@ public:
     void MakeCandyZOrder();
 
     // ---- Motion ----
-    // A shadow under the shown piece that hops with the flight (nothing without a shown piece).
-    void CreateShadowCandy(float duration, float height);
+    // A shadow under the shown piece that hops with the flight (nothing without a shown piece), on
+    // a routine of its own or, stepped, by its caller (see RideOnMove).
+    void CreateShadowCandy(float duration, float height, bool stepped = false);
     ShadowCandy* GetShadowCandy() const { return _shadowCandy.get(); }
     // Plays the in-game preset scale tween of the type on the copy, lengthened by duration.
     void StartTweenScaleUp(float duration, IngameTweenManager::TweenType tweenType);
@@ -176,6 +177,9 @@ protected:
     // same frames.
     void RideOnMove(engine::ui::TweenHandle& move, engine::Vector3 peak, engine::Vector3 end, float upShare,
                     float duration, float crowdLimit, float shadowHeight);
+    // Whether the copy pulses in flight: with more than crowdLimit copies in flight only
+    // even-numbered ones do.
+    bool Pulses(float crowdLimit) const;
     // Makes the copy leave the stage's list of copies.
     void UnlistFromStage();
     void ReturnToPool();
