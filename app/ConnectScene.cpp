@@ -799,7 +799,9 @@ engine::Routine ConnectScene::_waitFacebookButton(int pass) {
         if (engine::GameObject* label = button->gameObject()->Find(name))
             if (auto* text = label->GetComponent<engine::ui::Label>())
                 text->SetText(LocalizedString::GetString("206"));
+    _facebookButtonPlaced = false;
     co_await engine::WaitSeconds(kFacebookButtonWait);
+    _facebookButtonPlaced = true;
     if (!Live(pass) || !btnFacebookLogin) co_return;
     if (NetworkConnector::facts().facebookLoggedIn || _currConnectStep == Step::DownLoadAssetBundle)
         co_return;
@@ -818,6 +820,11 @@ engine::Routine ConnectScene::_waitFacebookButton(int pass) {
             _effectFacebook = engine::Ref<engine::GameObject>(
                 engine::GameObject::Create("f_connect_effect_02", btnFacebookLogin->gameObject()));
     }
+}
+
+bool ConnectScene::WaitsForStart() const {
+    return _currConnectStep == Step::ShowStartButton && _facebookButtonPlaced && start &&
+           start->activeInHierarchy() && btnStart && btnStart->isEnabled();
 }
 
 void ConnectScene::OnClickStart() {

@@ -115,6 +115,9 @@ public:
     void ChangeConnectStep(ConnectStep step);
     void ChangeConnectStep(int step) { ChangeConnectStep(static_cast<ConnectStep>(step)); }
     ConnectStep GetCurrConnectStep() const { return _currConnectStep; }
+    // The title waits for the player: the start button shows and the social-login button has
+    // come up (or stays away for a logged-in account).
+    bool WaitsForStart() const;
     // Restarts at step 8 (a failed bundle download), at step 2 (the restart popup's action) or
     // at step 3 (a transport failure of the connect or the login).
     void RestartConnect();
@@ -202,6 +205,7 @@ private:
     int _pass = 0;
     bool _waitingStartAd = false;
     bool _flowEnded = false;
+    bool _facebookButtonPlaced = false;
     engine::Ref<engine::GameObject> _effectStart;
     engine::Ref<engine::GameObject> _effectFacebook;
     engine::Ref<engine::GameObject> _movie;

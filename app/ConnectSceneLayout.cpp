@@ -1,5 +1,7 @@
 // The title screen of the start-up view: its template, the anchors, the logo slide, the text
 // lines and the developer key.
+#include <tuple>
+
 #include "app/AppManager.h"
 #include "app/BuildSetting.h"
 #include "app/ConnectNetworkPopup.h"
@@ -35,6 +37,11 @@ constexpr float kLogoSlideSeconds = 0.5f;
 constexpr Vector3 kStartGroup{0.0f, -300.0f, 0.0f};
 // The version label's top-left corner on the design screen, anchored to the screen's top-left.
 constexpr Vector3 kVersionCorner{-304.0f, 556.0f, 0.0f};
+
+// The start and social-login buttons' text: its size and the face it shrinks to.
+constexpr int kTitleButtonFont = 34;
+constexpr int kTitleButtonTextWidth = 280;
+constexpr int kTitleButtonTextHeight = 40;
 
 GameObject* Child(GameObject* parent, const char* name, Vector3 position = {}) {
     GameObject* object = GameObject::Create(name, parent);
@@ -72,8 +79,15 @@ GameObject* AddTitleButton(GameObject* parent, const char* name, Vector3 positio
     widget->depth = 1;
     object->AddComponent<eui::BoxCollider>();
     object->AddComponent<eui::Button>();
-    AddLabel(object, "LabelName_Top", {0.0f, 12.0f, 0.0f}, 34);
-    AddLabel(object, "LabelName_Bottom", {0.0f, -14.0f, 0.0f}, 20);
+    // One text in two layers: the bottom layer is its shadow, a little lower, under the top one.
+    // Both shrink to the button's face.
+    for (const auto& [layer, offset, depth] :
+         {std::tuple{"LabelName_Bottom", -3.0f, 2}, std::tuple{"LabelName_Top", 0.0f, 3}}) {
+        eui::Label* label = AddLabel(object, layer, {0.0f, offset, 0.0f}, kTitleButtonFont, depth);
+        label->SetOverflow(eui::Label::Overflow::ShrinkContent);
+        label->SetDimensions(kTitleButtonTextWidth, kTitleButtonTextHeight);
+        if (offset != 0.0f) label->SetColor({0.0f, 0.0f, 0.0f, 0.5f});
+    }
     return object;
 }
 
@@ -127,7 +141,8 @@ GameObject* ConnectScene::BuildTemplate(GameObject* parent) {
     AddPanel(start, 4);
     AddTitleButton(start, "btnPlay", {0.0f, 0.0f, 0.0f}, "btn_play");
     GameObject* facebook = AddTitleButton(start, "btnFacebookLogin", {0.0f, -140.0f, 0.0f}, "btn_facebook");
-    GameObject* reward = Child(facebook, "Reward", {150.0f, 45.0f, 0.0f});
+    // The gift for the first social login sits on the button's top right corner, above its text.
+    GameObject* reward = Child(facebook, "Reward", {115.0f, 60.0f, 0.0f});
     auto* badge = reward->AddComponent<eui::Sprite>();
     badge->atlas = "Title";
     badge->SetSpriteName("icon_ruby_badge");

@@ -28,6 +28,7 @@
 #include "devtools/AutoPlayFlow.h"
 #include "devtools/DebugManager.h"
 #include "devtools/DeveloperRunGate.h"
+#include "devtools/LayoutCheck.h"
 #include "devtools/ReplayRun.h"
 #include "devtools/ReporterCommend.h"
 #include "devtools/StageRunner.h"
@@ -44,6 +45,7 @@
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/render/TextMeasure.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PressScript.h"
@@ -223,15 +225,31 @@ bool StartupEnded(const engine::ui::PressScript* presses, const StartupTapScript
     return routed && (!presses || presses->done()) && played;
 }
 
+// Frames the title must have waited for the player, with nothing animating, before the layout
+// check reads it.
+constexpr int kTitleQuietFrames = 30;
+
+// The start-up waits on its title for the player's start press, the presses are done, and for
+// a while no view has animated.
+bool TitleSettled(const engine::ui::PressScript* presses, int& quietFrames) {
+    const ConnectScene* connect = ConnectScene::Current();
+    const bool waiting =
+        connect && connect->WaitsForStart() && (!presses || presses->done()) && !PopupTool::Busy();
+    quietFrames = waiting ? quietFrames + 1 : 0;
+    return quietFrames >= kTitleQuietFrames;
+}
+
 // Steps the start-up flow's run until it has left the start-up scene for a stage or the lobby
 // (and that switch has ended, the presses are done and, with --taps, the stage has been played
-// and its report answered); false when that takes more than the limit. While a request or
-// download is on its way, frames are paced to the wall clock, so time-outs mean seconds.
+// and its report answered), or, with untilTitle, until the title has settled waiting for the
+// start press; false when that takes more than the limit. While a request or download is on its
+// way, frames are paced to the wall clock, so time-outs mean seconds.
 bool RunStartup(engine::World& world, const std::optional<PausePlan>& pause,
                 const engine::ui::PressScript* presses, const StartupTapScript* taps, int frameLimit,
-                bool untilRouted) {
+                bool untilRouted, bool untilTitle = false) {
     const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
     auto next = std::chrono::steady_clock::now();
+    int quietFrames = 0;
     for (int frame = 0; frame < frameLimit; ++frame) {
         StepHeadless(world, pause);
         next += frameStep;
@@ -240,6 +258,7 @@ bool RunStartup(engine::World& world, const std::optional<PausePlan>& pause,
         else
             next = std::chrono::steady_clock::now();
         if (untilRouted && StartupEnded(presses, taps)) return true;
+        if (untilRouted && untilTitle && TitleSettled(presses, quietFrames)) return true;
     }
     return !untilRouted;
 }
@@ -280,6 +299,8 @@ bool WriteOffscreenShot(engine::World& world, const std::filesystem::path& file,
 
 int GameEntry(int argc, const char* const* argv) {
     const engine::io::CommandLine commandLine(argc, argv);
+    // Text is laid out in the letters the window draws it in, with or without a window.
+    const engine::render::WindowTextLayout textLayout;
     if (const auto problem = GameOptions::Check(commandLine)) {
         std::cerr << "game: " << *problem << "\n";
         GameOptions::PrintUsage();
@@ -325,6 +346,7 @@ int GameEntry(int argc, const char* const* argv) {
 
 int RunGame(int argc, const char* const* argv) {
     const engine::io::CommandLine commandLine(argc, argv);
+    const engine::render::WindowTextLayout textLayout;
     if (commandLine.Has("help")) {
         GameOptions::PrintUsage();
         return 0;
@@ -630,8 +652,10 @@ int RunGame(int argc, const char* const* argv) {
                               options.seed);
         else
             engine::Log::Info("running ", frames, " frames headless, seed ", options.seed);
+        // The layout check reads the title once it waits for the player (or the screen the road
+        // reaches first).
         if (!RunStartup(world, pause, presses.get(), taps.get(), untilRouted ? kStartupFrameLimit : frames,
-                        untilRouted)) {
+                        untilRouted, commandLine.Has("layout-check"))) {
             const ConnectScene* connect = ConnectScene::Current();
             std::fprintf(stderr,
                          "game: the start-up did not reach a stage or the lobby within %d frames (step %d)\n",
@@ -652,6 +676,7 @@ int RunGame(int argc, const char* const* argv) {
         pressesOk = false;
     }
     if (commandLine.Has("dump-ui")) engine::ui::DumpUi(std::cout, world);
+    const bool layoutOk = !commandLine.Has("layout-check") || LayoutCheck::Report(std::cout, world);
     if (commandLine.Has("dump-pools")) std::cout << ObjPoolManager::DumpPools().dump() << "\n";
     world.Quit();
 
@@ -662,5 +687,5 @@ int RunGame(int argc, const char* const* argv) {
     IngameScene::scriptedPlaySeed.reset();
     presses.reset();
     taps.reset();
-    return screenshotOk && switchOk && pressesOk ? 0 : 1;
+    return screenshotOk && switchOk && pressesOk && layoutOk ? 0 : 1;
 }

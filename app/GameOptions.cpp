@@ -18,6 +18,7 @@ std::span<const FlagSpec> Flags() {
         {"screen", FlagKind::Value},
         {"screenshot", FlagKind::Value},
         {"dump-ui", FlagKind::Switch},
+        {"layout-check", FlagKind::Switch},
         {"dump-pools", FlagKind::Switch},
         {"press", FlagKind::Value},
         // Headless pause and resume of the app.
@@ -106,6 +107,13 @@ void PrintUsage() {
         "usage: game [--headless | --window] [--frames N] [--settings FILE] [--assets DIR] [--data-dir DIR]\n"
         "            [--server URL] [--ca-file FILE] [--seed N] [--trace FILE] [--log-level L]\n"
         "            [--dump-ui]  prints the visible widget tree at the end of the run\n"
+        "            [--layout-check]  at the end of the run (with --scene, --popup, --test-stage or the\n"
+        "                              start-up, which then ends once the title waits for the start\n"
+        "                              press) checks the screen: controls that overlap, leave the\n"
+        "                              screen or are under 64 px at 720 wide, texts past their box or\n"
+        "                              the screen in the window's font, parts under the lobby's wallet\n"
+        "                              row; one \"layout VIEW WxH: ...\" line each (or \"ok\"), exit 1 on "
+        "any\n"
         "            [--dump-pools]  prints the object pools {\"pools\": {key: {\"waiting\", \"inUse\"}}}\n"
         "                            at the end of the run (with --test-stage once the stage has loaded)\n"
         "            [--press \"path;path;...\"]  clicks each widget (its path or the ending of its path, "

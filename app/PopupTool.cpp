@@ -22,6 +22,7 @@
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/StageDataManager.h"
+#include "devtools/LayoutCheck.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/PressScript.h"
 #include "engine/ui/UiDump.h"
 #include "fx/SoundManager.h"
+#include "ingame_ui/IngameOptionPopup.h"
 #include "ingame_ui/IngameViewTemplates.h"
 #include "net/GuestLogin.h"
 #include "net/NetworkConnector.h"
@@ -345,6 +347,9 @@ bool PopupTool::Settling() {
     for (const FriendAndGlobalRankPopup* ranking :
          camera->GetComponentsInChildren<FriendAndGlobalRankPopup>(false))
         if (ranking->ListSettling()) return true;
+    // The pause menu's column is still flying up out of its resume button.
+    for (const IngameOptionPopup* pause : camera->GetComponentsInChildren<IngameOptionPopup>(false))
+        if (!pause->buttonsEnabled()) return true;
     return false;
 }
 
@@ -545,6 +550,7 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
                 if (!written) result = 1;
             }
             if (commandLine.Has("dump-ui")) engine::ui::DumpUi(out, world);
+            if (commandLine.Has("layout-check") && !LayoutCheck::Report(out, world)) result = 1;
             if (commandLine.Has("dump-state")) out << StateTool::DumpState().dump(2) << "\n";
         }
         presses.reset();

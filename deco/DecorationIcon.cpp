@@ -25,6 +25,14 @@ using engine::GameObject;
 using engine::Vector3;
 namespace eui = engine::ui;
 
+void DecorationIcon::PlaceCorner(GameObject* icon, Vector3 shift) {
+    if (!icon) return;
+    const Vector3 at = Vector3{kArtOffsetX, kArtOffsetY, 0.0f} + shift;
+    if (auto* area = icon->GetComponent<eui::BoxCollider>()) area->center = {at.x, at.y};
+    if (GameObject* art = icon->Find("icon")) art->SetLocalPosition(at);
+    if (GameObject* arrow = icon->Find("imgArrow")) arrow->SetLocalPosition(at + Vector3(75.0f, 0.0f, 0.0f));
+}
+
 GameObject* DecorationIcon::Build(GameObject* parent) {
     // The column keeps the icon at its top (y 0); its picture and touch area stand apart from the
     // column's other icons, in the lower corner beside the head-stage button.

@@ -19,6 +19,9 @@ public:
     // the lower corner beside the head-stage button, clear of the column however many icons it shows.
     static constexpr float kArtOffsetX = 120.0f;
     static constexpr float kArtOffsetY = -700.0f;
+    // Moves the picture, its arrow and the touch area by `shift` from their places in the
+    // column (the lobby keeps them in the screen's lower corner on any screen).
+    static void PlaceCorner(engine::GameObject* icon, engine::Vector3 shift);
 
     engine::Ref<engine::ui::Button> btnDecoMap;
     engine::Ref<engine::ui::Sprite> spriteNoti;

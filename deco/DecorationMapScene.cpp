@@ -316,15 +316,16 @@ GameObject* DecorationMapScene::BuildTemplate(GameObject* parent) {
     GameObject* top = GameObject::Create("TopInfo", root);
     top->SetLocalPosition({0.0f, 520.0f, 0.0f});
     GameObject* coin = GameObject::Create("coin", top);
-    coin->SetLocalPosition({-130.0f, 0.0f, 0.0f});
+    // The balances stand between the lobby and download buttons of the top corners.
+    coin->SetLocalPosition({-100.0f, 0.0f, 0.0f});
     AddSprite(coin, "imgCoin", Vector3(-60.0f, 0.0f, 0.0f), 40, 40, 2);
     AddLabel(coin, "count", Vector3::Zero(), 120, 40, 26);
-    AddButton(coin, "btnPlus", Vector3(70.0f, 0.0f, 0.0f), 44, 44, nullptr);
+    AddButton(coin, "btnPlus", Vector3(60.0f, 0.0f, 0.0f), 64, 64, nullptr);
     GameObject* orange = GameObject::Create("orange", top);
-    orange->SetLocalPosition({130.0f, 0.0f, 0.0f});
+    orange->SetLocalPosition({100.0f, 0.0f, 0.0f});
     AddSprite(orange, "imgOrange", Vector3(-60.0f, 0.0f, 0.0f), 40, 40, 2);
     AddLabel(orange, "count", Vector3::Zero(), 120, 40, 26);
-    AddButton(orange, "btnQuestion", Vector3(70.0f, 0.0f, 0.0f), 44, 44, nullptr);
+    AddButton(orange, "btnQuestion", Vector3(60.0f, 0.0f, 0.0f), 64, 64, nullptr);
 
     GameObject* tip = GameObject::Create("PurchaseTip", root);
     tip->AddComponent<eui::Widget>()->SetDimensions(160, 50);

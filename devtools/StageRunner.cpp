@@ -28,6 +28,7 @@
 #include "devtools/DebugManager.h"
 #include "devtools/IngameOnlyOneScene.h"
 #include "devtools/IngameReplayManager.h"
+#include "devtools/LayoutCheck.h"
 #include "devtools/UITestInGame.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
@@ -416,6 +417,7 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
                                       {"panels", engine::ui::UiPanelsJson(runner.world())}}
                            .dump()
                     << "\n";
+            if (commandLine.Has("layout-check") && !LayoutCheck::Report(out, runner.world())) code = 1;
             if (!shot.empty()) {
                 if (!runner.SaveScreenshot(shot, options.windowScale)) {
                     err << "cannot write the picture " << shot << "\n";

@@ -1,5 +1,7 @@
 #include "events/EventIconNode.h"
 
+#include <optional>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 
@@ -35,20 +37,30 @@ void EventIconNode::AutoSetting() {
 }
 
 void EventIconNode::SetEventInfos() {
+    float x = 0.0f;
     float y = 0.0f;
+    std::optional<float> top;  // the first column's first icon (the decoration icon stands apart)
     std::string previous;
     nlohmann::json shown = nlohmann::json::array();
     for (const EventData& entry : _dicEvents) {
         EventIcon* icon = entry._object.get();
         if (!icon) continue;
         engine::GameObject* object = icon->gameObject();
-        object->SetLocalPosition({0.0f, y, 0.0f});
+        object->SetLocalPosition({x, y, 0.0f});
         if (!icon->SetEventInfos()) continue;
         if (entry._name == "btnAD") {
             y += (previous == "btnSpecialShopIcon" || previous == "btnStarReward") ? 20.0f : 10.0f;
-            object->SetLocalPosition({0.0f, y, 0.0f});
+            object->SetLocalPosition({x, y, 0.0f});
         }
-        shown.push_back({{"name", entry._name}, {"y", y}});
+        if (y < columnFloor && x == 0.0f && top) {
+            x = kSecondColumnX;
+            y = *top;
+            object->SetLocalPosition({x, y, 0.0f});
+        }
+        if (!top && entry._height > 0.0f) top = y;
+        nlohmann::json place{{"name", entry._name}, {"y", y}};
+        if (x != 0.0f) place["x"] = x;
+        shown.push_back(std::move(place));
         previous = entry._name;
         y -= entry._height - 10.0f;
     }

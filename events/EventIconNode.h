@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
     // The column in its order: decoration, package shop, event map, star league, lady-bug crown,
     // star box, piggy bank, ad offer.
     std::vector<EventData> _dicEvents;
+    // The lowest place (local y) an icon of the column may take: the lobby keeps the column clear
+    // of its head-stage button in the lower corner. An icon that would stand lower starts a
+    // second column beside the first, from the first one's top. No floor unless set.
+    float columnFloor = -std::numeric_limits<float>::infinity();
+    static constexpr float kSecondColumnX = 130.0f;
 
     void Awake() override;
     void OnEnable() override;

@@ -106,11 +106,11 @@ GameObject* EventLobbyScene::BuildTemplate(GameObject* parent) {
     AddSprite(heart, "imgHeartIcon", {-50.0f, 0.0f, 0.0f}, 56, 56, 1)->spriteName = "lobby_heart";
     AddLabel(heart, "lblHeartAmount", {-50.0f, 0.0f, 0.0f}, 60, 40, 28);
     AddLabel(heart, "lblHeartTime", {20.0f, 0.0f, 0.0f}, 100, 40, 24);
-    AddButton(heart, "btnHeartPlus", {80.0f, 0.0f, 0.0f}, 56, 56, nullptr);
+    AddButton(heart, "btnHeartPlus", {80.0f, 0.0f, 0.0f}, 64, 64, nullptr);
     GameObject* ruby = Group(wallet, "ruby", {140.0f, 0.0f, 0.0f});
     AddSprite(ruby, "imgRubyIcon", {-50.0f, 0.0f, 0.0f}, 56, 56, 1)->spriteName = "lobby_ruby";
     AddLabel(ruby, "lblRubyAmount", {10.0f, 0.0f, 0.0f}, 100, 40, 28);
-    AddButton(ruby, "btnRubyPlus", {80.0f, 0.0f, 0.0f}, 56, 56, nullptr);
+    AddButton(ruby, "btnRubyPlus", {80.0f, 0.0f, 0.0f}, 64, 64, nullptr);
     UISailEvent::Build(ruby);
     GameObject* back = Group(root, "goBack", {-250.0f, 420.0f, 0.0f});
     AddSlide(back, {-400.0f, 0.0f, 0.0f});

@@ -18,6 +18,11 @@ namespace eui = engine::ui;
 
 namespace {
 
+// The icon's half width, the time label's full width and its place beside the days picture.
+constexpr float kIconHalfWidth = 55.0f;
+constexpr int kTimeWidth = 110;
+constexpr float kDaysLeftX = -33.0f;
+
 template <class T>
 engine::Ref<T> At(GameObject* root, const char* path) {
     GameObject* object = root->Find(path);
@@ -73,9 +78,9 @@ bool EventMapIcon::SetEventInfos() {
     } else {
         if (GameObject* image = imgDayLeft.get()) image->SetActive(true);
         if (lblEventLeftTime) lblEventLeftTime->SetText(std::to_string(days));
-        x = -33.0f;
+        x = kDaysLeftX;
     }
-    if (lblEventLeftTime) lblEventLeftTime->gameObject()->SetLocalPosition({x, -21.0f, 0.0f});
+    PlaceLeftTime(x);
     if (imgEventMapDefault) imgEventMapDefault->gameObject()->SetActive(true);
     if (GameObject* photo = photoEventMap.get()) photo->SetActive(false);
     const AppManager* app = AppManager::PeekInstance();
@@ -88,6 +93,15 @@ bool EventMapIcon::SetEventInfos() {
     return true;
 }
 
+void EventMapIcon::PlaceLeftTime(float x) {
+    eui::Label* label = lblEventLeftTime.get();
+    if (!label) return;
+    label->gameObject()->SetLocalPosition({x, -21.0f, 0.0f});
+    // Beside the days picture the count has the icon's left part, which a long count shrinks to.
+    label->SetOverflow(eui::Label::Overflow::ShrinkContent);
+    label->SetWidth(x < 0.0f ? static_cast<int>(2.0f * (kIconHalfWidth + x)) : kTimeWidth);
+}
+
 void EventMapIcon::UpdateUITime() {
     const int64_t left = LeftSeconds();
     const int days = Util::GetDayFromTime(left);
@@ -98,13 +112,13 @@ void EventMapIcon::UpdateUITime() {
         lblEventLeftTime->SetText(Util::GetTimeString(run ? run->leftTime() : 0));
         if (image && image->activeSelf()) {
             image->SetActive(false);
-            lblEventLeftTime->gameObject()->SetLocalPosition({0.0f, -21.0f, 0.0f});
+            PlaceLeftTime(0.0f);
         }
     } else {
         lblEventLeftTime->SetText(std::to_string(days));
         if (image && !image->activeSelf()) {
             image->SetActive(true);
-            lblEventLeftTime->gameObject()->SetLocalPosition({-33.0f, -21.0f, 0.0f});
+            PlaceLeftTime(kDaysLeftX);
         }
     }
 }

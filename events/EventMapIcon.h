@@ -25,5 +25,7 @@ public:
     bool SetEventInfos() override;
     void OnClickButton();
     void UpdateUITime() override;
+    // Places the time label: at x 0 alone, or left of the days picture (x < 0).
+    void PlaceLeftTime(float x);
     const char* CountdownName() const override { return "event"; }
 };

@@ -63,6 +63,7 @@ IngameFrontScoreNode* IngameFrontScoreNode::BuildTemplate(GameObject* parent) {
     label->SetDimensions(130, 36);
     label->SetFontSize(30);
     label->alignment = engine::ui::Label::Alignment::Center;
+    label->depth = 2;  // over the gauge
     GameObject::Create("StartItemEffectPos", pos);
     return root->AddComponent<IngameFrontScoreNode>();
 }

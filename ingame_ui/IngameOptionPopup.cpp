@@ -17,13 +17,19 @@ namespace {
 
 namespace eui = engine::ui;
 
-// The resume button sits in the lower left; the column flies up out of it.
-constexpr engine::Vector3 kStopPosition{-280.0f, -520.0f, 0.0f};
+// The resume button sits in the lower left corner, inside the screen; the column flies up out of
+// it. Placed on the design screen and kept at that distance from the corner on any other.
+constexpr engine::Vector3 kStopPosition{-262.0f, -510.0f, 0.0f};
+
+engine::Vector3 StopPlace() {
+    UIManager* views = UIManager::PeekInstance();
+    return views ? views->ConvertAnchorUIPos(eui::Anchor::Side::BottomLeft, kStopPosition) : kStopPosition;
+}
 
 engine::GameObject* AddButton(engine::GameObject* root, const char* name, const char* sprite,
                               const char* text, bool offMark) {
     engine::GameObject* object = engine::GameObject::Create(name, root);
-    object->SetLocalPosition(kStopPosition);
+    object->SetLocalPosition(StopPlace());
     auto* face = object->AddComponent<eui::Sprite>();
     face->SetSpriteName(sprite);
     face->SetDimensions(96, 96);

@@ -124,7 +124,7 @@ void IngameTutorialPopup::AutoSetting() {
             ->SetDimensions(560, 120);
         engine::GameObject::Create("CharPos", text)->SetLocalPosition({-260.0f, 0.0f, 0.0f});
         engine::GameObject* skip = engine::GameObject::Create("btnSkip", text);
-        skip->SetLocalPosition({260.0f, 80.0f, 0.0f});
+        skip->SetLocalPosition({240.0f, 80.0f, 0.0f});
         skip->AddComponent<engine::ui::Widget>()->SetDimensions(140, 60);
         auto* skipCollider = skip->AddComponent<engine::ui::BoxCollider>();
         skipCollider->autoFromWidget = false;

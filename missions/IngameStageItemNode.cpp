@@ -58,7 +58,9 @@ IngameStageItemNode* IngameStageItemNode::Build(engine::GameObject* parent) {
         item->AddComponent<engine::ui::Button>();
         engine::GameObject* count = engine::GameObject::Create("lblCount", item);
         count->SetLocalPosition({30.0f, -30.0f, 0.0f});
-        count->AddComponent<engine::ui::Label>()->SetText("+");
+        auto* countLabel = count->AddComponent<engine::ui::Label>();
+        countLabel->SetText("+");
+        countLabel->depth = 2;  // over the item's picture
         engine::GameObject* sp = engine::GameObject::Create("spItem", item);
         sp->AddComponent<engine::ui::Sprite>()->SetSpriteName(kIcons[i]);
         engine::GameObject* lock = engine::GameObject::Create("spLock", item);

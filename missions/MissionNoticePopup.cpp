@@ -39,7 +39,8 @@ MissionNoticePopup* MissionNoticePopup::Build(engine::GameObject* object) {
     engine::GameObject* boss = engine::GameObject::Create("BossNode", move);
     engine::GameObject* spBoss = engine::GameObject::Create("spBoss", boss);
     engine::GameObject::Create("lblShield", spBoss)->AddComponent<engine::ui::Label>();
-    engine::GameObject::Create("charPos", nodes);
+    // The character stands left of the goal icons and their counts.
+    engine::GameObject::Create("charPos", nodes)->SetLocalPosition({kCharacterX, 0.0f, 0.0f});
     auto* notice = object->AddComponent<MissionNoticePopup>();
     notice->AutoSetting();
     return notice;

@@ -31,6 +31,7 @@ public:
     static constexpr float kBossRotation = 5.0f;
     // Where the balance character stands when the developer switch testTime1 (1) picks it.
     static constexpr float kLoweredCharacterY = -13.0f;
+    static constexpr float kCharacterX = -230.0f;
     static constexpr int kIconCount = 6;
 
     // Makes the notice's children under object (bound, inactive) and adds the component.

@@ -212,7 +212,7 @@ engine::GameObject* ImagePopup::Build(engine::GameObject* parent) {
     addLayer("lblTop", engine::Vector3::Zero(), 7, engine::Color::White());
     twoLayers->AddComponent<TweLabel>();
     eui::Button* noView =
-        AddButton(root, "btnNoView", engine::Vector3(-200.0f, -440.0f, 0.0f), 200, 50, "lblTop");
+        AddButton(root, "btnNoView", engine::Vector3(-200.0f, -440.0f, 0.0f), 200, 64, "lblTop");
     AddSprite(noView->gameObject(), "Check", engine::Vector3(-80.0f, 0.0f, 0.0f), 40, 40, 8)
         ->gameObject()
         ->SetActive(false);

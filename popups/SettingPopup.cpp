@@ -388,9 +388,9 @@ engine::GameObject* SettingPopup::Build(engine::GameObject* parent) {
         ->depth = 4;
     AddLabel(login->gameObject(), "lblFbLoginTop", engine::Vector3::Zero(), 300, 50, 28);
     engine::GameObject* reward =
-        AddSprite(login->gameObject(), "Reward", engine::Vector3(170.0f, 30.0f, 0.0f), 90, 44, 6)
+        AddSprite(login->gameObject(), "Reward", engine::Vector3(175.0f, 55.0f, 0.0f), 90, 44, 6)
             ->gameObject();
-    AddLabel(reward, "Count", engine::Vector3::Zero(), 80, 36, 20);
+    AddLabel(reward, "Count", engine::Vector3::Zero(), 80, 36, 20)->depth = 7;  // over its badge
     eui::Button* logout =
         AddButton(accountButtons, "btnFbLogout", engine::Vector3(0.0f, -330.0f, 0.0f), 400, 80, nullptr);
     AddLabel(logout->gameObject(), "lblFbLogoutBottom", engine::Vector3(0.0f, -2.0f, 0.0f), 300, 50, 28)
@@ -402,11 +402,11 @@ engine::GameObject* SettingPopup::Build(engine::GameObject* parent) {
     for (const auto& row : kLanguageButtons) {
         AddButton(languages, row.button,
                   engine::Vector3(-225.0f + 150.0f * static_cast<float>(i % 4),
-                                  -410.0f - 60.0f * static_cast<float>(i / 4), 0.0f),
-                  130, 50, nullptr);
+                                  -410.0f - 70.0f * static_cast<float>(i / 4), 0.0f),
+                  130, 64, nullptr);
         ++i;
     }
-    AddButton(languages, "btnCopy", engine::Vector3(250.0f, 20.0f, 0.0f), 80, 50, nullptr);
+    AddButton(languages, "btnCopy", engine::Vector3(250.0f, 20.0f, 0.0f), 80, 64, nullptr);
 
     AddButton(root, "btnClose", engine::Vector3(270.0f, 450.0f, 0.0f), 64, 64, nullptr);
     // Covers the popup until its show animation is done.

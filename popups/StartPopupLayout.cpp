@@ -56,7 +56,7 @@ void AddStartItems(GameObject* start) {
     }
     eui::Button* play = AddButton(start, "btnPlay", Vector3(0.0f, -250.0f, 0.0f), 300, 100, "lblPlay");
     Group("ladybugPos", play->gameObject(), Vector3(-120.0f, 30.0f, 0.0f));
-    AddButton(start, "btnQuestion", Vector3(230.0f, 70.0f, 0.0f), 56, 56, nullptr);
+    AddButton(start, "btnQuestion", Vector3(230.0f, 70.0f, 0.0f), 64, 64, nullptr);
     AddLabel(start, "lbQuestionText", Vector3(120.0f, 70.0f, 0.0f), 160, 40, 22);
 }
 
@@ -161,7 +161,8 @@ engine::GameObject* StartPopup::Build(engine::GameObject* parent) {
 
     AddButton(Group("btn", root), "btnClose", Vector3(280.0f, 360.0f, 0.0f), 64, 64, nullptr);
 
-    UIHighScoreUsers::Build(root, Vector3(0.0f, -760.0f, 0.0f), Vector3(0.0f, -520.0f, 0.0f), kStripSlide);
+    // The friends' strip rests on the screen's bottom edge (it is 170 high), anchored there.
+    UIHighScoreUsers::Build(root, Vector3(0.0f, -760.0f, 0.0f), Vector3(0.0f, -483.0f, 0.0f), kStripSlide);
 
     popup_template::AddShowHideTweens(root);
     return root;

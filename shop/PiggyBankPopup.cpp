@@ -311,7 +311,7 @@ engine::GameObject* PiggyBankPopup::Build(engine::GameObject* parent) {
     root->AddComponent<PiggyBankPopup>();
     popup_template::AddFrame(root, 640, 900)->AddComponent<PopupFrame>();
     AddLabel(root, "Title", Vector3(0.0f, 400.0f, 0.0f), 460, 60, 36);
-    AddButton(root, "btnClose", Vector3(290.0f, 410.0f, 0.0f), 64, 64, nullptr);
+    AddButton(root, "btnClose", Vector3(280.0f, 410.0f, 0.0f), 64, 64, nullptr);
     engine::GameObject* caution =
         AddSprite(root, "Sprite", Vector3(0.0f, -410.0f, 0.0f), 560, 40, 2)->gameObject();
     AddLabel(caution, "LabelDesc", Vector3::Zero(), 540, 36, 18);
@@ -327,7 +327,7 @@ engine::GameObject* PiggyBankPopup::Build(engine::GameObject* parent) {
     engine::GameObject* info = engine::GameObject::Create("coinInfo", main);
     info->AddComponent<eui::Panel>()->depth = 4;
     info->SetLocalPosition(Vector3(0.0f, 20.0f, 0.0f));
-    AddButton(info, "help", Vector3(200.0f, 0.0f, 0.0f), 56, 56, nullptr);
+    AddButton(info, "help", Vector3(200.0f, 0.0f, 0.0f), 64, 64, nullptr);
     engine::GameObject* coin = engine::GameObject::Create("coin", info);
     AddLabel(coin, "lblCoin", Vector3::Zero(), 160, 60, 40);
     engine::GameObject* reward =

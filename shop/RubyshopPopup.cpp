@@ -220,7 +220,7 @@ engine::GameObject* RubyshopPopup::Build(engine::GameObject* parent) {
     root->AddComponent<RubyshopPopup>();
     popup_template::AddFrame(root, kFrameWidth, kFrameHeight);
     AddLabel(root, "Title", {0.0f, 350.0f, 0.0f}, 480, 60, 40);
-    AddButton(root, "btnClose", {300.0f, 520.0f, 0.0f}, 64, 64, nullptr);
+    AddButton(root, "btnClose", {280.0f, 520.0f, 0.0f}, 64, 64, nullptr);
     engine::GameObject* coin = AddSprite(root, "coin", {-200.0f, 520.0f, 0.0f}, 200, 50, 3)->gameObject();
     AddLabel(coin, "Label", {20.0f, 0.0f, 0.0f}, 140, 44, 26);
     // The rows scroll in a clipped window under the title and the ruby counter.

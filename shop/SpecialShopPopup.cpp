@@ -220,7 +220,7 @@ engine::GameObject* SpecialShopPopup::Build(engine::GameObject* parent) {
     AddLabel(root, "lblDesc", Vector3(0.0f, 380.0f, 0.0f), 560, 50, 24);
     engine::GameObject* top = engine::GameObject::Create("topPanel", root);
     top->AddComponent<eui::Panel>()->depth = 3;
-    AddButton(top, "btnClose", Vector3(300.0f, 520.0f, 0.0f), 64, 64, nullptr);
+    AddButton(top, "btnClose", Vector3(280.0f, 520.0f, 0.0f), 64, 64, nullptr);
     // The rows scroll in a clipped window under the description, down to the frame's bottom edge.
     engine::GameObject* list = engine::GameObject::Create("scrollView", root);
     list->SetLocalPosition(Vector3(0.0f, kListY, 0.0f));

@@ -401,7 +401,8 @@ engine::GameObject* FriendAndGlobalRankPopup::Build(engine::GameObject* parent) 
     popup_template::AddFrame(root, 620, 1040)->AddComponent<PopupFrame>();
     AddTweLabel(root, "Title", engine::Vector3(0.0f, 470.0f, 0.0f), 400, 60, 36);
     engine::GameObject* tabs = engine::GameObject::Create("Tabs", root);
-    tabs->SetLocalPosition(engine::Vector3(0.0f, 380.0f, 0.0f));
+    // The tabs, and under them their drag knob, between the title and the list.
+    tabs->SetLocalPosition(engine::Vector3(0.0f, 400.0f, 0.0f));
     const struct {
         const char* button;
         const char* label;
@@ -414,11 +415,11 @@ engine::GameObject* FriendAndGlobalRankPopup::Build(engine::GameObject* parent) 
         AddTweLabel(tabs, tab.label, engine::Vector3(tab.x, 0.0f, 0.0f), 124, 40, 22);
     }
     engine::GameObject* knob = engine::GameObject::Create("dragTab", tabs);
-    knob->SetLocalPosition(engine::Vector3(UIFriendsDragTab::_leftPositionX, -48.0f, 0.0f));
+    knob->SetLocalPosition(engine::Vector3(UIFriendsDragTab::_leftPositionX, -66.0f, 0.0f));
     popup_template::AddSprite(knob, "imgKnob", engine::Vector3::Zero(), 60, 30, 6);
     auto* box = knob->AddComponent<eui::BoxCollider>();
     box->autoFromWidget = false;
-    box->size = engine::Vector2(60.0f, 40.0f);
+    box->size = engine::Vector2(64.0f, 64.0f);
     knob->AddComponent<UIFriendsDragTab>();
 
     UIWrapContentEx* list =

@@ -189,7 +189,7 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     Button(ruby, "btnRubyPlus", {80.0f, 0.0f, 0.0f});
     Twin(ruby, "btnRubyPlus_event", {80.0f, 0.0f, 0.0f});
     UISailEvent::Build(ruby);
-    GameObject* orange = Group(wallet, "orange", {220.0f, 0.0f, 0.0f});
+    GameObject* orange = Group(wallet, "orange", {200.0f, 0.0f, 0.0f});
     Label(orange, "lblOrangeAmount", {0.0f, 0.0f, 0.0f});
     Button(orange, "btnOrangeQuestion", {60.0f, 0.0f, 0.0f});
     GameObject* side = Group(sidePos, "sideIcons");

@@ -82,6 +82,13 @@ public:
     static int lastStartPopupStage();
 
     void AutoSetting() override;
+    void Update() override;
+    // The layout pass of the view's first frame (LobbySceneAnchors.cpp): on its first run the
+    // screen size is made and the event column's pivot rises by half the screen's extra height
+    // (on a notched screen the pivot comes 50 down and the wallet's hidden place 80 up); on every
+    // run the event column, the wallet row, the side buttons and the league rank keep their
+    // design distance from their screen edges (top left, top, top right, top).
+    void UpdateAnchors();
     void Show(const VIEW_OPTIONS& showOptions) override;
     void OnCompleteShowAction() override;
     void OnEnable() override;
@@ -171,6 +178,12 @@ private:
     void OnApplicationPause(bool paused) override;
 
     bool _showUI = true;
+    // The first run of UpdateAnchors has made the screen size and moved the pivot; the view's
+    // first frame has run it.
+    bool _UpdateAnchorsInit = false;
+    bool _initedAnchor = false;
+    // The anchored groups' places on the design screen, taken at the first run.
+    std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Vector3>> _designPlaces;
     engine::RoutineHandle _onTimeCheck;
     std::vector<std::pair<std::string_view, Messenger::ListenerId>> _listeners;
     Messenger::ListenerId _connectCompleteId{};

@@ -177,6 +177,7 @@ void WorldMapScroll::OnEnable() {
 
 void WorldMapScroll::Update() {
     if (!_initialized) Initialize();
+    if (!_initedAnchor) UpdateAnchors();
     StepTween();
     _background->UpdateChangeSkyBg();
     _background->UpdateBackgroundLoadSpineData();

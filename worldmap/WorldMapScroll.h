@@ -209,6 +209,10 @@ private:
     };
 
     void Initialize();
+    // Once, on the first frame: the sky covers the screen, the bottom group stands on the
+    // screen's bottom edge, and on a screen wider than the design the bottom group grows by the
+    // width factor k (the bus keeps its size) and comes (k - 1) x 193 down, the front half that up.
+    void UpdateAnchors();
     void InitValues();
     void InitNextChapterAngles(int count);
     void SetBoundary();
@@ -273,6 +277,7 @@ private:
     const StageData* _centerdStageData = nullptr;
     int _headStage = 0;
     bool _initialized = false;
+    bool _initedAnchor = false;
     bool _lockSuccessEvent = false;
     bool _pauseSpine = false;
     bool _playedSuccessEvent = false;

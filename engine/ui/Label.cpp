@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/LabelMeasure.h"
+
 namespace engine::ui {
 
 namespace {
@@ -46,11 +48,25 @@ std::string Join(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+namespace {
+LineMeasure gLineMeasure = nullptr;
+}  // namespace
+
 float Label::EstimateLineWidth(std::string_view line, int fontSize, int spacingX) {
     const size_t n = CodePointCount(line);
     if (n == 0) return 0.0f;
-    return static_cast<float>(n) * (static_cast<float>(fontSize) * 0.5f) +
-           static_cast<float>(n - 1) * static_cast<float>(spacingX);
+    const float spacing = static_cast<float>(n - 1) * static_cast<float>(spacingX);
+    if (gLineMeasure)
+        if (const float measured = gLineMeasure(line, fontSize); measured >= 0.0f) return measured + spacing;
+    return static_cast<float>(n) * (static_cast<float>(fontSize) * 0.5f) + spacing;
+}
+
+void SetLineMeasure(LineMeasure measure) {
+    gLineMeasure = measure;
+}
+
+LineMeasure CurrentLineMeasure() {
+    return gLineMeasure;
 }
 
 void Label::SetText(std::string text) {

@@ -13,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputReceiver.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
@@ -84,16 +86,59 @@ void DumpSkeleton(const anim::SkeletonAnimation& skeleton, GameObject* object, P
     out.push_back({DrawList::KeyFor(panel, renderer ? renderer->sortingOrder : 0, index), std::move(n)});
 }
 
+nlohmann::json RectJson(const Rect& r) {
+    return {r.xMin, r.yMin, r.xMax, r.yMax};
+}
+
+// Whether a component on the object takes taps: an enabled receiver other than a list's drag.
+bool TakesTaps(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (const auto* r = dynamic_cast<const InputReceiver*>(c.get());
+            r && c->enabled() && !r->ReceivesChildDrags())
+            return true;
+    return false;
+}
+
+// Where the layout check reads a widget: its world rectangle, the clip region of its nearest
+// clipping panel, and the touch area of a control (an enabled collider on an object that takes
+// taps, not on a layer the touch input leaves out), as the world bounds of its rectangle.
+void AddPlacement(GameObject* object, const Rect& rect, const Panel* panel, const BoxCollider* collider,
+                  nlohmann::json& n) {
+    n["rect"] = RectJson(rect);
+    for (const Panel* p = panel; p; p = p->parentPanel())
+        if (p->hasClipping()) {
+            n["clip"] = RectJson(p->worldClipRect());
+            break;
+        }
+    if (!collider || !collider->enabled() || !TakesTaps(*object) ||
+        (Input::skippedLayers() & (1u << (static_cast<uint32_t>(object->layer()) & 31u))))
+        return;
+    const Rect local = collider->localRect();
+    Rect touch{};
+    bool first = true;
+    for (const Vector2 corner : {Vector2{local.xMin, local.yMin}, Vector2{local.xMax, local.yMin},
+                                 Vector2{local.xMin, local.yMax}, Vector2{local.xMax, local.yMax}}) {
+        const Vector2 p = object->TransformPoint(Vector3(corner)).xy();
+        const Rect point{p.x, p.y, p.x, p.y};
+        touch = first ? point : touch.Union(point);
+        first = false;
+    }
+    n["touch"] = RectJson(touch);
+}
+
 void DumpObject(GameObject* object, Panel* panel, int64_t index, std::vector<Entry>& out) {
     if (const auto* line = object->GetComponent<anim::LineRenderer>())
         DumpLine(*line, object, panel, index, out);
     if (const auto* skeleton = object->GetComponent<anim::SkeletonAnimation>())
         DumpSkeleton(*skeleton, object, panel, index, out);
-    const bool touchable = object->GetComponent<BoxCollider>() != nullptr;
+    const BoxCollider* collider = object->GetComponent<BoxCollider>();
+    const bool touchable = collider != nullptr;
     for (Widget* w : object->GetComponents<Widget>()) {
         if (!w->enabled() || (!w->drawable() && !touchable)) continue;
         const float alpha = w->finalAlpha();
         if (alpha <= kInvisibleAlpha) continue;
+        // A label that sizes itself by its text is laid out before its size is read.
+        if (auto* l = dynamic_cast<Label*>(w)) l->processedText();
         const Rect r = w->worldRect();
         nlohmann::json n{{"path", object->Path()},
                          {"type", w->kind()},
@@ -107,6 +152,7 @@ void DumpObject(GameObject* object, Panel* panel, int64_t index, std::vector<Ent
             n["text"] = l->processedText();
             n["font"] = l->font;
             n["fontSize"] = l->finalFontSize();
+            n["overflow"] = static_cast<int>(l->overflow);
         } else if (auto* s = dynamic_cast<Sprite*>(w)) {
             n["atlas"] = s->atlas;
             n["sprite"] = s->spriteName;
@@ -128,7 +174,16 @@ void DumpObject(GameObject* object, Panel* panel, int64_t index, std::vector<Ent
             n["button"] = true;
             n["enabled"] = b->isEnabled();
         }
+        AddPlacement(object, r, panel, collider, n);
         out.push_back({DrawList::KeyFor(panel, w->depth, index), std::move(n)});
+    }
+    // A control without a widget of its own: its touch area alone.
+    if (collider && !object->GetComponent<Widget>()) {
+        nlohmann::json n{{"path", object->Path()}, {"type", "Collider"}};
+        AddPlacement(object, Rect{}, panel, collider, n);
+        if (!n.contains("touch")) return;
+        n["rect"] = n["touch"];
+        out.push_back({DrawList::KeyFor(panel, 0, index), std::move(n)});
     }
 }
 

@@ -15,9 +15,12 @@ namespace engine::ui {
 // colliders that take touches), in draw order, each {"path", "type", "depth", "panelDepth",
 // "sortingOrder", "position": [x, y], "size": [w, h], "alpha"} plus "text", "font", "fontSize"
 // for labels, "atlas", "sprite" for sprites, "texture" for textures, "button": true / "enabled"
-// for buttons; a drawn line renderer as {"path", "type": "LineRenderer", "panelDepth",
-// "sortingOrder", "width", "count", "points": [[x, y]...]} (world units). Inactive and fully
-// transparent objects are left out.
+// for buttons, "rect": [left, bottom, right, top] (world units), "clip" (the nearest clipping
+// panel's region, when there is one) and "touch" for a control (the world bounds of an enabled
+// collider on an object with a tap receiver, not on a layer the touch input leaves out; such a
+// control without a widget is {"path", "type": "Collider", "rect", "touch"}); a drawn line renderer as
+// {"path", "type": "LineRenderer", "panelDepth", "sortingOrder", "width", "count", "points": [[x, y]...]}
+// (world units). Inactive and fully transparent objects are left out.
 nlohmann::json UiDumpJson(World& world);
 nlohmann::json UiDumpJson(const GameObject* root);
 // The active panels in hierarchy order, each {"path", "depth", "sortingLayer", "sortingOrder"}:

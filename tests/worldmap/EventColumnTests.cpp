@@ -108,6 +108,32 @@ TEST_F(EventColumnTest, TheShownIconsStandAtTheirPlacesDownTheColumn) {
         EXPECT_FLOAT_EQ(Icon(name.c_str())->localPosition().y, y) << name;
 }
 
+// The column stops above the head-stage button in the lower corner (the lobby sets its floor from
+// the button's place): an icon that would stand lower, under the button, starts a second column
+// beside the first, from its top.
+TEST_F(EventColumnTest, TheColumnStopsAboveTheHeadStageButtonAndGoesOnBesideIt) {
+    EventIconNode* column = lobby->eventIconNode.get();
+    ASSERT_NE(column, nullptr);
+    const float headTop =
+        lobby->gameObject()->Find("sidePos/sideIcons/selectStage/btnHeadStageOpen")->position().y + 48.0f;
+    EXPECT_NEAR(column->gameObject()->position().y + column->columnFloor - 55.0f, headTop + 10.0f, 0.01f);
+
+    Events(10 * 86400);
+    LocalData::packagePriceData.reset();  // no package shop
+    column->columnFloor = -200.0f;        // as on a screen with the button this high
+    engine::Trace::TakeCaptured();
+    lobby->SetDatas();
+    const std::vector<std::pair<std::string, float>> expected = {{"btnDecoration", 0.0f},
+                                                                 {"btnGoEventMap", 10.0f},
+                                                                 {"btnLadyBugCrown", -120.0f},
+                                                                 {"btnStarReward", 10.0f}};
+    EXPECT_EQ(Column(), expected);
+    const engine::Vector3 box = Icon("btnStarReward")->localPosition();
+    EXPECT_FLOAT_EQ(box.x, EventIconNode::kSecondColumnX);
+    EXPECT_FLOAT_EQ(box.y, 10.0f);
+    EXPECT_FLOAT_EQ(Icon("btnLadyBugCrown")->localPosition().x, 0.0f);
+}
+
 // The crown icon shows only while its period runs, its "MIN_STAGE" names a stage of the list, the
 // client holds the "THREE_SUPPORT" event and the head stage has reached that stage.
 TEST_F(EventColumnTest, TheCrownIconNeedsAllFourConditions) {

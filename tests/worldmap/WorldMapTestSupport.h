@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         engine::Trace::CaptureForTests(true);
         engine::ui::Input::Reset();
-        engine::Screen::SetSize(720, 1280);
+        engine::Screen::SetSize(ScreenPixels().first, ScreenPixels().second);
         engine::io::Settings& settings = engine::io::Settings::Global();
         if (!settings.Loaded()) settings.LoadPackaged();
         stagedata_sample::SampleOptions options;
@@ -84,6 +84,9 @@ protected:
         }
         setting->SetCurrentChapterList(kChapters, false);
     }
+
+    // The screen the lobby and the wheel are laid out for.
+    virtual std::pair<int, int> ScreenPixels() const { return {720, 1280}; }
 
     void TearDown() override {
         engine::ui::Input::Reset();
