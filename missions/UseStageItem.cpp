@@ -1,11 +1,14 @@
 #include "missions/UseStageItem.h"
 
+#include <tuple>
+
 #include <nlohmann/json.hpp>
 
 #include "board/IngameMidNode.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "core/ConstData.h"
+#include "core/Util.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
@@ -43,6 +46,7 @@ namespace {
 constexpr const char* kItemNames[6] = {
     "", "HammerStageItem", "WidthStageItem", "HeightStageItem", "BrushStageItem", "ShuffleStageItem"};
 constexpr int kUseAccepted = 1;
+constexpr int kDesignScreenHeight = 1136;
 constexpr const char* kFinger = "Icon_finger";
 constexpr const char* kDescHand = "Ui_popup_hand";
 constexpr const char* kLineAim = "ingame_item_fork_idle";
@@ -76,7 +80,20 @@ void UseStageItem::AutoSetting() {
     if (!root->Find("btnActivate")) {
         // The panel's tree, built once: activate and cancel under the board, a touch catcher
         // over it, the description and the five booster objects.
-        engine::GameObject::Create("itemBG", root);
+        // The shades over the HUD above and below the board: each keeps its edge at the board
+        // and grows toward the screen's edge on a taller screen.
+        engine::GameObject* shades = engine::GameObject::Create("itemBG", root);
+        for (const auto& [name, y, pivot] :
+             {std::tuple{"bgTop", 568.0f - kShadeHeight, engine::ui::Pivot::Bottom},
+              std::tuple{"bgBottom", -568.0f + kShadeHeight, engine::ui::Pivot::Top}}) {
+            engine::GameObject* shade = engine::GameObject::Create(name, shades);
+            shade->SetLocalPosition({0.0f, y, 0.0f});
+            auto* sprite = shade->AddComponent<engine::ui::Sprite>();
+            sprite->SetSpriteName("use_item_bg");
+            sprite->pivot = pivot;
+            sprite->SetDimensions(720, kShadeHeight);
+            sprite->SetColor({0.0f, 0.0f, 0.0f, 0.5f});
+        }
         engine::GameObject* description = engine::GameObject::Create("spDescription", root);
         description->SetLocalPosition({0.0f, 360.0f, 0.0f});
         description->AddComponent<engine::ui::Label>();
@@ -117,6 +134,12 @@ void UseStageItem::AutoSetting() {
     }
     if (engine::GameObject* description = root->Find("spDescription"))
         _tweLblDescription = description->GetComponent<engine::ui::Label>();
+    for (const auto& [path, sprite, height] : {std::tuple{"itemBG/bgTop", &_spBackGround1, &_nBG1Height},
+                                               std::tuple{"itemBG/bgBottom", &_spBackGround2, &_nBG2Height}})
+        if (engine::GameObject* shade = root->Find(path)) {
+            *sprite = engine::Ref<engine::ui::Sprite>(shade->GetComponent<engine::ui::Sprite>());
+            if (*sprite) *height = (*sprite)->height();
+        }
     for (int i = 1; i <= 5; ++i)
         if (engine::GameObject* item = root->Find(kItemNames[i]))
             _stageItem[static_cast<size_t>(i)] = item->GetComponent<StageItemBase>();
@@ -126,6 +149,19 @@ StageItemBase* UseStageItem::StageItem(StageItemType type) const {
     const int index = static_cast<int>(type);
     if (index < 1 || index > 5) return nullptr;
     return _stageItem[static_cast<size_t>(index)].get();
+}
+
+void UseStageItem::Show(const VIEW_OPTIONS& showOptions) {
+    UIPnlView::Show(showOptions);
+    // Half the extra height (cut to whole units, the halving toward zero) on each side.
+    const int extra = (static_cast<int>(Util::GetLocalScreenSize().y) - kDesignScreenHeight) / 2;
+    if (engine::ui::Sprite* top = _spBackGround1.get()) top->SetHeight(_nBG1Height + extra);
+    if (engine::ui::Sprite* bottom = _spBackGround2.get()) bottom->SetHeight(_nBG2Height + extra);
+    for (const auto& [button, text] :
+         {std::pair{_btnActivate.get(), "102"}, std::pair{_btnCancel.get(), "2304"}})
+        if (engine::GameObject* panel = button ? button->gameObject()->Find("panel") : nullptr)
+            if (auto* label = panel->GetComponent<engine::ui::Label>())
+                label->SetText(LocalizedString::GetString(text));
 }
 
 void UseStageItem::OnCompleteShowAction() {

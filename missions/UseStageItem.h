@@ -7,6 +7,7 @@
 
 #include "core/ItemTypes.h"
 #include "engine/scene/Routine.h"
+#include "engine/ui/Sprite.h"
 #include "pieces/ColorType.h"
 #include "ui/UIPnlView.h"
 
@@ -33,7 +34,13 @@ public:
     static constexpr const char* kUseReply = "ToC_USE_ITEM";
 
     void AutoSetting() override;
+    // The common show; the shades above and below the board grow by half the screen's height
+    // past the design's (1136) each, so they reach the screen's edges, and the buttons take
+    // their texts.
+    void Show(const VIEW_OPTIONS& showOptions) override;
     void OnCompleteShowAction() override;
+    // The shades' heights as set up (the design screen's).
+    static constexpr int kShadeHeight = 200;
     bool CallAndoirdBackKey() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -76,6 +83,10 @@ public:
     const std::string& lastOutcome() const { return _lastOutcome; }
 
 private:
+    engine::Ref<engine::ui::Sprite> _spBackGround1;
+    engine::Ref<engine::ui::Sprite> _spBackGround2;
+    int _nBG1Height = 0;
+    int _nBG2Height = 0;
     void OnClickCandy();
     engine::Routine WaitStillThenClose();
     void ShowEffectAreaStageItem(int row, int column, StageItemType type);

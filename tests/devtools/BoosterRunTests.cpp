@@ -10,6 +10,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Trace.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
 #include "missions/LineStageItem.h"
 #include "missions/UseStageItem.h"
 #include "pieces/Candy.h"
@@ -208,6 +209,36 @@ TEST(BoosterRun, TutorialOpeningWaitsForTheTargetCell) {
     ASSERT_TRUE(runner->RunUntilFrame(runner->frames() + 2));
     EXPECT_TRUE(finished);
     EXPECT_EQ(panel->tutorialTargetRow(), -1);
+}
+
+// The shades above and below the board grow with the screen's height past the design's, half of
+// it each (the local screen height less 1136, halved toward zero), so they reach the screen's edges.
+TEST(BoosterRun, TheShadesAroundTheBoardReachTheEdgesOfATallScreen) {
+    const handmade::StageFile file({TwoColourStage()});
+    ASSERT_TRUE(file.packed());
+    struct Case {
+        int width;
+        int height;
+        int shade;
+    };
+    for (const Case& c :
+         {Case{720, 1280, 201}, Case{720, 1560, 325}, Case{1080, 1920, 201}, Case{1536, 2048, 200}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::SetSize(c.width, c.height);
+        auto runner = Play(file, 0);
+        auto* panel =
+            dynamic_cast<UseStageItem*>(UIManager::GetInstance()->ShowPanel(UI_VIEW::PopupUseStageItem));
+        ASSERT_NE(panel, nullptr);
+        for (const char* path : {"itemBG/bgTop", "itemBG/bgBottom"}) {
+            const auto* shade = panel->gameObject()->Find(path)->GetComponent<engine::ui::Sprite>();
+            EXPECT_EQ(shade->height(), c.shade) << path;
+        }
+        // Each keeps its edge at the board: the top shade's bottom, the bottom shade's top.
+        const auto* top = panel->gameObject()->Find("itemBG/bgTop")->GetComponent<engine::ui::Sprite>();
+        EXPECT_NEAR(top->worldRect().yMin, 568.0f - UseStageItem::kShadeHeight, 0.01f);
+        EXPECT_NEAR(top->worldRect().yMax, 568.0f - UseStageItem::kShadeHeight + c.shade, 0.01f);
+    }
+    engine::Screen::SetSize(720, 1280);
 }
 
 }  // namespace
