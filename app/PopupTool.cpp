@@ -44,6 +44,8 @@
 #include "net/ServerConnector.h"
 #include "popups/BuyItemPopup.h"
 #include "popups/StartPopup.h"
+#include "shop/RubyshopPopup.h"
+#include "shop/SpecialShopPopup.h"
 #include "social/FriendAndGlobalRankPopup.h"
 #include "social/UIHighScoreUsers.h"
 #include "ui/PopupData.h"
@@ -347,6 +349,11 @@ bool PopupTool::Settling() {
     for (const FriendAndGlobalRankPopup* ranking :
          camera->GetComponentsInChildren<FriendAndGlobalRankPopup>(false))
         if (ranking->ListSettling()) return true;
+    // The shops' rows come a moment after the show.
+    for (const RubyshopPopup* shop : camera->GetComponentsInChildren<RubyshopPopup>(false))
+        if (shop->RowsSettling()) return true;
+    for (const SpecialShopPopup* shop : camera->GetComponentsInChildren<SpecialShopPopup>(false))
+        if (shop->ListSettling()) return true;
     // The pause menu's column is still flying up out of its resume button.
     for (const IngameOptionPopup* pause : camera->GetComponentsInChildren<IngameOptionPopup>(false))
         if (!pause->buttonsEnabled()) return true;

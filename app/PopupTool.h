@@ -46,7 +46,7 @@ public:
     // flight.
     static bool Busy();
     // Busy, or a view still settling what it shows (the stage popup's friends strip, up to its
-    // overtaken sequence's end; the ranking's list being built): the run ends only once this has
-    // stopped.
+    // overtaken sequence's end; the ranking's list, the shops' rows being built; the pause menu's
+    // column flying up): the run ends only once this has stopped.
     static bool Settling();
 };

@@ -42,6 +42,8 @@ public:
     void SetRubyAmount();
     void OnClickClose();
     void LoadItemlist();
+    // The rows are still being made (after the first row's wait).
+    bool RowsSettling() const { return _rowsRoutine.IsRunning(); }
 
     // The receive popup after a paid ruby pack: "CLIENT_REV_ITEM" titled "502", text "504" with
     // the pack's amount, the pack's reward keys; nothing when the held purchase names no pack.

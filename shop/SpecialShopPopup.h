@@ -47,6 +47,8 @@ public:
     void OnDisable() override;
     void Show(const VIEW_OPTIONS& showOptions) override;
     void OnCompleteShowAction() override;
+    // The list is still being made.
+    bool ListSettling() const { return _listRoutine.IsRunning(); }
     void Hide() override;
 
     void SetSpineAnimation();
