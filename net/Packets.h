@@ -7,8 +7,9 @@
 // field is always written, unset ones with their defaults (empty text, 0, null for a list or map,
 // see net/WireContainers.h). When a record is read, an absent or wrong-typed key keeps the
 // default. Requests derive from ToS_PACKETBASE and replies from ToC_PACKETBASE; the base's fields
-// are listed in each record's CODEC_RECORD (TOS_PACKET_RECORD, TOC_PACKET_RECORD), so they are
-// written and read with the record's own.
+// are listed in each record's CODEC_RECORD_EXTERN (TOS_PACKET_RECORD, TOC_PACKET_RECORD), so they
+// are written and read with the record's own. The records' readers and writers (here and in
+// net/Payloads.h) are compiled once, in net/Packets.cpp.
 //
 // Each request names its reply type (Reply) and its URL path (kPath). "/get_url" lies on the
 // entry server, every other path on the game server. kPacketInfos lists the 31 pairs.
@@ -41,7 +42,7 @@ struct ToS_PACKETBASE {
     // The player's user id; empty for the requests that go without it.
     std::string user_id;
 };
-CODEC_RECORD(ToS_PACKETBASE, pseq, s_time, session_token, user_id)
+CODEC_RECORD_EXTERN(ToS_PACKETBASE, pseq, s_time, session_token, user_id)
 
 // Base of every reply record: the shared reply fields.
 struct ToC_PACKETBASE {
@@ -72,14 +73,16 @@ struct ToC_PACKETBASE {
     // Server clock, UTC seconds since 1970; 0 means not sent.
     int32_t server_time = 0;
 };
-CODEC_RECORD(ToC_PACKETBASE, event_info, item_data, life, new_mail_count, orange, pkg_price_data, popups,
-             price_data, price_time, reward_info, ruby, ruby_price_data, server_time)
+CODEC_RECORD_EXTERN(ToC_PACKETBASE, event_info, item_data, life, new_mail_count, orange, pkg_price_data,
+                    popups, price_data, price_time, reward_info, ruby, ruby_price_data, server_time)
 
-// CODEC_RECORD of a request or reply record: the base's fields, then the record's own.
-#define TOS_PACKET_RECORD(Type, ...) CODEC_RECORD(Type, pseq, s_time, session_token, user_id, __VA_ARGS__)
-#define TOC_PACKET_RECORD(Type, ...)                                                                \
-    CODEC_RECORD(Type, event_info, item_data, life, new_mail_count, orange, pkg_price_data, popups, \
-                 price_data, price_time, reward_info, ruby, ruby_price_data, server_time, __VA_ARGS__)
+// CODEC_RECORD_EXTERN of a request or reply record: the base's fields, then the record's own.
+#define TOS_PACKET_RECORD(Type, ...) \
+    CODEC_RECORD_EXTERN(Type, pseq, s_time, session_token, user_id, __VA_ARGS__)
+#define TOC_PACKET_RECORD(Type, ...)                                                                       \
+    CODEC_RECORD_EXTERN(Type, event_info, item_data, life, new_mail_count, orange, pkg_price_data, popups, \
+                        price_data, price_time, reward_info, ruby, ruby_price_data, server_time,           \
+                        __VA_ARGS__)
 
 // The error reply, from the server or made by the transport itself.
 struct ToC_ERROR : ToC_PACKETBASE {

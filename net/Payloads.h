@@ -19,7 +19,7 @@ struct P_EventInfo {
     // The event's settings; the keys depend on the code.
     WireMap<std::string> add_info;
 };
-CODEC_RECORD(P_EventInfo, event_code, add_info)
+CODEC_RECORD_EXTERN(P_EventInfo, event_code, add_info)
 
 // A popup that the server wants shown (shared reply field `popups`).
 struct P_PopupInfo {
@@ -31,7 +31,7 @@ struct P_PopupInfo {
     // "NOTI_TYPE", "IMG_URL", "BUTTON_TYPE", "LINK_TYPE", "LINK_URL", "NOTI_WAY", "NOTI_KEY".
     WireMap<std::string> add_info;
 };
-CODEC_RECORD(P_PopupInfo, type, title, message, add_info)
+CODEC_RECORD_EXTERN(P_PopupInfo, type, title, message, add_info)
 
 // One price step of an item (shared reply field `price_data`).
 struct P_Price {
@@ -45,7 +45,7 @@ struct P_Price {
     std::string price_type;
     WireMap<std::string> add_info;
 };
-CODEC_RECORD(P_Price, price, original_price, amount, original_amount, price_type, add_info)
+CODEC_RECORD_EXTERN(P_Price, price, original_price, amount, original_amount, price_type, add_info)
 
 // One ruby-shop product (shared reply field `ruby_price_data`).
 struct P_Ruby_Price {
@@ -61,8 +61,8 @@ struct P_Ruby_Price {
     std::string ribbon_text;
     WireMap<std::string> add_info;
 };
-CODEC_RECORD(P_Ruby_Price, p_code, price, amount, original_amount, icon_type, ribbon_color, ribbon_text,
-             add_info)
+CODEC_RECORD_EXTERN(P_Ruby_Price, p_code, price, amount, original_amount, icon_type, ribbon_color,
+                    ribbon_text, add_info)
 
 // One package offer (shared reply field `pkg_price_data`).
 struct P_PackageInfo {
@@ -87,8 +87,8 @@ struct P_PackageInfo {
     // "1" to show the event-skin tag and tip.
     std::string evt_cbx;
 };
-CODEC_RECORD(P_PackageInfo, pcode, name, order, available, period, price, price_type, rewards, ad_mark,
-             addinfo, evt_cbx)
+CODEC_RECORD_EXTERN(P_PackageInfo, pcode, name, order, available, period, price, price_type, rewards, ad_mark,
+                    addinfo, evt_cbx)
 
 // A reward granted with a reply (shared reply field `reward_info`).
 struct P_RewardInfo {
@@ -102,7 +102,7 @@ struct P_RewardInfo {
     std::string item_msg;
     WireMap<std::string> add_info;
 };
-CODEC_RECORD(P_RewardInfo, type, rewards, reward_id, reward_time, item_msg, add_info)
+CODEC_RECORD_EXTERN(P_RewardInfo, type, rewards, reward_id, reward_time, item_msg, add_info)
 
 // One mail (`mail_list` of ToC_INIT and ToC_LOAD_MAIL).
 struct P_CMail {
@@ -123,8 +123,8 @@ struct P_CMail {
     WireMap<int32_t> rewards;
     WireMap<std::string> options;
 };
-CODEC_RECORD(P_CMail, mail_id, mail_type, sub_type, title, message, sender_id, mail_time, end_time, rewards,
-             options)
+CODEC_RECORD_EXTERN(P_CMail, mail_id, mail_type, sub_type, title, message, sender_id, mail_time, end_time,
+                    rewards, options)
 
 // One server friend, keyed by the friend's user id.
 struct P_FriendInfo {
@@ -136,7 +136,7 @@ struct P_FriendInfo {
     int64_t req_heart_cooltime = 0;
     int32_t last_conn = 0;
 };
-CODEC_RECORD(P_FriendInfo, head_stage, league_head_stage, star_sum, req_heart_cooltime, last_conn)
+CODEC_RECORD_EXTERN(P_FriendInfo, head_stage, league_head_stage, star_sum, req_heart_cooltime, last_conn)
 
 // The player's result on one stage (`stage_info` of ToC_INIT, keyed by a prefix character and
 // the stage number).
@@ -147,7 +147,7 @@ struct P_StageInfo {
     // Stars, 0 to 3.
     int32_t star = 0;
 };
-CODEC_RECORD(P_StageInfo, score, star)
+CODEC_RECORD_EXTERN(P_StageInfo, score, star)
 
 // One friend's score on a stage (`score_list` of ToC_STAGE_SCORE, best first).
 struct P_StageScore {
@@ -156,7 +156,7 @@ struct P_StageScore {
     std::string friend_id;
     int32_t score = 0;
 };
-CODEC_RECORD(P_StageScore, friend_id, score)
+CODEC_RECORD_EXTERN(P_StageScore, friend_id, score)
 
 // One star-league ranking row.
 struct P_TournamentInfo {
@@ -171,7 +171,7 @@ struct P_TournamentInfo {
     int32_t head_stage = 0;
     int32_t time = 0;
 };
-CODEC_RECORD(P_TournamentInfo, num, user_id, nickname, playform, star, head_stage, time)
+CODEC_RECORD_EXTERN(P_TournamentInfo, num, user_id, nickname, playform, star, head_stage, time)
 
 // One champions-league ranking row.
 struct P_LeagueInfo {
@@ -186,7 +186,7 @@ struct P_LeagueInfo {
     int32_t head_stage = 0;
     int32_t time = 0;
 };
-CODEC_RECORD(P_LeagueInfo, num, user_id, nickname, playform, head_stage, time)
+CODEC_RECORD_EXTERN(P_LeagueInfo, num, user_id, nickname, playform, head_stage, time)
 
 // One ranking row (`rank_info` of ToC_GET_RANK).
 struct P_RankInfo {
@@ -202,4 +202,4 @@ struct P_RankInfo {
     std::string league_order;
     int32_t time = 0;
 };
-CODEC_RECORD(P_RankInfo, user_id, nickname, playform, head_stage, league_stage, league_order, time)
+CODEC_RECORD_EXTERN(P_RankInfo, user_id, nickname, playform, head_stage, league_stage, league_order, time)

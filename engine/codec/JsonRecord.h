@@ -222,15 +222,34 @@ std::string ToJsonText(const T& value, int indent = -1) {
 #define CODEC_RECORD_DETAIL_FROM(field) \
     ::engine::codec::detail::ReadField(codec_json, #field, codec_value.field);
 
-// Defines to_json / from_json (and a tag for engine::codec) for `Type` and the
-// listed fields. Use it in the namespace of `Type`; the fields must be public.
-#define CODEC_RECORD(Type, ...)                                                          \
-    [[maybe_unused]] inline void CodecRecordTag(const Type*) {}                          \
-    inline void to_json(nlohmann::json& codec_json, const Type& codec_value) {           \
+#define CODEC_RECORD_DETAIL_DEFINE(Specifier, Type, ...)                                 \
+    Specifier void to_json(nlohmann::json& codec_json, const Type& codec_value) {        \
         codec_json = nlohmann::json::object();                                           \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(CODEC_RECORD_DETAIL_TO, __VA_ARGS__))   \
     }                                                                                    \
-    inline void from_json(const nlohmann::json& codec_json, Type& codec_value) {         \
+    Specifier void from_json(const nlohmann::json& codec_json, Type& codec_value) {      \
         if (!codec_json.is_object()) return;                                             \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(CODEC_RECORD_DETAIL_FROM, __VA_ARGS__)) \
     }
+
+// Defines to_json / from_json (and a tag for engine::codec) for `Type` and the
+// listed fields. Use it in the namespace of `Type`; the fields must be public.
+#define CODEC_RECORD(Type, ...)                                 \
+    [[maybe_unused]] inline void CodecRecordTag(const Type*) {} \
+    CODEC_RECORD_DETAIL_DEFINE(inline, Type, __VA_ARGS__)
+
+// The same for records of a header that many sources include (the protocol records): their
+// to_json / from_json are only declared there, and compiled once, in the one source of that
+// header that defines CODEC_RECORD_DEFINE_EXTERN before its first include (and includes no other
+// header of such records). Their inline bodies would otherwise have every source that includes
+// the header instantiate the readers and writers of every field, seconds of each compile.
+#ifdef CODEC_RECORD_DEFINE_EXTERN
+#define CODEC_RECORD_EXTERN(Type, ...)                          \
+    [[maybe_unused]] inline void CodecRecordTag(const Type*) {} \
+    CODEC_RECORD_DETAIL_DEFINE(, Type, __VA_ARGS__)
+#else
+#define CODEC_RECORD_EXTERN(Type, ...)                                 \
+    [[maybe_unused]] inline void CodecRecordTag(const Type*) {}        \
+    void to_json(nlohmann::json& codec_json, const Type& codec_value); \
+    void from_json(const nlohmann::json& codec_json, Type& codec_value);
+#endif
