@@ -125,6 +125,11 @@ Storage::Storage(const std::filesystem::path& file) {
         throw StorageError("cannot open database " + file.string() + ": " + reason);
     }
     Exec("PRAGMA journal_mode=WAL");
+    // A commit is written to the log without waiting for the disk to flush it: a stopped or killed
+    // server loses nothing and the database stays whole; only a machine that loses power may lose
+    // the last commits. Waiting for each flush made every request as slow as the busiest disk
+    // (seconds on a machine that builds beside the server), late past the game's time-outs.
+    Exec("PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
     Exec(
         "CREATE TABLE IF NOT EXISTS users (user_id TEXT PRIMARY KEY, kind TEXT NOT NULL, "
