@@ -1,6 +1,5 @@
 #include "app/GameMain.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -9,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "app/ContentTool.h"
 #include "app/DeveloperSceneSwitch.h"
 #include "app/GameOptions.h"
+#include "app/HeadlessRun.h"
 #include "app/LoginTool.h"
 #include "app/PopupTool.h"
 #include "app/SceneManager.h"
@@ -164,19 +163,13 @@ bool SwitchEnded(const engine::World& world, const std::optional<PausePlan>& pau
 }
 
 // Steps a developer switch's run until it is over (SwitchEnded); false when that takes more than
-// the frame limit. While a request or download is on its way, frames are paced to the wall clock,
-// so time-outs mean seconds however slowly the server answers.
+// the frame limit. The frames are paced by a FramePacer while a request or download is on its way.
 bool RunSwitch(engine::World& world, const std::optional<PausePlan>& pause,
                const engine::ui::PressScript* presses, const engine::ui::TouchScript* touches) {
-    const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
-    auto next = std::chrono::steady_clock::now();
+    FramePacer pacer(world);
     for (int frame = 0; frame < kSwitchFrameLimit; ++frame) {
         StepHeadless(world, pause);
-        next += frameStep;
-        if (engine::net::HttpClient::Global().PendingCount() > 0)
-            std::this_thread::sleep_until(next);
-        else
-            next = std::chrono::steady_clock::now();
+        pacer.AfterFrame();
         if (SwitchEnded(world, pause, presses, touches)) return true;
     }
     return false;
@@ -242,21 +235,16 @@ bool TitleSettled(const engine::ui::PressScript* presses, int& quietFrames) {
 // Steps the start-up flow's run until it has left the start-up scene for a stage or the lobby
 // (and that switch has ended, the presses are done and, with --taps, the stage has been played
 // and its report answered), or, with untilTitle, until the title has settled waiting for the
-// start press; false when that takes more than the limit. While a request or download is on its
-// way, frames are paced to the wall clock, so time-outs mean seconds.
+// start press; false when that takes more than the limit. The frames are paced by a FramePacer
+// while a request or download is on its way.
 bool RunStartup(engine::World& world, const std::optional<PausePlan>& pause,
                 const engine::ui::PressScript* presses, const StartupTapScript* taps, int frameLimit,
                 bool untilRouted, bool untilTitle = false) {
-    const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
-    auto next = std::chrono::steady_clock::now();
+    FramePacer pacer(world);
     int quietFrames = 0;
     for (int frame = 0; frame < frameLimit; ++frame) {
         StepHeadless(world, pause);
-        next += frameStep;
-        if (engine::net::HttpClient::Global().PendingCount() > 0)
-            std::this_thread::sleep_until(next);
-        else
-            next = std::chrono::steady_clock::now();
+        pacer.AfterFrame();
         if (untilRouted && StartupEnded(presses, taps)) return true;
         if (untilRouted && untilTitle && TitleSettled(presses, quietFrames)) return true;
     }
@@ -321,6 +309,32 @@ int GameEntry(int argc, const char* const* argv) {
             return 2;
         }
         engine::Screen::SetSize(screen->first, screen->second);
+    }
+    // A clocked run: the device clock follows game time from the given start, and the frames wait
+    // for every reply (FramePacer).
+    std::optional<int64_t> clockStart;
+    if (commandLine.Has("clock")) {
+        clockStart = commandLine.IntValue("clock");
+        if (!clockStart || *clockStart <= 0) {
+            std::cerr << "game: --clock needs a start time in whole Unix seconds above 0\n";
+            GameOptions::PrintUsage();
+            return 2;
+        }
+    }
+    struct ClockRestore {
+        bool clocked = false;
+        ~ClockRestore() {
+            if (!clocked) return;
+            FramePacer::SetClocked(false);
+            Util::SetDeviceClockForTests(nullptr);
+        }
+    } clockRestore{clockStart.has_value()};
+    if (clockStart) {
+        FramePacer::SetClocked(true);
+        Util::SetDeviceClockForTests([start = *clockStart] {
+            const engine::World* world = engine::World::CurrentOrNull();
+            return start + (world ? world->timeMicros() / 1000000 : 0);
+        });
     }
     // The single-stage runner plays one stage instead of the game.
     if (StageRunner::Wants(commandLine)) {
@@ -629,15 +643,10 @@ int RunGame(int argc, const char* const* argv) {
         }
     } else if (autoPlay) {
         engine::Log::Info("auto-play on the game's road headless, seed ", options.seed);
-        const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
-        auto next = std::chrono::steady_clock::now();
+        FramePacer pacer(world);
         runAutoPlay([&] {
             StepHeadless(world, pause);
-            next += frameStep;
-            if (engine::net::HttpClient::Global().PendingCount() > 0)
-                std::this_thread::sleep_until(next);
-            else
-                next = std::chrono::steady_clock::now();
+            pacer.AfterFrame();
             return true;
         });
     } else if (!testScene.empty()) {

@@ -15,6 +15,7 @@ std::span<const FlagSpec> Flags() {
         {"window", FlagKind::Switch},
         {"window-scale", FlagKind::Value},
         {"unpaced", FlagKind::Switch},
+        {"clock", FlagKind::Value},
         {"screen", FlagKind::Value},
         {"screenshot", FlagKind::Value},
         {"dump-ui", FlagKind::Switch},
@@ -125,6 +126,11 @@ void PrintUsage() {
         "            [--unpaced]  in the window the frames run as fast as the game steps them, shown\n"
         "                         50 times a second (paced to the clock only while a request is on\n"
         "                         its way): game time runs ahead of the clock\n"
+        "            [--clock T]  headless: a clocked run: the device clock starts at T (Unix seconds)\n"
+        "                         and follows game time, and a frame waits until every reply is in,\n"
+        "                         so each is taken in the next frame; with the same seed and a\n"
+        "                         server of the same state and clock (devserver --clock) a run\n"
+        "                         repeats to the byte\n"
         "            [--screen WxH]  the screen in pixels (default 720x1280), for every run\n"
         "            [--pause-at F --resume-after S]  headless: the app goes to the background at frame F\n"
         "                                             and comes back S device seconds later\n"

@@ -6,6 +6,7 @@
 
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
+#include "engine/io/Log.h"
 #include "engine/io/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
@@ -25,18 +26,39 @@ std::unique_ptr<engine::World> HeadlessRun::MakeWorld() {
     return world;
 }
 
+namespace {
+
+bool clockedFrames = false;
+
+}  // namespace
+
+FramePacer::FramePacer(const engine::World& world)
+    : step_(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f)), next_(std::chrono::steady_clock::now()) {}
+
+void FramePacer::AfterFrame() {
+    engine::net::HttpClient& http = engine::net::HttpClient::Global();
+    next_ += step_;
+    if (http.PendingCount() == 0) {
+        next_ = std::chrono::steady_clock::now();
+    } else if (clockedFrames) {
+        if (!http.AwaitCompletion(kClockedWait))
+            engine::Log::Warning("clocked run: a request had no reply within ", kClockedWait.count(), " s");
+        next_ = std::chrono::steady_clock::now();
+    } else {
+        std::this_thread::sleep_until(next_);
+    }
+}
+
+void FramePacer::SetClocked(bool clocked) {
+    clockedFrames = clocked;
+}
+
 int HeadlessRun::StepPaced(engine::World& world, int maxFrames, const std::function<bool()>& finished) {
-    const auto frameStep = std::chrono::microseconds(static_cast<int64_t>(world.fixedDeltaTime() * 1e6f));
-    auto next = std::chrono::steady_clock::now();
+    FramePacer pacer(world);
     int frames = 0;
     for (; frames < maxFrames && !finished(); ++frames) {
         world.Step();
-        next += frameStep;
-        // Pace to the wall clock while the server is working, so time-outs mean seconds.
-        if (engine::net::HttpClient::Global().PendingCount() > 0)
-            std::this_thread::sleep_until(next);
-        else
-            next = std::chrono::steady_clock::now();
+        pacer.AfterFrame();
     }
     return frames;
 }

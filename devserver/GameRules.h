@@ -145,6 +145,9 @@ struct RulesConfig {
     // The last normal stage, which a player clears to join the champions league: the
     // configuration's "last_stage", else the served stage data file's; 0 when neither says.
     int lastStage = 0;
+    // A clocked server's (--clock) seed of the new players' ids, so that a fresh server on the same
+    // clock gives its players the same ids; 0: random ids. Tokens are random either way.
+    std::uint64_t playerIdSeed = 0;
 };
 
 // What a test-control edit of a player did: the player's id, or why nothing was changed.

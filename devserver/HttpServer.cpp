@@ -33,20 +33,19 @@ using nlohmann::json;
 std::string Usage() {
     return "usage: devserver [--host H] [--port P] [--db FILE] [--content DIR] [--cert FILE] [--key FILE]\n"
            "                 [--events FILE] [--accounts FILE] [--settings FILE] [--public-url URL]\n"
-           "                 [--clock-offset S] [--test-controls] [--map-tool-port P]\n"
-           "  --port 0 picks a free port; the chosen address is printed on one line.\n";
+           "                 [--clock-offset S] [--clock T] [--test-controls] [--map-tool-port P]\n"
+           "  --port 0 picks a free port; the chosen address is printed on one line.\n"
+           "  --clock T pins the server time at T (Unix seconds); it then moves only by /dev/clock.\n";
 }
 
 std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     using engine::io::FlagKind;
     static constexpr engine::io::FlagSpec kFlags[] = {
-        {"host", FlagKind::Value},         {"port", FlagKind::Value},
-        {"db", FlagKind::Value},           {"content", FlagKind::Value},
-        {"cert", FlagKind::Value},         {"key", FlagKind::Value},
-        {"events", FlagKind::Value},       {"accounts", FlagKind::Value},
-        {"public-url", FlagKind::Value},   {"settings", FlagKind::Value},
-        {"clock-offset", FlagKind::Value}, {"test-controls", FlagKind::Switch},
-        {"help", FlagKind::Switch},        {"map-tool-port", FlagKind::Value},
+        {"host", FlagKind::Value},     {"port", FlagKind::Value},         {"db", FlagKind::Value},
+        {"content", FlagKind::Value},  {"cert", FlagKind::Value},         {"key", FlagKind::Value},
+        {"events", FlagKind::Value},   {"accounts", FlagKind::Value},     {"public-url", FlagKind::Value},
+        {"settings", FlagKind::Value}, {"clock-offset", FlagKind::Value}, {"test-controls", FlagKind::Switch},
+        {"clock", FlagKind::Value},    {"help", FlagKind::Switch},        {"map-tool-port", FlagKind::Value},
     };
     error.clear();
     const engine::io::CommandLine line(args);
@@ -94,6 +93,14 @@ std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, 
             return std::nullopt;
         }
         options.clockOffset = *offset;
+    }
+    if (line.Has("clock")) {
+        const auto start = line.IntValue("clock");
+        if (!start || *start <= 0) {
+            error = "--clock needs a start time in whole Unix seconds above 0";
+            return std::nullopt;
+        }
+        options.clockStart = *start;
     }
     if (line.Has("map-tool-port")) {
         const auto port = line.IntValue("map-tool-port");
@@ -199,7 +206,7 @@ void SendEnvelope(httplib::Response& res, const Reply& reply) {
 }  // namespace
 
 HttpServer::HttpServer(ServerOptions options)
-    : options_(std::move(options)), clockOffset_(options_.clockOffset) {
+    : options_(std::move(options)), clockOffset_(options_.clockOffset), pinnedNow_(options_.clockStart) {
     if (!std::filesystem::is_regular_file(options_.cert) || !std::filesystem::is_regular_file(options_.key)) {
         throw std::runtime_error("certificate or key not found (" + options_.cert.string() + ", " +
                                  options_.key.string() + "); make them with scripts/make-cert");
@@ -221,6 +228,7 @@ HttpServer::HttpServer(ServerOptions options)
     RulesConfig config;
     config.config = ReadConfig(options_.events);
     config.decorations = ReadDecorations(options_);
+    config.playerIdSeed = static_cast<std::uint64_t>(options_.clockStart);
     if (options_.mapToolPort >= 0) {
         mapTool_ = std::make_unique<httplib::SSLServer>(options_.cert.string().c_str(),
                                                         options_.key.string().c_str());
@@ -627,7 +635,7 @@ void HttpServer::OnReset(const httplib::Request& req, httplib::Response& res) {
         faults_.clear();
     }
     clockOffset_ = options_.clockOffset;
-    pinnedNow_ = 0;
+    pinnedNow_ = options_.clockStart;
     res.set_content("{}", "application/json");
 }
 

@@ -50,6 +50,9 @@ struct ServerOptions {
     std::string publicUrl;  // base address told to clients; default https://host:port
     bool testControls = false;
     std::int64_t clockOffset = 0;  // seconds added to the wall clock
+    // --clock: the server time starts pinned here (Unix seconds) and moves only by "/dev/clock"
+    // (a clocked run's test steps it); 0: the wall clock.
+    std::int64_t clockStart = 0;
     // A second HTTPS listener standing in for the map-editing tool's server, which serves the
     // test stage data files under "/kwp/" (the developer test scene takes them on port 8011):
     // -1 none, 0 a free port.
@@ -138,7 +141,7 @@ private:
     std::unique_ptr<GameRules> rules_;
     int port_ = 0;
     std::atomic<std::int64_t> clockOffset_;
-    std::atomic<std::int64_t> pinnedNow_{0};  // a server time set by the clock control; 0: none
+    std::atomic<std::int64_t> pinnedNow_;  // the pinned server time (--clock, the clock control); 0: none
 
     std::mutex gameMutex_;
     std::mutex faultMutex_;

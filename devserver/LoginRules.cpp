@@ -1,6 +1,7 @@
 #include "devserver/LoginRules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -160,9 +161,29 @@ Reply OnConnect(Context& c) {
     return {"ToC_CONNECT", body};
 }
 
+namespace {
+
+// A new guest's id: random, or on a clocked server the first free one of the ids its seed gives.
+std::string NewGuestId(Context& c) {
+    if (c.config.playerIdSeed == 0) return "G" + RandomHex(8);
+    for (std::uint64_t n = c.storage.UserIds().size();; ++n) {
+        // splitmix64 of the seed and the number.
+        std::uint64_t z = c.config.playerIdSeed + (n + 1) * 0x9e3779b97f4a7c15ULL;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        z ^= z >> 31;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(z));
+        const std::string id = std::string("G") + hex;
+        if (!c.storage.FindUser(id)) return id;
+    }
+}
+
+}  // namespace
+
 Reply OnRegist(Context& c) {
     UserRow user;
-    user.userId = "G" + RandomHex(8);
+    user.userId = NewGuestId(c);
     user.kind = "guest";
     user.lastSeen = c.now;
     const std::string accessToken = RandomHex(24);

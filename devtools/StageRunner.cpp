@@ -664,8 +664,7 @@ bool StageRunner::LogInAndStartStage(int sequence) {
         GuestLogin steps;
         HeadlessRun::WatchLogin(steps);
         steps.Start();
-        HeadlessRun::StepPaced(*_world, _options.frameBound,
-                               [&steps] { return steps.complete() || steps.failure().has_value(); });
+        StepWithReplies([&steps] { return steps.complete() || steps.failure().has_value(); });
         HeadlessRun::UnwatchLogin();
         if (!steps.complete()) {
             _error =
@@ -680,7 +679,7 @@ bool StageRunner::LogInAndStartStage(int sequence) {
     NetworkConnector::GetInstance()->PlayGame(
         StartPopup::PlayMode(data ? data->stageNum : _options.stage, false), data, nullptr,
         [reply](const std::string& name, const std::string&) { *reply = name; });
-    HeadlessRun::StepPaced(*_world, _options.frameBound, [reply] { return reply->has_value(); });
+    StepWithReplies([reply] { return reply->has_value(); });
     if (!reply->has_value() || **reply != ToC_PLAY_GAME::kName) {
         _error = "the server did not start stage " + std::to_string(_options.stage) + ": " +
                  reply->value_or("no reply");
@@ -694,6 +693,13 @@ bool StageRunner::LogInAndStartStage(int sequence) {
         engine::services::Ads::SetCurrent(std::move(ads));
     }
     return true;
+}
+
+void StageRunner::StepWithReplies(const std::function<bool()>& done) {
+    for (int frame = 0; frame < _options.frameBound && !done(); ++frame) {
+        WaitForRequests();
+        _world->Step();
+    }
 }
 
 void StageRunner::WaitForRequests() {

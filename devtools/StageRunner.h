@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -239,6 +240,9 @@ private:
     // While a request is on its way, the world waits for it (the wall clock, at most
     // kRequestWaitSeconds), so that the game time of a run does not depend on the server's speed.
     void WaitForRequests();
+    // Steps the world, each frame after its requests' replies (WaitForRequests), until done()
+    // holds or the frame bound has run.
+    void StepWithReplies(const std::function<bool()>& done);
     // The offer being answered: its record in "continues" and whether the answer was given.
     struct OfferAnswer {
         bool acting = false;

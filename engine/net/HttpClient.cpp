@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <string_view>
@@ -77,6 +78,7 @@ struct HttpClient::State {
     CURLSH* share = nullptr;
     std::vector<CURL*> idle;
     std::unordered_map<HttpRequest*, std::unique_ptr<Transfer>> transfers;
+    std::uint64_t started = 0;  // transfers started so far
 
     CURL* TakeHandle() {
         if (idle.empty()) return curl_easy_init();
@@ -98,7 +100,8 @@ struct HttpClient::Transfer {
     std::shared_ptr<HttpRequest> request;
     State* state = nullptr;
     CURL* easy = nullptr;
-    bool added = false;  // easy is part of multi
+    bool added = false;       // easy is part of multi
+    std::uint64_t order = 0;  // the how-manieth transfer of the client this is
     curl_slist* headerList = nullptr;
     std::string body;
     const char* method = "GET";
@@ -223,6 +226,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(bool isPost, std::string url, Hea
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->state = state_.get();
+    transfer->order = ++state_->started;
     transfer->method = isPost ? "POST" : "GET";
     transfer->logUrl = LogSafeUrl(url);
     transfer->body = std::move(body);
@@ -339,12 +343,13 @@ void HttpClient::Poll() {
     } guard{polling_};
     polling_ = true;
 
-    std::vector<std::shared_ptr<HttpRequest>> finished;
+    // Completed requests with the order they were started in.
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<HttpRequest>>> finished;
     auto finish = [&](std::unordered_map<HttpRequest*, std::unique_ptr<Transfer>>::iterator it, int result) {
         std::unique_ptr<Transfer> transfer = std::move(it->second);
         state_->transfers.erase(it);
         Finish(*transfer, result);
-        finished.push_back(transfer->request);
+        finished.emplace_back(transfer->order, transfer->request);
     };
 
     for (auto it = state_->transfers.begin(); it != state_->transfers.end();) {
@@ -380,7 +385,12 @@ void HttpClient::Poll() {
         }
     }
 
-    for (const auto& request : finished) {
+    // The callbacks of the requests completed together run in the order the requests were
+    // started, whatever order their replies came in.
+    std::sort(finished.begin(), finished.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : finished) {
+        const std::shared_ptr<HttpRequest>& request = entry.second;
         HttpRequest::DoneCallback callback = std::move(request->onDone);
         request->onDone = nullptr;
         if (!callback) continue;
@@ -391,6 +401,24 @@ void HttpClient::Poll() {
         } catch (...) {
             Log::Error("HTTP: a request's completion callback threw");
         }
+    }
+}
+
+bool HttpClient::AwaitCompletion(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        // A transfer that could not be set up is finished by the next Poll without waiting.
+        const bool onItsWay = std::any_of(state_->transfers.begin(), state_->transfers.end(),
+                                          [](const auto& entry) { return entry.second->added; });
+        if (!onItsWay || state_->multi == nullptr) return true;
+        int running = 0;
+        if (curl_multi_perform(state_->multi, &running) != CURLM_OK) return false;
+        if (running == 0) return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        curl_multi_poll(state_->multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 100)),
+                        nullptr);
     }
 }
 

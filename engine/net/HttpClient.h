@@ -60,6 +60,12 @@ public:
     // requests and then calls their onDone callbacks. A nested call (from onDone) does nothing.
     void Poll();
 
+    // Waits, at most `limit`, until every pending transfer is complete, driving them meanwhile;
+    // their requests are finished (and their onDone called) by the next Poll, as always. True
+    // when nothing is left on its way. For a run that must take each reply in the frame after
+    // it was asked for, whatever the peer's or the machine's speed (the game's --clock).
+    bool AwaitCompletion(std::chrono::milliseconds limit);
+
     // Same as request.Abort() for a request of this client.
     void Cancel(HttpRequest& request);
 

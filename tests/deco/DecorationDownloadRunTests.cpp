@@ -35,6 +35,7 @@ protected:
 
 TEST_F(DecorationDownloadRunTest, ALatePatchListEndsTheCheckWithTheRestartPopup) {
     ASSERT_TRUE(server->SetContentFault("Android/patchFile.data", "delay", 0, 12000));
+    clocked = false;  // the list's 10 s run out while the server holds it
     const Outcome late = Run({"--touches", "press btnDecoration;wait 5;idle;wait 20"});
     ASSERT_EQ(late.code, 0) << late.err << late.Tail();
     EXPECT_EQ(late.What("deco.patch", "listFailed").size(), 1u);

@@ -51,7 +51,8 @@ protected:
             list.end());
         EXPECT_TRUE(engine::io::WriteFileAtomic(temp / "events.json", events.dump()));
         server = std::make_unique<testsupport::DevServerProcess>(
-            GAME_CONTENT_DIR, std::vector<std::string>{"--events", (temp / "events.json").string()});
+            GAME_CONTENT_DIR, std::vector<std::string>{"--events", (temp / "events.json").string(), "--clock",
+                                                       std::to_string(clockStart)});
     }
     void TearDown() override { testsupport::ResetGameProcess(); }
 
@@ -122,8 +123,10 @@ protected:
         return RunGame(std::move(extra));
     }
 
-    // Runs the game as the device of this test with these flags (the start-up without --scene).
+    // Runs the game as the device of this test with these flags (the start-up without --scene);
+    // clocked (--clock) unless the test waits for a time-out.
     Outcome RunGame(std::vector<std::string> extra) {
+        if (clocked) extra.insert(extra.begin(), {"--clock", std::to_string(clockStart)});
         testsupport::ResetGameProcess();
         const std::filesystem::path tracePath = temp / "trace.jsonl";
         std::filesystem::remove(tracePath);
@@ -155,6 +158,11 @@ protected:
         ASSERT_TRUE(server->SetPlayer(changes));
     }
 
+    // The runs' clocks (the server's and the game's --clock): the frames wait for every reply, so a
+    // run does not depend on how fast the server or the machine is. A test that waits for a
+    // request's time-out turns it off: its frames then follow the wall clock while a reply is due.
+    const std::int64_t clockStart = testsupport::ClockStartToday();
+    bool clocked = true;
     testsupport::TempFolder temp{"deco-run"};
     std::filesystem::path data = temp / "data";
     std::unique_ptr<testsupport::DevServerProcess> server;

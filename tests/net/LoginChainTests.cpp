@@ -27,7 +27,10 @@ protected:
     static void TearDownTestSuite() { server.reset(); }
 
     void SetUp() override {
-        // The chain's time-outs are the game's, in seconds, while the server works.
+        // The server answers every request: each frame waits for its replies, so none of the
+        // chain's time-outs fires however slowly a loaded machine answers. Only a case that waits
+        // for a time-out on purpose paces its frames to the wall clock.
+        h.AwaitReplies(true);
         h.PaceToWallClock(true);
         ASSERT_TRUE(server->Reset());
         NetworkConnector::_alphaConnURL = server->baseUrl();
@@ -175,7 +178,7 @@ TEST_F(LoginChainTest, ARefusedNewGuestFailsInsteadOfLooping) {
     ASSERT_TRUE(h.StepUntil([&] { return login->failure().has_value(); }))
         << testing::PrintToString(exchanges);
     h.StepUntilIdle();
-    h.world().RunFrames(20);
+    h.StepFrames(20);
     EXPECT_EQ(*login->failure(), "the server refused the new guest's session too");
     EXPECT_EQ(Count("ToS_AUTH>ToC_ERROR"), 2u);
     EXPECT_EQ(Count("ToS_REGIST>ToC_REGIST"), 2u);
@@ -214,6 +217,10 @@ TEST_F(LoginChainTest, InjectedFaults) {
         serverErrors.clear();
         initComplete = 0;
 
+        // A reply the server holds past the time-out: the frames follow the wall clock until the
+        // time-out has fired.
+        const bool timesOut = c.action == "delay";
+        h.AwaitReplies(!timesOut);
         StartLogin();
         switch (c.end) {
             case End::Complete:
@@ -226,6 +233,7 @@ TEST_F(LoginChainTest, InjectedFaults) {
                     << testing::PrintToString(exchanges);
                 EXPECT_EQ(serverErrors[0], c.cmd);
                 EXPECT_EQ(initComplete, 0);
+                h.AwaitReplies(true);
                 ASSERT_TRUE(PressRetry());
                 ASSERT_TRUE(h.StepUntil(
                     [&] {
@@ -240,20 +248,20 @@ TEST_F(LoginChainTest, InjectedFaults) {
             case End::Locked:
                 ASSERT_TRUE(h.StepUntil([&] { return h.connector()->isLocked(); }, 1000))
                     << testing::PrintToString(exchanges) << testing::PrintToString(serverErrors);
-                h.world().RunFrames(10);
+                h.StepFrames(10);
                 EXPECT_EQ(initComplete, 0);
                 EXPECT_TRUE(h.network()->sessionToken().empty() || !h.network()->gameInited());
                 break;
             case End::Stopped:
                 ASSERT_TRUE(h.StepUntil(
                     [&] { return !exchanges.empty() && exchanges.back() == c.cmd + ">" + c.code; }));
-                h.world().RunFrames(10);
+                h.StepFrames(10);
                 EXPECT_EQ(initComplete, 0);
                 EXPECT_FALSE(h.network()->gameInited());
                 break;
         }
         h.StepUntilIdle();
-        h.world().RunFrames(5);
+        h.StepFrames(5);
         EXPECT_LE(initComplete, 1);
         // Each request reached its chain once: no request name is answered twice in a row.
         for (std::size_t i = 1; i < exchanges.size(); ++i)

@@ -92,8 +92,10 @@ public:
     // Steps frames until the condition holds (at most maxFrames). While a transfer is on its way the
     // loop gives the peer a millisecond between frames (so a 15 s time-out of frame time is at
     // least 0.75 s); frame time itself stays the fixed step. Paced to the wall clock (as the game
-    // runs), a frame with a transfer on its way lasts its fixed step, so time-outs mean seconds
-    // however slowly a loaded machine's server answers.
+    // runs), a frame with a transfer on its way lasts its fixed step, so time-outs mean seconds.
+    // Awaiting replies (as a clocked game run does), a frame with a transfer on its way waits until
+    // the reply is in and the next frame takes it, so no reply ever comes late in frames, however
+    // slowly a loaded machine's server answers: for the tests whose server answers every request.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
         const auto frameStep =
             std::chrono::microseconds(static_cast<int64_t>(world_->fixedDeltaTime() * 1e6f));
@@ -102,16 +104,25 @@ public:
             if (done()) return true;
             world_->Step();
             next += frameStep;
-            if (http_.PendingCount() == 0)
+            if (http_.PendingCount() == 0) {
                 next = std::chrono::steady_clock::now();
-            else if (paced_)
+            } else if (awaitReplies_) {
+                http_.AwaitCompletion(std::chrono::seconds(60));
+                next = std::chrono::steady_clock::now();
+            } else if (paced_) {
                 std::this_thread::sleep_until(next);
-            else
+            } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         return done();
     }
+    // Steps `frames` frames as StepUntil does.
+    void StepFrames(int frames) {
+        StepUntil([] { return false; }, frames);
+    }
     void PaceToWallClock(bool paced) { paced_ = paced; }
+    void AwaitReplies(bool await) { awaitReplies_ = await; }
     // Steps until the transport is idle (nothing queued, nothing current).
     bool StepUntilIdle(int maxFrames = 3000) {
         return StepUntil(
@@ -123,6 +134,7 @@ private:
     testsupport::TempFolder data_;
     engine::net::HttpClient http_;
     bool paced_ = false;
+    bool awaitReplies_ = false;
     std::unique_ptr<engine::World> world_;
 };
 

@@ -263,7 +263,8 @@ protected:
     fs::path store() const { return server.dataFolder() / "game.db"; }
 
     std::vector<std::string> Common(const char* logLevel) const {
-        return {"--server", server.baseUrl(), "--ca-file", server.caFile(), "--log-level", logLevel};
+        return {"--server",    server.baseUrl(), "--ca-file", server.caFile(),
+                "--log-level", logLevel,         "--clock",   std::to_string(clockStart)};
     }
 
     GameRun Start(std::vector<std::string> args, const Moment* moment = nullptr,
@@ -445,12 +446,16 @@ protected:
 
     // Runs a road step killed at the moment, then starts the game again and checks it.
     // A run that ended before its random time (the machine was quicker than the last run) is
-    // run again with half the time.
+    // run again with half the time. A run that ended on its own between its moment's event and the
+    // kill (the event is among its last, and a loaded machine let the game finish before this
+    // process read it) is run again as it was: the clocked road reaches the same event again.
     void KillAndStartAgain(Moment moment, const std::function<GameRun(const Moment*)>& step) {
         int ordersBefore = Orders();
         GameRun killed = step(&moment);
-        for (int retry = 0; retry < 3 && !killed.killed && !killed.timedOut && moment.afterMs > 10; ++retry) {
-            moment.afterMs /= 2;
+        for (int retry = 0; retry < 3 && !killed.killed && !killed.timedOut &&
+                            (moment.afterMs > 10 || !killed.killedAt.empty());
+             ++retry) {
+            if (moment.afterMs > 10) moment.afterMs /= 2;
             ordersBefore = Orders();
             killed = step(&moment);
         }
@@ -458,7 +463,11 @@ protected:
         ++kills;
     }
 
-    testsupport::DevServerProcess server{GAME_CONTENT_DIR, {"--events", GAME_EVENTS_FILE}};
+    // Clocked runs (the server's and the game's --clock): every frame waits for its replies, so the
+    // road reaches each moment the same way however slowly a loaded machine answers.
+    const std::int64_t clockStart = testsupport::ClockStartToday();
+    testsupport::DevServerProcess server{
+        GAME_CONTENT_DIR, {"--events", GAME_EVENTS_FILE, "--clock", std::to_string(clockStart)}};
     testsupport::TempFolder scratch{"killroad"};
     int runs = 0;
     int kills = 0;

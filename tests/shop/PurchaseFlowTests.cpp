@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -100,20 +100,14 @@ public:
         ResetProcess();
     }
 
-    // While a transfer is on its way a frame lasts its fixed step, as in the game, so the request
-    // time-outs mean seconds however slowly a loaded machine's server answers.
+    // While a transfer is on its way a frame waits until its reply is in, as a clocked game run
+    // does, and the next frame takes it: the server answers every request here, so no request
+    // time-out may fire however slowly a loaded machine's server answers.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 4000) {
-        const auto frameStep =
-            std::chrono::microseconds(static_cast<int64_t>(world_->fixedDeltaTime() * 1e6f));
-        auto next = std::chrono::steady_clock::now();
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             world_->Step();
-            next += frameStep;
-            if (http_.PendingCount() == 0)
-                next = std::chrono::steady_clock::now();
-            else
-                std::this_thread::sleep_until(next);
+            if (http_.PendingCount() > 0) http_.AwaitCompletion(std::chrono::seconds(60));
         }
         return done();
     }

@@ -39,6 +39,15 @@
 
 namespace testsupport {
 
+// The start of a clocked run's clocks (the server's and the game's --clock): today's midnight
+// (UTC), so that the sample events' periods hold as they do on the wall clock.
+inline std::int64_t ClockStartToday() {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return now - now % 86400;
+}
+
 // One running devserver on a free loopback port, with a fresh database and test controls on.
 // The constructor throws std::runtime_error (failing the test with its message) when the
 // server does not report its port within 30 s (a start takes about a second, far more on a machine

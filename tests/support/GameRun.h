@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,8 +32,10 @@
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
+#include "engine/services/Ads.h"
 #include "engine/services/DesktopSocialAccount.h"
 #include "engine/services/SocialAccount.h"
+#include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "tests/support/DevServer.h"
 #include "tests/support/TempFolder.h"
@@ -51,6 +54,7 @@ struct GameRun {
     std::string out;                    // what it printed on standard output
     std::string err;                    // and on standard error
     std::vector<nlohmann::json> trace;  // its --trace records, in order
+    std::string traceText;              // and the trace file's bytes
 
     // The trace records of an event name, in order.
     std::vector<nlohmann::json> Events(const std::string& name) const {
@@ -119,10 +123,10 @@ enum class SocialLogin { Forget, Keep };
 // would start: the settings, folders, preferences and credentials, the connector's addresses and
 // device facts, the message tables, the build setting, the client state and the helpers' clocks
 // and text sources, the texts, the social account (and, unless kept, the login it kept in the
-// data folder), the debug switches, the view table the run read and the loaders its asset tables
-// plugged in, and the log level (a run's --log-level would otherwise hold for every later test).
-// The stores and the listeners go first, so that nothing cleared after them is written back or
-// heard.
+// data folder), the ads stand-in, the music's play counts, the debug switches, the view table the run read
+// and the loaders its asset tables plugged in, and the log level (a run's --log-level would otherwise hold
+// for every later test). The stores and the listeners go first, so that nothing cleared after them is written
+// back or heard.
 inline void ResetGameProcess(SocialLogin login = SocialLogin::Forget) {
     engine::Log::SetLevel(engine::LogLevel::Info);  // the level a process starts with
     if (login == SocialLogin::Forget) engine::services::DesktopSocialAccount::ForgetKeptLogin();
@@ -138,36 +142,45 @@ inline void ResetGameProcess(SocialLogin login = SocialLogin::Forget) {
     LocalizedString::ResetForTests();
     // A fresh desktop account: a Facebook login of one run carries into the next only when kept.
     engine::services::SocialAccount::SetCurrent(nullptr);
+    engine::services::Ads::SetCurrent(nullptr);  // the desktop stand-in, nothing loaded yet
+    SoundManager::ResetStatics();                // the music's play counts
     DebugManager::Reset();
     UISetting::Clear();
     ResourceLoaderManager::UnplugHooks();
 }
 
 // A fixture with a development server serving the build's content folder and one device (a
-// data folder) that every run of the game uses, as a person starts the game again.
+// data folder) that every run of the game uses, as a person starts the game again. The runs are
+// clocked (the server's and the game's --clock, from clockStart): the server time stands still
+// unless the test steps it (server->AdvanceClock), the device clock follows game time, and every
+// frame waits for the replies it asked for, so a run's frames and trace do not depend on how fast
+// the server or the machine is.
 class GameRunTest : public ::testing::Test {
 protected:
     // tempName: the temp folder's name; serverArgs: more devserver flags ({"--events", F}).
     explicit GameRunTest(const std::string& tempName, std::vector<std::string> serverArgs = {})
-        : temp(tempName),
-          server(std::make_unique<DevServerProcess>(GAME_CONTENT_DIR, std::move(serverArgs))) {}
+        : temp(tempName), server(StartServer(std::move(serverArgs))) {}
     void TearDown() override { ResetGameProcess(); }
 
     // A fresh server (a fresh store) started with these flags in place of the one running.
     void RestartServer(std::vector<std::string> serverArgs = {}) {
         server.reset();
-        server = std::make_unique<DevServerProcess>(GAME_CONTENT_DIR, std::move(serverArgs));
+        server = StartServer(std::move(serverArgs));
     }
 
-    // `game --headless --server ... --ca-file ... --data-dir DEVICE --trace T --log-level error`
-    // followed by `extra`, run through the game's entry; with SocialLogin::Keep the social login
-    // the last run kept on the device holds.
+    // `game --headless --server ... --ca-file ... --data-dir DEVICE --trace T --log-level error
+    // --clock S` followed by `extra`, run through the game's entry; with SocialLogin::Keep the
+    // social login the last run kept on the device holds.
     GameRun Play(const std::vector<std::string>& extra, SocialLogin login = SocialLogin::Forget) {
         ResetGameProcess(login);
         const std::filesystem::path tracePath = temp.Path() / ("trace" + std::to_string(++runs_) + ".jsonl");
-        std::vector<std::string> args = {"game",      "--headless",       "--server",    server->baseUrl(),
-                                         "--ca-file", server->caFile(),   "--data-dir",  device.string(),
-                                         "--trace",   tracePath.string(), "--log-level", "error"};
+        std::vector<std::string> args = {"game",        "--headless",
+                                         "--server",    server->baseUrl(),
+                                         "--ca-file",   server->caFile(),
+                                         "--data-dir",  device.string(),
+                                         "--trace",     tracePath.string(),
+                                         "--log-level", "error",
+                                         "--clock",     std::to_string(clockStart)};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<const char*> argv;
         for (const auto& a : args)
@@ -179,16 +192,24 @@ protected:
         run.err = testing::internal::GetCapturedStderr();
         run.out = testing::internal::GetCapturedStdout();
         std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);)
+        for (std::string line; std::getline(in, line);) {
+            run.traceText += line + "\n";
             run.trace.push_back(nlohmann::json::parse(line));
+        }
         return run;
     }
 
+    const std::int64_t clockStart = ClockStartToday();
     TempFolder temp;
     std::filesystem::path device = temp.Path() / "device";
     std::unique_ptr<DevServerProcess> server;
 
 private:
+    std::unique_ptr<DevServerProcess> StartServer(std::vector<std::string> serverArgs) const {
+        serverArgs.insert(serverArgs.end(), {"--clock", std::to_string(clockStart)});
+        return std::make_unique<DevServerProcess>(GAME_CONTENT_DIR, std::move(serverArgs));
+    }
+
     int runs_ = 0;
 };
 
