@@ -310,32 +310,6 @@ int GameEntry(int argc, const char* const* argv) {
         }
         engine::Screen::SetSize(screen->first, screen->second);
     }
-    // A clocked run: the device clock follows game time from the given start, and the frames wait
-    // for every reply (FramePacer).
-    std::optional<int64_t> clockStart;
-    if (commandLine.Has("clock")) {
-        clockStart = commandLine.IntValue("clock");
-        if (!clockStart || *clockStart <= 0) {
-            std::cerr << "game: --clock needs a start time in whole Unix seconds above 0\n";
-            GameOptions::PrintUsage();
-            return 2;
-        }
-    }
-    struct ClockRestore {
-        bool clocked = false;
-        ~ClockRestore() {
-            if (!clocked) return;
-            FramePacer::SetClocked(false);
-            Util::SetDeviceClockForTests(nullptr);
-        }
-    } clockRestore{clockStart.has_value()};
-    if (clockStart) {
-        FramePacer::SetClocked(true);
-        Util::SetDeviceClockForTests([start = *clockStart] {
-            const engine::World* world = engine::World::CurrentOrNull();
-            return start + (world ? world->timeMicros() / 1000000 : 0);
-        });
-    }
     // The single-stage runner plays one stage instead of the game.
     if (StageRunner::Wants(commandLine)) {
         if (!engine::io::ApplyStandardOverrides(commandLine, engine::io::Settings::Global())) return 2;
@@ -369,6 +343,32 @@ int RunGame(int argc, const char* const* argv) {
     if (!engine::io::ApplyStandardOverrides(commandLine, settings)) {
         GameOptions::PrintUsage();
         return 2;
+    }
+    // A clocked run: the device clock follows game time from the given start, and the frames wait
+    // for every reply (FramePacer).
+    std::optional<int64_t> clockStart;
+    if (commandLine.Has("clock")) {
+        clockStart = commandLine.IntValue("clock");
+        if (!clockStart || *clockStart <= 0) {
+            std::cerr << "game: --clock needs a start time in whole Unix seconds above 0\n";
+            GameOptions::PrintUsage();
+            return 2;
+        }
+    }
+    struct ClockRestore {
+        bool clocked = false;
+        ~ClockRestore() {
+            if (!clocked) return;
+            FramePacer::SetClocked(false);
+            Util::SetDeviceClockForTests(nullptr);
+        }
+    } clockRestore{clockStart.has_value()};
+    if (clockStart) {
+        FramePacer::SetClocked(true);
+        Util::SetDeviceClockForTests([start = *clockStart] {
+            const engine::World* world = engine::World::CurrentOrNull();
+            return start + (world ? world->timeMicros() / 1000000 : 0);
+        });
     }
     if (const int refused = DeveloperRunGate::Open(commandLine, std::cerr); refused != 0) return refused;
     if (const int refused = ReporterCommend::ReadCommandLine(commandLine, std::cerr); refused != 0)

@@ -37,10 +37,11 @@ protected:
     Result RunGame(std::vector<std::string> extra) {
         testsupport::ResetGameProcess();
         std::filesystem::remove(TracePath());
-        std::vector<std::string> args = {
-            "game",        "--headless",    "--server",   server.baseUrl(),
-            "--ca-file",   server.caFile(), "--data-dir", (device.Path() / "data").string(),
-            "--log-level", "error",         "--trace",    TracePath().string()};
+        std::vector<std::string> args = {"game", "--headless", "--server", server.baseUrl(), "--ca-file",
+                                         server.caFile(), "--data-dir", (device.Path() / "data").string(),
+                                         "--log-level", "error", "--trace", TracePath().string(),
+                                         // Clocked: every frame waits for the replies it asked for.
+                                         "--clock", std::to_string(testsupport::ClockStartToday())};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<const char*> argv;
         for (const auto& a : args)

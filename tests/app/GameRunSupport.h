@@ -73,10 +73,13 @@ protected:
         result.err = testing::internal::GetCapturedStderr();
         return result;
     }
-    // `game --headless ARGS` against a development server, tracing into TracePath().
+    // `game --headless ARGS` against a development server, tracing into TracePath(); clocked
+    // (--clock), so that every frame waits for the replies it asked for however slowly a loaded
+    // machine's server answers.
     Result RunAgainst(const testsupport::DevServerProcess& server, std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--server", server.baseUrl(), "--ca-file", server.caFile(),
-                                   "--trace", TracePath().string()});
+        args.insert(args.begin(),
+                    {"--headless", "--server", server.baseUrl(), "--ca-file", server.caFile(), "--trace",
+                     TracePath().string(), "--clock", std::to_string(testsupport::ClockStartToday())});
         return Run(std::move(args));
     }
     std::filesystem::path TracePath() const { return dir / "trace.jsonl"; }
