@@ -1,10 +1,14 @@
 // One frame of a board scene with 300 widgets: the render list build alone, and the whole draw
-// into an off-screen target (SDL's software renderer on a surface, no window).
+// into an off-screen target (SDL's software renderer on a surface, no window); and the render
+// list of 5,000 widgets under 50 panels into a kept list (goal: 1 ms, one walk of the tree)
+// beside the floor of one pass over 5,000 plain structs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "PlainStructFloor.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/World.h"
@@ -104,6 +108,58 @@ void BM_RenderFrameOffscreen(benchmark::State& state) {
     state.counters["glyphTextures"] = static_cast<double>(target.canvas()->glyphCacheSize());
 }
 BENCHMARK(BM_RenderFrameOffscreen)->Arg(60)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// 50 panels of 100 widgets each, every fourth a label and the rest sprites, 5,000 in all.
+struct WideScene {
+    static constexpr int kPanels = 50;
+    static constexpr int kPerPanel = 100;
+    std::unique_ptr<World> world = std::make_unique<World>();
+    int widgets = 0;
+
+    WideScene() {
+        Screen::SetSize(720, 1280);
+        auto* root = GameObject::Create("UI Root");
+        root->AddComponent<UIRoot>();
+        root->AddComponent<Panel>();
+        for (int p = 0; p < kPanels; ++p) {
+            auto* panelObject = GameObject::Create("panel" + std::to_string(p), root);
+            auto* panel = panelObject->AddComponent<Panel>();
+            panel->depth = p;
+            panel->sortingOrder = p / 5;
+            for (int i = 0; i < kPerPanel; ++i) {
+                auto* item = GameObject::Create("item" + std::to_string(i), panelObject);
+                item->SetLocalPosition({-300.0f + static_cast<float>(i % 10) * 60.0f,
+                                        500.0f - static_cast<float>(i / 10) * 60.0f, 0.0f});
+                if (i % 4 == 0) {
+                    auto* l = item->AddComponent<Label>();
+                    l->SetText("x" + std::to_string(i));
+                    l->SetFontSize(16);
+                    l->SetDimensions(50, 20);
+                    l->depth = 1;
+                } else {
+                    auto* s = item->AddComponent<Sprite>();
+                    s->SetSpriteName("icon");
+                    s->SetDimensions(56, 56);
+                    s->depth = i % 7;
+                }
+                ++widgets;
+            }
+        }
+        world->Step();
+    }
+};
+
+void BM_RenderListBuild5000(benchmark::State& state) {
+    WideScene scene;
+    std::vector<render::DrawCommand> commands;
+    for (auto _ : state) {
+        render::RenderList::Build(*scene.world, commands);
+        benchmark::DoNotOptimize(commands.data());
+    }
+    state.counters["widgets"] = scene.widgets;
+    state.counters["commands"] = static_cast<double>(commands.size());
+}
+BENCHMARK(BM_RenderListBuild5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

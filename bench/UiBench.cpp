@@ -1,9 +1,12 @@
-// Touch hit testing and a full layout pass over a large widget tree.
+// Touch hit testing and a full layout pass over a large widget tree, beside the floor of one pass
+// over as many plain structs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "PlainStructFloor.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Anchor.h"
 #include "engine/ui/BoxCollider.h"
@@ -95,9 +98,11 @@ void BM_HitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
 
+// The layout pass: every grid and table placed again, the anchors, and the draw list collected
+// into a list kept from frame to frame. Goal: 1 ms for 5,000 widgets.
 void BM_LayoutPass(benchmark::State& state) {
     UiTree tree;
-    size_t drawn = 0;
+    std::vector<DrawItem> items;
     for (auto _ : state) {
         for (Grid* g : tree.grids)
             g->Reposition();
@@ -105,21 +110,33 @@ void BM_LayoutPass(benchmark::State& state) {
             t->Reposition();
         for (Anchor* a : tree.anchors)
             a->UpdateAnchor();
-        drawn = DrawList::Collect(*tree.world).size();
-        benchmark::DoNotOptimize(drawn);
+        DrawList::Collect(*tree.world, items);
+        benchmark::DoNotOptimize(items.data());
     }
     state.counters["widgets"] = tree.widgets;
-    state.counters["drawn"] = static_cast<double>(drawn);
+    state.counters["drawn"] = static_cast<double>(items.size());
 }
-BENCHMARK(BM_LayoutPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutPass)->Unit(benchmark::kMicrosecond);
 
-// The draw-list part of the layout pass alone.
+// The draw-list part of the layout pass alone, into a kept list.
 void BM_DrawListCollect(benchmark::State& state) {
+    UiTree tree;
+    std::vector<DrawItem> items;
+    for (auto _ : state) {
+        DrawList::Collect(*tree.world, items);
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.counters["widgets"] = tree.widgets;
+}
+BENCHMARK(BM_DrawListCollect)->Unit(benchmark::kMicrosecond);
+
+// The same collect into a fresh list each time (what DrawList::Collect returning a list costs).
+void BM_DrawListCollectFresh(benchmark::State& state) {
     UiTree tree;
     for (auto _ : state)
         benchmark::DoNotOptimize(DrawList::Collect(*tree.world).size());
     state.counters["widgets"] = tree.widgets;
 }
-BENCHMARK(BM_DrawListCollect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawListCollectFresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

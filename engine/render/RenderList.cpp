@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
@@ -32,7 +34,7 @@ const Color kRingColor{1.0f, 0.85f, 0.3f, 1.0f};
 template <class R>
 const anim::Renderer* RendererOf(const GameObject* object) {
     for (const auto& c : object->components())
-        if (auto* r = dynamic_cast<R*>(c.get())) return r;
+        if (auto* r = ComponentCast<R>(c.get())) return r;
     return nullptr;
 }
 
@@ -89,6 +91,21 @@ std::string SkeletonLabel(const anim::SkeletonAnimation& skeleton) {
     return skeleton.skeletonDataAsset;
 }
 
+// UI world units -> screen pixels as RenderList::ToPixels maps them, with the UI root's scale
+// read once for a whole list.
+struct ScreenMap {
+    float adjustment = ui::UIRoot::PixelSizeAdjustment();
+    float halfWidth = static_cast<float>(Screen::width()) * 0.5f;
+    float halfHeight = static_cast<float>(Screen::height()) * 0.5f;
+    float height = static_cast<float>(Screen::height());
+
+    PixelRect ToPixels(const ui::Rect& r) const {
+        const Vector2 lo{r.xMin / adjustment + halfWidth, r.yMin / adjustment + halfHeight};
+        const Vector2 hi{r.xMax / adjustment + halfWidth, r.yMax / adjustment + halfHeight};
+        return {lo.x, height - hi.y, hi.x - lo.x, hi.y - lo.y};
+    }
+};
+
 // Applies the clip region of the object's panel chain; false when the command lies wholly outside.
 bool ApplyClip(const ui::Panel* panel, const ui::Rect& worldRect, DrawCommand& cmd) {
     for (const ui::Panel* p = panel; p; p = p->parentPanel())
@@ -138,12 +155,38 @@ void AddLineCommand(const anim::LineRenderer& line, const GameObject* object, co
     out.push_back(std::move(cmd));
 }
 
+// What a component draws as an animation stand-in, remembered per concrete type (one table probe
+// once a type has been seen; see ComponentCast).
+enum class AnimKind : uint8_t { None, Skeleton, Line, Particles };
+
+AnimKind AnimKindOf(Component* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        AnimKind kind = AnimKind::None;
+    };
+    constexpr size_t kSlots = 64;
+    thread_local Entry cache[kSlots];
+    const std::type_info* type = &typeid(*c);
+    Entry& entry = cache[(reinterpret_cast<uintptr_t>(type) >> 4) % kSlots];
+    if (entry.type != type) {
+        entry.type = type;
+        entry.kind = dynamic_cast<anim::SkeletonAnimation*>(c) ? AnimKind::Skeleton
+                     : dynamic_cast<anim::LineRenderer*>(c)    ? AnimKind::Line
+                     : dynamic_cast<anim::ParticleSystem*>(c)  ? AnimKind::Particles
+                                                               : AnimKind::None;
+    }
+    return entry.kind;
+}
+
 // Adds the commands of the animation stand-ins on one object.
 void AddAnimationCommands(GameObject* object, ui::Panel* panel, int64_t index, bool withPaths,
                           std::vector<DrawCommand>& out) {
-    const float panelAlpha = panel ? panel->finalAlpha() : 1.0f;
     for (const auto& c : object->components()) {
-        if (auto* skeleton = dynamic_cast<anim::SkeletonAnimation*>(c.get())) {
+        const AnimKind kind = AnimKindOf(c.get());
+        if (kind == AnimKind::None) continue;
+        const float panelAlpha = panel ? panel->finalAlpha() : 1.0f;
+        if (kind == AnimKind::Skeleton) {
+            auto* skeleton = ComponentCast<anim::SkeletonAnimation>(c.get());
             if (!skeleton->enabled()) continue;
             const anim::Renderer* renderer = RendererOf<anim::MeshRenderer>(object);
             if (renderer && !renderer->isDrawn()) continue;
@@ -170,10 +213,12 @@ void AddAnimationCommands(GameObject* object, ui::Panel* panel, int64_t index, b
             cmd.name = SkeletonLabel(*skeleton);
             if (withPaths) cmd.path = object->Path();
             out.push_back(std::move(cmd));
-        } else if (auto* line = dynamic_cast<anim::LineRenderer*>(c.get())) {
+        } else if (kind == AnimKind::Line) {
+            auto* line = ComponentCast<anim::LineRenderer>(c.get());
             if (!line->isDrawn() || line->positionCount() < 2) continue;
             AddLineCommand(*line, object, panel, index, withPaths, out);
-        } else if (auto* particles = dynamic_cast<anim::ParticleSystem*>(c.get())) {
+        } else {
+            auto* particles = ComponentCast<anim::ParticleSystem>(c.get());
             if (!particles->enabled() || !particles->IsAlive(false)) continue;
             const anim::Renderer* renderer = RendererOf<anim::ParticleSystemRenderer>(object);
             if (renderer && !renderer->isDrawn()) continue;
@@ -195,20 +240,28 @@ void AddAnimationCommands(GameObject* object, ui::Panel* panel, int64_t index, b
     }
 }
 
-DrawCommand FromItem(const ui::DrawItem& item) {
-    DrawCommand cmd;
+// Writes a collected widget over a command (every field, so a kept command carries nothing over).
+void FillFromItem(DrawCommand& cmd, const ui::DrawItem& item, const ScreenMap& screen) {
     cmd.kind = RenderList::KindOf(item);
     cmd.key = item.key;
-    cmd.rect = RenderList::ToPixels(item.worldRect);
+    cmd.rect = screen.ToPixels(item.worldRect);
     cmd.color = item.color;
     cmd.clipped = item.clipped;
-    if (item.clipped) cmd.clip = RenderList::ToPixels(item.clipRect);
+    cmd.clip = item.clipped ? screen.ToPixels(item.clipRect) : PixelRect{};
     cmd.atlas = item.atlas;
     cmd.name = cmd.kind == DrawKind::Texture ? item.texture : item.sprite;
     cmd.fillAmount = item.fillAmount;
     cmd.radial = item.radial;
     cmd.invert = item.invert;
     cmd.path = item.path;
+    cmd.upperLeft = false;
+    cmd.points.clear();
+    cmd.width = 0.0f;
+    cmd.gradient.clear();
+    cmd.text.clear();
+    cmd.fontSize = 0;
+    cmd.outline = false;
+    cmd.outlineColor = Color{};
     if (cmd.kind == DrawKind::SpriteBox)
         if (const ui::Widget* w = item.widget.get(); w && w->gameObject()) {
             // A sprite's own material: the sky's gradient, a mixing material's texture and alpha.
@@ -226,32 +279,56 @@ DrawCommand FromItem(const ui::DrawItem& item) {
         float scale = 1.0f;
         if (const ui::Widget* w = item.widget.get(); w && w->gameObject())
             scale = std::fabs(w->gameObject()->lossyScale().y);
-        cmd.fontSize = static_cast<int>(
-            std::lround(static_cast<float>(item.fontSize) * scale / ui::UIRoot::PixelSizeAdjustment()));
+        cmd.fontSize =
+            static_cast<int>(std::lround(static_cast<float>(item.fontSize) * scale / screen.adjustment));
         cmd.outline = item.outline;
         cmd.outlineColor = item.outlineColor;
     }
-    return cmd;
 }
 
-std::vector<DrawCommand> Merge(const std::vector<ui::DrawItem>& items, std::vector<DrawCommand> anim) {
-    std::vector<DrawCommand> out;
-    out.reserve(items.size() + anim.size());
-    for (const auto& item : items)
-        out.push_back(FromItem(item));
-    if (anim.empty()) return out;
-    // Both parts are in draw order already; the widgets are sorted, the animation commands
-    // come in hierarchy order and are sorted here.
-    std::stable_sort(anim.begin(), anim.end(), [](const DrawCommand& a, const DrawCommand& b) {
-        return ui::DrawOrderLess(a.key, b.key);
+// The lists a build works in, kept from one build to the next.
+struct BuildBuffers {
+    std::vector<ui::DrawItem> items;
+    std::vector<DrawCommand> anim;
+    bool busy = false;
+};
+
+BuildBuffers& RenderBuffers() {
+    thread_local BuildBuffers buffers;
+    return buffers;
+}
+
+// Collects the widgets and, in the same walk, the animation renderers, and merges them into
+// `out` in draw order. Both parts come in draw order: the widgets sorted, the animation
+// commands in hierarchy order and sorted here; a widget goes before an animation command of an
+// equal key.
+template <class CollectWith>
+void BuildInto(std::vector<DrawCommand>& out, bool withPaths, CollectWith&& collect) {
+    BuildBuffers& shared = RenderBuffers();
+    BuildBuffers own;
+    BuildBuffers& b = shared.busy ? own : shared;
+    b.busy = true;
+    b.anim.clear();
+    const ui::DrawList::Visitor visit = [&b, withPaths](GameObject* object, ui::Panel* panel, int64_t index) {
+        AddAnimationCommands(object, panel, index, withPaths, b.anim);
+    };
+    collect(b.items, visit);
+    std::stable_sort(b.anim.begin(), b.anim.end(), [](const DrawCommand& x, const DrawCommand& y) {
+        return ui::DrawOrderLess(x.key, y.key);
     });
-    std::vector<DrawCommand> merged;
-    merged.reserve(out.size() + anim.size());
-    std::merge(std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()),
-               std::make_move_iterator(anim.begin()), std::make_move_iterator(anim.end()),
-               std::back_inserter(merged),
-               [](const DrawCommand& a, const DrawCommand& b) { return ui::DrawOrderLess(a.key, b.key); });
-    return merged;
+    out.resize(b.items.size() + b.anim.size());
+    const ScreenMap screen;
+    size_t item = 0;
+    size_t anim = 0;
+    for (DrawCommand& cmd : out) {
+        if (anim < b.anim.size() &&
+            (item == b.items.size() || ui::DrawOrderLess(b.anim[anim].key, b.items[item].key)))
+            cmd = std::move(b.anim[anim++]);
+        else
+            FillFromItem(cmd, b.items[item++], screen);
+    }
+    b.anim.clear();
+    b.busy = false;
 }
 
 }  // namespace
@@ -292,9 +369,10 @@ PixelRect RenderList::ToPixels(const ui::Rect& uiRect) {
 }
 
 DrawKind RenderList::KindOf(const ui::DrawItem& item) {
-    if (item.kind == "Label") return DrawKind::Label;
-    if (item.kind == "Texture") return DrawKind::Texture;
-    if (item.kind == "Tile") return DrawKind::Tile;
+    const std::string_view kind = item.kind;
+    if (kind == std::string_view("Label")) return DrawKind::Label;
+    if (kind == std::string_view("Texture")) return DrawKind::Texture;
+    if (kind == std::string_view("Tile")) return DrawKind::Tile;
     return DrawKind::SpriteBox;
 }
 
@@ -304,15 +382,17 @@ float RenderList::RingGrowth(float time, float lifetime) {
     return 0.3f + 0.7f * phase;
 }
 
-std::vector<DrawCommand> RenderList::Build(World& world, bool withPaths) {
-    const auto items = ui::DrawList::Collect(world, withPaths);
-    std::vector<DrawCommand> anim;
-    ui::DrawList::Walk(world, [&](GameObject* object, ui::Panel* panel, int64_t index) {
-        AddAnimationCommands(object, panel, index, withPaths, anim);
+void RenderList::Build(World& world, std::vector<DrawCommand>& out, bool withPaths) {
+    BuildInto(out, withPaths, [&](std::vector<ui::DrawItem>& items, const ui::DrawList::Visitor& visit) {
+        ui::DrawList::Collect(world, items, withPaths, visit);
     });
-    std::vector<DrawCommand> out = Merge(items, std::move(anim));
     std::vector<DrawCommand> gui = GuiCommands();
     out.insert(out.end(), std::make_move_iterator(gui.begin()), std::make_move_iterator(gui.end()));
+}
+
+std::vector<DrawCommand> RenderList::Build(World& world, bool withPaths) {
+    std::vector<DrawCommand> out;
+    Build(world, out, withPaths);
     return out;
 }
 
@@ -423,14 +503,20 @@ std::vector<DrawCommand> RenderList::GuiCommands() {
     return out;
 }
 
-std::vector<DrawCommand> RenderList::Build(const GameObject* root, bool withPaths) {
-    if (!root) return {};
-    const auto items = ui::DrawList::Collect(root, withPaths);
-    std::vector<DrawCommand> anim;
-    ui::DrawList::Walk(root, [&](GameObject* object, ui::Panel* panel, int64_t index) {
-        AddAnimationCommands(object, panel, index, withPaths, anim);
+void RenderList::Build(const GameObject* root, std::vector<DrawCommand>& out, bool withPaths) {
+    if (!root) {
+        out.clear();
+        return;
+    }
+    BuildInto(out, withPaths, [&](std::vector<ui::DrawItem>& items, const ui::DrawList::Visitor& visit) {
+        ui::DrawList::Collect(root, items, withPaths, visit);
     });
-    return Merge(items, std::move(anim));
+}
+
+std::vector<DrawCommand> RenderList::Build(const GameObject* root, bool withPaths) {
+    std::vector<DrawCommand> out;
+    Build(root, out, withPaths);
+    return out;
 }
 
 }  // namespace engine::render

@@ -89,6 +89,12 @@ public:
     static std::vector<DrawCommand> Build(World& world, bool withPaths = false);
     // Under one object (included).
     static std::vector<DrawCommand> Build(const GameObject* root, bool withPaths = false);
+    // The same into a list kept by the caller (the window keeps one from frame to frame): its
+    // commands are written over in place, so once its strings have grown a build allocates
+    // nothing for its widgets. One walk of the tree gives both the widgets and the animation
+    // renderers.
+    static void Build(World& world, std::vector<DrawCommand>& out, bool withPaths = false);
+    static void Build(const GameObject* root, std::vector<DrawCommand>& out, bool withPaths = false);
 
     // The immediate-mode GUI's last pass (engine::ui::Gui) as draw commands, drawn over everything
     // else: boxes, buttons and text fields as tiles in their colours with their text, labels as

@@ -238,7 +238,8 @@ bool SdlWindow::PumpEvents() {
 
 void SdlWindow::Draw(World& world) {
     if (!canvas_) return;
-    canvas_->Draw(RenderList::Build(world));
+    RenderList::Build(world, commands_);
+    canvas_->Draw(commands_);
 }
 
 void SdlWindow::Present() {

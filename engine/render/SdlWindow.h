@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/SdlCanvas.h"
 #include "engine/scene/Math.h"
@@ -112,6 +113,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
+    // The draw list, kept from frame to frame so that its commands' strings are reused.
+    std::vector<DrawCommand> commands_;
     std::string error_;
     int width_ = 0;
     int height_ = 0;

@@ -64,6 +64,10 @@ public:
     static std::vector<DrawItem> Collect(World& world, bool withPaths = false);
     // Under one object (included).
     static std::vector<DrawItem> Collect(const GameObject* root, bool withPaths = false);
+    // The same into a list kept by the caller: its items are written over in place, so a list
+    // kept from frame to frame allocates nothing once its strings have grown.
+    static void Collect(World& world, std::vector<DrawItem>& out, bool withPaths = false);
+    static void Collect(const GameObject* root, std::vector<DrawItem>& out, bool withPaths = false);
     static void Sort(std::vector<DrawItem>& items);
 
     // Walks the active objects depth first (the hierarchy order of DrawKey), persistent scene
@@ -71,6 +75,11 @@ public:
     using Visitor = std::function<void(GameObject* object, Panel* panel, int64_t hierarchyIndex)>;
     static void Walk(World& world, const Visitor& visit);
     static void Walk(const GameObject* root, const Visitor& visit);
+    // A collect into a kept list that also gives every object of its walk to `alsoVisit` (as
+    // Walk does), so that a caller needing both walks the tree once.
+    static void Collect(World& world, std::vector<DrawItem>& out, bool withPaths, const Visitor& alsoVisit);
+    static void Collect(const GameObject* root, std::vector<DrawItem>& out, bool withPaths,
+                        const Visitor& alsoVisit);
     // The ordering key of a depth under a panel (null: layer, order and depth 0).
     static DrawKey KeyFor(const Panel* panel, int widgetDepth, int64_t hierarchyIndex);
 };

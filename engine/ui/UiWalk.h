@@ -50,7 +50,7 @@ void WalkUiTree(GameObject* object, Panel* panel, const NodeTransform& transform
                 Visit& visit) {
     if (!object->activeInHierarchy() || object->isDestroying()) return;
     for (const auto& c : object->components())
-        if (auto* own = ExactCast<Panel>(c.get())) {
+        if (auto* own = ComponentCast<Panel>(c.get())) {
             panel = own;
             break;
         }

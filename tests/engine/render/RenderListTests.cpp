@@ -256,6 +256,60 @@ TEST_F(RenderListTest, PlaceholderKindsComeFromWhatTheObjectsAre) {
     EXPECT_EQ(Find(list, "burst"), nullptr);
 }
 
+// Every field of a command, so that two lists compare whole.
+std::string DescribeCommand(const DrawCommand& c) {
+    std::string out = std::string(DrawKindName(c.kind)) + " " + std::to_string(c.key.sortingLayer) + "," +
+                      std::to_string(c.key.sortingOrder) + "," + std::to_string(c.key.panelDepth) + "," +
+                      std::to_string(c.key.widgetDepth) + "," + std::to_string(c.key.hierarchyIndex);
+    for (float f : {c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.color.r, c.color.a, c.clip.x, c.clip.h,
+                    c.fillAmount, c.outlineColor.a, c.width})
+        out += " " + std::to_string(f);
+    out += " " + std::to_string(c.clipped) + std::to_string(c.upperLeft) + std::to_string(c.radial) +
+           std::to_string(c.invert) + std::to_string(c.outline) + " [" + c.name + "] [" + c.atlas + "] [" +
+           c.text + "] " + std::to_string(c.fontSize) + " " + std::to_string(c.points.size()) + " " +
+           std::to_string(c.gradient.size()) + " [" + c.path + "]";
+    return out;
+}
+
+std::vector<std::string> DescribeCommands(const std::vector<DrawCommand>& list) {
+    std::vector<std::string> out;
+    for (const DrawCommand& c : list)
+        out.push_back(DescribeCommand(c));
+    return out;
+}
+
+// A list kept from build to build ends as a fresh one does, whatever its commands held before:
+// widgets and animation commands change places, the list grows and shrinks.
+TEST_F(RenderListTest, KeptListMatchesAFreshOne) {
+    Panel* board = AddPanel(root, "board", 1);
+    ui::Sprite* tile = Add(board->gameObject(), "tile", {0, 0}, 60, 60, 2);
+    auto* label = Add<ui::Label>(board->gameObject(), "score", {0, 100}, 120, 30, 1);
+    label->SetText("1200");
+    label->outline = true;
+    auto* hero = GameObject::Create("hero", board->gameObject());
+    hero->AddComponent<anim::SkeletonAnimation>("hero");
+    auto* burst = GameObject::Create("burst", root);
+    burst->AddComponent<anim::ParticleSystem>()->duration = 5.0f;
+    burst->AddComponent<anim::ParticleSystemRenderer>();
+    world->Step();
+
+    std::vector<DrawCommand> kept;
+    auto expectSame = [&](bool withPaths) {
+        RenderList::Build(*world, kept, withPaths);
+        EXPECT_EQ(DescribeCommands(kept), DescribeCommands(RenderList::Build(*world, withPaths)));
+    };
+    expectSame(true);
+    tile->depth = -3;
+    board->depth = -1;
+    expectSame(false);
+    Add<ui::Texture>(root, "picture", {10, 10}, 40, 40)->SetTexture("picture");
+    expectSame(true);
+    hero->SetActive(false);
+    label->gameObject()->SetActive(false);
+    expectSame(false);
+    EXPECT_EQ(kept.size(), 3u);
+}
+
 TEST(RenderRing, GrowsOverEachLifetime) {
     EXPECT_FLOAT_EQ(RenderList::RingGrowth(0.0f, 1.0f), 0.3f);
     EXPECT_FLOAT_EQ(RenderList::RingGrowth(0.5f, 1.0f), 0.65f);

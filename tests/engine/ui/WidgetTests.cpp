@@ -8,6 +8,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Texture.h"
+#include "engine/ui/Tile.h"
 #include "engine/ui/UiDump.h"
 
 using namespace engine;
@@ -22,7 +24,91 @@ std::vector<std::string> Names(const std::vector<DrawItem>& items) {
     return out;
 }
 
+// Every field of an item, so that two lists compare whole.
+std::string Describe(const DrawItem& i) {
+    std::ostringstream out;
+    out << i.widget.get() << " " << i.path << " " << i.kind << " " << i.key.sortingLayer << ","
+        << i.key.sortingOrder << "," << i.key.panelDepth << "," << i.key.widgetDepth << ","
+        << i.key.hierarchyIndex << " ";
+    for (const Vector3& c : i.corners)
+        out << c.x << "," << c.y << "," << c.z << " ";
+    out << i.worldRect.xMin << "," << i.worldRect.yMin << "," << i.worldRect.xMax << "," << i.worldRect.yMax
+        << " " << i.color.r << "," << i.color.g << "," << i.color.b << "," << i.color.a << " " << i.clipped
+        << " " << i.clipRect.xMin << "," << i.clipRect.yMax << " [" << i.atlas << "] [" << i.sprite << "] "
+        << i.fillAmount << " " << i.radial << i.invert << " [" << i.texture << "] [" << i.text << "] ["
+        << i.font << "] " << i.fontSize << " " << i.outline << " " << i.outlineColor.a;
+    return out.str();
+}
+
+std::vector<std::string> DescribeAll(const std::vector<DrawItem>& items) {
+    std::vector<std::string> out;
+    for (const DrawItem& i : items)
+        out.push_back(Describe(i));
+    return out;
+}
+
 }  // namespace
+
+// Panels of equal sorting layer, order and depth share one order: their widgets interleave by
+// widget depth, then by their place in the tree.
+TEST_F(UiTest, DrawListPanelsOfEqualKeysInterleave) {
+    auto panel = [&](const char* name) {
+        auto* go = GameObject::Create(name, root);
+        go->AddComponent<Panel>()->depth = 3;
+        return go;
+    };
+    GameObject* first = panel("First");
+    GameObject* second = panel("Second");
+    AddWidget<Sprite>(first, "F2", {0, 0}, 10, 10, 2);
+    AddWidget<Sprite>(first, "F0", {0, 0}, 10, 10, 0);
+    AddWidget<Sprite>(second, "S1", {0, 0}, 10, 10, 1);
+    AddWidget<Sprite>(second, "S0", {0, 0}, 10, 10, 0);
+    AddWidget<Sprite>(first, "F1late", {0, 0}, 10, 10, 1);
+    EXPECT_EQ(Names(DrawList::Collect(*world)), (std::vector<std::string>{"F0", "S0", "F1late", "S1", "F2"}));
+}
+
+// A list kept from collect to collect ends as a fresh one does, whatever its items held before:
+// the kinds change places, the list grows and shrinks, a parent turns, paths come and go.
+TEST_F(UiTest, KeptDrawListMatchesAFreshOne) {
+    GameObject* group = GameObject::Create("Group", root);
+    group->AddComponent<Panel>()->depth = 1;
+    auto* sprite = AddWidget<Sprite>(group, "Sprite", {10, 0}, 20, 10, 1);
+    sprite->atlas = "atlas";
+    sprite->spriteName = "sprite";
+    sprite->type = Sprite::Type::Filled;
+    sprite->fillDirection = Sprite::FillDirection::Radial360;
+    sprite->SetFillAmount(0.5f);
+    auto* label = AddWidget<Label>(root, "Label", {0, 30}, 80, 20, 2);
+    label->SetText("text");
+    label->font = "font";
+    label->outline = true;
+    auto* texture = AddWidget<Texture>(group, "Texture", {-20, 0}, 10, 10, 0);
+    texture->SetTexture("picture");
+    auto* tile = AddWidget<Tile>(root, "Tile", {0, -30}, 10, 10, 3);
+    tile->mark = "M";
+    tile->artName = "art";
+
+    std::vector<DrawItem> kept;
+    auto expectSame = [&](bool withPaths) {
+        DrawList::Collect(*world, kept, withPaths);
+        EXPECT_EQ(DescribeAll(kept), DescribeAll(DrawList::Collect(*world, withPaths)));
+    };
+    expectSame(true);
+    // The depths turn the order round, so every kept item is written over by another kind.
+    sprite->depth = 9;
+    label->depth = 0;
+    tile->depth = -1;
+    group->GetComponent<Panel>()->depth = -5;
+    group->SetLocalEulerZ(30.0f);
+    expectSame(false);
+    auto* extra = AddWidget<Label>(group, "Extra", {5, 5}, 30, 10, 4);
+    extra->SetText("more");
+    expectSame(true);
+    texture->gameObject()->SetActive(false);
+    label->SetAlpha(0.0f);
+    expectSame(false);
+    EXPECT_EQ(kept.size(), 3u);
+}
 
 TEST_F(UiTest, PanelAlphaChainsIntoWidgets) {
     auto* inner = GameObject::Create("Inner", root);
