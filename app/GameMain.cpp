@@ -43,6 +43,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/SdlCanvas.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/TextMeasure.h"
 #include "engine/scene/Trace.h"
@@ -294,6 +295,8 @@ int GameEntry(int argc, const char* const* argv) {
         GameOptions::PrintUsage();
         return 2;
     }
+    // Name tags on the boxes of names without art, in the window and in every picture of the run.
+    engine::render::SdlCanvas::SetDefaultShowNames(commandLine.Has("show-names"));
     // Every run lays out for the screen it is given; the screen before it comes back at the end.
     struct ScreenRestore {
         int width = engine::Screen::width();

@@ -18,6 +18,7 @@ std::span<const FlagSpec> Flags() {
         {"clock", FlagKind::Value},
         {"screen", FlagKind::Value},
         {"screenshot", FlagKind::Value},
+        {"show-names", FlagKind::Switch},
         {"dump-ui", FlagKind::Switch},
         {"layout-check", FlagKind::Switch},
         {"dump-pools", FlagKind::Switch},
@@ -108,6 +109,9 @@ void PrintUsage() {
         "usage: game [--headless | --window] [--frames N] [--settings FILE] [--assets DIR] [--data-dir DIR]\n"
         "            [--server URL] [--ca-file FILE] [--seed N] [--trace FILE] [--log-level L]\n"
         "            [--dump-ui]  prints the visible widget tree at the end of the run\n"
+        "            [--show-names]  in the window and the pictures, a name without art is a box in a\n"
+        "                            colour of its own with the name on it (skeletons: the animation's\n"
+        "                            name, board tiles: their mark); without it a plain grey box\n"
         "            [--layout-check]  at the end of the run (with --scene, --popup, --test-stage or the\n"
         "                              start-up, which then ends once the title waits for the start\n"
         "                              press) checks the screen: controls that overlap, leave the\n"

@@ -22,6 +22,9 @@ constexpr size_t kMaxGlyphEntries = 1024;
 constexpr float kCornerRadius = 10.0f;
 constexpr float kNameTagSize = 13.0f;
 const SDL_Color kBackground{24, 26, 34, 255};
+// A box for a name without art: one quiet grey, tinted by the widget's colour.
+constexpr Color kNeutralBox{0.42f, 0.44f, 0.5f, 1.0f};
+bool gShowNames = false;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -99,6 +102,14 @@ Color PlaceholderColor(const std::string& name, Color tint) {
 }
 
 }  // namespace
+
+bool SdlCanvas::DefaultShowNames() {
+    return gShowNames;
+}
+
+void SdlCanvas::SetDefaultShowNames(bool show) {
+    gShowNames = show;
+}
 
 bool IsArtKey(std::string_view name) {
     return io::IsAssetKey(name, /*allowSpaces=*/true);
@@ -262,6 +273,11 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
             }
             if (DrawArt(cmd)) return;
             DrawCommand box = cmd;
+            if (!options_.showNames) {
+                box.color = kNeutralBox * cmd.color;
+                DrawBox(box, cmd.kind == DrawKind::SpriteBox);
+                return;
+            }
             box.color = PlaceholderColor(cmd.name, cmd.color);
             DrawBox(box, cmd.kind == DrawKind::SpriteBox);
             DrawNameTag(box, cmd.name, true);
@@ -271,16 +287,17 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
             DrawCommand faint = cmd;
             faint.color.a *= 0.45f;
             DrawBox(faint, true);
-            DrawNameTag(cmd, cmd.name, true);
+            if (options_.showNames) DrawNameTag(cmd, cmd.name, true);
             return;
         }
         case DrawKind::Ring:
             DrawRing(cmd);
             return;
         case DrawKind::Tile:
-            if (!cmd.name.empty() && DrawArt(cmd)) return;
+            // A tile's colour is its look without art: its art is drawn as it is, only faded.
+            if (!cmd.name.empty() && DrawArt(cmd, /*tint=*/false)) return;
             DrawBox(cmd, true);
-            DrawNameTag(cmd, cmd.text);
+            if (options_.showNames) DrawNameTag(cmd, cmd.text);
             return;
         case DrawKind::Label:
             DrawLabel(cmd);
@@ -291,14 +308,17 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
     }
 }
 
-bool SdlCanvas::DrawArt(const DrawCommand& cmd) {
+bool SdlCanvas::DrawArt(const DrawCommand& cmd, bool tint) {
     SDL_Texture* texture = nullptr;
     if (cmd.kind == DrawKind::SpriteBox && !cmd.atlas.empty()) texture = Art(cmd.atlas + "_" + cmd.name);
     if (!texture) texture = RuntimeArt(cmd.name);
     if (!texture) texture = Art(cmd.name);
     if (!texture) return false;
     const SDL_Color c = ToSdl(cmd.color);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    if (tint)
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    else
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_FRect dst = Scaled(cmd.rect, options_.scale);
     dst.w *= std::clamp(cmd.fillAmount, 0.0f, 1.0f);

@@ -25,9 +25,12 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejav
 // (engine::io::IsAssetKey), never a path. Art names come from content, so they are keys only.
 bool IsArtKey(std::string_view name);
 
-// Draws a render list onto an SDL renderer: sprites as tinted rounded boxes with their name in
-// small type (or their art when the art folder has "<name>.png"), labels as text, skeletons as
-// boxes with their animation name, particle systems as rings, lines as bands; clip rects and alpha blending.
+// Draws a render list onto an SDL renderer: sprites as their art when the art folder has
+// "<name>.png" (else a neutral rounded box tinted by the widget's colour), labels as text,
+// skeletons as faint boxes, particle systems as rings, lines as bands; clip rects and alpha
+// blending. Under the developer switch (Options::showNames, `--show-names`) a box without art
+// takes a colour of its own name and shows the name, a skeleton its animation's name and a
+// board tile its mark.
 // Screen pixels are multiplied by `scale` into the target's pixels. Glyph textures are cached
 // by text, size and colour, art by name (misses too). Not copyable; owns its textures.
 class SdlCanvas {
@@ -36,7 +39,13 @@ public:
         float scale = 1.0f;
         std::filesystem::path artFolder;  // empty: placeholders only
         std::string fontPath = kDefaultFontPath;
+        // Name tags on the boxes drawn for names without art (a developer switch).
+        bool showNames = DefaultShowNames();
     };
+
+    // What new canvases take for showNames: the run's `--show-names`, set once at start-up.
+    static bool DefaultShowNames();
+    static void SetDefaultShowNames(bool show);
 
     SdlCanvas(SDL_Renderer* renderer, Options options);
     ~SdlCanvas();
@@ -76,7 +85,8 @@ private:
     void DrawGradient(const DrawCommand& cmd);
     // A radial-filled sprite without art: the filled share of a thick ring.
     void DrawRadialFill(const DrawCommand& cmd);
-    bool DrawArt(const DrawCommand& cmd);
+    // The art for the command's name; `tint` multiplies it by the command's colour (alpha always).
+    bool DrawArt(const DrawCommand& cmd, bool tint = true);
     void SetClip(const DrawCommand& cmd, const PixelRect* within);
     const Glyphs* Text(const std::string& text, int pixelSize, Color color, int outline);
     TTF_Font* Font(int pixelSize, int outline);
