@@ -22,8 +22,6 @@ constexpr size_t kMaxGlyphEntries = 1024;
 constexpr float kCornerRadius = 10.0f;
 constexpr float kNameTagSize = 13.0f;
 const SDL_Color kBackground{24, 26, 34, 255};
-// A box for a name without art: one quiet grey, tinted by the widget's colour.
-constexpr Color kNeutralBox{0.42f, 0.44f, 0.5f, 1.0f};
 bool gShowNames = false;
 
 Uint8 ToByte(float v) {
@@ -273,14 +271,9 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
             }
             if (DrawArt(cmd)) return;
             DrawCommand box = cmd;
-            if (!options_.showNames) {
-                box.color = kNeutralBox * cmd.color;
-                DrawBox(box, cmd.kind == DrawKind::SpriteBox);
-                return;
-            }
             box.color = PlaceholderColor(cmd.name, cmd.color);
             DrawBox(box, cmd.kind == DrawKind::SpriteBox);
-            DrawNameTag(box, cmd.name, true);
+            if (options_.showNames) DrawNameTag(box, cmd.name, true);
             return;
         }
         case DrawKind::SkeletonBox: {

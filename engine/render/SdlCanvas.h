@@ -26,11 +26,11 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejav
 bool IsArtKey(std::string_view name);
 
 // Draws a render list onto an SDL renderer: sprites as their art when the art folder has
-// "<name>.png" (else a neutral rounded box tinted by the widget's colour), labels as text,
-// skeletons as faint boxes, particle systems as rings, lines as bands; clip rects and alpha
-// blending. Under the developer switch (Options::showNames, `--show-names`) a box without art
-// takes a colour of its own name and shows the name, a skeleton its animation's name and a
-// board tile its mark.
+// "<name>.png" (else a plain rounded box in a muted colour of its name, tinted by the widget's
+// colour, with no text), labels as text, skeletons as faint boxes, particle systems as rings,
+// lines as bands; clip rects and alpha blending. Under the developer switch (Options::showNames,
+// `--show-names`) a box without art shows its name, a skeleton its animation's name and a board
+// tile its mark.
 // Screen pixels are multiplied by `scale` into the target's pixels. Glyph textures are cached
 // by text, size and colour, art by name (misses too). Not copyable; owns its textures.
 class SdlCanvas {
