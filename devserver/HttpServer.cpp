@@ -332,6 +332,8 @@ void HttpServer::Routes() {
                       [this](const httplib::Request& req, httplib::Response& res) { OnClock(req, res); });
         server_->Post("/dev/reset",
                       [this](const httplib::Request& req, httplib::Response& res) { OnReset(req, res); });
+        server_->Post("/dev/quiet",
+                      [this](const httplib::Request& req, httplib::Response& res) { OnQuiet(req, res); });
         server_->Post("/dev/player",
                       [this](const httplib::Request& req, httplib::Response& res) { OnPlayer(req, res); });
         server_->Post("/dev/event",
@@ -376,7 +378,33 @@ std::optional<RequestEnvelope> ReadRequestEnvelope(std::string_view body, std::s
     return RequestEnvelope{cmd, std::move(packet)};
 }
 
+namespace {
+
+std::int64_t SteadyMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Counts a game request as in flight for as long as it is being answered.
+class PacketInFlight {
+public:
+    PacketInFlight(std::atomic<int>& count, std::atomic<std::int64_t>& lastStart) : count_(count) {
+        ++count_;
+        lastStart = SteadyMillis();
+    }
+    ~PacketInFlight() { --count_; }
+    PacketInFlight(const PacketInFlight&) = delete;
+    PacketInFlight& operator=(const PacketInFlight&) = delete;
+
+private:
+    std::atomic<int>& count_;
+};
+
+}  // namespace
+
 void HttpServer::OnPacket(const httplib::Request& req, httplib::Response& res) {
+    const PacketInFlight inFlight(packetsInFlight_, lastPacketStartMs_);
     std::string cmd;
     std::string error;
     const std::optional<RequestEnvelope> envelope = ReadRequestEnvelope(req.body, cmd, error);
@@ -623,6 +651,33 @@ void HttpServer::OnClock(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     res.set_content(json{{"server_time", Now()}}.dump(), "application/json");
+}
+
+// Answers once no game request is being answered and none has started for `settleMs` (default
+// 200; a request a killed client wrote just before it died still reaches a handler in that time),
+// or with 503 after `timeoutMs` (default 10,000).
+void HttpServer::OnQuiet(const httplib::Request& req, httplib::Response& res) {
+    if (!IsLoopback(req.remote_addr)) {
+        res.status = 403;
+        return;
+    }
+    const auto body = json::parse(req.body, nullptr, false);
+    const auto number = [&](const char* key, std::int64_t fallback) {
+        return body.is_object() && body.contains(key) && body[key].is_number_integer()
+                   ? std::clamp<std::int64_t>(body[key].get<std::int64_t>(), 0, 60'000)
+                   : fallback;
+    };
+    const std::int64_t settleMs = number("settleMs", 200);
+    const std::int64_t deadline = SteadyMillis() + number("timeoutMs", 10'000);
+    while (packetsInFlight_.load() > 0 || SteadyMillis() - lastPacketStartMs_.load() < settleMs) {
+        if (SteadyMillis() >= deadline) {
+            res.status = 503;
+            res.set_content(json{{"in_flight", packetsInFlight_.load()}}.dump(), "application/json");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    res.set_content("{}", "application/json");
 }
 
 void HttpServer::OnReset(const httplib::Request& req, httplib::Response& res) {

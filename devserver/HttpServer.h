@@ -126,6 +126,7 @@ private:
     void OnFault(const httplib::Request& req, httplib::Response& res);
     void OnClock(const httplib::Request& req, httplib::Response& res);
     void OnReset(const httplib::Request& req, httplib::Response& res);
+    void OnQuiet(const httplib::Request& req, httplib::Response& res);
     void OnPlayer(const httplib::Request& req, httplib::Response& res);
     void OnMail(const httplib::Request& req, httplib::Response& res);
     void OnEvent(const httplib::Request& req, httplib::Response& res);
@@ -144,6 +145,10 @@ private:
     std::atomic<std::int64_t> pinnedNow_;  // the pinned server time (--clock, the clock control); 0: none
 
     std::mutex gameMutex_;
+    // Game requests being answered, and when the last one started (steady clock, ms): the quiet
+    // control waits on both, so a test reads the store only once every request it caused is in.
+    std::atomic<int> packetsInFlight_{0};
+    std::atomic<std::int64_t> lastPacketStartMs_{0};
     std::mutex faultMutex_;
     std::map<std::string, Fault> faults_;
 };

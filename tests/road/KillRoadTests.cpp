@@ -383,6 +383,9 @@ protected:
         const std::string when = "after a kill " + moment.what + " (" + killed.killedAt + ")";
         SCOPED_TRACE(when);
         ASSERT_TRUE(killed.killed) << "the moment never came" << killed.Story();
+        // A request the game sent just before it died may still be on its way through the
+        // server: the store is read once it is in.
+        ASSERT_TRUE(server.WaitQuiet()) << "the server stayed busy " << when;
         ExpectEveryFileReads("right " + when, true);
         const bool paid = !Pending().empty() || killed.Traced("purchase.step", {{"step", "consumed"}});
         const json head = User().value("head_stage", json());

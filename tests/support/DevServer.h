@@ -134,6 +134,10 @@ public:
     // Adds or replaces a league season through "/dev/season" (see devserver/Seasons.h).
     bool SetSeason(const nlohmann::json& body) const { return PostControl("/dev/season", body); }
 
+    // Waits until the server answers no game request and has started none for a moment (a
+    // request a killed client had just written is in the store after this). False on time-out.
+    bool WaitQuiet() const { return PostControl("/dev/quiet", nlohmann::json::object()); }
+
     // Clears every fault and the clock offset (the stored players stay).
     bool Reset() const { return PostControl("/dev/reset", nlohmann::json::object()); }
 
