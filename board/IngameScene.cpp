@@ -136,6 +136,11 @@ void IngameScene::AutoSetting() {
 }
 
 void IngameScene::Start() {
+    // 0. The back key with the stage alone on screen presses the pause button.
+    UIManager::SetBackKeyRule(UI_VIEW::IngameScene, [](UIManager& views, UIPnlView* /*top*/) {
+        if (auto* scene = views.GetpnlView<IngameScene>(UI_VIEW::IngameScene)) scene->OpenOption();
+        return true;
+    });
     // 1. The world sizes of one cell.
     GameObject* view = gameObject();
     IngameConstData::cCandyWorldHeight = view->TransformPoint({0.0f, kColumnHeight, 0.0f}).y;

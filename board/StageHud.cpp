@@ -7,10 +7,12 @@
 #include "core/StageData.h"
 #include "core/StageDataManager.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Panel.h"
 #include "fx/EffectSound.h"
 #include "fx/GainScoreLabel.h"
 #include "fx/SoundManager.h"
 #include "ingame_ui/DirectingGetOrange.h"
+#include "ingame_ui/IngameDepthManager.h"
 #include "ingame_ui/IngameFrontLimitNode.h"
 #include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameTutorialPopup.h"
@@ -119,6 +121,16 @@ void HideView(UI_VIEW view) {
 
 void ShowView(UI_VIEW view) {
     if (UIManager* views = UIManager::PeekInstance()) views->ShowPanel(view);
+}
+
+void HideDimmedArea() {
+    if (UIManager* views = UIManager::PeekInstance()) views->SetDimmedAreaActive(false);
+}
+
+int LimitNodeSortingOrder() {
+    const IngameDepthManager* depths = IngameDepthManager::GetInstance();
+    const engine::ui::Panel* panel = depths ? depths->limitNode() : nullptr;
+    return panel ? panel->sortingOrder : 0;
 }
 
 bool TryShowView(UI_VIEW view) {

@@ -65,6 +65,10 @@ void HideMidNode(IngameMidNode* container);
 // Hides a view when the view manager runs.
 void HideView(UI_VIEW view);
 void ShowView(UI_VIEW view);
+// Hides the dimmed backdrop when the view manager runs.
+void HideDimmedArea();
+// The sorting order of the move counter's panel; 0 without the in-game depths.
+int LimitNodeSortingOrder();
 // Shows the view; false when it cannot be shown.
 bool TryShowView(UI_VIEW view);
 // The oranges-gained show (view 73) at the world origin; false when the view cannot be shown.

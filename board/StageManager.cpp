@@ -6,6 +6,7 @@
 
 #include "board/DelayRemovePos.h"
 #include "board/EndTurnActionManager.h"
+#include "board/PhaseInfo.h"
 #include "board/PhaseState.h"
 #include "board/StageHud.h"
 #include "board/StageRecord.h"
@@ -22,7 +23,10 @@
 #include "fx/EffectSound.h"
 #include "fx/SoundManager.h"
 #include "pieces/FakeCandy.h"
+#include "pieces/MissionKey.h"
+#include "pieces/SimpleCandies.h"
 #include "shop/ServerLogManager.h"
+#include "social/ChampionsLeagueData.h"
 
 namespace {
 
@@ -213,9 +217,17 @@ bool StageManager::Loading_StageDataAndPhaseInfo(int stageNum, int editSubStageI
     // The definition starts as the entry's (the lobby read, with its sub-stage rules).
     _stageInfo = entry->stageInfo;
     int chosen = 0;
-    if (const StageProcess* progress =
-            LocalData::stageProcessData ? LocalData::stageProcessData->GetStageProcess(stageNum) : nullptr)
+    // A league play follows the league's own fail count, and only when the league allows
+    // boosters; else it plays the first sub-stage.
+    const ChampionsLeagueData* league = LocalData::championsData.get();
+    if (league && league->GetChampionsIngameMode()) {
+        if (league->ChampionsUseTan())
+            chosen = _stageInfo.GetChoiceSubStageNum(ChampionsLeagueData::GetMissionFailCount());
+    } else if (const StageProcess* progress = LocalData::stageProcessData
+                                                  ? LocalData::stageProcessData->GetStageProcess(stageNum)
+                                                  : nullptr) {
         chosen = _stageInfo.GetChoiceSubStageNum(progress->failCount);
+    }
     if (editorFailCount >= 0) chosen = _stageInfo.GetChoiceSubStageNum(editorFailCount);
     if (editSubStageIndex >= 0) chosen = editSubStageIndex;
     if (chosen < 0 || chosen >= header->subStageCount) chosen = 0;
@@ -324,6 +336,14 @@ void StageManager::InitGame(const std::vector<IngameMidNode*>& pMidNodeVec, Inga
         totalCandyCount += live->GetPhaseCandyCount();
     }
 
+    // The lamps' colour cycle, when a phase can make lamps.
+    const bool lamps = std::any_of(_pPhaseInfoVec.begin(), _pPhaseInfoVec.end(), [](const PhaseInfo& phase) {
+        const std::vector<int> keys = phase.GetPossibleGenerateCandyTypeVec();
+        return std::any_of(keys.begin(), keys.end(), [](int key) {
+            return MissionKey::ConvertCandyType(key) == CandyType::CandyType_StandColor;
+        });
+    });
+    if (lamps) StandColorControl::GetInstance()->Init();
     if (EndTurnActionManager* actions = EndTurnActionManager::GetInstance()) actions->CreateData();
     _stageState.SetTotalCandyCount(totalCandyCount);
     // The dice goal counts the dice placed when the stage is set up.

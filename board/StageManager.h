@@ -311,7 +311,8 @@ public:
     bool IsPlayingButterfly() const override;
     bool IsFakeCandyAlive() const override;
     bool IsOctopusShotPending() const override;
-    int GetChampionsMinusTurn() const override { return 0; }
+    // The league's moves taken off the limit while the league's stage is played, else 0.
+    int GetChampionsMinusTurn() const override;
     void PlayEffectSound(EffectSound sound) override;
 
     // ---------------------------------------------------------------------------------------

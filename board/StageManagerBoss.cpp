@@ -54,6 +54,7 @@ void StageManager::AskBossAttackOrDamage(int attackCount, CandyType candyType) {
         _bossState = BossState::State_Defense;
         return;
     }
+    if (BossMissionNode* boss = GetBossMissionNode()) boss->BeginEat();
     const float hp = _stageState.GetBossHp();
     const bool dies = hp - static_cast<float>(attackCount) <= 0.0f;
     if (hud) hud->StartBossDamagedAnimation(dies, candyType);
@@ -109,11 +110,12 @@ void StageManager::CandyFlyingToBoss(Candy* candy, bool isNeedNearbyActivate, bo
         if (!copy) break;
         if (isEat) {
             const engine::Ref<BossMissionNode> node(boss);
+            const int eat = boss ? boss->JoinEat() : -1;
             copy->SetMoveTargetInCollectAnimation(hud ? hud->GetBossMouthWorldPos() : nullptr);
             copy->StartBossEatAnimation(PositionOf(hud ? hud->GetBossMouthWorldPos() : nullptr),
-                                        [node](FakeCandy* landed) {
+                                        [node, eat](FakeCandy* landed) {
                                             if (BossMissionNode* target = node.get())
-                                                target->AfterBossDamagedAnimation(landed);
+                                                target->AfterBossDamagedAnimation(landed, eat);
                                         });
         } else {
             copy->StartBossDefAnimation(PositionOf(hud ? hud->GetBossDefWorldPos() : nullptr));

@@ -184,10 +184,16 @@ void StageManager::ResultFinishGame(const std::string& packetName, const std::st
 void StageManager::OnResultFinishGameToShowPopup() {
     if (_resultShown) return;
     _resultShown = true;
-    if (_savedSuccessGame) StageHud::HideView(UI_VIEW::IngameSkipNode);
+    const PiggyBankData* piggy = LocalData::_piggyBankData.get();
+    if (_savedSuccessGame)
+        StageHud::HideView(piggy && piggy->IsOpenPiggyEvent() ? UI_VIEW::IngamePiggyPopup
+                                                              : UI_VIEW::IngameSkipNode);
     StageResultShow show;
     show.success = _savedSuccessGame;
     show.stageNumber = _stageInfo.GetStageNum();
+    // A league win shows as the league's stage (its own number and the trophy).
+    show.championsMode =
+        _savedSuccessGame && LocalData::championsData && LocalData::championsData->GetChampionsIngameMode();
     show.failedGoal = _stageInfo.GetFinishType();
     GetResultReporter()->ShowResult(show);
     StageHud::HideMidNode(GetCurMidNode());
@@ -195,6 +201,11 @@ void StageManager::OnResultFinishGameToShowPopup() {
 
 void StageManager::PiggyResultOnStartPopup() {
     OnResultFinishGameToShowPopup();
+}
+
+int StageManager::GetChampionsMinusTurn() const {
+    const ChampionsLeagueData* league = LocalData::championsData.get();
+    return league && league->GetChampionsIngameMode() ? league->ChampionsMinusTurn() : 0;
 }
 
 void StageManager::AppsStateClear() {

@@ -95,6 +95,8 @@ void StageManager::StartScoring() {
             return;
         }
         StageHud::ShowView(UI_VIEW::IngameSkipNode);
+        // The moves fly over the board, not under the skip banner's backdrop.
+        StageHud::HideDimmedArea();
         return;
     }
     EnterScoringState(IsPossibleRemainActivateCandy() ? GameState::ScoringActivate : GameState::GameEnding);
@@ -146,8 +148,9 @@ bool StageManager::ConvertRemainLimitInfo() {
                                  (start.y + end.y) * 0.5f + random.Range(-0.15f, 0.15f) * unit, 0.0f};
     engine::GameObject* object = nullptr;
     if (EffectManager* effects = EffectManager::GetInstance())
-        if (EffectControl* effect = effects->PlayEffect(EffectType::substitution_trail, effects->gameObject(),
-                                                        start, "", 0, false))
+        if (EffectControl* effect =
+                effects->PlayEffect(EffectType::substitution_trail, effects->gameObject(), start, "",
+                                    StageHud::LimitNodeSortingOrder() + 1, false))
             object = effect->gameObject();
     if (!object) object = engine::GameObject::Create("substitution_trail");
     object->SetName("substitution_trail_" + std::to_string(remain));

@@ -19,6 +19,7 @@
 #include "fx/EffectManager.h"
 #include "fx/SoundManager.h"
 #include "pieces/BalloonCandy.h"
+#include "pieces/BigCandy2x2.h"
 #include "pieces/ButterflyCandy.h"
 #include "pieces/ButterflyControl.h"
 #include "pieces/CanBoxNode.h"
@@ -630,12 +631,18 @@ void SumBlockRuleManager::ActivateBigBalloon(int row, int column) {
         return;
     }
     const int rows = board->GetCandyRowCount();
+    const std::vector<BigCandy2x2*> bigPieces = board->GetBigNodeCandys();
     const int link = stage->GetAddCandyIndex();
     for (int c = board->GetEnableColumnCount(); c < board->GetEnableColumnMaxCount(); ++c) {
         for (int r = 0; r < rows; ++r) {
             const int a = c < column ? column - c : (c > column + 1 ? c - column - 1 : 0);
             const int b = r < row ? row - r : (r > row + 1 ? r - row - 1 : 0);
-            stage->AddDelayRemoveVec(link, r, c, nullptr, kBigBalloonStep * static_cast<float>(a + b), false,
+            // Each cell of a 2x2 piece that takes four hits is a hit of its own.
+            int index = link;
+            for (const BigCandy2x2* big : bigPieces)
+                if (big && big->GetBigBigBalloonDamageFour() && big->IsContainPos(r, c))
+                    index = stage->GetAddCandyIndex();
+            stage->AddDelayRemoveVec(index, r, c, nullptr, kBigBalloonStep * static_cast<float>(a + b), false,
                                      true);
         }
     }

@@ -32,8 +32,8 @@ std::string KeyOf(EffectType type) {
     return std::string(EffectTypeName(type));
 }
 
-void TracePlay(const std::string& name, bool pooled) {
-    engine::Trace::Event("fx", {{"name", name}, {"pool", pooled}});
+void TracePlay(const std::string& name, bool pooled, int sortingOrder) {
+    engine::Trace::Event("fx", {{"name", name}, {"pool", pooled}, {"order", sortingOrder}});
 }
 
 struct Sized {
@@ -247,7 +247,7 @@ EffectControl* EffectManager::PlayPoolEffect(EffectType effectName, GameObject* 
     control->SetSortLayer(sortingOrder);
     control->SetLayerName(layerName);
     StartDelayed(control, playDelayTime);
-    TracePlay(key, true);
+    TracePlay(key, true, sortingOrder);
     return control;
 }
 
@@ -299,7 +299,7 @@ EffectControl* EffectManager::PlayInstance(const std::string& assetName, GameObj
     control->SetSortLayer(sortingOrder);
     control->SetLayerName(layerName);
     StartDelayed(control, playDelayTime);
-    TracePlay(assetName, false);
+    TracePlay(assetName, false, sortingOrder);
     return control;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/StageState.h"
+#include "board/SumBlockRuleManager.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
@@ -154,6 +155,7 @@ void BossMissionNode::Init() {
     _nextProgress = 0.0f;
     _turnBossEatCount = 0;
     _nowEatCount = 0;
+    _pendingEats.clear();
     _lstCandyIndexGoingBoss.clear();
     _stateBasketState = false;
     _isDied = false;
@@ -528,14 +530,27 @@ void BossMissionNode::NextTurnInitData() {
     _nowEatCount = 0;
 }
 
-void BossMissionNode::AfterBossDamagedAnimation(FakeCandy* /*copy*/) {
+void BossMissionNode::BeginEat() {
+    // Eats whose copies all went elsewhere (none was sent) are done with.
+    std::erase_if(_pendingEats, [](const PendingEat& eat) { return eat.flying <= 0; });
+    _pendingEats.push_back({++_lastEatId, 0});
+}
+
+int BossMissionNode::JoinEat() {
+    if (_pendingEats.empty()) return -1;
+    ++_pendingEats.back().flying;
+    return _pendingEats.back().id;
+}
+
+void BossMissionNode::AfterBossDamagedAnimation(FakeCandy* /*copy*/, int eat) {
     RefreshBossInfoBossHp(1, true);
     ++_nowEatCount;
-    if (_nowEatCount == _turnBossEatCount) {
-        PlayGaugeEffect();
-        _nowEatCount = 0;
-        _turnBossEatCount = 0;
-    }
+    // The turn's counts may have started again while the copies flew: each eat keeps its own.
+    const auto found = std::find_if(_pendingEats.begin(), _pendingEats.end(),
+                                    [eat](const PendingEat& pending) { return pending.id == eat; });
+    if (found == _pendingEats.end() || --found->flying > 0) return;
+    _pendingEats.erase(found);
+    PlayGaugeEffect();
 }
 
 void BossMissionNode::AfterMoveCandyBasket(FakeCandy* copy) {
@@ -567,6 +582,8 @@ void BossMissionNode::CheckBasket() {
     StageManager* manager = Manager();
     if (!manager || manager->GetStageInfo().GetGameMode() != GameMode::GAMEMODE_KILLGUARDIAN) return;
     if (manager->IsActivityCandys() || manager->IsActivateChain() || manager->IsPlayingButterfly()) return;
+    if (const SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance(); rules && rules->IsFusion())
+        return;
     if (_lstCandyIndexGoingBoss.empty() || !manager->GetFakeCandys().empty() || !_stateBasketState) return;
     GoingCandysBoss();
 }

@@ -80,8 +80,13 @@ public:
     void NextTurnInitData();
     // A copy reached the basket.
     void AfterMoveCandyBasket(FakeCandy* copy);
-    // An eaten copy reached the mouth: 1 damage.
-    void AfterBossDamagedAnimation(FakeCandy* copy);
+    // A tap or a bite that the boss eats: the copies sent to the mouth from now on are its own.
+    void BeginEat();
+    // A copy leaves for the mouth: the eat it belongs to (-1 for none).
+    int JoinEat();
+    // An eaten copy of that eat reached the mouth: 1 damage, and the end flash once the eat's
+    // last copy is in.
+    void AfterBossDamagedAnimation(FakeCandy* copy, int eat = -1);
     // Adds the damage to the stage and moves the bar towards the new share.
     void RefreshBossInfoBossHp(int damage, bool showEffect);
 
@@ -172,6 +177,13 @@ private:
     bool _hpUpdating = false;
     int _turnBossEatCount = 0;
     int _nowEatCount = 0;
+    // Eats whose copies still fly to the mouth, oldest first; the last one takes new copies.
+    struct PendingEat {
+        int id = 0;
+        int flying = 0;
+    };
+    std::vector<PendingEat> _pendingEats;
+    int _lastEatId = 0;
     std::vector<int> _lstCandyIndexGoingBoss;
     bool _stateBasketState = false;
 };

@@ -259,7 +259,9 @@ void BalloonCandy::OnFinishLine(int id) {
             if (made) manager->AddDropCandy(made);
         } else {
             const int column = candy->GetColumn();
-            manager->AddScore2(PlainPivot(candy->GetColorType()));
+            // A replaced candy scores as the colourless plain candy, whatever its colour.
+            manager->AddScore2(
+                VariableManager::GetInstance()->GetScorePivot(static_cast<int>(CandyType::CandyType_Color)));
             manager->RemoveCandyNotSound(candy, false, 0, true);
             data.SetData(link._candyType, link._colorType, column, link._row);
             made = manager->AppearCandy(manager->GetPhaseIndex(), link._row, column, data, true);

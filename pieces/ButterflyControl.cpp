@@ -8,8 +8,11 @@
 #include "board/StageManager.h"
 #include "board/SumBlockRuleManager.h"
 #include "engine/scene/World.h"
+#include "pieces/BigCandy2x2.h"
+#include "pieces/CanBoxNode.h"
 #include "pieces/Candy.h"
 #include "pieces/FakeCandy.h"
+#include "pieces/OctopusCandy.h"
 
 namespace {
 
@@ -37,6 +40,28 @@ void ButterflyControl::GetDeleteOverlapButterFly(CandyList& candidates) {
     const SumBlockRuleManager* rules = SumBlockRuleManager::PeekInstance();
     if (!rules) return;
     const auto& flying = rules->GetPlayingButterflys();
+    StageManager* manager = StageManager::PeekInstance();
+    const PhaseState* board = manager ? manager->GetCurPhaseState() : nullptr;
+    if (board && !board->GetBigNodeCandys().empty()) {
+        // At most one placeholder of each 2x2 piece, and none of a piece a butterfly flies to.
+        std::vector<const BigCandy2x2*> taken;
+        for (const engine::Ref<FakeCandy>& copy : flying)
+            if (const BigCandy2x2* big =
+                    copy ? board->GetBigNodeCandy(copy->GetRow(), copy->GetColumn()) : nullptr;
+                big && std::find(taken.begin(), taken.end(), big) == taken.end())
+                taken.push_back(big);
+        std::erase_if(candidates, [&](const engine::Ref<Candy>& ref) {
+            const Candy* candy = ref.get();
+            if (!candy) return true;
+            const CandyType kind = candy->GetCandyType();
+            if (kind != CandyType::CandyType_BigFiveColorPassable && kind != CandyType::CandyType_CanBoxNull)
+                return false;
+            const BigCandy2x2* big = board->GetBigNodeCandy(candy->GetRow(), candy->GetColumn());
+            if (!big || std::find(taken.begin(), taken.end(), big) != taken.end()) return true;
+            taken.push_back(big);
+            return false;
+        });
+    }
     std::erase_if(candidates, [&flying](const engine::Ref<Candy>& ref) {
         const Candy* candy = ref.get();
         if (!candy) return true;
@@ -120,9 +145,20 @@ CandyMatrix ButterflyControl::BlockCountRule(int candyIndex) const {
                 case CandyType::CandyType_Popcorn:
                     ofKind(CandyType::CandyType_PopcornBox);
                     break;
-                case CandyType::CandyType_CanBoxMission:
-                    ofKind(CandyType::CandyType_CanBoxNull);
+                case CandyType::CandyType_CanBoxMission: {
+                    // The first placeholder of each can box.
+                    const PhaseState* board = manager->GetCurPhaseState();
+                    std::vector<const CanBoxNode*> boxes;
+                    for (Candy* candy : *pass) {
+                        if (candy->GetCandyType() != CandyType::CandyType_CanBoxNull) continue;
+                        const CanBoxNode* box =
+                            board ? board->GetCanBoxNode(candy->GetRow(), candy->GetColumn()) : nullptr;
+                        if (box && std::find(boxes.begin(), boxes.end(), box) != boxes.end()) continue;
+                        if (box) boxes.push_back(box);
+                        targets.push_back(candy);
+                    }
                     break;
+                }
                 case CandyType::CandyType_Coconut:
                     ofKind(CandyType::CandyType_CoconutNull);
                     break;
@@ -136,11 +172,19 @@ CandyMatrix ButterflyControl::BlockCountRule(int candyIndex) const {
                         if (candy->GetCandyType() == kind && candy->IsButterflyTarget() &&
                             candy->GetIndex() != candyIndex)
                             targets.push_back(candy);
-                    if (targets.empty())
-                        for (Candy* candy : *pass)
-                            if (candy->GetCandyType() == CandyType::CandyType_Octopus &&
-                                candy->IsButterflyTarget() && candy->GetIndex() != candyIndex)
-                                targets.push_back(candy);
+                    if (targets.empty()) {
+                        bool asleep = false;
+                        for (Candy* candy : *pass) {
+                            if (candy->GetCandyType() != CandyType::CandyType_Octopus ||
+                                !candy->IsButterflyTarget() || candy->GetIndex() == candyIndex)
+                                continue;
+                            const auto* octopus = dynamic_cast<const OctopusCandy*>(candy);
+                            asleep = asleep || (octopus && octopus->Sleeping());
+                            targets.push_back(candy);
+                        }
+                        // A sleeping octopus keeps the butterflies off all of them.
+                        if (asleep) targets.clear();
+                    }
                     break;
                 default:
                     for (Candy* candy : *pass)

@@ -17,6 +17,7 @@
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "fx/EffectManager.h"
+#include "pieces/BigCandy2x2.h"
 #include "pieces/ButterflyCandy.h"
 #include "pieces/Candy.h"
 #include "pieces/FakeCandy.h"
@@ -91,7 +92,10 @@ void ButterflyFakeCandy::StartFlight(int index, const CandyMatrix& target, Candy
         _butterflyTargetID = targetCandy->GetIndex();
         _butterflyTargetColumn = targetCandy->GetColumn();
     }
-    const engine::Vector3 end = board->CandyWorldPosition(_row, _column);
+    engine::Vector3 end = board->CandyWorldPosition(_row, _column);
+    // A 2x2 piece that takes butterflies at its centre.
+    if (const BigCandy2x2* big = board->GetBigNodeCandy(_row, _column); big && big->IsButterflyTargetCenter())
+        end = big->gameObject()->position();
     CreateShadowCandy(0.3f, 50.0f);
     if (_butterflyCoroutine.IsRunning()) StopCoroutine(_butterflyCoroutine);
     _butterflyCoroutine =

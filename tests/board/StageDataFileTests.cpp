@@ -5,13 +5,17 @@
 #include <string>
 #include <system_error>
 
+#include "board/StageManager.h"
 #include "board/StageRecord.h"
+#include "core/LocalData.h"
 #include "core/StageData.h"
 #include "core/StageDataManager.h"
+#include "core/StageProcessData.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/scene/World.h"
 #include "missions/RemoveFinishInfo.h"
+#include "social/ChampionsLeagueData.h"
 #include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
 
@@ -98,6 +102,61 @@ TEST_F(StageDataFileTest, TextsAndStagesOfTheWritersLoadThroughTheStageDataFile)
     EXPECT_EQ(phases[0].GetFixedRowCount(), 9);
     EXPECT_EQ(phases[0].GetGenerateType(), GenerateTag::REGEN_AUTO);
     EXPECT_EQ(phases[0].GetFinishInfo()->GetFinishType(), Clear1Tag::COMPLETE1_BLOCKCOUNT);
+}
+
+// The sub-stage of a play: the regular stage follows the player's fail count on it, the league's
+// stage the league's own fail count when the league allows boosters, else the first sub-stage.
+TEST_F(StageDataFileTest, TheSubStageFollowsTheFailCountOfTheRegularStageOrOfTheLeague) {
+    StageRecord record;
+    record.recordVersion = 6;
+    for (const int rows : {9, 7}) {
+        SubStageRecord subStage;
+        auto goal = std::make_unique<RemoveFinishInfo>();
+        goal->_finishRemoveCollectVec = {{true, 113, 30}};
+        subStage.stageInfo._pFinishInfo = std::move(goal);
+        subStage.stageInfo.gradeScoreVec = {500, 1500, 4000};
+        PhaseInfo phase(0);
+        phase._pCandyGenerator = CandyGenerator::Create(static_cast<int>(GenerateTag::REGEN_AUTO));
+        phase._fixedRowCount = rows;
+        phase._fixedColumnCount = 9;
+        subStage.phases.push_back(std::move(phase));
+        record.subStages.push_back(std::move(subStage));
+    }
+    DataReader plain;
+    StageDataManager::WriteVersionRecord(plain, 4);
+    DataReader body;
+    record.Write(body, StageFormat{4, 0});
+    StageDataManager::WriteStageRecord(plain, 101, body.GetBuffer());
+    plain.SetPosition(0);
+    StageDataManager* stages = StageDataManager::GetInstance();
+    ASSERT_TRUE(stages->LoadStageData(plain));
+    StageData* entry = stages->GetStageDataByStageNum(101);
+    ASSERT_NE(entry, nullptr);
+    // From two fails on, sub-stage 1 always.
+    entry->stageInfo._lstSubStageSetting = {{2, 100, 1}};
+
+    LocalData::Init();
+    SaveStageProcessDictionary saved;
+    saved.items["101"] = {101, 0, 3};
+    LocalData::stageProcessData->LoadSaveData(saved);
+    struct Case {
+        bool league;
+        bool boosters;
+        int leagueFails;
+        int subStage;
+    };
+    for (const Case& c : {Case{false, false, 0, 1}, Case{true, true, 0, 0}, Case{true, true, 2, 1},
+                          Case{true, false, 2, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.league << c.boosters << c.leagueFails);
+        LocalData::championsData->GetChampionsIngameMode(c.league);
+        LocalData::championsData->m_use_tan = c.boosters;
+        ChampionsLeagueData::SetMissionFailCount(c.leagueFails);
+        StageManager* manager = StageManager::GetInstance();
+        ASSERT_TRUE(manager->Loading_StageDataAndPhaseInfo(101, -1, -1));
+        EXPECT_EQ(manager->subStageIndex(), c.subStage);
+        EXPECT_EQ(manager->GetPhaseInfoVec().front().GetFixedRowCount(), c.subStage == 1 ? 7 : 9);
+    }
+    LocalData::Reset();
 }
 
 }  // namespace

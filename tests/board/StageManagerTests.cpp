@@ -312,9 +312,28 @@ TEST_F(StageManagerTest, OnlyAFirstClearIsReportedAndALeagueStageIsMarked) {
         manager->AddScore2(1200);
         manager->FinishStageWithResult(true);
         ASSERT_EQ(reporter.firstClears.size(), c.firstClears) << c.stage << " " << c.league;
+        ASSERT_FALSE(reporter.shows.empty());
+        EXPECT_EQ(reporter.shows.back().championsMode, c.league) << "a league win shows as the league's";
         if (c.firstClears == 0) continue;
         EXPECT_EQ(reporter.firstClears[0].stageSequence, 5);
         EXPECT_EQ(reporter.firstClears[0].championsLeague, c.league);
+    }
+    LocalData::Reset();
+}
+
+// The league's stage takes the league's moves off the limit; a regular play keeps them all.
+TEST_F(StageManagerTest, TheLeaguesStageLosesTheLeaguesMoves) {
+    LocalData::Init();
+    LocalData::championsData->m_minus_turn = 5;
+    for (const bool league : {true, false}) {
+        SCOPED_TRACE(league);
+        LocalData::championsData->GetChampionsIngameMode(league);
+        Build(MakeStage(ScoreGoal(500), MoveLimit(20)));
+        manager->StartGame();
+        manager->GetStageState().AddTurn(12);
+        LimitInfo* limit = manager->GetStageInfo().GetLimitInfo();
+        ASSERT_NE(limit, nullptr);
+        EXPECT_EQ(limit->GetRemain(manager), league ? 3 : 8);
     }
     LocalData::Reset();
 }

@@ -12,8 +12,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "fx/GainScoreLabel.h"
+#include "ingame_ui/IngameDepthManager.h"
 #include "pieces/Candy.h"
+#include "ui/UIDimmedArea.h"
+#include "ui/UIManager.h"
 
 // The bonus scoring after a win on hand-made stages: the board of a stage without limit and
 // refill cleared group by group, the exact pay-out of a held touch, and the score labels.
@@ -197,6 +201,39 @@ TEST_F(SpecialPieceRun, ScoreLabelsGrowWithThePoints) {
         runner->RunUntilFrame(runner->frames() + 60);
         EXPECT_FALSE(shown->gameObject()->activeSelf()) << "back in the pool after its show";
     }
+}
+
+// The moves left fly over the board: the skip banner's backdrop is hidden as the scoring starts,
+// and each trail is drawn one above the move counter's panel.
+TEST_F(SpecialPieceRun, TheMovesLeftFlyAboveTheMoveCounterWithoutTheBackdrop) {
+    Stage stage = Drawn({"g b g b", "b g b g", "g b g b", "r r g b"});
+    stage.goal = {{113, 2}};
+    stage.moves = 5;
+    const handmade::StageFile file({stage});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    engine::Trace::TakeCaptured();
+    StageManager& manager = *StageManager::GetInstance();
+    ASSERT_TRUE(runner->PressCell(0, 0));
+    bool backdropSeen = false;
+    for (int frame = 0; frame < 600 && manager.GetGameState() != StageManager::GameState::ScoringActivate;
+         ++frame) {
+        runner->RunUntilFrame(runner->frames() + 1);
+        const UIDimmedArea* area = UIManager::GetInstance()->GetDimmedArea();
+        if (manager.GetGameState() == StageManager::GameState::ScoringConvert && area)
+            backdropSeen = backdropSeen || area->gameObject()->activeSelf();
+    }
+    ASSERT_EQ(manager.GetGameState(), StageManager::GameState::ScoringActivate);
+    EXPECT_FALSE(backdropSeen);
+    const IngameDepthManager* depths = IngameDepthManager::GetInstance();
+    ASSERT_TRUE(depths && depths->limitNode());
+    int trails = 0;
+    for (const auto& event : Events(engine::Trace::TakeCaptured(), "fx")) {
+        if (event["name"] != "substitution_trail") continue;
+        ++trails;
+        EXPECT_EQ(event["order"], depths->limitNode()->sortingOrder + 1);
+    }
+    EXPECT_GT(trails, 0);
 }
 
 }  // namespace

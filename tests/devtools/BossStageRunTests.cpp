@@ -7,6 +7,7 @@
 
 #include "HandMadeStage.h"
 #include "board/StageManager.h"
+#include "board/SumBlockRuleManager.h"
 #include "devtools/StageRunner.h"
 #include "engine/scene/Trace.h"
 #include "ingame_ui/IngameScoringPopup.h"
@@ -134,6 +135,46 @@ TEST_F(BossStageRun, EatingDefendingChargingAndTheShot) {
     EXPECT_EQ(third["boss"]["charge"], 0);
     EXPECT_EQ(third["boss"]["skin"], "fire_blue");
     EXPECT_EQ(third["boss"]["hp"], 15);
+}
+
+// Every eat flashes the bar's end once, when its last copy lands, though the turn has ended
+// while the copies flew and a defended tap came first.
+TEST_F(BossStageRun, AnEatFlashesTheBarsEndOnceAtItsLastLanding) {
+    const handmade::StageFile file({BossStage(1)});
+    ASSERT_TRUE(file.packed());
+    auto runner = Play(file);
+    ASSERT_EQ(runner->Tap(0, 0)["boss"]["charge"], 1);
+    engine::Trace::TakeCaptured();
+    ASSERT_EQ(runner->Tap(6, 0)["boss"]["hp"], 15);
+    std::vector<int64_t> damages;
+    std::vector<int64_t> flashes;
+    for (const nlohmann::json& event : engine::Trace::TakeCaptured()) {
+        if (event["ev"] == "boss.damage") damages.push_back(event["f"].get<int64_t>());
+        if (event["ev"] == "fx" && event.value("name", "") == "boss_gauge_02") flashes.push_back(event["f"]);
+    }
+    ASSERT_EQ(damages.size(), 5u);
+    ASSERT_EQ(flashes.size(), 1u);
+    EXPECT_EQ(flashes.front(), damages.back());
+}
+
+// The basket is fed only once no fusion plays.
+TEST_F(BossStageRun, TheBasketWaitsForAFusionToEnd) {
+    const handmade::StageFile file({BossStage(1)});
+    ASSERT_TRUE(file.packed());
+    auto runner = Play(file);
+    BossMissionNode* boss = StageManager::GetInstance()->GetBossMissionNode();
+    ASSERT_NE(boss, nullptr);
+    boss->AfterMoveCandyBasket(nullptr);
+    boss->AfterMoveCandyBasket(nullptr);
+    boss->SetBasketState(true);
+    SumBlockRuleManager* rules = SumBlockRuleManager::GetInstance();
+    rules->SetFusionLock(true);
+    runner->RunUntilFrame(runner->frames() + 10);
+    EXPECT_EQ(boss->basketCount(), 2);
+    EXPECT_TRUE(boss->BasketState());
+    rules->SetFusionLock(false);
+    runner->RunUntilFrame(runner->frames() + 10);
+    EXPECT_FALSE(boss->BasketState()) << "the bite of 2 was judged";
 }
 
 TEST_F(BossStageRun, ReachingTheHitPointsEndsInHappyAndSuccess) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRoot.h"
 #include "pieces/Candy.h"
+#include "ui/UIManager.h"
 
 // End-to-end runs of hand-made stages: each stage is drawn cell by cell, packed with the stage
 // tool and played through the single-stage runner, and the runner's records are checked against
@@ -514,4 +515,22 @@ TEST(HandMadeStageRun, GoalsAndMoveLimitsReserveTheFinishAndTheReportCarriesTheR
         EXPECT_EQ(report["options"]["ShuffleCount"], "0");
         EXPECT_EQ(report["options"]["ContinueCount"], "0");
     }
+}
+
+// The back key in a stage: with the stage alone on screen it presses the pause button, which
+// opens the option popup; with the popup above the stage it closes the popup.
+TEST(HandMadeStageRun, TheBackKeyPausesTheStageAndClosesThePopupAbove) {
+    Stage stage;
+    stage.drawing = {"g r g b", "r g b r", "g r g b"};
+    const handmade::StageFile file({stage});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    UIManager* views = UIManager::GetInstance();
+    ASSERT_FALSE(views->IsContaineViewStack(UI_VIEW::IngameOptionPopup));
+    engine::ui::Input::PressKey(engine::ui::Key::Escape);
+    runner->RunUntilFrame(runner->frames() + 2);
+    EXPECT_TRUE(views->IsContaineViewStack(UI_VIEW::IngameOptionPopup));
+    engine::ui::Input::PressKey(engine::ui::Key::Escape);
+    runner->RunUntilFrame(runner->frames() + 60);
+    EXPECT_FALSE(views->IsContaineViewStack(UI_VIEW::IngameOptionPopup));
 }

@@ -525,6 +525,28 @@ TEST_F(SpecialPieceRun, EachFusionTakesTheLockOffAtItsOwnPoint) {
     }
 }
 
+// The candies a fusion balloon replaces in place score as the colourless plain candy (mission key
+// 110, nothing without a row of its own), never as their colour.
+TEST_F(SpecialPieceRun, AFusionBalloonScoresItsReplacedCandiesAsThePlainCandy) {
+    const std::vector<Stage> stages{Drawn({"g r g b", "r g b r", "Sr L y g"})};
+    for (const int plain : {0, 7}) {
+        SCOPED_TRACE(plain);
+        const handmade::StageFile file(stages,
+                                       plain > 0 ? std::map<int, int>{{110, plain}} : std::map<int, int>{});
+        ASSERT_TRUE(file.packed());
+        const auto runner = Play(file, 0);
+        std::map<int, int> scoreAt;
+        const auto events = PressAndStep(
+            *runner, 0, 0, 120, [&](int frame) { scoreAt[frame] = Manager().GetStageState().GetScore(); });
+        const auto catches = Events(events, "stage.balloonCatch");
+        ASSERT_FALSE(catches.empty());
+        const auto at = [&](int frame) { return scoreAt.at(frame); };
+        // Nothing else scores while the lines land: the butterflies go off after the ending.
+        const int gained = at(catches.back()["f"].get<int>()) - at(catches.front()["f"].get<int>() - 1);
+        EXPECT_EQ(gained, plain * static_cast<int>(catches.size()));
+    }
+}
+
 // On a stage whose goal kind gives the butterflies no target (5) the three butterflies of a
 // fusion all aim at one cell; each arrival takes only its own copy off the flying list, so the
 // board stays busy until the last one is in.

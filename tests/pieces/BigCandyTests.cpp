@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/GenerateInfo.h"
 #include "board/PhaseInfo.h"
+#include "board/SumBlockRuleManager.h"
 #include "core/ConfigManager.h"
 #include "core/GameObjectPool.h"
 #include "engine/io/Settings.h"
@@ -17,6 +20,7 @@
 #include "missions/RemoveFinishInfo.h"
 #include "pieces/BigCandyCell.h"
 #include "pieces/BigMonsterNode.h"
+#include "pieces/ButterflyControl.h"
 #include "pieces/CanBoxMission.h"
 #include "pieces/CanBoxNode.h"
 #include "pieces/CoconutCandyNode.h"
@@ -164,6 +168,50 @@ TEST_F(BigCandyTest, LemonsLeaveInBoneOrderOneBlastTakesOneAndTheNinthBreaksTheB
     EXPECT_EQ(Removed(68), 1);
     EXPECT_EQ(board()->GetCanBoxNode(0, 0), nullptr);
     EXPECT_NE(Code(0, 0), 69) << "the box's cells are free for ordinary pieces";
+}
+
+// The whole-window blast of two balloons hits each cell of a can box on its own (four lemons);
+// a five-colour dish takes it as one hit.
+TEST_F(BigCandyTest, TheWholeWindowBlastHitsACanBoxFourTimesAndADishOnce) {
+    ASSERT_NE(DrawNodes(kBlockAtOrigin, {}, {{0, 0}}), nullptr);
+    CanBoxNode* box = board()->GetCanBoxNode(0, 0);
+    ASSERT_NE(box, nullptr);
+    SumBlockRuleManager::GetInstance()->ActivateFusionCandy(CandyType::Fusion_BigBalloon,
+                                                            ColorType::ColorType_None, 3, 2);
+    // The blast empties a board without refill, which then ends: only its hits are waited for.
+    FramesUntil([&] { return manager->DelayRemoveCount() == 0; });
+    EXPECT_EQ(box->GetLemonCount(), 5);
+
+    ASSERT_NE(DrawNodes(kBlockAtOrigin, {}, {}, {}, {{0, 0}}), nullptr);
+    FiveColorNewCandy* dish = board()->GetFiveColorNode(0, 0);
+    ASSERT_NE(dish, nullptr);
+    const size_t jellies = dish->GetShownColors().size();
+    SumBlockRuleManager::GetInstance()->ActivateFusionCandy(CandyType::Fusion_BigBalloon,
+                                                            ColorType::ColorType_None, 3, 2);
+    // The blast empties a board without refill, which then ends: only its hits are waited for.
+    FramesUntil([&] { return manager->DelayRemoveCount() == 0; });
+    EXPECT_EQ(dish->GetShownColors().size(), jellies - 1);
+}
+
+// Butterflies see one placeholder of each can box (the first in the window's order), so a lemon
+// goal aims at that cell only.
+TEST_F(BigCandyTest, ButterfliesSeeOnePlaceholderOfEachCanBox) {
+    ASSERT_NE(DrawNodes(kBlockAtOrigin, {}, {{0, 0}}, {}, {}, RemoveGoal(72, 9)), nullptr);
+    const auto placeholders = [](const ButterflyControl::CandyList& list) {
+        return std::count_if(list.begin(), list.end(), [](const engine::Ref<Candy>& candy) {
+            return candy && candy->GetCandyType() == CandyType::CandyType_CanBoxNull;
+        });
+    };
+    ButterflyControl::CandyList list = board()->GetButterflyTarget_EnableCandyList();
+    ASSERT_EQ(placeholders(list), 4);
+    ButterflyControl::GetDeleteOverlapButterFly(list);
+    EXPECT_EQ(placeholders(list), 1);
+    engine::GameObject* holder = engine::GameObject::Create("butterflyRules");
+    const ButterflyControl* rules = holder->AddComponent<ButterflyControl>();
+    for (int draw = 0; draw < 12; ++draw) {
+        const CandyMatrix target = rules->BlockCountRule(-1);
+        EXPECT_EQ(std::make_pair(target.row, target.column), std::make_pair(0, 0));
+    }
 }
 
 TEST_F(BigCandyTest, WithTheShippedSettingsAKnockedOutLemonFallsOffWithinASecond) {

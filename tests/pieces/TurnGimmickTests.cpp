@@ -120,4 +120,13 @@ TEST_F(TurnGimmickTest, ABalloonIsRemovedWhenItLandsOnTheBottomOrAPermanentBlock
     EXPECT_EQ(Removed(81), 2);
 }
 
+// A lamp on a stage's board takes the next colour of the stage's cycle after a move that does
+// not hit it: the cycle is set up with the stage, from the colours it can make.
+TEST_F(TurnGimmickTest, ALampCyclesThroughTheStagesColoursFromTheStart) {
+    ASSERT_NE(BlockerBoardTest::Draw({Pad("F"), Pad("l.F22334455")}, {{'l', Entry(123)}}), nullptr);
+    EXPECT_EQ(Code(0, 0), 123);
+    Move(4, 0);
+    EXPECT_EQ(Code(0, 0), 124) << "red turns orange (red, orange, yellow, green, blue, purple)";
+}
+
 }  // namespace
