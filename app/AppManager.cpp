@@ -264,6 +264,7 @@ engine::Routine AppManager::PluginsInitRoutine() {
     helper.SetMessageHandler([self](const std::string& sender) {
         if (self) self->OnMessageReceived(sender);
     });
+    pushAvailable = helper.InitPush();
     co_await engine::WaitSeconds(kPluginStepWait);
 
     // 8. Done.

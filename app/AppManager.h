@@ -58,6 +58,9 @@ public:
     bool successPaymentPlugins = false;
     bool initedFacebook = false;
     std::string FCMDeviceToken;
+    // Whether the device has push messaging (set when the plug-ins start it); without it no
+    // token ever comes and the start-up does not wait for one.
+    bool pushAvailable = true;
     bool initedAchievements = false;
     bool _mapDownLoadDebugOn = false;
     std::string _mapName = "real";

@@ -97,6 +97,12 @@ void ConnectNetworkPopup::Hide() {
     _spine = {};
 }
 
+bool ConnectNetworkPopup::CallAndoirdBackKey() {
+    if (!_needRestart && !_needRetry) return true;
+    OnClickClose();
+    return false;
+}
+
 void ConnectNetworkPopup::OnClickClose() {
     UIManager* views = UIManager::GetInstance();
     if (_needRestart) {

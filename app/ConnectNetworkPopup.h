@@ -42,6 +42,9 @@ public:
     // the view manager does not show a view again that is already on top.
     void Update() override;
     void Hide() override;
+    // The back key does what the button does when the button restarts or retries (the popup is
+    // then closed by it); with neither the popup just closes.
+    bool CallAndoirdBackKey() override;
     void OnClickClose();
 
 private:

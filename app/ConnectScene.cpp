@@ -82,7 +82,6 @@ constexpr std::array<std::string_view, 23> kStepNames{"None",
 // The Android API level from which the storage permission is asked for.
 constexpr int kPermissionApiLevel = 23;
 // The bottom log of step 7: the name of the title log id 365.
-constexpr const char* kServerConnectLog = "ServerConnect";
 
 // The store_version object of a connect reply: MIN and MAX, empty when absent or unreadable.
 struct StoreVersion {
@@ -308,6 +307,7 @@ void ConnectScene::ChangeConnectStep(ConnectStep step) {
             StartCoroutine(OnDownLoadAssetBundle(pass));
             break;
         case Step::LoginCheck:
+            SetBottomLog(TitleLoading::LogText(TitleLoading::LOG_ID::LoginCheck));
             LoginCheck();
             break;
         case Step::FacebookGetUserData:
@@ -320,9 +320,12 @@ void ConnectScene::ChangeConnectStep(ConnectStep step) {
             StartCoroutine(WaitPushPlugins(pass));
             break;
         case Step::ReadyGameServerConnect:
+            SetBottomLog(TitleLoading::LogText(TitleLoading::LOG_ID::StartAuthAndInit));
             ReadyGameServerConnect();
             break;
         case Step::ShowStartButton:
+            // The loading line has said its last: the start button is what the player reads now.
+            if (TitleLoading* loading = titleLoading.get()) loading->isVisibleText(false);
             StartCoroutine(_waitStartButtonOn(pass));
             break;
         case Step::FaceBookLogin:
@@ -509,6 +512,7 @@ engine::Routine ConnectScene::commonWaiteConnectScene(ConnectStep step, int pass
     co_await engine::WaitSeconds(kCommonWait);
     if (!Live(pass)) co_return;
     if (step == Step::GuestResister) {
+        SetBottomLog(TitleLoading::LogText(TitleLoading::LOG_ID::Guest));
         SendGuestResister(pass);
         co_return;
     }
@@ -516,7 +520,7 @@ engine::Routine ConnectScene::commonWaiteConnectScene(ConnectStep step, int pass
         SendConnect(pass);
         co_return;
     }
-    SetBottomLog(kServerConnectLog);
+    SetBottomLog(TitleLoading::LogText(TitleLoading::LOG_ID::ServerConnect));
     co_await engine::WaitSeconds(kCommonWait);
     if (Live(pass)) SendGetUrl(pass);
 }
@@ -748,7 +752,8 @@ void ConnectScene::GuestResistCallback(int pass, const std::string& packetName, 
 
 engine::Routine ConnectScene::WaitPushPlugins(int pass) {
     const float started = engine::Time::time();
-    while (true) {
+    // A device without push messaging never gets a token: nothing to wait for.
+    while (AppManager::GetInstance()->pushAvailable) {
         co_await engine::WaitEndOfFrame();
         if (!Live(pass)) co_return;
         if (engine::Time::time() - started > kPushTokenWait) break;

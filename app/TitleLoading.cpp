@@ -1,6 +1,11 @@
 #include "app/TitleLoading.h"
 
+#include "ui/LocalizedString.h"
 #include "ui/UIManager.h"
+
+std::string TitleLoading::LogText(LOG_ID id) {
+    return LocalizedString::GetString(std::to_string(static_cast<int>(id)));
+}
 
 void TitleLoading::Setup() {
     engine::GameObject* label = gameObject()->Find("lblLoading");

@@ -74,6 +74,19 @@ std::string AssetBundleManager::CachePathOf(const std::string& sha256) {
     return (engine::io::Folders::CachePath() / "bundles" / sha256).string();
 }
 
+std::map<std::string, int64_t> AssetBundleManager::VerifiedCachedBundles() {
+    std::map<std::string, int64_t> held;
+    const auto saved = engine::io::ReadFile(LocalManifestPath());
+    const auto manifest = saved ? AssetBundleManifest::FromBundle(*saved) : std::nullopt;
+    if (!manifest) return held;
+    for (const std::string& name : manifest->GetAllAssetBundles()) {
+        const AssetBundleManifest::Bundle& entry = *manifest->Find(name);
+        const auto bytes = engine::io::ReadFile(CachePathOf(entry.sha256));
+        if (bytes && CheckBundle(entry, *bytes, nullptr)) held.emplace(entry.name, entry.size);
+    }
+    return held;
+}
+
 std::optional<ContentAssetMap> AssetBundleManager::CheckBundle(const AssetBundleManifest::Bundle& entry,
                                                                std::string_view bytes, std::string* why) {
     if (static_cast<int64_t>(bytes.size()) != entry.size) {

@@ -132,6 +132,9 @@ public:
 
     // The cache file of a bundle hash.
     static std::string CachePathOf(const std::string& sha256);
+    // The bundles of the saved manifest whose cached copy passes its check, by name, with their
+    // sizes; empty without a readable saved manifest.
+    static std::map<std::string, int64_t> VerifiedCachedBundles();
     // Checks a bundle's bytes against its manifest entry (size, SHA-256, container); the assets,
     // or nothing and why.
     static std::optional<ContentAssetMap> CheckBundle(const AssetBundleManifest::Bundle& entry,

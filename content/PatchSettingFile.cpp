@@ -3,6 +3,7 @@
 #include "app/AppManager.h"
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
+#include "app/TitleLoading.h"
 #include "content/PatchSystemManager.h"
 #include "content/SettingData.h"
 #include "content/SettingFile.h"
@@ -30,11 +31,11 @@ void PatchSettingFile::OnFailSettingDown(const std::string& /*result*/) {
 }
 
 engine::Routine PatchSettingFile::DownloadRoutine() {
-    Messenger::Broadcast(MessengerEvent::SetBottomLog, std::string("DownloadNewSettingFile"));
+    Messenger::Broadcast(MessengerEvent::SetBottomLog, TitleLoading::LogText(TitleLoading::LOG_ID::DownloadNewSettingFile));
     co_await engine::WaitFrame{};
     const std::string url =
         AppManager::GetInstance()->GetAssetBundleUrl() + "Android/" + PatchSystemManager::_AosSettingFileName;
-    const std::string caption = LocalizedString::GetString("389");
+    const std::string caption = TitleLoading::LogText(TitleLoading::LOG_ID::SettingFileDownLoad);
     std::string failure;
     std::string text;
     std::string bytes;
@@ -85,7 +86,7 @@ engine::Routine PatchSettingFile::DownloadRoutine() {
                                                });
         co_return;
     }
-    Messenger::Broadcast(MessengerEvent::SetBottomLog, std::string("SaveSetting"));
+    Messenger::Broadcast(MessengerEvent::SetBottomLog, TitleLoading::LogText(TitleLoading::LOG_ID::SaveSetting));
     _isDownloadSetting = false;
     engine::Trace::Event("content.setting", {{"source", "download"}, {"ok", true}, {"bytes", bytes.size()}});
     if (_callBackSettingDown) _callBackSettingDown(text);

@@ -8,6 +8,7 @@
 #include "app/BuildSetting.h"
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
+#include "app/TitleLoading.h"
 #include "content/AssetBundleManager.h"
 #include "content/PatchSettingFile.h"
 #include "content/ResourceLoaderManager.h"
@@ -115,7 +116,7 @@ bool PatchSystemManager::LoadNewData(std::string_view bytes) {
 
 engine::Routine PatchSystemManager::DownLoadPatchFile(std::string url, std::string localName,
                                                       std::function<void()> callback) {
-    Messenger::Broadcast(MessengerEvent::SetBottomLog, std::string("DownloadPatchList"));
+    Messenger::Broadcast(MessengerEvent::SetBottomLog, TitleLoading::LogText(TitleLoading::LOG_ID::DownloadPatchList));
     co_await engine::WaitFrame{};
     if (!engine::services::IsHttpsAddressWithHost(url)) {
         OpenPatchListFailure("the content address is not https with a host");
@@ -123,7 +124,7 @@ engine::Routine PatchSystemManager::DownLoadPatchFile(std::string url, std::stri
     }
     auto request = engine::net::HttpClient::Global().Get(url);
     const float timeout = engine::Time::realtimeSinceStartup() + kPatchListSeconds;
-    const std::string caption = LocalizedString::GetString("390");
+    const std::string caption = TitleLoading::LogText(TitleLoading::LOG_ID::PatchListDownload);
     while (true) {
         if (engine::Time::realtimeSinceStartup() > timeout) {
             request->Abort();
@@ -144,7 +145,7 @@ engine::Routine PatchSystemManager::DownLoadPatchFile(std::string url, std::stri
         OpenPatchListFailure("HTTP status " + std::to_string(request->status));
         co_return;
     }
-    Messenger::Broadcast(MessengerEvent::SetBottomLog, std::string("SavePatchList"));
+    Messenger::Broadcast(MessengerEvent::SetBottomLog, TitleLoading::LogText(TitleLoading::LOG_ID::SavePatchList));
     co_await engine::WaitFrame{};
     // Checked before it replaces the stored list.
     std::string why;
@@ -153,6 +154,7 @@ engine::Routine PatchSystemManager::DownLoadPatchFile(std::string url, std::stri
         co_return;
     }
     LoadNewData(request->response);
+    AdoptCachedBundles();
     _pendingNewList = request->response;
     engine::Trace::Event("content.patchList", {{"ok", true},
                                                {"version", _newVersion},
@@ -171,6 +173,20 @@ engine::Routine PatchSystemManager::DownLoadPatchFile(std::string url, std::stri
         return !(file && file->IsDownloadSetting()) && !_isDownloadSizePopup;
     });
     co_await settled;
+}
+
+void PatchSystemManager::AdoptCachedBundles() {
+    const std::map<std::string, int64_t> cached = AssetBundles::AssetBundleManager::VerifiedCachedBundles();
+    if (cached.empty()) return;
+    bool added = false;
+    for (const stFileInfo& entry : GetNewFileList()) {
+        const auto it = cached.find(entry._strFileName);
+        if (it == cached.end() || it->second != Util::StringToInt64(entry._fileSize)) continue;
+        _lstLocalPatch.push_back(entry);
+        added = true;
+    }
+    if (added && !CreateJsonFile(GetPatchFilePath() / _jsonFileName, _lstLocalPatch, _version))
+        engine::Log::Error("the device's patch list could not be written");
 }
 
 std::vector<stFileInfo> PatchSystemManager::GetNewFileList() const {

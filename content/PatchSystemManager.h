@@ -48,6 +48,10 @@ public:
     engine::Routine DownLoadPatchFile(std::string url, std::string localName, std::function<void()> callback);
     // Reads a fetched list into the new-list fields; false when it is not a patch list.
     bool LoadNewData(std::string_view bytes);
+    // Counts the bundles the device list lacks that sit in the cache, checked against the saved
+    // manifest and of the size the new list gives, as held: they join the device list (rewritten).
+    // A start-up download before any patch list was read leaves its bundles so.
+    void AdoptCachedBundles();
     void OnFinishDown();
     std::vector<stFileInfo> GetNewFileList() const;
     std::vector<stFileInfo> GetUpdatePatchFileList() const;

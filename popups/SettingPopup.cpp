@@ -31,12 +31,22 @@ namespace eui = engine::ui;
 
 namespace {
 
+// Each language button with its language and the text id of the language's name.
 constexpr struct {
     const char* button;
     Language language;
-} kLanguageButtons[] = {{"btnKor", Language::KOR},  {"btnEng", Language::ENG}, {"btnJap", Language::JAP},
-                        {"btnSpn", Language::SPA},  {"btnGer", Language::GER}, {"btnChs", Language::CHIS},
-                        {"btnCht", Language::CHIT}, {"btnRus", Language::RUS}};
+    const char* name;
+} kLanguageButtons[] = {{"btnKor", Language::KOR, "7010"},  {"btnEng", Language::ENG, "7011"},
+                        {"btnJap", Language::JAP, "7012"},  {"btnSpn", Language::SPA, "7013"},
+                        {"btnGer", Language::GER, "7014"},  {"btnChs", Language::CHIS, "7015"},
+                        {"btnCht", Language::CHIT, "7016"}, {"btnRus", Language::RUS, "7017"}};
+
+// The labelled controls whose texts never change: their label and text id.
+constexpr std::pair<const char*, const char*> kFixedTexts[] = {
+    {"topSettings/sound/toggleSound/Label", "7003"},
+    {"topSettings/bgm/toggleBgm/Label", "7004"},
+    {"SelectLanguage/btnCopy/Label", "7005"},
+};
 
 void SetLabel(const engine::Ref<eui::Label>& label, const std::string& text) {
     if (eui::Label* l = label.get()) l->SetText(text);
@@ -148,6 +158,11 @@ void SettingPopup::Show(const VIEW_OPTIONS& showOptions) {
             if (engine::GameObject* text = b->gameObject()->Find("Text"))
                 if (auto* label = text->GetComponent<eui::Label>())
                     label->SetText(LocalizedString::GetString(id));
+    for (const auto& [path, id] : kFixedTexts)
+        if (auto label = Part<eui::Label>(path)) label->SetText(LocalizedString::GetString(id));
+    for (const auto& row : kLanguageButtons)
+        if (auto label = Part<eui::Label>((std::string("SelectLanguage/") + row.button + "/Label").c_str()))
+            label->SetText(LocalizedString::GetString(row.name));
     SetPushMarkers(LocalData::IsServerPush());
     if (engine::GameObject* lock = _touchLock.get()) lock->SetActive(true);
 }
@@ -353,7 +368,9 @@ engine::GameObject* SettingPopup::Build(engine::GameObject* parent) {
         eui::Sprite* box = AddSprite(holder, name, engine::Vector3::Zero(), 150, 90, 3);
         box->gameObject()->AddComponent<eui::BoxCollider>();
         auto* widget = box->gameObject()->AddComponent<eui::Toggle>();
-        eui::Sprite* mark = AddSprite(box->gameObject(), "on", engine::Vector3::Zero(), 60, 60, 4);
+        // Its name on the left, the "on" mark on the right.
+        AddLabel(box->gameObject(), "Label", engine::Vector3(-28.0f, 0.0f, 0.0f), 84, 40, 24)->depth = 5;
+        eui::Sprite* mark = AddSprite(box->gameObject(), "on", engine::Vector3(42.0f, 0.0f, 0.0f), 50, 50, 4);
         widget->activeObject = engine::Ref<engine::GameObject>(mark->gameObject());
     };
     toggle("sound", "toggleSound", engine::Vector3(-180.0f, 235.0f, 0.0f));
@@ -400,13 +417,15 @@ engine::GameObject* SettingPopup::Build(engine::GameObject* parent) {
     engine::GameObject* languages = engine::GameObject::Create("SelectLanguage", root);
     int i = 0;
     for (const auto& row : kLanguageButtons) {
-        AddButton(languages, row.button,
-                  engine::Vector3(-225.0f + 150.0f * static_cast<float>(i % 4),
-                                  -410.0f - 70.0f * static_cast<float>(i / 4), 0.0f),
-                  130, 64, nullptr);
+        eui::Button* button = AddButton(languages, row.button,
+                                        engine::Vector3(-225.0f + 150.0f * static_cast<float>(i % 4),
+                                                        -410.0f - 70.0f * static_cast<float>(i / 4), 0.0f),
+                                        130, 64, "Label");
+        button->gameObject()->Find("Label")->GetComponent<eui::Label>()->SetFontSize(22);
         ++i;
     }
-    AddButton(languages, "btnCopy", engine::Vector3(250.0f, 20.0f, 0.0f), 80, 64, nullptr);
+    eui::Button* copy = AddButton(languages, "btnCopy", engine::Vector3(250.0f, 20.0f, 0.0f), 80, 64, "Label");
+    copy->gameObject()->Find("Label")->GetComponent<eui::Label>()->SetFontSize(22);
 
     AddButton(root, "btnClose", engine::Vector3(270.0f, 450.0f, 0.0f), 64, 64, nullptr);
     // Covers the popup until its show animation is done.

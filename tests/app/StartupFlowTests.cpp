@@ -75,10 +75,15 @@ TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstSt
         replies[reply.value("cmd", "")] = reply.value("reply", "");
     EXPECT_EQ(replies["ToS_PLAY_GAME"], "ToC_PLAY_GAME");
     EXPECT_EQ(replies["ToS_FINISH_GAME"], "ToC_FINISH_GAME");
-    // Half a second into step 7 the bottom log reads "ServerConnect", half a second before the
-    // address is asked for.
+    // Half a second into step 7 the bottom log reads the connecting line (text 365), half a
+    // second before the address is asked for. Every line of the title is a text, never a key.
     const int getUrlStep = first.FrameOf("connect.step", "step", 7);
-    EXPECT_EQ(first.FrameOf("connect.text", "text", "ServerConnect") - getUrlStep, 25);
+    EXPECT_EQ(first.FrameOf("connect.text", "text", LocalizedString::GetString("365")) - getUrlStep, 25);
+    for (const json& line : first.Events("connect.text"))
+        for (const char* key : {"ServerConnect", "DownloadNewSettingFile", "SaveSetting", "PatchList"})
+            EXPECT_EQ(line.value("text", "").find(key), std::string::npos) << line.dump();
+    // The desktop has no push messaging: the start-up does not wait 3 s for its token.
+    EXPECT_EQ(first.FrameOf("connect.step", "step", 17), first.FrameOf("connect.step", "step", 16));
     EXPECT_EQ(first.FrameOf("net.request", "cmd", "ToS_GETURL") - getUrlStep, 50);
     // Start pressed within 0.4 s of the start button: the Facebook button never comes up.
     const std::vector<json> presses = first.Events("press");
@@ -119,10 +124,14 @@ TEST_F(StartupFlowTest, AFreshStartAcceptsRegistersAndGoesStraightIntoTheFirstSt
         EXPECT_EQ(line.dump().find("access_token"), std::string::npos);
 
     // The second start, 101 won: no consent popup, no terms, no registration, no stage file
-    // download; the content patch (every stage's content was fetched once) asks before it
-    // downloads; then the lobby.
-    const testsupport::GameRun second = Play({"--press", "btnPlay;CommonPopup/btnOk"});
+    // download; the content patch (every stage's content was fetched once) finds the bundles of
+    // the first start in the cache and has nothing to ask about; then the lobby.
+    const testsupport::GameRun second = Play({"--press", "btnPlay"});
     ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_TRUE(second.Events("ui.popup").empty()) << second.Events("ui.popup").front().dump();
+    const std::vector<json> patchLists = second.Events("content.patchList");
+    ASSERT_EQ(patchLists.size(), 1u);
+    EXPECT_LT(patchLists[0]["size"].get<int>(), 1024) << patchLists[0].dump();
     EXPECT_EQ(Steps(second), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11, 22}));
     std::map<int, int> stepFrames;
     for (const json& step : second.Events("connect.step"))

@@ -296,6 +296,44 @@ TEST_F(TitleScreenTest, TheNetworkPopupWithBothFlagsRestarts) {
     PopupManager::restartHooks() = {};
 }
 
+// The back key on the network popup does what its button does: a retry popup retries, a restart
+// popup restarts; one that does neither just closes. (It used to close a retry popup without
+// retrying, leaving the title on its connecting line for good.)
+TEST_F(TitleScreenTest, TheBackKeyOnTheNetworkPopupRetriesOrRestartsAsItsButtonDoes) {
+    Screen(720, 1280);
+    ConnectScene::RegisterTemplates();
+    struct Case {
+        bool retry;
+        bool restart;
+        int retries;
+        int restarts;
+    };
+    for (const Case c : {Case{true, false, 1, 0}, Case{false, true, 0, 1}, Case{false, false, 0, 0}}) {
+        PopupManager::restartHooks() = {};
+        int restarts = 0;
+        int retries = 0;
+        PopupManager::restartHooks().restartConnectInPlace = [&restarts] { ++restarts; };
+        const PopupManager::AddInfo retry{{"mode", "retry"}};
+        PopupManager::GetInstance()->OpenPopupUIView(UI_VIEW::ConnectNetworkPopup, "337", "323", "OK",
+                                                     c.retry ? &retry : nullptr,
+                                                     [&retries](const std::string&) { ++retries; });
+        world->RunFrames(30);
+        UIManager* views = UIManager::GetInstance();
+        auto* popup = views->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(views->IsTopView(UI_VIEW::ConnectNetworkPopup));
+        ASSERT_EQ(popup->needRetry(), c.retry);
+        popup->needRestart(c.restart);
+        engine::ui::Input::PressBackKey();
+        world->RunFrames(30);
+        EXPECT_EQ(retries, c.retries) << c.retry << c.restart;
+        EXPECT_EQ(restarts, c.restarts) << c.retry << c.restart;
+        EXPECT_FALSE(views->IsTopView(UI_VIEW::ConnectNetworkPopup)) << c.retry << c.restart;
+        EXPECT_FALSE(views->IsQuitPopupOpen());
+    }
+    PopupManager::restartHooks() = {};
+}
+
 // The title art plays "start", then "idle", at order 11 over its particle (order 9, stopped).
 // When "start" ends the glow comes up on the bone "fx_1" (order 11, kept 17 below it) with the
 // back light (order 9), and 1.7 s later the particle plays.
