@@ -33,6 +33,7 @@
 #include "devtools/StageRunner.h"
 #include "devtools/StartupTapScript.h"
 #include "devtools/TestScenes.h"
+#include "devtools/TextCheck.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Files.h"
@@ -53,6 +54,7 @@
 #include "engine/ui/TouchScript.h"
 #include "engine/ui/UiDump.h"
 #include "net/ServerConnector.h"
+#include "ui/TextMisses.h"
 #include "ui/UIManager.h"
 #include "worldmap/LobbyStandInPopup.h"
 #include "worldmap/MapPreviewScene.h"
@@ -288,6 +290,8 @@ bool WriteOffscreenShot(engine::World& world, const std::filesystem::path& file,
 
 int GameEntry(int argc, const char* const* argv) {
     const engine::io::CommandLine commandLine(argc, argv);
+    // The text check reads the texts this run missed.
+    TextMisses::Clear();
     // Text is laid out in the letters the window draws it in, with or without a window.
     const engine::render::WindowTextLayout textLayout;
     if (const auto problem = GameOptions::Check(commandLine)) {
@@ -667,7 +671,7 @@ int RunGame(int argc, const char* const* argv) {
         // The layout check reads the title once it waits for the player (or the screen the road
         // reaches first).
         if (!RunStartup(world, pause, presses.get(), taps.get(), untilRouted ? kStartupFrameLimit : frames,
-                        untilRouted, commandLine.Has("layout-check"))) {
+                        untilRouted, commandLine.Has("layout-check") || commandLine.Has("text-check"))) {
             const ConnectScene* connect = ConnectScene::Current();
             std::fprintf(stderr,
                          "game: the start-up did not reach a stage or the lobby within %d frames (step %d)\n",
@@ -689,6 +693,7 @@ int RunGame(int argc, const char* const* argv) {
     }
     if (commandLine.Has("dump-ui")) engine::ui::DumpUi(std::cout, world);
     const bool layoutOk = !commandLine.Has("layout-check") || LayoutCheck::Report(std::cout, world);
+    const bool textOk = !commandLine.Has("text-check") || TextCheck::Report(std::cout, world);
     if (commandLine.Has("dump-pools")) std::cout << ObjPoolManager::DumpPools().dump() << "\n";
     world.Quit();
 
@@ -699,5 +704,5 @@ int RunGame(int argc, const char* const* argv) {
     IngameScene::scriptedPlaySeed.reset();
     presses.reset();
     taps.reset();
-    return screenshotOk && switchOk && pressesOk && layoutOk ? 0 : 1;
+    return screenshotOk && switchOk && pressesOk && layoutOk && textOk ? 0 : 1;
 }

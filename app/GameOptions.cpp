@@ -21,6 +21,7 @@ std::span<const FlagSpec> Flags() {
         {"show-names", FlagKind::Switch},
         {"dump-ui", FlagKind::Switch},
         {"layout-check", FlagKind::Switch},
+        {"text-check", FlagKind::Switch},
         {"dump-pools", FlagKind::Switch},
         {"press", FlagKind::Value},
         // Headless pause and resume of the app.
@@ -120,6 +121,13 @@ void PrintUsage() {
         "                              picture or shown twice, pictures cut by the screen, parts under\n"
         "                              the lobby's wallet row; one \"layout VIEW WxH: RULE: WIDGETS:\n"
         "                              DETAIL\" line each (or \"ok\"), exit 1 on any\n"
+        "            [--text-check]  at the end of the run (where --layout-check reads it) checks the\n"
+        "                            screen's texts: text ids the run looked up without a text, raw\n"
+        "                            keys, sprite names and unfilled \"{0}\" on labels, times without\n"
+        "                            a unit, controls with neither a text nor a picture of their own\n"
+        "                            (close, back and arrow buttons aside), popups without a text; one\n"
+        "                            \"text VIEW: RULE: WIDGET: DETAIL\" line each (or \"ok\"), exit 1 on "
+        "any\n"
         "            [--dump-pools]  prints the object pools {\"pools\": {key: {\"waiting\", \"inUse\"}}}\n"
         "                            at the end of the run (with --test-stage once the stage has loaded)\n"
         "            [--press \"path;path;...\"]  clicks each widget (its path or the ending of its path, "

@@ -23,6 +23,7 @@
 #include "core/PlayerData.h"
 #include "core/StageDataManager.h"
 #include "devtools/LayoutCheck.h"
+#include "devtools/TextCheck.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
@@ -558,6 +559,7 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
             }
             if (commandLine.Has("dump-ui")) engine::ui::DumpUi(out, world);
             if (commandLine.Has("layout-check") && !LayoutCheck::Report(out, world)) result = 1;
+            if (commandLine.Has("text-check") && !TextCheck::Report(out, world)) result = 1;
             if (commandLine.Has("dump-state")) out << StateTool::DumpState().dump(2) << "\n";
         }
         presses.reset();

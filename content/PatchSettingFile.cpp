@@ -31,7 +31,8 @@ void PatchSettingFile::OnFailSettingDown(const std::string& /*result*/) {
 }
 
 engine::Routine PatchSettingFile::DownloadRoutine() {
-    Messenger::Broadcast(MessengerEvent::SetBottomLog, TitleLoading::LogText(TitleLoading::LOG_ID::DownloadNewSettingFile));
+    Messenger::Broadcast(MessengerEvent::SetBottomLog,
+                         TitleLoading::LogText(TitleLoading::LOG_ID::DownloadNewSettingFile));
     co_await engine::WaitFrame{};
     const std::string url =
         AppManager::GetInstance()->GetAssetBundleUrl() + "Android/" + PatchSystemManager::_AosSettingFileName;
@@ -86,7 +87,8 @@ engine::Routine PatchSettingFile::DownloadRoutine() {
                                                });
         co_return;
     }
-    Messenger::Broadcast(MessengerEvent::SetBottomLog, TitleLoading::LogText(TitleLoading::LOG_ID::SaveSetting));
+    Messenger::Broadcast(MessengerEvent::SetBottomLog,
+                         TitleLoading::LogText(TitleLoading::LOG_ID::SaveSetting));
     _isDownloadSetting = false;
     engine::Trace::Event("content.setting", {{"source", "download"}, {"ok", true}, {"bytes", bytes.size()}});
     if (_callBackSettingDown) _callBackSettingDown(text);

@@ -116,7 +116,8 @@ bool PatchSystemManager::LoadNewData(std::string_view bytes) {
 
 engine::Routine PatchSystemManager::DownLoadPatchFile(std::string url, std::string localName,
                                                       std::function<void()> callback) {
-    Messenger::Broadcast(MessengerEvent::SetBottomLog, TitleLoading::LogText(TitleLoading::LOG_ID::DownloadPatchList));
+    Messenger::Broadcast(MessengerEvent::SetBottomLog,
+                         TitleLoading::LogText(TitleLoading::LOG_ID::DownloadPatchList));
     co_await engine::WaitFrame{};
     if (!engine::services::IsHttpsAddressWithHost(url)) {
         OpenPatchListFailure("the content address is not https with a host");
@@ -145,7 +146,8 @@ engine::Routine PatchSystemManager::DownLoadPatchFile(std::string url, std::stri
         OpenPatchListFailure("HTTP status " + std::to_string(request->status));
         co_return;
     }
-    Messenger::Broadcast(MessengerEvent::SetBottomLog, TitleLoading::LogText(TitleLoading::LOG_ID::SavePatchList));
+    Messenger::Broadcast(MessengerEvent::SetBottomLog,
+                         TitleLoading::LogText(TitleLoading::LOG_ID::SavePatchList));
     co_await engine::WaitFrame{};
     // Checked before it replaces the stored list.
     std::string why;

@@ -29,6 +29,7 @@
 #include "devtools/IngameOnlyOneScene.h"
 #include "devtools/IngameReplayManager.h"
 #include "devtools/LayoutCheck.h"
+#include "devtools/TextCheck.h"
 #include "devtools/UITestInGame.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/CommandLine.h"
@@ -418,6 +419,7 @@ int StageRunner::Run(const engine::io::CommandLine& commandLine, std::ostream& o
                            .dump()
                     << "\n";
             if (commandLine.Has("layout-check") && !LayoutCheck::Report(out, runner.world())) code = 1;
+            if (commandLine.Has("text-check") && !TextCheck::Report(out, runner.world())) code = 1;
             if (!shot.empty()) {
                 if (!runner.SaveScreenshot(shot, options.windowScale)) {
                     err << "cannot write the picture " << shot << "\n";

@@ -424,7 +424,8 @@ engine::GameObject* SettingPopup::Build(engine::GameObject* parent) {
         button->gameObject()->Find("Label")->GetComponent<eui::Label>()->SetFontSize(22);
         ++i;
     }
-    eui::Button* copy = AddButton(languages, "btnCopy", engine::Vector3(250.0f, 20.0f, 0.0f), 80, 64, "Label");
+    eui::Button* copy =
+        AddButton(languages, "btnCopy", engine::Vector3(250.0f, 20.0f, 0.0f), 80, 64, "Label");
     copy->gameObject()->Find("Label")->GetComponent<eui::Label>()->SetFontSize(22);
 
     AddButton(root, "btnClose", engine::Vector3(270.0f, 450.0f, 0.0f), 64, 64, nullptr);

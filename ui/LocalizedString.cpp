@@ -6,6 +6,7 @@
 
 #include "core/Util.h"
 #include "engine/io/Log.h"
+#include "ui/TextMisses.h"
 
 namespace {
 
@@ -259,7 +260,13 @@ std::string LocalizedString::GetString(const std::string& id, const std::vector<
     if (id.empty()) return "";
     Settle();
     const auto it = _localizedStringMap.find(id);
-    if (it == _localizedStringMap.end()) return FromFileText(id);
+    if (it == _localizedStringMap.end()) {
+        // Noted once texts are in: before the stage data file is read every id misses.
+        if (!_localizedStringMap.empty() &&
+            std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            TextMisses::Note(id);
+        return FromFileText(id);
+    }
     if (args.empty()) return it->second;
     return Format(it->second, args).value_or(it->second);
 }
@@ -297,6 +304,7 @@ nlohmann::json LocalizedString::ToJson() {
 }
 
 void LocalizedString::ResetForTests() {
+    TextMisses::Clear();
     _waiting.clear();
     _localizedStringMap.clear();
     _lobbyMissionStringMap.clear();

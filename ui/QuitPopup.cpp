@@ -31,7 +31,8 @@ void QuitPopup::AutoSetting() {
 void QuitPopup::SetData(const std::shared_ptr<PopupData>& record) {
     PopupView::SetData(record);
     // The back key opens it without texts of its own: it then asks its own question.
-    const std::string title = record && !record->title.empty() ? record->title : LocalizedString::GetString("7001");
+    const std::string title =
+        record && !record->title.empty() ? record->title : LocalizedString::GetString("7001");
     const std::string message =
         record && !record->message.empty() ? record->message : LocalizedString::GetString("7002");
     if (lblTitle) lblTitle->SetText(title);

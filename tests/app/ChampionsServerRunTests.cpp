@@ -135,7 +135,7 @@ TEST_F(ChampionsServerRunTest, TheLobbyBadgesShowThePlaceAndTheNextMilestoneFrom
     // A head stage seeded past the rival's: first place and the next milestone at the next start
     // (which asks before downloading the next asset bundles).
     ASSERT_TRUE(server.SetSeason({{"id", "C1"}, {"members", {{me, 9}}}}));
-    const Result again = RunGame({"--press", "btnPlay;CommonPopup/btnOk", "--dump-ui"});
+    const Result again = RunGame({"--press", "btnPlay", "--dump-ui"});
     ASSERT_EQ(again.code, 0) << again.out;
     badges = Badges(again);
     EXPECT_EQ(badges["lblnum"], "1");
@@ -173,7 +173,7 @@ TEST_F(ChampionsServerRunTest, ALeaguePlayFromTheLobbyMovesTheLeagueHeadStageOnW
 
     // The next start's lobby: the league head stage on its stage button, the place kept, the next
     // milestone above the head stage.
-    const Result lobby = RunGame({"--press", "btnPlay;CommonPopup/btnOk", "--dump-ui"});
+    const Result lobby = RunGame({"--press", "btnPlay", "--dump-ui"});
     ASSERT_EQ(lobby.code, 0) << lobby.out;
     auto badges = Badges(lobby);
     EXPECT_EQ(badges["lblStageNum"], std::to_string(2 + won));
@@ -252,7 +252,7 @@ TEST_F(ChampionsServerRunTest, AnEndedLeaguesResultShowsOnceInTheLobbyWithTheSto
     EXPECT_EQ(drawn.back()["rows"], 1);
     EXPECT_EQ(Rubies(first), std::to_string(rubies + 300));
 
-    const Result next = RunGame({"--press", "btnPlay;CommonPopup/btnOk", "--dump-ui"});
+    const Result next = RunGame({"--press", "btnPlay", "--dump-ui"});
     ASSERT_EQ(next.code, 0) << next.out;
     EXPECT_EQ(Badges(next).count("lblnum"), 0u) << "the ended league is not offered again";
     EXPECT_EQ(Rubies(next), std::to_string(rubies + 300));

@@ -255,8 +255,8 @@ TEST_F(StartupFlowTest, AReturningPlayerSeesTheTitleAdBeforeTheLobby) {
     const testsupport::GameRun first =
         Play({"--press", "btnAccept;btnAgree;btnPlay", "--taps", kWinFirstStage});
     ASSERT_EQ(first.code, 0) << first.err;
-    const testsupport::GameRun second = Play({"--settings", Settings({{"adSeconds", 0}}), "--press",
-                                              "btnPlay;CommonPopup/btnOk;DesktopAdScreen/imgSheet"});
+    const testsupport::GameRun second =
+        Play({"--settings", Settings({{"adSeconds", 0}}), "--press", "btnPlay;DesktopAdScreen/imgSheet"});
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_EQ(Steps(second), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11, 20, 22}));
     std::vector<std::string> ads;
@@ -283,7 +283,7 @@ TEST_F(StartupFlowTest, ATitleAdTheServerRefusesLeadsStraightToTheLobby) {
     ASSERT_EQ(first.code, 0) << first.err;
     ASSERT_TRUE(server->SetFault("ToS_START_AD", "error", 200000));
     const testsupport::GameRun second =
-        Play({"--settings", Settings({{"adSeconds", 0}}), "--press", "btnPlay;CommonPopup/btnOk"});
+        Play({"--settings", Settings({{"adSeconds", 0}}), "--press", "btnPlay"});
     ASSERT_EQ(second.code, 0) << second.err << testsupport::Story(second);
     EXPECT_EQ(Steps(second), (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 6, 12, 16, 17, 18, 11, 20, 22}));
     std::vector<std::string> ads;

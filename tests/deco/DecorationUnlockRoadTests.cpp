@@ -22,7 +22,7 @@ TEST_F(DecorationRunTest, ClearingStage103OnTheRoadShowsItsOneUnlockedDecoration
     ASSERT_TRUE(server->SetPlayer({{"stages", {{"101", 3}, {"102", 3}}}, {"deco_tuto", 1}}));
 
     const Outcome road =
-        RunGame({"--press", "btnPlay;CommonPopup/btnOk", "--autoplay", "--autoplay-stages", "2"});
+        RunGame({"--press", "btnPlay", "--autoplay", "--autoplay-stages", "2"});
     ASSERT_EQ(road.code, 0) << road.err << road.Tail();
     // The bot's first end is stage 103, won.
     std::vector<json> finishes;

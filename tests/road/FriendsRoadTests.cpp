@@ -127,7 +127,7 @@ TEST_F(FriendsRoadTest, TheSocialAccountsFriendsShowByNameAndScoreAndTheirHearts
     // ranking.
     const GameRun run =
         Play({"--settings", settings, "--frames", "4000", "--dump-ui", "--press",
-              "btnFacebookLogin;RewardPopup/btnOk;CommonPopup/btnOk;btnPlay;CommonPopup/btnOk;"
+              "btnFacebookLogin;RewardPopup/btnOk;CommonPopup/btnOk;btnPlay;"
               "btnHeadStageOpen;UIHighScoresUsers/scrollView/wrapContent/3;StartPopup/btn/btnClose;"
               "btnInvite;btnSend;btnMail;grid/1/btnAction;MailPopup/btnClose;btnRank"});
     ASSERT_EQ(run.code, 0) << Story(run);
@@ -191,7 +191,7 @@ TEST_F(FriendsRoadTest, TheSocialLoginHoldsAcrossARestart) {
     ASSERT_EQ(first.code, 0) << Story(first);
     const GameRun login =
         Play({"--settings", settings, "--frames", "2500", "--press",
-              "btnFacebookLogin;RewardPopup/btnOk;CommonPopup/btnOk;btnPlay;CommonPopup/btnOk"});
+              "btnFacebookLogin;RewardPopup/btnOk;CommonPopup/btnOk;btnPlay"});
     ASSERT_EQ(login.code, 0) << Story(login);
     const auto users = [&] {
         std::map<std::string, json> rows;

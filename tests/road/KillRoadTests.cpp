@@ -511,9 +511,8 @@ TEST_F(KillRoadTest, KilledWhileDownloadingPlayingAndSavingItStartsAgainWithNoth
         Start({"--press", "btnAccept;btnAgree;btnPlay", "--autoplay", "--autoplay-stages", "1"}, &bundles);
     StartAgainAfter(bundles, first, 0);
     ++kills;
-    KillAndStartAgain(
-        {"while the patch files download", Event("ui.click", {{"path", "UI Root/Camera/CommonPopup/btnOk"}})},
-        [&](const Moment* m) { return PlayOn(m); });
+    KillAndStartAgain({"while the patch files download", Event("content.patchList", {{"ok", true}})},
+                      [&](const Moment* m) { return PlayOn(m); });
 
     for (int i = 0; i < 4; ++i) {
         const int taps = pick(1, 3);

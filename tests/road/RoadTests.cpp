@@ -148,7 +148,7 @@ TEST_F(RoadTest, AFreshPlayerPlaysOnAfterARestartAndTheClientAgreesWithTheServer
 
     // Started again on the same device: the saved login, the lobby, one more stage.
     const GameRun second =
-        Play({"--press", "btnPlay;CommonPopup/btnOk", "--autoplay", "--autoplay-stages", "1"});
+        Play({"--press", "btnPlay", "--autoplay", "--autoplay-stages", "1"});
     ASSERT_EQ(second.code, 0) << second.out << Story(second);
     ASSERT_EQ(second.Printed("finish").size(), 1u) << second.out;
     const json state = ClientState();

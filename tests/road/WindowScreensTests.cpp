@@ -723,7 +723,7 @@ TEST_F(WindowScreensTest, AFreshPlayerClearsChapterOneWithTheMouseAlone) {
     // The rest of the chapter from the title of the same device; each end of a try counts, won
     // or lost.
     Add("restart",
-        args({"--press", "btnPlay;CommonPopup/btnOk", "--autoplay-stages",
+        args({"--press", "btnPlay", "--autoplay-stages",
               std::to_string(chapter.size() - won.size())}),
         "firstStart");
     RunAll(std::chrono::seconds(100));
