@@ -31,7 +31,9 @@ constexpr float kTextSlackPixels = 2.0f;
 constexpr float kMinControlPixels = 64.0f;
 constexpr float kReferenceWidthPixels = 720.0f;
 constexpr std::string_view kCamera = "UI Root/Camera/";
-constexpr std::string_view kWalletRow = "LobbyScene/menuIcons/heartAndRuby/";
+// The wallet rows (hearts, rubies, oranges) of the lobby and the event lobby.
+constexpr std::string_view kWalletRows[] = {"LobbyScene/menuIcons/heartAndRuby/",
+                                            "EventLobbyScene/heartAndRuby/"};
 // The view manager's own pieces under the camera, which are no view: the backdrop covers the
 // screen on purpose.
 constexpr std::string_view kNotViews[] = {"UIDimmedArea", "AnchorPoints"};
@@ -170,7 +172,7 @@ public:
         Placement();
         Pictures();
         Texts();
-        WalletRow();
+        WalletRows();
         return std::move(faults_);
     }
 
@@ -323,11 +325,17 @@ private:
         Twice(texts, sizes);
     }
 
-    void WalletRow() {
+    void WalletRows() {
+        for (std::string_view row : kWalletRows)
+            WalletRow(row);
+    }
+
+    void WalletRow(std::string_view row) {
+        const std::string_view owner = row.substr(0, row.find('/'));
         std::optional<Rect> wallet;
         size_t firstOrder = 0;
         for (const Item& item : items_) {
-            if (!item.local.starts_with(kWalletRow)) continue;
+            if (!item.local.starts_with(row)) continue;
             const Rect shown = item.rect.Intersect(screenRect_);
             if (shown.empty()) continue;
             if (!wallet) firstOrder = item.order;
@@ -335,9 +343,9 @@ private:
         }
         if (!wallet) return;
         for (const Item& item : items_) {
-            if (item.local.starts_with(kWalletRow)) continue;
-            // The lobby's own parts anywhere in its draw order; other views only when drawn first.
-            if (item.view != "LobbyScene" && item.order > firstOrder) continue;
+            if (item.local.starts_with(row)) continue;
+            // The row's own view anywhere in its draw order; other views only when drawn first.
+            if (item.view != owner && item.order > firstOrder) continue;
             if (!Meets(item.rect, *wallet) || IsAllowed("wallet", item.local)) continue;
             Add("wallet", {item.local},
                 Describe(item.rect) + " lies under the wallet row " + Describe(*wallet));

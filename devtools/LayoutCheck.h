@@ -20,7 +20,7 @@ class World;
 //    its box (a label that sizes itself by its text: past the control it sits on), nor off the
 //    screen, nor lies under a picture of its view drawn over it, nor shows over the same text at
 //    another size or place (a shadow layer is the same size, a few pixels off);
-//  - nothing of a view lies under the lobby's wallet row.
+//  - nothing of a view lies under the wallet row of the lobby or the event lobby.
 // A few pairs that a screen places so on purpose are allowed, each by a rule of its own
 // (LayoutCheck.cpp, kAllowed).
 namespace LayoutCheck {

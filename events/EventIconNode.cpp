@@ -36,7 +36,14 @@ void EventIconNode::AutoSetting() {
         if (EventIcon* icon = entry._object.get()) icon->AutoSetting();
 }
 
+void EventIconNode::SetColumnFloor(float floor) {
+    if (floor == columnFloor) return;
+    columnFloor = floor;
+    if (_laidOut) SetEventInfos();
+}
+
 void EventIconNode::SetEventInfos() {
+    _laidOut = true;
     float x = 0.0f;
     float y = 0.0f;
     std::optional<float> top;  // the first column's first icon (the decoration icon stands apart)

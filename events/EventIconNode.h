@@ -47,10 +47,14 @@ public:
     void AutoSetting();
     // Refreshes every icon and lays out the column.
     void SetEventInfos();
+    // Sets the column's floor; a column already laid out is laid out again for it.
+    void SetColumnFloor(float floor);
     void ShowUI(bool value);
     // The icon of a type, or null when it is not registered or not built.
     EventIcon* GetEventIcon(EvectIconType type) const;
 
 private:
     void FindIcons();
+
+    bool _laidOut = false;
 };

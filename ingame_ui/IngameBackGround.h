@@ -31,6 +31,10 @@ public:
     static std::string FileName(int num, bool league);
 
     void Awake() override;
+    void Start() override { FitScreen(); }
+    // Once: the top and bottom bands reach the screen's edges and every band spans its width
+    // (IngameFrontAnchors.cpp).
+    void FitScreen();
     void LoadBackGround(int num);
     ContentAssetPtr LoadSprite(const std::string& fileName, const std::string& spriteName);
 
@@ -49,4 +53,5 @@ private:
     std::vector<engine::Ref<engine::ui::Sprite>> _lstBottom;
     engine::Ref<engine::GameObject> _trnGrassPos;
     std::string _fileName;
+    bool _fitted = false;
 };

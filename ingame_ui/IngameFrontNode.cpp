@@ -159,8 +159,9 @@ void IngameFrontNode::InitIngameFront() {
     StageManager* manager = StageManager::PeekInstance();
     if (!manager) return;
     const StageInfo& stage = manager->GetStageInfo();
-    // 1. The sub-nodes, by name.
+    // 1. The sub-nodes, by name, placed for the screen.
     AutoSetting();
+    UpdateAnchors();
     // 2.
     const Clear1Tag finish = stage.GetFinishType();
     const GameMode mode = stage.GetGameMode();

@@ -85,6 +85,8 @@ public:
     void LoadingIngameFront() {}
     // The per-stage set-up (see the .cpp for its steps).
     void InitIngameFront();
+    // Once: the HUD's parts keep to the screen edges they belong to (IngameFrontAnchors.cpp).
+    void UpdateAnchors();
     void InitGameModeInfo();
     void InitGenerateInfo();
     void RefreshGenerateInfo();
@@ -191,4 +193,5 @@ private:
     engine::Ref<engine::GameObject> _missionFailActionJackNode;
     std::vector<StartItemData> _lstStartItem;
     engine::Vector3 _limitNodeWorldPos;
+    bool _initedAnchor = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UIRoot.h"
 #include "ui/TweLabel.h"
 #include "ui/UIManager.h"
 #include "ui/UI_VIEW.h"
@@ -14,12 +15,17 @@
 engine::GameObject* IngameSkipNode::Build(engine::GameObject* parent) {
     engine::GameObject* root = engine::GameObject::Create(kTemplateName, parent);
     root->AddComponent<engine::ui::Panel>();
+    // The banner covers the booster bar from its top down to the design screen's bottom edge; it
+    // hangs from its top, so on a taller screen it grows down to the screen's edge.
     engine::GameObject* background = engine::GameObject::Create("itemBG", root);
+    background->SetLocalPosition({0.0f, kBannerTop, 0.0f});
     auto* bottom = engine::GameObject::Create("bgBottom", background)->AddComponent<engine::ui::Sprite>();
     bottom->SetSpriteName("bgBottom");
+    bottom->pivot = engine::ui::Pivot::Top;
     bottom->SetWidth(720);
-    bottom->SetHeight(160);
+    bottom->SetHeight(kBannerHeight);
     engine::GameObject* plate = engine::GameObject::Create("Sprite", root);
+    plate->SetLocalPosition({0.0f, kBannerTop - kBannerHeight * 0.5f, 0.0f});
     auto* plateSprite = plate->AddComponent<engine::ui::Sprite>();
     plateSprite->SetSpriteName("Sprite");
     plateSprite->SetWidth(360);
@@ -57,6 +63,12 @@ void IngameSkipNode::AutoSetting() {
 void IngameSkipNode::Show(const VIEW_OPTIONS& showOptions) {
     UIPnlView::Show(showOptions);
     if (engine::ui::Sprite* background = _spBackGround.get()) {
+        // The screen's size in UI units, when no scene has measured it yet.
+        if (Util::GetLocalScreenSize().y <= 0.0f) {
+            engine::GameObject* top = gameObject()->root();
+            Util::MakeScreenSize(engine::ui::UIRoot::FullHeight(),
+                                 top ? top->localScale() : engine::Vector3::One());
+        }
         // Half of the difference from the design height, the halving toward zero.
         const int difference = static_cast<int>(Util::GetLocalScreenSize().y) - kDesignHeight;
         background->SetHeight(_nBGHeight + difference / 2);

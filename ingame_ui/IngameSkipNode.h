@@ -20,6 +20,9 @@ class IngameSkipNode : public UIPnlView {
 public:
     static constexpr const char* kTemplateName = "IngameSkipNode";
     static constexpr int kDesignHeight = 1136;
+    // The banner's top edge and height on the design screen: it reaches the bottom edge.
+    static constexpr float kBannerTop = -408.0f;
+    static constexpr int kBannerHeight = 160;
     static constexpr int kPlateMargin = 222;
     static constexpr int kSkipTextId = 8;
 

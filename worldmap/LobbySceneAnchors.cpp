@@ -113,8 +113,9 @@ void LobbyScene::UpdateAnchors() {
     DecorationIcon::PlaceCorner(root->Find("eventPos/eventIcons/btnDecoration"),
                                 corner - shiftOf(GroupAt("eventPos")));
     // The event column stops above the head-stage button; what would go lower starts a second
-    // column beside it.
+    // column beside it. The column may have been laid out before this pass: it is laid out again.
     GameObject* head = root->Find("sidePos/sideIcons/selectStage/btnHeadStageOpen");
     if (EventIconNode* column = eventIconNode.get(); column && head)
-        column->columnFloor = head->position().y + kHeadStageClearance - column->gameObject()->position().y;
+        column->SetColumnFloor(column->gameObject()->InverseTransformPoint(head->position()).y +
+                               kHeadStageClearance);
 }

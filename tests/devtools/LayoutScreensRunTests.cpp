@@ -27,6 +27,9 @@ struct Screen {
     bool friends = false;
     // The run stops on its frame count while the stage still plays: it ends with exit 1.
     bool framesEnd = false;
+    // The server runs the sample events and this device's guest has played to stage 120, so the
+    // lobby shows its whole event column (a second column beside the head-stage button).
+    bool events = false;
 };
 
 void PrintTo(const Screen& screen, std::ostream* out) {
@@ -40,6 +43,7 @@ const Screen kScreens[] = {
     {"title", {"--press", "btnAccept;btnAgree"}, "", true},
     {"lobby", {"--scene", "Lobby"}},
     {"lobby logged in", {"--scene", "Lobby", "--login"}, "", true},
+    {"lobby with events", {"--scene", "Lobby", "--login"}, "", true, false, false, true},
     {"stage popup", {"--popup", "StartPopup", "--login"}, R"({"mode": "start", "stage": 101})", true, true},
     // Stage 101 opens on its tutorial over the HUD; 30 frames in, its goal notice shows.
     {"stage", {"--test-stage", "101"}},
@@ -89,13 +93,18 @@ protected:
         return result;
     }
 
-    // This device's guest on the server and friends of it with scores on stage 101.
-    void SeedFriends(const testsupport::DevServerProcess& server) {
+    // Logs this device in as a guest on the server; its user id (empty when the run failed).
+    std::string GuestId(const testsupport::DevServerProcess& server) {
         const Result login = RunAgainst(server, {"--login", "--popup", "ProfilePopup", "--dump-state"});
-        ASSERT_EQ(login.code, 0) << login.err;
+        EXPECT_EQ(login.code, 0) << login.err;
         const json state =
             json::parse(login.out.substr(std::min(login.out.size(), login.out.find('{'))), nullptr, false);
-        const std::string me = state.is_object() ? state["PlayerData"].value("userId", "") : "";
+        return state.is_object() ? state["PlayerData"].value("userId", "") : "";
+    }
+
+    // This device's guest on the server and friends of it with scores on stage 101.
+    void SeedFriends(const testsupport::DevServerProcess& server) {
+        const std::string me = GuestId(server);
         ASSERT_FALSE(me.empty());
         std::vector<std::string> ids;
         for (const auto& [id, score] :
@@ -106,19 +115,30 @@ protected:
         }
         ASSERT_TRUE(server.SetPlayer({{"user_id", me}, {"friends", ids}, {"head_stage", 102}}));
     }
+
+    // This device's guest on the server, at head stage 120.
+    void SeedHeadStage(const testsupport::DevServerProcess& server) {
+        const std::string me = GuestId(server);
+        ASSERT_FALSE(me.empty());
+        ASSERT_TRUE(server.SetPlayer({{"user_id", me}, {"head_stage", 120}}));
+    }
 };
 
 TEST_P(LayoutScreensRunTest, PassesTheLayoutCheckAtEverySize) {
     const Screen& screen = GetParam();
     std::unique_ptr<testsupport::DevServerProcess> server;
-    if (screen.server) server = std::make_unique<testsupport::DevServerProcess>(GAME_CONTENT_DIR);
+    if (screen.server)
+        server = std::make_unique<testsupport::DevServerProcess>(
+            GAME_CONTENT_DIR, screen.events ? std::vector<std::string>{"--events", GAME_SAMPLE_EVENTS}
+                                            : std::vector<std::string>{});
     if (screen.friends) SeedFriends(*server);
+    if (screen.events) SeedHeadStage(*server);
     const std::filesystem::path data = dir / "popup-data.json";
     if (*screen.data) std::ofstream(data) << screen.data;
     for (const char* size : kSizes) {
         ResetAll();
-        // A new device each time, unless the friends were seeded for this one.
-        if (!screen.friends) std::filesystem::remove_all(dir / "data");
+        // A new device each time, unless the friends or the head stage were seeded for this one.
+        if (!screen.friends && !screen.events) std::filesystem::remove_all(dir / "data");
         std::vector<std::string> args = {"--headless", "--screen", size, "--layout-check"};
         args.insert(args.end(), screen.args.begin(), screen.args.end());
         if (*screen.data) args.insert(args.end(), {"--popup-data", data.string()});
