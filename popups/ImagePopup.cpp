@@ -9,7 +9,7 @@
 #include "engine/ui/TweenAlpha.h"
 #include "fx/SoundManager.h"
 #include "popups/NoticePopupNoviewData.h"
-#include "popups/PictureDownload.h"
+#include "social/PhotoDownLoader.h"
 #include "ui/AnimatedAlphaEffect.h"
 #include "ui/AnimatedAlphaPopup.h"
 #include "ui/ButtonBinding.h"
@@ -38,9 +38,13 @@ void ClickSound() {
 }  // namespace
 
 ImagePopup::PictureLoad& ImagePopup::pictureLoad() {
+    // Through the photo cache, by the photo loader on the texture's object.
     static PictureLoad load = [](eui::Texture* texture, const std::string& address,
                                  std::function<void(bool)> done) {
-        return PictureDownload::Load(texture, address, std::move(done));
+        PhotoDownLoader* loader = texture ? texture->GetComponent<PhotoDownLoader>() : nullptr;
+        if (!loader) return false;
+        loader->init(address);
+        return loader->LoadImageAndAddList(address, std::move(done));
     };
     return load;
 }
@@ -185,6 +189,7 @@ engine::GameObject* ImagePopup::Build(engine::GameObject* parent) {
     texture->SetDimensions(540, 680);
     texture->depth = 4;
     texture->SetEnabled(false);
+    picture->AddComponent<PhotoDownLoader>();
     engine::GameObject* corner = engine::GameObject::Create("btn", root);
     AddButton(corner, "btnClose", engine::Vector3(270.0f, 400.0f, 0.0f), 64, 64, nullptr);
     eui::Button* detail =

@@ -24,7 +24,7 @@ public:
     // once it is (a failed download may never call).
     using PictureLoad =
         std::function<bool(engine::ui::Texture*, const std::string&, std::function<void(bool)>)>;
-    // The popup's picture source; by default pictures are fetched into memory (PictureDownload).
+    // The popup's picture source; by default the photo cache (the texture's PhotoDownLoader).
     static PictureLoad& pictureLoad();
 
     engine::Ref<PopupFrame> popupFrame;

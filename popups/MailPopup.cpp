@@ -6,11 +6,13 @@
 #include "engine/scene/Trace.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Texture.h"
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "popups/MailProcessData.h"
 #include "popups/UIMailItem.h"
 #include "shop/ADManager.h"
+#include "social/PhotoDownLoader.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
@@ -256,7 +258,11 @@ engine::GameObject* BuildRow(engine::GameObject* parent) {
     AddSprite(row, "imgAdFrame", engine::Vector3::Zero(), 520, 120, 2);
     engine::GameObject* photo = engine::GameObject::Create("photo", row);
     photo->SetLocalPosition(engine::Vector3(-200.0f, 0.0f, 0.0f));
-    AddSprite(photo, "texPhoto", engine::Vector3::Zero(), 90, 90, 3);
+    engine::GameObject* friendPhoto = engine::GameObject::Create("texPhoto", photo);
+    auto* picture = friendPhoto->AddComponent<eui::Texture>();
+    picture->SetDimensions(90, 90);
+    picture->depth = 3;
+    friendPhoto->AddComponent<PhotoDownLoader>();
     AddSprite(photo, "imgDefault", engine::Vector3::Zero(), 90, 90, 3);
     engine::GameObject* adPicture = engine::GameObject::Create("adPicture", row);
     adPicture->SetLocalPosition(engine::Vector3(-200.0f, 0.0f, 0.0f));

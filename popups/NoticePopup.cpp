@@ -6,11 +6,13 @@
 #include "engine/scene/Trace.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Texture.h"
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
 #include "popups/NoticeDataGroup.h"
 #include "popups/UINoticeItem.h"
+#include "social/PhotoDownLoader.h"
 #include "ui/ButtonBinding.h"
 #include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
@@ -144,7 +146,12 @@ engine::GameObject* NoticePopup::Build(engine::GameObject* parent) {
     row->gameObject()->AddComponent<eui::BoxCollider>();
     row->gameObject()->AddComponent<eui::Button>();
     engine::GameObject* object = engine::GameObject::Create("object", row->gameObject());
-    AddSprite(object, "photoDownLoader", engine::Vector3::Zero(), 520, 120, 3);
+    engine::GameObject* banner = engine::GameObject::Create("photoDownLoader", object);
+    auto* picture = banner->AddComponent<eui::Texture>();
+    picture->SetDimensions(520, 120);
+    picture->depth = 3;
+    picture->SetEnabled(false);
+    banner->AddComponent<PhotoDownLoader>();
     AddSprite(object, "textureLoading", engine::Vector3::Zero(), 60, 60, 4);
     AddSprite(object, "new", engine::Vector3(230.0f, 45.0f, 0.0f), 70, 36, 5)->gameObject()->SetActive(false);
     row->gameObject()->SetActive(false);

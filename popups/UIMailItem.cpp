@@ -18,6 +18,7 @@
 #include "shop/AppsFlyerManager.h"
 #include "social/FriendInfo.h"
 #include "social/FriendsData.h"
+#include "social/PhotoDownLoader.h"
 #include "ui/ImageNameData.h"
 #include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
@@ -62,7 +63,7 @@ void UIMailItem::AutoSetting() {
     imgAdReward = PartOf<eui::Sprite>(root, "imgAdReward");
     lblText = PartOf<eui::Label>(root, "lblText");
     photo = engine::Ref<engine::GameObject>(root->Find("photo"));
-    texPhoto = PartOf<eui::Sprite>(root, "photo/texPhoto");
+    texPhoto = PartOf<eui::Texture>(root, "photo/texPhoto");
     imgDefault = PartOf<eui::Sprite>(root, "photo/imgDefault");
     expire = engine::Ref<engine::GameObject>(root->Find("expire"));
     lblTime = PartOf<eui::Label>(root, "expire/lblTime");
@@ -161,19 +162,32 @@ void UIMailItem::SetPhoto() {
         popup_template::SetPartActive(imgDefault, true);
         if (eui::Sprite* s = imgDefault.get()) s->SetSpriteName(sprite);
     };
-    if (info) {
-        // Pictures load only from https addresses with a host, as the photo loader takes them.
-        if (info->pictureUrl.empty() || !engine::services::IsHttpsAddressWithHost(info->pictureUrl)) {
-            showDefault(Util::GetGuestPicture(info->imgIndex));
-        } else {
-            popup_template::SetPartActive(imgDefault, false);
-            popup_template::SetPartActive(texPhoto, true);
-            _photoAddress = info->pictureUrl;
-        }
+    if (!info) {
+        const bool heart = _mailData->mail_type == "LIFE" || _mailData->mail_type == "REQ_LIFE";
+        showDefault(heart ? "profile_00" : "profile_02");
         return;
     }
-    const bool heart = _mailData->mail_type == "LIFE" || _mailData->mail_type == "REQ_LIFE";
-    showDefault(heart ? "profile_00" : "profile_02");
+    // The friend's guest picture shows until the photo is drawn over it; a friend without a photo
+    // (or whose address the photo cache does not take) keeps it.
+    showDefault(Util::GetGuestPicture(info->imgIndex));
+    if (info->pictureUrl.empty() || !engine::services::IsHttpsAddressWithHost(info->pictureUrl)) return;
+    eui::Texture* picture = texPhoto.get();
+    PhotoDownLoader* loader = picture ? picture->GetComponent<PhotoDownLoader>() : nullptr;
+    if (!loader) return;
+    _photoAddress = info->pictureUrl;
+    popup_template::SetPartActive(texPhoto, true);
+    picture->SetEnabled(false);
+    loader->init(_photoAddress);
+    const engine::Ref<UIMailItem> self(this);
+    loader->LoadImageAndAddList(_photoAddress, [self, asked = _photoAddress](bool drawn) {
+        // A row refilled meanwhile keeps the picture of its new mail.
+        if (UIMailItem* row = self.get(); row && drawn && row->_photoAddress == asked) row->ShowPhoto();
+    });
+}
+
+void UIMailItem::ShowPhoto() {
+    if (eui::Texture* picture = texPhoto.get()) picture->SetEnabled(true);
+    popup_template::SetPartActive(imgDefault, false);
 }
 
 void UIMailItem::SetButtonState() {

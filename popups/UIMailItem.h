@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Texture.h"
 #include "popups/MailData.h"
 
 class MailPopup;
@@ -38,7 +39,7 @@ public:
     engine::Ref<engine::ui::Sprite> imgAdReward;
     engine::Ref<engine::ui::Label> lblText;
     engine::Ref<engine::GameObject> photo;
-    engine::Ref<engine::ui::Sprite> texPhoto;
+    engine::Ref<engine::ui::Texture> texPhoto;
     engine::Ref<engine::ui::Sprite> imgDefault;
     engine::Ref<engine::GameObject> expire;
     engine::Ref<engine::ui::Label> lblTime;
@@ -53,6 +54,8 @@ public:
     void SetText();
     void SetExpireTime();
     void SetPhoto();
+    // The friend's photo has been drawn: it shows instead of the default picture.
+    void ShowPhoto();
     void SetButtonState();
     // Hearts the mail brings: the "LIFE" rewards, or 1 for a "LIFE" mail without one.
     int GetAddLifeCount() const;

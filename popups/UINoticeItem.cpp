@@ -3,29 +3,25 @@
 #include "core/LocalData.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
-#include "engine/services/WebView.h"
+#include "engine/ui/Texture.h"
 #include "fx/SoundManager.h"
 #include "net/Payloads.h"
 #include "popups/NoticeDataGroup.h"
+#include "social/PhotoDownLoader.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/WebviewPopup.h"
 
 namespace {
 
+// The banner through the photo cache, by the row's photo loader; the picture widget shows once
+// the banner is drawn on it.
 UINoticeItem::BannerLoader DefaultBannerLoader() {
     return [](engine::GameObject* photo, const std::string& address, std::function<void(bool)> done) {
-        if (!engine::services::IsHttpsAddressWithHost(address)) {
-            engine::Log::Warning("notice board: the banner address is not https with a host; not loaded");
-            done(false);
-            return;
-        }
-        if (photo)
-            if (auto* sprite = photo->GetComponent<engine::ui::Sprite>()) {
-                const size_t slash = address.find_last_of('/');
-                sprite->SetSpriteName(slash == std::string::npos ? address : address.substr(slash + 1));
-            }
-        done(true);
+        PhotoDownLoader* loader = photo ? photo->GetComponent<PhotoDownLoader>() : nullptr;
+        if (!loader) return;
+        loader->init(address);
+        loader->LoadImageAndAddList(address, std::move(done));
     };
 }
 
@@ -80,6 +76,13 @@ void UINoticeItem::SetData(NoticeServerData* notice) {
     _readyDownloadPicture = true;
     SetActive(_loading, true);
     SetActive(_newObject, false);
+    ShowBanner(false);
+}
+
+void UINoticeItem::ShowBanner(bool shown) {
+    engine::GameObject* photo = _photo.get();
+    if (auto* picture = photo ? photo->GetComponent<engine::ui::Texture>() : nullptr)
+        picture->SetEnabled(shown);
 }
 
 void UINoticeItem::Update() {
@@ -100,6 +103,7 @@ void UINoticeItem::UpdateDownLoadPhoto() {
 
 void UINoticeItem::FinishDownLoad(bool success) {
     if (!success) return;
+    ShowBanner(true);
     SetActive(_loading, false);
     SetActive(_newObject, _noticeData && _noticeData->_newAlarm);
 }

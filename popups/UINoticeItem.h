@@ -14,8 +14,8 @@
 class UINoticeItem : public engine::Component {
 public:
     // Draws a banner picture by address on the row's picture object; `done` hears whether it
-    // was drawn. The default draws only https addresses with a host (the picture loader's rule)
-    // and names the picture after the address; others are refused and logged.
+    // was drawn. The default asks the photo cache through the object's PhotoDownLoader (https
+    // addresses with a host only; others are refused and logged, and `done` never comes).
     using BannerLoader = std::function<void(engine::GameObject* photo, const std::string& address,
                                             std::function<void(bool)> done)>;
     static BannerLoader& bannerLoader();
@@ -35,6 +35,8 @@ public:
     void Update() override;
     void UpdateDownLoadPhoto();
     void FinishDownLoad(bool success);
+    // The banner's picture widget shows only once the banner is drawn on it.
+    void ShowBanner(bool shown);
 
     std::unique_ptr<engine::Component> Clone() const override {
         return std::make_unique<UINoticeItem>(*this);

@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "popups/PictureDownload.h"
+#include "engine/render/PictureCodec.h"
+#include "engine/ui/RuntimePictures.h"
+#include "social/PhotoDownManager.h"
 #include "tests/app/GameRunSupport.h"
 #include "tests/support/DevServer.h"
 
@@ -19,11 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-// A PNG header of 320 x 240 (what the client checks of a picture) and some body.
+// A picture of 320 x 240 as PNG.
 std::string PngBytes() {
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x40\0\0\0\xf0\x08\x06\0\0\0", 29);
-    png.append(64, '\0');
-    return png;
+    engine::ui::Picture picture;
+    picture.width = 320;
+    picture.height = 240;
+    picture.rgba.assign(static_cast<size_t>(picture.width * picture.height * 4), 0x80);
+    return engine::render::EncodePng(picture).value_or(std::string());
 }
 
 // `game --headless --popup NAME` against the development server: pictures from its content
@@ -34,16 +38,11 @@ protected:
 
     void SetUp() override {
         GameRunTest::SetUp();
-        PictureDownload::ResetForTests();
         fs::create_directories(dir / "content");
         std::ofstream(dir / "content" / "notice.png", std::ios::binary) << PngBytes();
         std::ofstream(dir / "content" / "page.png") << "<html>not a picture</html>";
         std::ofstream(dir / "content" / "huge.png", std::ios::binary)
-            << PngBytes() << std::string(PictureDownload::kMaxBytes, 'x');
-    }
-    void TearDown() override {
-        PictureDownload::ResetForTests();
-        GameRunTest::TearDown();
+            << PngBytes() << std::string(PhotoDownManager::kMaxPictureBytes, 'x');
     }
     void StartServer(const Json& config = Json::object()) {
         std::ofstream(dir / "config.json") << config.dump();
@@ -85,7 +84,6 @@ TEST_F(PopupServerRunTest, TheImagePopupShowsAPictureFromTheServersContentOnly) 
         {"notice.png", true}, {"page.png", false}, {"huge.png", false}, {"missing.png", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        PictureDownload::ResetForTests();
         const std::string url = server->baseUrl() + "/content/" + c.file;
         const Result run =
             RunPopup({"--popup", "IMG", "--popup-data",

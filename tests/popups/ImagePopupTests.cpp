@@ -9,7 +9,6 @@
 #include "engine/ui/Texture.h"
 #include "popups/ImagePopup.h"
 #include "popups/NoticePopupNoviewData.h"
-#include "popups/PictureDownload.h"
 #include "tests/ui/PopupTestSupport.h"
 
 namespace {
@@ -140,55 +139,6 @@ TEST_F(ImagePopupTest, TheNoViewButtonStoresTheKeyAndClosesAtOnce) {
 
     Open("Detail", "https://cdn.example/a.png", {{"NOTI_WAY", "Once"}});
     EXPECT_FALSE(Active("ImagePopup/btnNoView")) << "only \"AlwaysCheck\" offers it";
-}
-
-TEST(PictureDownloadTest, OnlyPngAndJpegHeadersWithASizeArePictures) {
-    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x40\0\0\0\xf0", 24);
-    const std::string jpeg = std::string("\xff\xd8\xff\xe0\0\x04xx\xff\xc0\0\x11\x08\0\x20\0\x30\x03", 19);
-    struct Case {
-        std::string bytes;
-        const char* format;
-        int width;
-        int height;
-    };
-    const Case cases[] = {
-        {png, "png", 320, 240},
-        {jpeg, "jpeg", 48, 32},
-        {png.substr(0, 20), nullptr, 0, 0},
-        {std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\0\0\0\0\xf0", 24), nullptr, 0, 0},
-        {jpeg.substr(0, 12), nullptr, 0, 0},
-        {"GIF89a\x01\0\x01\0", nullptr, 0, 0},
-        {"<html>not a picture</html>", nullptr, 0, 0},
-        {"", nullptr, 0, 0},
-    };
-    for (const Case& c : cases) {
-        const auto picture = PictureDownload::Inspect(c.bytes);
-        if (!c.format) {
-            EXPECT_FALSE(picture.has_value()) << c.bytes.size();
-            continue;
-        }
-        ASSERT_TRUE(picture.has_value()) << c.format;
-        EXPECT_EQ(picture->format, c.format);
-        EXPECT_EQ(picture->width, c.width);
-        EXPECT_EQ(picture->height, c.height);
-    }
-}
-
-TEST(PictureDownloadTest, AddressesThatAreNotHttpsWithAHostFetchNothing) {
-    PictureDownload::ResetForTests();
-    engine::World world;
-    engine::GameObject* object = engine::GameObject::Create("picture");
-    auto* texture = object->AddComponent<engine::ui::Texture>();
-    // Earlier tests in this process may have left their own requests pending: count only new ones.
-    const std::size_t pendingBefore = engine::net::HttpClient::Global().PendingCount();
-    bool called = false;
-    for (const char* address : {"http://cdn.example/a.png", "file:///etc/passwd", "javascript:alert(1)",
-                                "https:///a.png", "https://user@cdn.example/a.png", ""}) {
-        EXPECT_FALSE(PictureDownload::Load(texture, address, [&](bool) { called = true; })) << address;
-        EXPECT_FALSE(texture->hasTexture()) << address;
-    }
-    EXPECT_FALSE(called);
-    EXPECT_EQ(engine::net::HttpClient::Global().PendingCount(), pendingBefore);
 }
 
 }  // namespace

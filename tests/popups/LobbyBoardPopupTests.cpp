@@ -7,6 +7,8 @@
 #include "core/LocalData.h"
 #include "core/StageClearRewardData.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/ui/RuntimePictures.h"
+#include "engine/ui/Texture.h"
 #include "net/ServerConnector.h"
 #include "popups/NoticeDataGroup.h"
 #include "popups/NoticeOrangePopup.h"
@@ -14,25 +16,29 @@
 #include "popups/RewardBoxEventPopup.h"
 #include "popups/TarvoChestPopup.h"
 #include "popups/UINoticeItem.h"
+#include "tests/popups/ScriptedPhotos.h"
 #include "tests/ui/PopupTestSupport.h"
 #include "worldmap/LobbyScene.h"
 
 namespace {
 
 // The lobby's board popups: the notice board, the orange notice, the reward box and the chest,
-// with preferences that never reach the disk.
+// with preferences that never reach the disk, and banners from a scripted photo cache.
 class LobbyBoardPopupTest : public PopupWorldTest {
 protected:
     void SetUp() override {
         engine::io::PreferenceStore::ResetForTests(std::filesystem::temp_directory_path() /
                                                    "lobby_board_tests_never_written" / "prefs.json");
         PopupWorldTest::SetUp();
+        ScriptedPhotos::Reset();
     }
     void TearDown() override {
         UINoticeItem::ResetBannerLoader();
         PopupWorldTest::TearDown();
         engine::io::PreferenceStore::ResetForTests();
     }
+
+    ScriptedPhotos photos;
 
     // A notice of the board's item form.
     static std::string Notice(const std::string& code, const std::string& extra = "") {
@@ -97,6 +103,34 @@ TEST_F(LobbyBoardPopupTest, TheBoardMakesAtMostSixRowsAndDragsFromFiveNotices) {
         ui->HidePanel(UI_VIEW::NoticePopup);
         Settle();
     }
+}
+
+// A row's banner is the downloaded picture, drawn from the photo cache; until it is there (and
+// for good when it cannot be had) the row shows its loading marker and no picture.
+TEST_F(LobbyBoardPopupTest, ARowDrawsItsDownloadedBannerAndShowsTheLoadingMarkerUntilThen) {
+    photos.missing = {"https://cdn.example.com/gone.png"};
+    OpenBoard({Notice("here"), Notice("gone")});
+    const auto banner = [this](const char* row) {
+        engine::GameObject* object =
+            Find(std::string("NoticePopup/scrollView/wrapContent/") + row + "/object/photoDownLoader");
+        return object ? object->GetComponent<engine::ui::Texture>() : nullptr;
+    };
+    const auto loading = [this](const char* row) {
+        return Find(std::string("NoticePopup/scrollView/wrapContent/") + row + "/object/textureLoading")
+            ->activeSelf();
+    };
+    engine::ui::Texture* drawn = banner("0");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(drawn->enabled());
+    EXPECT_EQ(drawn->mainTexture(), "https://cdn.example.com/here.png");
+    const auto picture = engine::ui::RuntimePictures::Find(drawn->mainTexture());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, ScriptedPhotos::kWidth) << "the window draws the downloaded picture";
+    EXPECT_FALSE(loading("0"));
+    engine::ui::Texture* failed = banner("1");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_FALSE(failed->enabled()) << "no picture, no address on screen";
+    EXPECT_TRUE(loading("1"));
 }
 
 TEST_F(LobbyBoardPopupTest, ARowOpensWhatItsNoticeLinksToAndRecordsItAsRead) {

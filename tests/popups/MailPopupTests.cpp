@@ -9,11 +9,16 @@
 #include "core/PlayerData.h"
 #include "core/Util.h"
 #include "core/VariableManager.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Texture.h"
 #include "net/ServerConnector.h"
 #include "popups/MailItemPopup.h"
 #include "popups/MailPopup.h"
 #include "popups/MailProcessData.h"
 #include "popups/UIMailItem.h"
+#include "social/FriendInfo.h"
+#include "social/FriendsData.h"
+#include "tests/popups/ScriptedPhotos.h"
 #include "tests/ui/PopupTestSupport.h"
 
 namespace {
@@ -211,6 +216,60 @@ TEST_F(MailPopupTest, OnlyTheRowThatAskedForTheVideoAnswersTheAdStart) {
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(Requests("ToS_ACCEPT_MAIL"), 1u);
     EXPECT_FALSE(Row(1)->isShowAd);
+}
+
+// A friend's photo on a mail row is the downloaded picture, drawn from the photo cache over the
+// friend's guest picture, which shows until then (and for good when the photo cannot be had);
+// a friend without a photo and a stranger keep their default pictures.
+TEST_F(MailPopupTest, AFriendsPhotoIsDrawnFromThePhotoCacheAndOthersKeepTheDefaultPicture) {
+    ScriptedPhotos photos;
+    ScriptedPhotos::Reset();
+    photos.missing = {"https://photos.example/gone.png"};
+    ASSERT_TRUE(LocalData::friendsData);
+    for (const auto& [id, url] : {std::pair{"F11", "https://photos.example/f11.png"},
+                                  std::pair{"F12", "https://photos.example/gone.png"}, std::pair{"F13", ""},
+                                  std::pair{"F14", "http://photos.example/plain.png"}}) {
+        LocalData::friendsData->SetFriendData(id, P_FriendInfo{});
+        LocalData::friendsData->GetFriendInfo(id)->pictureUrl = url;
+    }
+    std::vector<P_CMail> mails;
+    for (const char* sender : {"F11", "F12", "F13", "F14", "S99"}) {
+        P_CMail mail = Mail(std::string("m") + sender, "MESSAGE");
+        mail.sender_id = sender;
+        mails.push_back(mail);
+    }
+    Open(mails);
+    struct Look {
+        const char* sender;
+        bool photo;
+        const char* defaultPicture;  // null: hidden
+    };
+    const Look looks[] = {{"F11", true, nullptr},
+                          {"F12", false, "profile_02"},
+                          {"F13", false, "profile_03"},
+                          {"F14", false, "profile_04"},
+                          {"S99", false, "profile_02"}};
+    std::map<std::string, UIMailItem*> rows;
+    for (int i = 0; i < 5; ++i)
+        if (UIMailItem* row = Row(i); row && row->_mailData) rows[row->_mailData->sender_id] = row;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(looks[i].sender);
+        UIMailItem* row = rows[looks[i].sender];
+        ASSERT_NE(row, nullptr);
+        const engine::ui::Texture* photo = row->texPhoto.get();
+        ASSERT_NE(photo, nullptr);
+        const bool drawn = photo->gameObject()->activeInHierarchy() && photo->enabled();
+        EXPECT_EQ(drawn, looks[i].photo);
+        if (drawn) {
+            EXPECT_EQ(photo->mainTexture(), "https://photos.example/f11.png");
+        }
+        const engine::ui::Sprite* fallback = row->imgDefault.get();
+        ASSERT_NE(fallback, nullptr);
+        EXPECT_EQ(fallback->gameObject()->activeSelf(), looks[i].defaultPicture != nullptr);
+        if (looks[i].defaultPicture) {
+            EXPECT_EQ(fallback->spriteName, looks[i].defaultPicture);
+        }
+    }
 }
 
 class MailItemPopupTest : public MailPopupTest {
