@@ -31,15 +31,16 @@ struct HudPart {
     Side side;
 };
 // The band over the board (score ring, goals, moves) and the strip under it (character, pause
-// button, low-moves and side tooltips) keep to the top. The booster bar stays under the board,
-// its band (and the skip banner over it) reaching down to the bottom edge.
+// button, low-moves and side tooltips) keep to the top; on a wide screen the score ring and the
+// moves move out to their sides, while the strip stays over the board's corners. The booster bar stays under
+// the board, its band (and the skip banner over it) reaching down to the bottom edge.
 constexpr HudPart kHudParts[] = {
     {IngameFrontScoreNode::kObjectName, Side::TopLeft},
     {IngameFrontLimitNode::kObjectName, Side::TopRight},
     {IngameWarningLimitNode::kObjectName, Side::Top},
-    {IngameSideTooltipNode::kObjectName, Side::TopLeft},
-    {CatNode::kObjectName, Side::TopLeft},
-    {"btnStop", Side::TopRight},
+    {IngameSideTooltipNode::kObjectName, Side::Top},
+    {CatNode::kObjectName, Side::Top},
+    {"btnStop", Side::Top},
     {"MissionPanelNode/Pos/RemoveMissionNode", Side::Top},
     {"MissionPanelNode/Pos/MissionNode0", Side::Top},
     {"MissionPanelNode/Pos/MissionNode2", Side::Top},

@@ -75,7 +75,8 @@ std::string HudScreenName(const ::testing::TestParamInfo<HudScreen>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudAnchorTest,
-                         ::testing::Values(HudScreen{720, 1280}, HudScreen{720, 1560}, HudScreen{1080, 1920}),
+                         ::testing::Values(HudScreen{720, 1280}, HudScreen{720, 1560}, HudScreen{1080, 1920},
+                                           HudScreen{1536, 2048}),
                          HudScreenName);
 
 }  // namespace
