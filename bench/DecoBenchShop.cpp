@@ -33,6 +33,9 @@
 #include "ui/UIManager.h"
 #include "ui/UISetting.h"
 
+// The machine's floor beside this program's bounds.
+#include "bench/MachineFloor.h"
+
 namespace {
 
 constexpr int kEntries = 30;

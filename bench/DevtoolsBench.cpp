@@ -21,6 +21,9 @@
 #include "engine/scene/World.h"
 #include "tests/support/TempFolder.h"
 
+// The machine's floor beside this program's bounds.
+#include "bench/MachineFloor.h"
+
 namespace {
 
 constexpr double kFrameSeconds = 0.02;

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The machine's floor, run beside the board figures so that a reading taken on a loaded machine
-// can be told from a slower board: a fixed integer workload (a linear congruential chain, which
+// The machine's floor, run beside a program's figures so that a reading taken on a loaded machine
+// can be told from slower code: a fixed integer workload (a linear congruential chain, which
 // no compiler folds) and a 4 MiB copy.
 void BM_FloorIntegerChain(benchmark::State& state) {
     for (auto _ : state) {

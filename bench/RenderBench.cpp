@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PlainStructFloor.h"
+#include "bench/PlainStructFloor.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/World.h"

@@ -7,14 +7,16 @@
 // Key and IV are the packaged settings' "stageKey" and "stageIv".
 //
 // - BM_StageDataLoad: StageDataManager::LoadStageData, the game's decode: header, inflate,
-//   decrypt, the record loop with the lobby read of every stage, and the commit of stages, texts
-//   and tuning tables.
+//   decrypt, the record loop with the lobby read of every stage (its head and game mode; the
+//   definition is read when the stage is opened), and the commit of stages, texts and tuning
+//   tables.
 // - BM_StageDataDecodeFile and BM_StageDataRecordLoop: its two halves.
 // - BM_ZlibUncompress: zlib's own uncompress() of the same zlib stream into a buffer of the
 //   known size.
 // - BM_OpenSslAes128CbcDecrypt: OpenSSL EVP AES-128-CBC decryption of the inflated bytes.
 // - BM_StageDataDecodeRatio: the load, the inflate and the decryption in the same iterations;
-//   its counter "ratio" is load time / (inflate time + decryption time), the target at most 1.25.
+//   its counter "ratio" is load time / (inflate time + decryption time), the goal at most 1.0:
+//   the floor, the two codecs alone on the same bytes, is measured in the same iterations.
 //
 // Every benchmark counts the plain record bytes of the file, so the bytes/second figures compare
 // directly.
@@ -211,8 +213,8 @@ void BM_StageDataLoad(benchmark::State& state, Source source) {
     CountPlainBytes(state, sample);
     state.counters["stages"] = manager->GetStageCount();
 }
-BENCHMARK_CAPTURE(BM_StageDataLoad, packaged, Source::Packaged)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StageDataLoad, written, Source::Written)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StageDataLoad, packaged, Source::Packaged)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StageDataLoad, written, Source::Written)->Unit(benchmark::kMicrosecond);
 
 void BM_StageDataDecodeFile(benchmark::State& state, Source source) {
     const Sample& sample = TheSample(source);
@@ -228,8 +230,8 @@ void BM_StageDataDecodeFile(benchmark::State& state, Source source) {
     }
     CountPlainBytes(state, sample);
 }
-BENCHMARK_CAPTURE(BM_StageDataDecodeFile, packaged, Source::Packaged)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StageDataDecodeFile, written, Source::Written)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StageDataDecodeFile, packaged, Source::Packaged)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StageDataDecodeFile, written, Source::Written)->Unit(benchmark::kMicrosecond);
 
 void BM_StageDataRecordLoop(benchmark::State& state, Source source) {
     const Sample& sample = TheSample(source);
@@ -245,8 +247,8 @@ void BM_StageDataRecordLoop(benchmark::State& state, Source source) {
     }
     CountPlainBytes(state, sample);
 }
-BENCHMARK_CAPTURE(BM_StageDataRecordLoop, packaged, Source::Packaged)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StageDataRecordLoop, written, Source::Written)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StageDataRecordLoop, packaged, Source::Packaged)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StageDataRecordLoop, written, Source::Written)->Unit(benchmark::kMicrosecond);
 
 void BM_ZlibUncompress(benchmark::State& state, Source source) {
     const Sample& sample = TheSample(source);
@@ -261,8 +263,8 @@ void BM_ZlibUncompress(benchmark::State& state, Source source) {
     }
     CountPlainBytes(state, sample);
 }
-BENCHMARK_CAPTURE(BM_ZlibUncompress, packaged, Source::Packaged)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ZlibUncompress, written, Source::Written)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ZlibUncompress, packaged, Source::Packaged)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ZlibUncompress, written, Source::Written)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenSslAes128CbcDecrypt(benchmark::State& state, Source source) {
     const Sample& sample = TheSample(source);
@@ -277,8 +279,8 @@ void BM_OpenSslAes128CbcDecrypt(benchmark::State& state, Source source) {
     }
     CountPlainBytes(state, sample);
 }
-BENCHMARK_CAPTURE(BM_OpenSslAes128CbcDecrypt, packaged, Source::Packaged)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OpenSslAes128CbcDecrypt, written, Source::Written)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenSslAes128CbcDecrypt, packaged, Source::Packaged)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenSslAes128CbcDecrypt, written, Source::Written)->Unit(benchmark::kMicrosecond);
 
 void BM_StageDataDecodeRatio(benchmark::State& state, Source source) {
     using Clock = std::chrono::steady_clock;
@@ -318,7 +320,7 @@ void BM_StageDataDecodeRatio(benchmark::State& state, Source source) {
     }
     state.SetLabel(sample.source);
 }
-BENCHMARK_CAPTURE(BM_StageDataDecodeRatio, packaged, Source::Packaged)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StageDataDecodeRatio, written, Source::Written)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StageDataDecodeRatio, packaged, Source::Packaged)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StageDataDecodeRatio, written, Source::Written)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

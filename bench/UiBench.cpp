@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PlainStructFloor.h"
+#include "bench/PlainStructFloor.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Anchor.h"
 #include "engine/ui/BoxCollider.h"

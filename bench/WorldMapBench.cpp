@@ -9,6 +9,9 @@
 #include "bench/LobbyBenchSupport.h"
 #include "worldmap/WorldMapScroll.h"
 
+// The machine's floor beside this program's bounds.
+#include "bench/MachineFloor.h"
+
 namespace {
 
 using lobby_bench::kFrameSeconds;

@@ -214,8 +214,10 @@ bool StageManager::Loading_StageDataAndPhaseInfo(int stageNum, int editSubStageI
     if (!header) return false;
     if (header->wrapped) manager->SetSubVersion(header->recordVersion);
 
-    // The definition starts as the entry's (the lobby read, with its sub-stage rules).
-    _stageInfo = entry->stageInfo;
+    // The definition starts as the entry's (read from its record when first asked for, with its
+    // sub-stage rules); a stage whose definition cannot be read does not open.
+    _stageInfo = entry->stageInfo();
+    if (!_stageInfo.IsStageLoaded()) return false;
     int chosen = 0;
     // A league play follows the league's own fail count, and only when the league allows
     // boosters; else it plays the first sub-stage.

@@ -1,5 +1,9 @@
 #include "core/StageData.h"
 
+#include <algorithm>
+
+#include "engine/io/Log.h"
+
 bool StageData::LoadLobbyData(DataReader& reader, int size) {
     return LoadLobbyData(reader, size, StageFormat::Current());
 }
@@ -31,10 +35,28 @@ bool StageData::ReadLobbyPart(std::string_view bytes, const StageFormat& format)
         body.ReadInt();
         body.ReadByte();
     }
-    const bool read = !body.overran() && stageInfo.LoadStageInfo(body, stageSequence, stageNum, false, own);
-    eGameMode = stageInfo.eGameMode;
-    gradeScoreVec = stageInfo.gradeScoreVec;
-    return read && !body.overran();
+    _definitionRead = false;
+    _definitionAt = body.Position();
+    _format = own;
+    // The definition starts with its game mode.
+    const int mode = body.ReadByte();
+    if (body.overran()) return false;
+    eGameMode = static_cast<GameMode>(mode);
+    return true;
+}
+
+const StageInfo& StageData::stageInfo() const {
+    if (_definitionRead) return _stageInfo;
+    _definitionRead = true;
+    const std::string_view bytes = BodyBytes();
+    DataReader body = DataReader::Over(bytes.substr(std::min(_definitionAt, bytes.size())));
+    _stageInfo.Clear();
+    if (bytes.empty() || !_stageInfo.LoadStageInfo(body, stageSequence, stageNum, false, _format) ||
+        body.overran()) {
+        engine::Log::Error("Stage ", stageNum, ": its definition cannot be read from its record");
+        _stageInfo.Clear();
+    }
+    return _stageInfo;
 }
 
 void StageData::Reuse(int sequence, int number) {
@@ -42,8 +64,9 @@ void StageData::Reuse(int sequence, int number) {
     stageNum = number;
     isChampionLeagueStage = false;
     eGameMode = GameMode::GAMEMODE_NORMAL;
-    gradeScoreVec.clear();
-    stageInfo.Clear();
+    _stageInfo.Clear();
+    _definitionRead = false;
+    _definitionAt = 0;
     ReleaseBody();
 }
 

@@ -427,7 +427,7 @@ bool IngameOnlyOneScene::StartStage(bool allowTimeLimit) {
     StageDataManager* stages = StageDataManager::GetInstance();
     if (*order > stages->GetStageCount()) return false;
     const StageData* data = stages->GetStageData(static_cast<int>(*order - 1));
-    if (!data || (!allowTimeLimit && data->stageInfo.GetLimitType() == Clear2Tag::COMPLETE2_TIME))
+    if (!data || (!allowTimeLimit && data->stageInfo().GetLimitType() == Clear2Tag::COMPLETE2_TIME))
         return false;
     StageManager* manager = StageManager::GetInstance();
     manager->SaveStageNum(data->stageNum, static_cast<int>(*order - 1));

@@ -89,11 +89,11 @@ void UITestInGame::ReportGrade(size_t index, int stars) {
     if (!manager || !stages) return;
     const int stageNumber = manager->GetStageInfo().GetStageNum();
     const StageData* entry = stages->GetStageDataByStageNum(stageNumber);
-    if (!entry || index >= entry->gradeScoreVec.size()) {
+    if (!entry || index >= entry->gradeScores().size()) {
         engine::Log::Warning("test buttons: stage ", stageNumber, " has no grade score ", index);
         return;
     }
-    FinishGame(stageNumber, entry->gradeScoreVec[index], stars);
+    FinishGame(stageNumber, entry->gradeScores()[index], stars);
 }
 
 void UITestInGame::FinishGame(int stageNumber, int score, int stars) {

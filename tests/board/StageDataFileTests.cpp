@@ -85,8 +85,8 @@ TEST_F(StageDataFileTest, TextsAndStagesOfTheWritersLoadThroughTheStageDataFile)
 
     StageData* entry = manager->GetStageDataByStageNum(101);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->stageInfo.GetFinishType(), Clear1Tag::COMPLETE1_BLOCKCOUNT);
-    EXPECT_EQ(entry->gradeScoreVec, (std::vector<int>{500, 1500, 4000}));
+    EXPECT_EQ(entry->stageInfo().GetFinishType(), Clear1Tag::COMPLETE1_BLOCKCOUNT);
+    EXPECT_EQ(entry->gradeScores(), (std::vector<int>{500, 1500, 4000}));
 
     // The in-game read of the entry's record copy.
     DataReader* reader = entry->GetPhaseReader();
@@ -95,7 +95,7 @@ TEST_F(StageDataFileTest, TextsAndStagesOfTheWritersLoadThroughTheStageDataFile)
     manager->SetSubVersion(header->recordVersion);
     std::vector<PhaseInfo> phases;
     ASSERT_TRUE(StageRecord::LoadChosenSubStage(*reader, *header, 0, entry->stageSequence, 101,
-                                                StageFormat::Current(), entry->stageInfo, phases));
+                                                StageFormat::Current(), entry->stageInfo(), phases));
     EXPECT_EQ(StageFormat::Current().fileVersion, fileVersion);
     EXPECT_EQ(StageFormat::Current().recordVersion, 6);
     ASSERT_EQ(phases.size(), 1u);
@@ -133,7 +133,7 @@ TEST_F(StageDataFileTest, TheSubStageFollowsTheFailCountOfTheRegularStageOrOfThe
     StageData* entry = stages->GetStageDataByStageNum(101);
     ASSERT_NE(entry, nullptr);
     // From two fails on, sub-stage 1 always.
-    entry->stageInfo._lstSubStageSetting = {{2, 100, 1}};
+    entry->stageInfo()._lstSubStageSetting = {{2, 100, 1}};
 
     LocalData::Init();
     SaveStageProcessDictionary saved;

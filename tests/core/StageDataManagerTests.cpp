@@ -164,7 +164,7 @@ TEST_F(StageDataManagerTest, StageEntryKeepsItsWholeBodyForTheBoardEngine) {
     StageData* stage = Manager()->GetStageData(0);
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->eGameMode, GameMode::GAMEMODE_BALANCE);
-    EXPECT_EQ(stage->gradeScoreVec, (std::vector<int>{1000, 2000, 3500}));
+    EXPECT_EQ(stage->gradeScores(), (std::vector<int>{1000, 2000, 3500}));
     EXPECT_FALSE(stage->IsEmpty());
     DataReader* phases = stage->GetPhaseReader();
     EXPECT_EQ(phases->GetBuffer(), body.GetBuffer());
@@ -291,6 +291,40 @@ TEST_F(StageDataManagerTest, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(Variables()->GetScorePivot(113), 99);
 }
 
+// Loading the file reads of each stage only what the lobby needs (its game mode); the definition
+// is read from the record when first asked for. A definition damaged past its game mode leaves
+// the file loadable and that stage without a definition (logged), the others whole.
+TEST_F(StageDataManagerTest, DefinitionsAreReadWhenFirstAskedFor) {
+    StageInfo boss;
+    boss.eGameMode = GameMode::GAMEMODE_KILLGUARDIAN;
+    boss.gradeScoreVec = {100, 200, 300};
+    std::string body = StageBody(boss, 4);
+    DataReader plain;
+    StageDataManager::WriteStageRecord(plain, 101, body);
+    // The same record cut off inside its boss numbers.
+    StageDataManager::WriteStageRecord(plain, 102, body.substr(0, 5));
+    ASSERT_TRUE(Manager()->LoadStageData(File(plain, 4)));
+    EXPECT_TRUE(Errors().empty()) << AllLogs();
+    ASSERT_EQ(StageNumbers(*Manager()), (std::vector<int>{101, 102}));
+    StageData* whole = Manager()->GetStageDataByStageNum(101);
+    StageData* cut = Manager()->GetStageDataByStageNum(102);
+    EXPECT_EQ(whole->eGameMode, GameMode::GAMEMODE_KILLGUARDIAN);
+    EXPECT_EQ(cut->eGameMode, GameMode::GAMEMODE_KILLGUARDIAN);
+
+    EXPECT_TRUE(whole->stageInfo().IsStageLoaded());
+    EXPECT_EQ(whole->gradeScores(), (std::vector<int>{100, 200, 300}));
+    EXPECT_EQ(whole->stageInfo().GetStageNum(), 101);
+    EXPECT_TRUE(Errors().empty()) << AllLogs();
+
+    EXPECT_FALSE(cut->stageInfo().IsStageLoaded());
+    EXPECT_TRUE(cut->gradeScores().empty());
+    ASSERT_EQ(Errors().size(), 1u) << AllLogs();
+    EXPECT_THAT(Errors()[0], HasSubstr("Stage 102: its definition cannot be read"));
+    // Asked again, it is not read again.
+    EXPECT_FALSE(cut->stageInfo().IsStageLoaded());
+    EXPECT_EQ(Errors().size(), 1u);
+}
+
 TEST_F(StageDataManagerTest, KeyComesFromTheSettingsOrTheSetter) {
     DataReader plain;
     Stage(plain, 101);
@@ -392,14 +426,14 @@ TEST_F(StageDataManagerTest, ReloadedEntriesReadAsNewOnes) {
         nlohmann::json entries = nlohmann::json::array();
         for (const auto& stage : manager.stageDataList) {
             const int before = callbacks;
-            stage->stageInfo.GetFinishInfo()->OnFinishMission(ReservedFinishType::FinishNone);
+            stage->stageInfo().GetFinishInfo()->OnFinishMission(ReservedFinishType::FinishNone);
             entries.push_back({{"callback", callbacks != before},
                                {"sequence", stage->stageSequence},
                                {"stageNum", stage->stageNum},
                                {"mode", static_cast<int>(stage->eGameMode)},
-                               {"grades", stage->gradeScoreVec},
+                               {"grades", stage->gradeScores()},
                                {"league", stage->isChampionLeagueStage},
-                               {"info", stage->stageInfo.ToJson()},
+                               {"info", stage->stageInfo().ToJson()},
                                {"body", stage->GetPhaseReader()->GetBuffer()}});
         }
         return entries;
@@ -409,8 +443,8 @@ TEST_F(StageDataManagerTest, ReloadedEntriesReadAsNewOnes) {
     auto mark = [&] {
         for (const auto& stage : Manager()->stageDataList) {
             stage->isChampionLeagueStage = true;
-            stage->stageInfo.GetFinishInfo()->SetPhaseMission(true);
-            stage->stageInfo.GetFinishInfo()->AddFinishMissionCallback(
+            stage->stageInfo().GetFinishInfo()->SetPhaseMission(true);
+            stage->stageInfo().GetFinishInfo()->AddFinishMissionCallback(
                 [&callbacks](ReservedFinishType) { ++callbacks; });
         }
     };

@@ -293,14 +293,14 @@ void InGameRead(StageData& entry, const StageFormat& fileFormat) {
     if (!header) return;
     StageFormat format = fileFormat;
     if (header->wrapped) format.recordVersion = header->recordVersion;
-    StageInfo info = entry.stageInfo;
+    StageInfo info = entry.stageInfo();
     std::vector<PhaseInfo> phases;
     // The last sub-stage; a damaged count (down to INT_MIN) is refused by the loader, not here.
     const int chosen = header->subStageCount > 0 ? header->subStageCount - 1 : 0;
     if (!StageRecord::LoadChosenSubStage(*reader, *header, chosen, entry.stageSequence, entry.stageNum,
                                          format, info, phases))
         return;
-    Promise(info._lstSubStageSetting == entry.stageInfo._lstSubStageSetting,
+    Promise(info._lstSubStageSetting == entry.stageInfo()._lstSubStageSetting,
             "the in-game read keeps the sub-stage rules of the lobby read");
     ExerciseStageInfo(info);
     for (PhaseInfo& phase : phases)
@@ -322,7 +322,7 @@ void ExerciseLoadedList(const StageFormat& recordFormat) {
         (void)manager->GetStageNumByStageIndex(index);
         (void)manager->GetStageSequenceByStageIndex(index);
         (void)entry->chapterNum();
-        ExerciseStageInfo(entry->stageInfo);
+        ExerciseStageInfo(entry->stageInfo());
         InGameRead(*entry, fileFormat);
     }
     (void)manager->GetStageData(count);
@@ -403,7 +403,7 @@ void FuzzStageRecord(const StageFormat& format, std::string_view data) {
         DataReader reader(data);
         if (entry.LoadLobbyData(reader, static_cast<int>(data.size()), format)) {
             Promise(reader.Position() == data.size(), "the lobby read leaves the reader at the body's end");
-            ExerciseStageInfo(entry.stageInfo);
+            ExerciseStageInfo(entry.stageInfo());
             InGameRead(entry, format);
         }
     }

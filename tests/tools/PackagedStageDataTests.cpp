@@ -102,11 +102,11 @@ TEST_F(PackagedStageDataTest, StageListAndLookups) {
     const json stage107 = SampleStage(107);
     const json& info = stage107["subStages"][0]["stageInfo"];
     EXPECT_EQ(stage->stageNum, 107);
-    EXPECT_EQ(stage->gradeScoreVec, info["gradeScoreVec"].get<std::vector<int>>());
-    EXPECT_EQ(stage->stageInfo.GetFinishType(), Clear1Tag::COMPLETE1_BLOCKCOUNT);
-    EXPECT_EQ(stage->stageInfo.GetLimitType(), Clear2Tag::COMPLETE2_TURN);
-    EXPECT_EQ(stage->stageInfo.missionTitle(), info["_stageTitle"].get<std::string>());
-    EXPECT_EQ(LocalizedString::GetString(stage->stageInfo.missionTitle()),
+    EXPECT_EQ(stage->gradeScores(), info["gradeScoreVec"].get<std::vector<int>>());
+    EXPECT_EQ(stage->stageInfo().GetFinishType(), Clear1Tag::COMPLETE1_BLOCKCOUNT);
+    EXPECT_EQ(stage->stageInfo().GetLimitType(), Clear2Tag::COMPLETE2_TURN);
+    EXPECT_EQ(stage->stageInfo().missionTitle(), info["_stageTitle"].get<std::string>());
+    EXPECT_EQ(LocalizedString::GetString(stage->stageInfo().missionTitle()),
               SampleText("text", info["_stageTitle"].get<std::string>()));
 }
 
@@ -181,7 +181,7 @@ TEST_F(PackagedStageDataTest, Stage101PlaysItsBoardWithTheTutorialCells) {
     Manager().SetSubVersion(header->recordVersion);
     std::vector<PhaseInfo> phases;
     ASSERT_TRUE(StageRecord::LoadChosenSubStage(*reader, *header, 0, entry->stageSequence, 101,
-                                                StageFormat::Current(), entry->stageInfo, phases));
+                                                StageFormat::Current(), entry->stageInfo(), phases));
     ASSERT_EQ(phases.size(), 1u);
     const PhaseInfo& phase = phases[0];
     EXPECT_EQ(phase.GetFixedRowCount(), 9);

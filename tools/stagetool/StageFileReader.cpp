@@ -101,7 +101,8 @@ bool StageFileReader::ReadRecords(DataReader& plain, int startVersion, Contents&
                 if (!BodyFits(size, plain, record, tagAt, error)) return false;
                 const int sequence = static_cast<int>(next.stages.size());
                 StageData entry(sequence, stageNum);
-                if (!entry.LoadLobbyData(plain, size, StageFormat{next.version, 0})) {
+                if (!entry.LoadLobbyData(plain, size, StageFormat{next.version, 0}) ||
+                    !entry.stageInfo().IsStageLoaded()) {
                     error = "the body of " + record + At(tagAt) + " cannot be read";
                     return false;
                 }
@@ -110,7 +111,7 @@ bool StageFileReader::ReadRecords(DataReader& plain, int startVersion, Contents&
                 stage.stageNum = stageNum;
                 stage.fileVersion = next.version;
                 stage.gameMode = entry.eGameMode;
-                stage.gradeScores = entry.gradeScoreVec;
+                stage.gradeScores = entry.gradeScores();
                 stage.body = entry.GetPhaseReader()->GetBuffer();
                 next.stages.push_back(std::move(stage));
                 break;
