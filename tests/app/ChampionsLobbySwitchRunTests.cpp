@@ -80,7 +80,7 @@ TEST_F(ChampionsLobbySwitchRunTest, TheBadgesShowOnceThePlayerTakesPartAndTheRan
 
     // Every stage of the content cleared (by the player the server saw last).
     Json stages = Json::object();
-    for (int chapter = 1; chapter <= 4; ++chapter)
+    for (int chapter = 1; chapter <= 5; ++chapter)
         for (int n = 1; n <= 15; ++n)
             stages[std::to_string(chapter * 100 + n)] = 1;
     ASSERT_TRUE(server.SetPlayer({{"stages", stages}}));

@@ -103,7 +103,7 @@ protected:
                          {"orange_stage1", "12"},
                          {"orange_count1", "30"}});
         Json stages = Json::object();
-        for (int chapter = 1; chapter <= 4; ++chapter)
+        for (int chapter = 1; chapter <= 5; ++chapter)
             for (int stage = 1; stage <= 15; ++stage)
                 stages[std::to_string(chapter * 100 + stage)] = 1;
         EXPECT_TRUE(server.SetPlayer({{"user_id", me}, {"stages", stages}}));
@@ -224,7 +224,7 @@ TEST_F(ChampionsServerRunTest, AnEndedLeaguesResultShowsOnceInTheLobbyWithTheSto
     ASSERT_FALSE(me.empty());
     const int rubies = State(login)["PlayerData"].value("rubyAmount", -1);
     Json stages = Json::object();
-    for (int chapter = 1; chapter <= 4; ++chapter)
+    for (int chapter = 1; chapter <= 5; ++chapter)
         for (int stage = 1; stage <= 15; ++stage)
             stages[std::to_string(chapter * 100 + stage)] = 1;
     ASSERT_TRUE(server.SetPlayer({{"user_id", me}, {"stages", stages}}));

@@ -214,7 +214,7 @@ TEST(PanelRoad, TheRunnersFlagsFollowThePanelsRules) {
         RunCli({"--test-stage", "102", "--sub", "1", "--fail-count", "2", "--taps", ""}, code);
     ASSERT_EQ(code, 0) << both;
     EXPECT_EQ(both, byFailCount);
-    for (const char* missing : {"120", "501", "9999"}) {
+    for (const char* missing : {"120", "601", "9999"}) {
         const std::string out = RunCli({"--test-stage", missing, "--taps", "1,1"}, code);
         EXPECT_EQ(code, 1) << missing;
         EXPECT_NE(out.find(std::string("stage ") + missing + " is not in"), std::string::npos) << out;

@@ -532,7 +532,7 @@ TEST_F(WindowScreensTest, EveryLobbyButtonOpensItsScreenAndItClosesByClickAndByE
             testsupport::StoreReader(server_->dataFolder() / "game.db").Rows("SELECT user_id FROM users");
         ASSERT_EQ(users.size(), 1u);
         json stages = json::object();
-        for (int chapter = 1; chapter <= 4; ++chapter)
+        for (int chapter = 1; chapter <= 5; ++chapter)
             for (int n = 1; n <= 15; ++n)
                 stages[std::to_string(chapter * 100 + n)] = 1;
         ASSERT_TRUE(server_->SetPlayer({{"user_id", users[0]["user_id"]}, {"stages", stages}}));

@@ -82,11 +82,11 @@ protected:
 };
 
 TEST_F(PackagedStageDataTest, StageListAndLookups) {
-    // Chapters 1 to 4, 15 stages each (101 to 115, 201 to 215, ...), then event stages 100001 to
+    // Chapters 1 to 5, 15 stages each (101 to 115, 201 to 215, ...), then event stages 100001 to
     // 100005, which the chapter arithmetic leaves out.
-    EXPECT_EQ(Manager().GetStageCount(), 65);
+    EXPECT_EQ(Manager().GetStageCount(), 80);
     ASSERT_NE(Manager().GetStageDataByStageNum(100005), nullptr);
-    EXPECT_EQ(Manager().GetStageDataByStageNum(100005)->stageSequence, 64);
+    EXPECT_EQ(Manager().GetStageDataByStageNum(100005)->stageSequence, 79);
     EXPECT_EQ(Manager().GetVersion(), ReadJson(kSampleSource)["version"].get<int>());
     EXPECT_EQ(Manager().GetStageIndexBySequenceNum(101), 0);
     EXPECT_EQ(Manager().GetStageIndexBySequenceNum(115), 14);
@@ -96,6 +96,8 @@ TEST_F(PackagedStageDataTest, StageListAndLookups) {
     EXPECT_EQ(Manager().GetStageNumByStageIndex(30), 301);
     EXPECT_EQ(Manager().GetStageIndexBySequenceNum(415), 59);
     EXPECT_EQ(Manager().GetStageNumByStageIndex(59), 415);
+    EXPECT_EQ(Manager().GetStageNumByStageIndex(60), 501);
+    EXPECT_EQ(Manager().GetStageNumByStageIndex(74), 515);
 
     const StageData* stage = Manager().GetStageDataByStageNum(107);
     ASSERT_NE(stage, nullptr);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ToolTestSupport.h"
+#include "pieces/MissionKey.h"
+#include "pieces/PieceFactory.h"
 #include "tools/stagetool/JsonDiff.h"
 
 namespace {
@@ -15,8 +18,8 @@ using nlohmann::json;
 // The stages of every chapter file, in the order stages.json includes them.
 inline json Chapters() {
     json stages = json::array();
-    for (const char* chapter :
-         {"chapter1.json", "chapter2.json", "chapter3.json", "chapter4.json", "events.json"}) {
+    for (const char* chapter : {"chapter1.json", "chapter2.json", "chapter3.json", "chapter4.json",
+                                "chapter5.json", "events.json"}) {
         const json file = ReadJson(kSampleDir / "chapters" / chapter);
         for (const json& stage : file["stages"])
             stages.push_back(stage);
@@ -70,10 +73,10 @@ TEST_F(SampleSetTest, PackThenDumpGivesEveryStageTextAndTuningSectionOfTheSource
     EXPECT_EQ(dump["formatVersion"], sample.top["version"]);
     EXPECT_EQ(dump["headerVersion"], sample.top["version"]);
 
-    // Four chapters of 15, then the five event stages.
-    ASSERT_EQ(dump["stages"].size(), 65u);
-    ASSERT_EQ(sample.stages.size(), 65u);
-    for (size_t i = 0; i < 65; ++i) {
+    // Five chapters of 15, then the five event stages.
+    ASSERT_EQ(dump["stages"].size(), 80u);
+    ASSERT_EQ(sample.stages.size(), 80u);
+    for (size_t i = 0; i < 80; ++i) {
         const json& entry = dump["stages"][i];
         const json& info = sample.stages[i]["subStages"][0]["stageInfo"];
         EXPECT_EQ(entry["stageNum"], sample.stages[i]["stageNum"]);
@@ -142,6 +145,70 @@ TEST_F(SampleSetTest, DumpOfOneStageShowsItsWholeRecordAsWritten) {
     // {"fill": 1} gives every cell and every drop row the preset.
     EXPECT_EQ(generator["_fixedGenerateVec"], json(std::vector<int>(81, 1)));
     EXPECT_EQ(generator["_dropGenerateVec"], json(std::vector<int>(9, 1)));
+}
+
+// The kinds a shipped stage places: its generators' entries (a key stands for its kind), the 2x2
+// pieces of its phases with their cells, and the pieces that those bring with them.
+std::set<int> PlacedKinds(const json& stages) {
+    std::set<int> kinds;
+    const auto place = [&kinds](CandyType kind) { kinds.insert(static_cast<int>(kind)); };
+    for (const json& stage : stages)
+        for (const json& subStage : stage["subStages"])
+            for (const json& phase : subStage["phases"]) {
+                for (const json& preset :
+                     phase["_pCandyGenerator"].value("_generatePresetVec", json::array()))
+                    for (const json& entry : preset["_generateWeightVec"])
+                        place(MissionKey::ConvertCandyType(entry["candyType"].get<int>()));
+                if (!phase.value("_bigMonsterMatrixVec", json::array()).empty())
+                    for (CandyType kind :
+                         {CandyType::CandyType_BigMonster, CandyType::CandyType_BigMonsterEgg,
+                          CandyType::CandyType_BigMonsterEggNull})
+                        place(kind);
+                if (!phase.value("_fiveColorMatrixVec", json::array()).empty())
+                    for (CandyType kind :
+                         {CandyType::CandyType_BigFiveColor, CandyType::CandyType_BigFiveColorPassable})
+                        place(kind);
+                if (!phase.value("_canBoxMatrixVec", json::array()).empty())
+                    for (CandyType kind : {CandyType::CandyType_CanBox, CandyType::CandyType_CanBoxNull,
+                                           CandyType::CandyType_CanBoxMission})
+                        place(kind);
+                if (!phase.value("_coconutMatrixVec", json::array()).empty())
+                    for (CandyType kind : {CandyType::CandyType_Coconut, CandyType::CandyType_CoconutNull})
+                        place(kind);
+                // The popcorn box sends out popcorn.
+                if (kinds.contains(static_cast<int>(CandyType::CandyType_PopcornBox)))
+                    place(CandyType::CandyType_Popcorn);
+            }
+    return kinds;
+}
+
+// Every kind of the kind table that makes a piece appears in a stage a player meets, but those
+// that only play makes: the specials of big groups and their fusions' flying pieces.
+TEST_F(SampleSetTest, EveryPieceKindIsPlacedInAShippedStage) {
+    json shipped = json::array();
+    for (const json& include : sample.top["include"]) {
+        const std::string name = include.get<std::string>();
+        if (name.rfind("chapters/", 0) != 0) continue;
+        const json chapter = ReadJson(kSampleDir / name);
+        for (const json& stage : chapter["stages"])
+            shipped.push_back(stage);
+    }
+    const std::set<int> placed = PlacedKinds(shipped);
+    const std::set<CandyType> madeByPlay{CandyType::CandyType_Bomb,
+                                         CandyType::CandyType_WidthDestroyer,
+                                         CandyType::CandyType_HeightDestroyer,
+                                         CandyType::CandyType_Butterfly,
+                                         CandyType::CandyType_Balloon,
+                                         CandyType::Fusion_WidthFlying,
+                                         CandyType::Fusion_HeightFlying,
+                                         CandyType::Fusion_FlyingBomb};
+    std::vector<int> missing;
+    for (int value = 1; value <= PieceFactory::kHighestKind; ++value) {
+        const auto kind = static_cast<CandyType>(value);
+        if (!PieceFactory::IsPlaceableKind(kind) || madeByPlay.contains(kind)) continue;
+        if (!placed.contains(value)) missing.push_back(value);
+    }
+    EXPECT_TRUE(missing.empty()) << "kinds in no shipped stage: " << json(missing).dump();
 }
 
 }  // namespace
