@@ -160,9 +160,25 @@ public:
     void Purchase(const std::string& storeId);
     void CheckVersion(const std::string& packetName, const std::string& result);
     void Consume(const std::string& storeId);
-    // The payment reply's road that settles nothing (ToC_ERROR or an unknown reply): the purchase
-    // stays owned for the next refresh; the round ends, the queue and currPaymentData cleared.
+    // The payment reply's road that settles nothing (a transport fault, the request lock, a server
+    // fault, an unknown reply): the purchase stays owned and is sent again at the next start's
+    // refresh; the round ends, the queue and currPaymentData cleared.
     void EndPaymentWithoutVerdict();
+    // The server's verdict on the purchase in flight. Granted: consumed (the caller shows the
+    // reward). Settled before (the server repeats the order's first payment id): consumed with
+    // nothing shown or reported again. Refused (a "FAIL", or a definitive payment error, `reason`
+    // names which): kept aside with its order id (RefusedPurchases), the player told once with
+    // that id, consumed, and never sent again. Copies of it waiting in the queue are dropped.
+    enum class PaymentVerdict { Granted, SettledBefore, Refused };
+    void SettlePayment(PaymentVerdict verdict, const std::string& reason = {});
+    // Whether a ToC_ERROR code refuses a payment for good (the receipt, product or order is wrong);
+    // other codes are faults that leave the purchase for the next start.
+    static bool IsDefinitivePaymentRefusal(int code);
+    // The popup text that tells the player a purchase was refused, with its order id.
+    static std::string RefusedPurchaseText(const std::string& orderId);
+    // The popup text of a buy press while a purchase is on its way.
+    static constexpr const char* kPurchaseBusyText =
+        "A purchase is still on its way. Please wait until it is finished.";
     void SetLogPurchaseComplete(const std::string& price, const std::string& currencyCode,
                                 const std::string& storeId);
     void GooglePaymentResultCallBack(const std::string& message);
@@ -235,6 +251,8 @@ private:
     void StartPaymentRequest(const char* step);
     void EndPaymentRound(const char* reason);
     void OnPurchaseResult(const std::string& data);
+    // Drops queued copies of the purchase in flight (a refresh queued it while it was on its way).
+    void DropQueuedCopiesOfCurrent();
 
     // The recovery queue: owned purchases waiting to be sent, first next.
     std::deque<PaymentData> _missingPurchaseList;

@@ -15,11 +15,15 @@
 #include "engine/scene/Trace.h"
 #include "net/LoadingProgress.h"
 #include "net/NetworkConnector.h"
+#include "net/ServerErrorCode.h"
 #include "shop/AppsFlyerManager.h"
 #include "shop/GooglePaymentHelperBridge.h"
 #include "shop/PackagePriceData.h"
 #include "shop/PiggyBankData.h"
+#include "shop/RefusedPurchases.h"
+#include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupTypes.h"
 
 namespace {
 
@@ -177,6 +181,12 @@ void AppManager::OnGoogleMissingPurchase(const std::string& purchasesJson) {
         for (const PaymentData& waiting : _missingPurchaseList)
             queued = queued || SamePurchase(waiting, payment);
         if (inFlight || queued) continue;
+        if (RefusedPurchases::Contains(OrderIdOf(payment))) {
+            // Refused for good before: never sent again (kept aside with its order id).
+            engine::Log::Warning("store: owned purchase of '", payment.store_id,
+                                 "' was refused by the server before; not sent again");
+            continue;
+        }
         TraceStep("queued", payment.store_id, payment.gameServerProductCode);
         _missingPurchaseList.push_back(std::move(payment));
     }
@@ -211,6 +221,42 @@ void AppManager::EndPaymentRound(const char* reason) {
     TraceStep(reason, storeId, code);
 }
 
+void AppManager::DropQueuedCopiesOfCurrent() {
+    if (!LocalData::currPaymentData) return;
+    const PaymentData& current = *LocalData::currPaymentData;
+    std::erase_if(_missingPurchaseList,
+                  [&](const PaymentData& waiting) { return SamePurchase(waiting, current); });
+}
+
+bool AppManager::IsDefinitivePaymentRefusal(int code) {
+    return ServerErrorCode::IsDefinitivePaymentRefusal(code);
+}
+
+std::string AppManager::RefusedPurchaseText(const std::string& orderId) {
+    return "The game server could not confirm this store purchase, so nothing was added to your game. "
+           "Order id: " +
+           (orderId.empty() ? std::string("(none)") : orderId) +
+           ". Keep this id to ask the store about the payment.";
+}
+
+void AppManager::SettlePayment(PaymentVerdict verdict, const std::string& reason) {
+    if (!LocalData::currPaymentData) return;
+    DropQueuedCopiesOfCurrent();
+    const PaymentData& payment = *LocalData::currPaymentData;
+    if (verdict == PaymentVerdict::SettledBefore) {
+        TraceStep("settledBefore", payment.store_id, payment.gameServerProductCode);
+    } else if (verdict == PaymentVerdict::Refused) {
+        TraceStep("refused", payment.store_id, payment.gameServerProductCode);
+        engine::Log::Warning("store: the server refused the purchase of '", payment.store_id, "' (", reason,
+                             "); kept aside, not sent again");
+        if (RefusedPurchases::Add(payment, reason))
+            if (PopupManager* popups = PopupManager::GetInstance())
+                popups->OpenPopup(std::string(PopupType::COMMON), LocalizedString::GetString("322"),
+                                  RefusedPurchaseText(OrderIdOf(payment)), "CONFIRM", nullptr, nullptr);
+    }
+    if (!payment.store_id.empty()) Consume(payment.store_id);
+}
+
 void AppManager::EndPaymentWithoutVerdict() {
     const std::string storeId = LocalData::currPaymentData ? LocalData::currPaymentData->store_id : "";
     engine::Log::Warning("store: no verdict from the server for '", storeId,
@@ -226,6 +272,9 @@ void AppManager::Purchase(const std::string& storeId) {
     if (_paymentInFlight) {
         engine::Log::Info("store: a purchase is on its way; '", storeId, "' ignored");
         TraceStep("ignored", storeId, LocalData::GetItemServerTag(storeId));
+        if (PopupManager* popups = PopupManager::GetInstance())
+            popups->OpenPopup(std::string(PopupType::COMMON), LocalizedString::GetString("322"),
+                              kPurchaseBusyText, "CONFIRM", nullptr, nullptr);
         return;
     }
     _paymentInFlight = true;
@@ -258,6 +307,8 @@ void AppManager::OnPurchaseResult(const std::string& data) {
     }
     LocalData::currPaymentData = std::move(payment);
     _paymentInFlight = true;
+    // A refresh during the store screen may have queued this very purchase already.
+    DropQueuedCopiesOfCurrent();
     StartPaymentRequest("payment");
 }
 
@@ -363,9 +414,10 @@ void AppManager::PaymentErrorCallback(const std::string& req, int errorCode, con
         // Not consumed: the purchase stays owned and comes back at the next refresh.
         EndPaymentRound("notConsumed");
         LocalData::currPaymentData.reset();
-    } else {
+    } else if (SameText(req, "purchase")) {
         EndPaymentRound("ended");
     }
+    // Any other request's error (an inventory refresh) leaves a purchase on its way alone.
     if (text) PopupManager::OpenCommonPopup("322", text, "NONE", nullptr);
 }
 

@@ -22,7 +22,8 @@ engine::GameObject* ConnectNetworkPopup::BuildTemplate(engine::GameObject* paren
     root->AddComponent<ConnectNetworkPopup>();
     popup_template::AddFrame(root, 520, 380);
     popup_template::AddLabel(root, "title", engine::Vector3(0.0f, 140.0f, 0.0f), 420, 50, 34);
-    popup_template::AddLabel(root, "lblText", engine::Vector3(0.0f, 10.0f, 0.0f), 440, 160, 26);
+    popup_template::AddLabel(root, "lblText", engine::Vector3(0.0f, 25.0f, 0.0f), 440, 130, 26);
+    popup_template::AddLabel(root, "lblDetail", engine::Vector3(0.0f, -62.0f, 0.0f), 440, 36, 20);
     popup_template::AddButton(root, "btnOk", engine::Vector3(0.0f, -120.0f, 0.0f), 200, 80, "btnOk");
     popup_template::AddButton(root, "btnClose", engine::Vector3(230.0f, 160.0f, 0.0f), 64, 64, nullptr);
     popup_template::AddShowHideTweens(root);
@@ -42,6 +43,7 @@ void ConnectNetworkPopup::AutoSetting() {
     UIPnlView::AutoSetting();
     lblText = LabelAt(gameObject(), "lblText");
     lblTitle = LabelAt(gameObject(), "title");
+    lblDetail = LabelAt(gameObject(), "lblDetail");
     lblBtnOk = LabelAt(gameObject(), "btnOk/btnOk");
     engine::GameObject* ok = gameObject()->Find("btnOk");
     engine::GameObject* close = gameObject()->Find("btnClose");
@@ -62,6 +64,9 @@ void ConnectNetworkPopup::TakeQueueRecord() {
     const std::shared_ptr<const PopupData> record = popups ? popups->nowPopupRecord() : nullptr;
     if (!record || record == _takenRecord.lock() || record->viewType != UI_VIEW::ConnectNetworkPopup) return;
     _takenRecord = record;
+    const auto detail = record->add_info.find("detail");
+    _detail = detail != record->add_info.end() ? detail->second : std::string();
+    ShowDetail();
     const auto mode = record->add_info.find("mode");
     if (mode != record->add_info.end() && mode->second == "retry") {
         _needRetry = true;
@@ -84,11 +89,23 @@ void ConnectNetworkPopup::Show(const VIEW_OPTIONS& showOptions) {
     if (lblTitle) lblTitle->SetText(LocalizedString::GetString("337"));
     if (lblBtnOk) lblBtnOk->SetText(LocalizedString::GetString("208"));
     if (lblText) lblText->SetText(LocalizedString::GetString("323"));
+    ShowDetail();
     if (!_spine) {
         engine::anim::SkeletonAnimation* spine = MakeNoticeSpine(gameObject(), GetHighSortingOrder() + 1);
         _spine = engine::Ref<engine::GameObject>(spine->gameObject());
         if (spine->HasAnimation("connect")) spine->state().SetAnimation(0, "connect", true);
     }
+}
+
+void ConnectNetworkPopup::SetDetail(std::string detail) {
+    _detail = std::move(detail);
+    ShowDetail();
+}
+
+void ConnectNetworkPopup::ShowDetail() {
+    if (!lblDetail) return;
+    lblDetail->SetText(_detail);
+    lblDetail->gameObject()->SetActive(!_detail.empty());
 }
 
 void ConnectNetworkPopup::Hide() {

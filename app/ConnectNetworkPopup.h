@@ -21,6 +21,9 @@ public:
     static constexpr const char* kNoticeSpine = "popup_notice";
 
     engine::Ref<engine::ui::Label> lblText;
+    // What failed, when the request layer knows more than the popup's text: a refused address, a
+    // certificate that does not verify, no answer in time. Empty and hidden otherwise.
+    engine::Ref<engine::ui::Label> lblDetail;
     engine::Ref<engine::ui::Label> lblTitle;
     engine::Ref<engine::ui::Label> lblBtnOk;
     engine::Ref<engine::ui::Button> btnOk;
@@ -35,6 +38,9 @@ public:
     bool needRetry() const { return _needRetry; }
     void needRetry(bool value) { _needRetry = value; }
     void SetRetryCallback(std::function<void()> callback) { reTryCallback = std::move(callback); }
+    // The detail line of the next showing (a retry record of the popup queue brings its own).
+    void SetDetail(std::string detail);
+    const std::string& detail() const { return _detail; }
 
     void AutoSetting() override;
     void Show(const VIEW_OPTIONS& showOptions) override;
@@ -54,6 +60,9 @@ private:
     bool _needRestart = false;
     bool _needRetry = false;
     std::function<void()> reTryCallback;
+    void ShowDetail();
+
     std::weak_ptr<const PopupData> _takenRecord;
+    std::string _detail;
     engine::Ref<engine::GameObject> _spine;
 };

@@ -387,10 +387,11 @@ bool ConnectScene::OfflineStop() {
     return true;
 }
 
-void ConnectScene::ShowNetworkPopup(bool needRestart) {
+void ConnectScene::ShowNetworkPopup(bool needRestart, std::string detail) {
     UIManager* views = UIManager::GetInstance();
     if (auto* popup = views->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup)) {
         popup->needRestart(needRestart);
+        popup->SetDetail(std::move(detail));
         views->ShowPanel(UI_VIEW::ConnectNetworkPopup);
     }
 }
@@ -542,6 +543,17 @@ void ConnectScene::ResultGetUrl(int pass, const std::string& packetName, const s
     if (!Live(pass) || packetName != ToC_GETURL::kName) return;
     ToC_GETURL reply;
     ParseReply(result, reply);
+    if (!ServerConnector::IsSecureServerAddress(reply.server_url)) {
+        // A game-server address in the clear would send the tokens in the clear: the start-up stops
+        // here behind the network popup, whose button starts it again.
+        engine::Log::Error(
+            "connect: the entry server named a game server that is not https with a host; "
+            "refused");
+        const std::string detail = ServerConnector::FailureDetail(ServerConnector::kRefusedAddressError);
+        engine::Trace::Event("connect.refused", {{"what", "game server address"}, {"detail", detail}});
+        ShowNetworkPopup(true, detail);
+        return;
+    }
     NetworkConnector::SetGameServerUrl(reply.server_url);
     // The connect request goes out while the step still reads 7.
     StartCoroutine(commonWaiteConnectScene(Step::SendConnect, pass));

@@ -159,7 +159,7 @@ private:
     bool Live(int pass) const { return pass == _pass; }
     // The network popup in restart mode when the network is down; true then.
     bool OfflineStop();
-    void ShowNetworkPopup(bool needRestart);
+    void ShowNetworkPopup(bool needRestart, std::string detail = {});
     void RestartCleanUp();
 
     // Entry actions.

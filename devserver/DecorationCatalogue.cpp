@@ -36,6 +36,7 @@ DecorationCatalogue DecorationCatalogue::Read(const std::filesystem::path& file,
     DataReader plain(std::move(decoded.plain));
     int version = decoded.version;
     int lastStage = 0;
+    std::set<int> mapStages;
     std::optional<VariableManager::VariableUpdate::Decorations> decorations;
     const auto skip = [&](int size) {
         if (size < 0 || static_cast<std::size_t>(size) > plain.Remaining()) return false;
@@ -51,7 +52,10 @@ DecorationCatalogue DecorationCatalogue::Read(const std::filesystem::path& file,
                 break;
             case DataType::DATATYPE_STAGE: {
                 const int stage = plain.ReadInt();
-                if (stage <= kLastNormalStage) lastStage = std::max(lastStage, stage);
+                if (stage <= kLastNormalStage) {
+                    lastStage = std::max(lastStage, stage);
+                    mapStages.insert(stage);
+                }
                 whole = skip(std::max(0, plain.ReadInt()));
                 break;
             }
@@ -94,6 +98,7 @@ DecorationCatalogue DecorationCatalogue::Read(const std::filesystem::path& file,
         }
     DecorationCatalogue catalogue(std::move(rows));
     catalogue.lastStage_ = lastStage;
+    catalogue.mapStages_ = std::move(mapStages);
     return catalogue;
 }
 

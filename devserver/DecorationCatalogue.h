@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +37,15 @@ public:
     bool Empty() const { return rows_.empty(); }
     // The file's last normal stage (its highest stage number up to kLastNormalStage); 0 without one.
     int LastStage() const { return lastStage_; }
+    // The stage numbers of the map (up to kLastNormalStage) the file lists; empty without a file.
+    const std::set<int>& MapStages() const { return mapStages_; }
     std::size_t Size() const { return rows_.size(); }
 
 private:
     std::vector<DecorationTableData> rows_;
     std::map<std::string, std::size_t> byId_;
     int lastStage_ = 0;
+    std::set<int> mapStages_;
 };
 
 }  // namespace devserver

@@ -114,6 +114,11 @@ GameRules::GameRules(Storage& storage, RulesConfig config) : storage_(storage), 
 std::vector<std::string> GameRules::AddSampleAccounts(const std::vector<SampleAccount>& accounts,
                                                       std::int64_t now) {
     std::vector<std::string> made;
+    for (const SampleAccount& account : accounts)
+        for (const std::string& id : account.friends) {
+            config_.socialFriends.emplace(account.user.userId, id);
+            config_.socialFriends.emplace(id, account.user.userId);
+        }
     storage_.Begin();
     try {
         for (const SampleAccount& account : accounts) {

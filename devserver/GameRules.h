@@ -75,7 +75,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -137,7 +139,8 @@ struct RulesConfig {
     // [...], "tournament_grade": n,
     // "last_stage": the last normal stage (when the content serves no stage data file),
     // "prices": {category: {item: [P_Price...]}}, "pkg_price_data": {key: P_PackageInfo...},
-    // "store_secret": the test store's receipt key, "ad_cool_seconds": the wait after an ad}. A bare array is
+    // "store_secret": the test store's receipt key, "ad_cool_seconds": the wait after an ad,
+    // "server_url": the game server the address reply names (default this one)}. A bare array is
     // taken as the event list.
     nlohmann::json config = nlohmann::json::object();
     // The decorations for sale and their locks, from the served stage data file.
@@ -148,6 +151,11 @@ struct RulesConfig {
     // A clocked server's (--clock) seed of the new players' ids, so that a fresh server on the same
     // clock gives its players the same ids; 0: random ids. Tokens are random either way.
     std::uint64_t playerIdSeed = 0;
+    // The social platform's friend graph: the pairs (both ways) of the sample accounts' friend
+    // lists. A login's friend list pairs the player only with accounts this graph calls friends.
+    std::set<std::pair<std::string, std::string>> socialFriends;
+    // Every stage of the map counts as open (devserver --open-stages).
+    bool openStages = false;
 };
 
 // What a test-control edit of a player did: the player's id, or why nothing was changed.

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -34,18 +38,34 @@ std::string Usage() {
     return "usage: devserver [--host H] [--port P] [--db FILE] [--content DIR] [--cert FILE] [--key FILE]\n"
            "                 [--events FILE] [--accounts FILE] [--settings FILE] [--public-url URL]\n"
            "                 [--clock-offset S] [--clock T] [--test-controls] [--map-tool-port P]\n"
+           "                 [--open-stages]\n"
            "  --port 0 picks a free port; the chosen address is printed on one line.\n"
-           "  --clock T pins the server time at T (Unix seconds); it then moves only by /dev/clock.\n";
+           "  --clock T pins the server time at T (Unix seconds); it then moves only by /dev/clock.\n"
+           "  --open-stages: every stage of the map counts as open (the developer single-stage runs);\n"
+           "    without it a stage is played and finished only once the player has reached it.\n"
+           "By design, for development only: anyone can log in as a social test player with the\n"
+           "token \"fb-test-\" + id, and /exist_user answers without a session. Never expose it.\n";
 }
 
 std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     using engine::io::FlagKind;
     static constexpr engine::io::FlagSpec kFlags[] = {
-        {"host", FlagKind::Value},     {"port", FlagKind::Value},         {"db", FlagKind::Value},
-        {"content", FlagKind::Value},  {"cert", FlagKind::Value},         {"key", FlagKind::Value},
-        {"events", FlagKind::Value},   {"accounts", FlagKind::Value},     {"public-url", FlagKind::Value},
-        {"settings", FlagKind::Value}, {"clock-offset", FlagKind::Value}, {"test-controls", FlagKind::Switch},
-        {"clock", FlagKind::Value},    {"help", FlagKind::Switch},        {"map-tool-port", FlagKind::Value},
+        {"host", FlagKind::Value},
+        {"port", FlagKind::Value},
+        {"db", FlagKind::Value},
+        {"content", FlagKind::Value},
+        {"cert", FlagKind::Value},
+        {"key", FlagKind::Value},
+        {"events", FlagKind::Value},
+        {"accounts", FlagKind::Value},
+        {"public-url", FlagKind::Value},
+        {"settings", FlagKind::Value},
+        {"clock-offset", FlagKind::Value},
+        {"test-controls", FlagKind::Switch},
+        {"clock", FlagKind::Value},
+        {"help", FlagKind::Switch},
+        {"map-tool-port", FlagKind::Value},
+        {"open-stages", FlagKind::Switch},
     };
     error.clear();
     const engine::io::CommandLine line(args);
@@ -111,6 +131,7 @@ std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, 
         options.mapToolPort = static_cast<int>(*port);
     }
     options.testControls = line.Has("test-controls");
+    options.openStages = line.Has("open-stages");
     return options;
 }
 
@@ -194,8 +215,63 @@ std::optional<std::filesystem::path> ContentFile(const std::filesystem::path& ro
 
 // A connection serves this many requests before the server closes it.
 constexpr std::size_t kKeepAliveMaxCount = 100000;
-// An idle connection is closed after this long.
-constexpr time_t kKeepAliveTimeoutSeconds = 120;
+// An idle connection is closed after this long: a few seconds, so idle game windows and clients
+// that connect and say nothing hold nothing for long (the game's own requests come closer
+// together, and a closed connection is opened again with a resumed TLS session).
+constexpr time_t kKeepAliveTimeoutSeconds = 5;
+// A connection that has started a request (or its TLS handshake) and sends nothing more.
+constexpr time_t kReadTimeoutSeconds = 5;
+// Connections served at once; one more waits for one of them to end.
+constexpr std::size_t kMaxConnections = 1024;
+
+// One thread per connection, up to kMaxConnections: a kept-alive connection holds its thread
+// while it is idle, so a fixed pool of a few threads would let a few idle clients shut every
+// new one out until they time out.
+class ConnectionThreads : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> task) override {
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait(lock, [this] { return state_->running < kMaxConnections; });
+        ++state_->running;
+        lock.unlock();
+        std::thread([state = state_, task = std::move(task)] {
+            try {
+                task();
+            } catch (...) {
+                engine::Log::Error("devserver: a connection's thread failed");
+            }
+            std::lock_guard done(state->mutex);
+            --state->running;
+            state->changed.notify_all();
+        }).detach();
+    }
+    void shutdown() override {
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait(lock, [this] { return state_->running == 0; });
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::size_t running = 0;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// Sets a listener's connection rules: kept-alive connections, idle ones closed after a few
+// seconds, a thread for every connection, replies without Nagle's delay.
+void ConfigureConnections(httplib::SSLServer& server) {
+    // A client keeps one connection open and sends every request over it, as the game does; a
+    // new connection costs both sides a TLS handshake.
+    server.set_keep_alive_max_count(kKeepAliveMaxCount);
+    server.set_keep_alive_timeout(kKeepAliveTimeoutSeconds);
+    server.set_read_timeout(kReadTimeoutSeconds, 0);
+    server.new_task_queue = [] { return new ConnectionThreads(); };
+    // A reply goes out as two TLS records (head, then body). Without this the body waits for the
+    // peer's delayed acknowledgement of the head, some 40 ms on loopback.
+    server.set_tcp_nodelay(true);
+}
 
 void SendEnvelope(httplib::Response& res, const Reply& reply) {
     const json envelope = {{"cmd", reply.name}, {"data", engine::codec::Base64Encode(reply.body.dump())}};
@@ -214,14 +290,10 @@ HttpServer::HttpServer(ServerOptions options)
     server_ =
         std::make_unique<httplib::SSLServer>(options_.cert.string().c_str(), options_.key.string().c_str());
     if (!server_->is_valid()) throw std::runtime_error("certificate or key could not be loaded");
-    // A client keeps one connection open and sends every request over it, as the game does; a
-    // new connection costs both sides a TLS handshake. The library's defaults (5 requests, 5 s
-    // idle) would close it every few requests, or between two requests a few seconds apart.
-    server_->set_keep_alive_max_count(kKeepAliveMaxCount);
-    server_->set_keep_alive_timeout(kKeepAliveTimeoutSeconds);
-    // A reply goes out as two TLS records (head, then body). Without this the body waits for the
-    // peer's delayed acknowledgement of the head, some 40 ms on loopback.
-    server_->set_tcp_nodelay(true);
+    ConfigureConnections(*server_);
+    // The pre-routing check refuses a body above the limit unread; this is the library's own
+    // bound behind it.
+    server_->set_payload_max_length(kMaxRequestBody);
     if (!std::filesystem::is_directory(options_.content)) {
         throw std::runtime_error("content folder not found: " + options_.content.string());
     }
@@ -229,10 +301,13 @@ HttpServer::HttpServer(ServerOptions options)
     config.config = ReadConfig(options_.events);
     config.decorations = ReadDecorations(options_);
     config.playerIdSeed = static_cast<std::uint64_t>(options_.clockStart);
+    config.openStages = options_.openStages;
     if (options_.mapToolPort >= 0) {
         mapTool_ = std::make_unique<httplib::SSLServer>(options_.cert.string().c_str(),
                                                         options_.key.string().c_str());
         if (!mapTool_->is_valid()) throw std::runtime_error("certificate or key could not be loaded");
+        ConfigureConnections(*mapTool_);
+        mapTool_->set_payload_max_length(kMaxRequestBody);
     }
     storage_ = std::make_unique<Storage>(options_.db);
     rules_ = std::make_unique<GameRules>(*storage_, std::move(config));
@@ -343,6 +418,21 @@ void HttpServer::Routes() {
         server_->Post("/dev/season",
                       [this](const httplib::Request& req, httplib::Response& res) { OnSeason(req, res); });
     }
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        // A body is taken only with a length up to the limit: one announced above it, or sent
+        // without a length (chunked), is refused before a byte of it is read.
+        const std::string length = req.get_header_value("Content-Length");
+        const bool chunked = req.has_header("Transfer-Encoding");
+        const bool tooLong =
+            !length.empty() &&
+            (length.size() > 9 || length.find_first_not_of("0123456789") != std::string::npos ||
+             std::stoull(length) > kMaxRequestBody);
+        if (!chunked && !tooLong) return httplib::Server::HandlerResponse::Unhandled;
+        engine::Log::Info("devserver: ", req.path, " refused: a body of ",
+                          chunked ? std::string("no length") : length + " bytes");
+        RefuseTooLarge(req, res);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server_->set_exception_handler(
         [](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
             engine::Log::Error("devserver: ", req.path, " failed");
@@ -451,6 +541,24 @@ void HttpServer::OnPacket(const httplib::Request& req, httplib::Response& res) {
     if (fault && fault->action == "rename") reply.name = fault->code;
     engine::Log::Info("devserver: ", req.path, " ", LogName(cmd), " -> ", LogName(reply.name));
     SendEnvelope(res, reply);
+}
+
+void HttpServer::RefuseTooLarge(const httplib::Request& req, httplib::Response& res) const {
+    // The refusal goes out at once and the connection ends: the rest of the body is never read
+    // (as the next request it would be read whole, as one long line).
+    const Reply reply = ErrorReply("", code::kParseError, "request too large", Now());
+    const std::string body =
+        json{{"cmd", reply.name}, {"data", engine::codec::Base64Encode(reply.body.dump())}}.dump();
+    const std::string answer =
+        "HTTP/1.1 413 Payload Too Large\r\nContent-Type: application/json\r\n"
+        "Content-Length: " +
+        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    if (req.ssl) {
+        // The connection's own TLS stream, written by its own thread.
+        SSL_write(const_cast<SSL*>(req.ssl), answer.data(), static_cast<int>(answer.size()));
+        ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+    }
+    res.status = 413;
 }
 
 void HttpServer::OnContent(const httplib::Request& req, httplib::Response& res) {

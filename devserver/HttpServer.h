@@ -49,6 +49,9 @@ struct ServerOptions {
     std::filesystem::path settings;
     std::string publicUrl;  // base address told to clients; default https://host:port
     bool testControls = false;
+    // --open-stages: every stage of the map counts as open for every player (runs of the
+    // developer single-stage scene, which plays any stage); off, a stage opens at the head stage.
+    bool openStages = false;
     std::int64_t clockOffset = 0;  // seconds added to the wall clock
     // --clock: the server time starts pinned here (Unix seconds) and moves only by "/dev/clock"
     // (a clocked run's test steps it); 0: the wall clock.
@@ -118,6 +121,8 @@ private:
     void Routes();
     void AddSampleAccounts();
     void OnPacket(const httplib::Request& req, httplib::Response& res);
+    // Answers a body above kMaxRequestBody with 413 and ToC_ERROR 100001, and ends the connection.
+    void RefuseTooLarge(const httplib::Request& req, httplib::Response& res) const;
     void OnContent(const httplib::Request& req, httplib::Response& res);
     // A file below the content folder, with the content faults scripted for it.
     void ServeContentFile(const std::string& relative, const httplib::Request& req, httplib::Response& res);

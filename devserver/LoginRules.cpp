@@ -112,9 +112,13 @@ std::optional<json> CountAttendance(Context& c) {
                   {"DAY_COUNT", std::to_string(row.day)}}}};
 }
 
-// The friend pairs a login names are kept (at most this many a login); a friend is every id
-// paired with the player, by this login or an earlier one or a test control.
-constexpr size_t kMaxFriendIdsPerLogin = 5000;
+// The most entries of a login's friend list read; a friend is every id paired with the player, by
+// a login, a sample account or a test control.
+constexpr size_t kMaxFriendIdsPerLogin = 1000;
+
+// A player's settings keys, and the longest key or value.
+constexpr std::size_t kMaxSettingKeys = 64;
+constexpr std::size_t kMaxSettingText = 256;
 
 // The last chapter open to the player: the head stage's, but never past the last normal stage's
 // chapter (a player who cleared every stage stands at the first stage of a chapter that does not
@@ -127,7 +131,10 @@ int MaxArea(const Context& c) {
 }  // namespace
 
 Reply OnGetUrl(Context& c) {
-    return {"ToC_GETURL", {{"server_url", c.config.baseUrl}, {"server_time", c.now}}};
+    // The configuration's "server_url" names another game server (a test's), else this one.
+    const json named = Fixture(c, "server_url", json(c.config.baseUrl));
+    return {"ToC_GETURL",
+            {{"server_url", named.is_string() ? named : json(c.config.baseUrl)}, {"server_time", c.now}}};
 }
 
 Reply OnConnect(Context& c) {
@@ -223,7 +230,8 @@ Reply OnAuth(Context& c) {
     c.user.lastSeen = c.now;
     const std::string token = RandomHex(24);
     c.storage.SaveUser(c.user);
-    c.storage.CreateSession(token, userId, c.now);
+    // The device a login comes from: its model and advertising id as the login names them.
+    c.storage.CreateSession(token, userId, c.now, Text(c.packet, "device") + "|" + Text(c.packet, "adid"));
     json body = {{"session_token", token}, {"user_id", userId}};
     AddWallet(c, body);
     return {"ToC_AUTH", body};
@@ -275,9 +283,14 @@ Reply OnTransfer(Context& c) {
 }
 
 Reply OnInit(Context& c) {
+    // The list is the player's word only: a pair is made with an existing account the social
+    // platform (the sample accounts' graph) lists as the player's friend, and no more of the list
+    // is read than a social platform's friend list holds.
     const auto named = TextList(c.packet, "friend_id_list");
     for (size_t i = 0; i < named.size() && i < kMaxFriendIdsPerLogin; ++i)
-        if (!named[i].empty()) c.storage.AddFriendPair(c.user.userId, named[i]);
+        if (!named[i].empty() && named[i] != c.user.userId &&
+            c.config.socialFriends.contains({c.user.userId, named[i]}) && c.storage.FindUser(named[i]))
+            c.storage.AddFriendPair(c.user.userId, named[i]);
     json friends = json::object();
     for (const auto& id : c.storage.Friends(c.user.userId)) {
         if (const auto other = c.storage.FindUser(id)) friends[id] = FriendJson(c, *other);
@@ -327,7 +340,18 @@ Reply OnLifeTick(Context& c) {
 }
 
 Reply OnSetting(Context& c) {
-    for (const auto& [key, value] : TextMap(c.packet, "options"))
+    // A player's settings are a few switches: their number and size are bounded, and a request
+    // past either is refused whole.
+    const auto options = TextMap(c.packet, "options");
+    const auto stored = c.storage.Settings(c.user.userId);
+    std::size_t keys = stored.size();
+    for (const auto& [key, value] : options) {
+        if (key.empty() || key.size() > kMaxSettingText || value.size() > kMaxSettingText)
+            return Error(c, code::kRequestErr, "a setting's key or value is too long");
+        if (!stored.contains(key)) ++keys;
+    }
+    if (keys > kMaxSettingKeys) return Error(c, code::kRequestErr, "too many settings");
+    for (const auto& [key, value] : options)
         c.storage.SetSetting(c.user.userId, key, value);
     json body = {{"options", json::object()}, {"result", 1}};
     AddWallet(c, body);

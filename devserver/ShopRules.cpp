@@ -163,12 +163,15 @@ Reply OnPayment(Context& c) {
     const Receipt receipt = CheckReceipt(secret, Text(c.packet, "signed_data"), Text(c.packet, "signature"));
     std::string result = "FAIL";
     std::string paymentId;
+    json options = json::object();
     if (receipt.valid && receipt.productId == storeId) {
         if (const std::optional<OrderRow> order = c.storage.FindOrder(receipt.orderId)) {
-            // The same order again (a lost reply, a restart): settled before, nothing granted.
+            // The same order again (a lost reply, a restart): settled before, nothing granted;
+            // the reply says so, so the client shows and counts nothing a second time.
             if (order->userId == c.user.userId && order->productCode == product) {
                 result = "SUCCESS";
                 paymentId = order->paymentId;
+                options["settled"] = "before";
             }
         } else if (GrantStoreProduct(c, product)) {
             paymentId = "p" + RandomHex(6);
@@ -177,10 +180,8 @@ Reply OnPayment(Context& c) {
         }
     }
     engine::Log::Info("devserver: payment of ", product, " -> ", result);
-    json body = {{"options", json::object()},
-                 {"payment_id", paymentId},
-                 {"product_code", product},
-                 {"result", result}};
+    json body = {
+        {"options", options}, {"payment_id", paymentId}, {"product_code", product}, {"result", result}};
     if (product != "PIGGY_BANK" && !RubyPacks().contains(product))
         body["pkg_price_data"] = PlayerPackages(c.config.config, c.storage.OrderedProducts(c.user.userId));
     AddWallet(c, body);

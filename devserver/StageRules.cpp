@@ -94,6 +94,23 @@ bool StarBoxCounts(const Context& c) {
     return true;
 }
 
+// The highest score a finish may report: far above any stage's three-star score.
+constexpr std::int64_t kMaxStageScore = 100000000;
+
+// Whether a normal stage number is a stage of the map: one the served stage data file lists, or,
+// without a file, a chapter's place (15 a chapter from 101) up to the last stage when known.
+bool OnTheMap(const Context& c, int stage) {
+    const std::set<int>& listed = c.config.decorations.MapStages();
+    if (!listed.empty()) return listed.contains(stage);
+    if (stage < 101 || stage % 100 < 1 || stage % 100 > 15) return false;
+    return c.config.lastStage <= 0 || StageIndex(stage) <= StageIndex(c.config.lastStage);
+}
+
+// A stage of the map the player has reached: at or before the head stage.
+bool OpenOnTheMap(const Context& c, int stage) {
+    return OnTheMap(c, stage) && (c.config.openStages || StageIndex(stage) <= StageIndex(c.user.headStage));
+}
+
 }  // namespace
 
 int NextStage(int stage) {
@@ -129,6 +146,8 @@ Reply OnPlayGame(Context& c) {
         if (!run || !Lists(*run, stage))
             return Error(c, code::kStageError, "no open event run lists the stage");
     }
+    if (mode == "N" && !OpenOnTheMap(c, stage))
+        return Error(c, code::kStageError, "the stage is not open on the map");
     if (mode == "L" && !champions::MayPlay(c.storage, c.user.userId, c.config.lastStage, c.now))
         return Error(c, code::kStageError, "no champions league of the player runs");
     RefillLives(c.user, c.now);
@@ -162,9 +181,17 @@ Reply OnFinishGame(Context& c) {
     if (playSession.empty() || playSession != c.session.playSession) {
         return Error(c, code::kStageSessionError, "no such play");
     }
-    const int score = static_cast<int>(std::clamp<std::int64_t>(Number(c.packet, "score"), 0, INT32_MAX));
-    const int star = static_cast<int>(std::clamp<std::int64_t>(Number(c.packet, "star"), 0, 3));
+    // A result no play can have is refused whole: it changes nothing, the play stays open.
+    const std::int64_t reportedScore = Number(c.packet, "score");
+    const std::int64_t reportedStar = Number(c.packet, "star");
+    if (reportedStar < 0 || reportedStar > 3) return Error(c, code::kStageError, "stars out of range");
+    if (reportedScore < 0 || reportedScore > kMaxStageScore)
+        return Error(c, code::kStageError, "score out of range");
+    const int score = static_cast<int>(reportedScore);
+    const int star = static_cast<int>(reportedStar);
     const int stage = c.session.playStage;
+    if (c.session.playMode == "N" && !OpenOnTheMap(c, stage))
+        return Error(c, code::kStageError, "the stage is not open on the map");
     const std::string key = StagePrefix(c.session.playMode) + std::to_string(stage);
     StageRow best = c.storage.FindStage(c.user.userId, key).value_or(StageRow{key, 0, 0});
     const int newStars = std::max(0, star - best.star);

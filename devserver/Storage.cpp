@@ -192,6 +192,7 @@ Storage::Storage(const std::filesystem::path& file) {
     AddColumnIfMissing("mails", "options", "TEXT NOT NULL DEFAULT '{}'");
     AddColumnIfMissing("mails", "from_server", "INTEGER NOT NULL DEFAULT 0");
     AddColumnIfMissing("ads", "count_day", "INTEGER NOT NULL DEFAULT 0");
+    AddColumnIfMissing("sessions", "device", "TEXT NOT NULL DEFAULT ''");
     // A store of an earlier version may hold totals that counted event and league stars, or missed
     // stages set by the test control: every total is worked out again from the stored stages.
     Exec((std::string("UPDATE users SET star_sum = (SELECT COALESCE(SUM(star), 0) FROM stages WHERE "
@@ -333,11 +334,25 @@ void Storage::RenameUser(const std::string& from, const std::string& to, const s
     Statement(db_, "DELETE FROM sessions WHERE user_id = ?1").Bind(1, from).Run();
 }
 
-void Storage::CreateSession(const std::string& token, const std::string& userId, std::int64_t now) {
-    Statement(db_, "INSERT INTO sessions (token_digest, user_id, created) VALUES (?1, ?2, ?3)")
+void Storage::CreateSession(const std::string& token, const std::string& userId, std::int64_t now,
+                            const std::string& device) {
+    // One live session per device: a new login ends the device's earlier one; and a player keeps
+    // at most kMaxSessionsPerPlayer, the newest.
+    Statement(db_, "DELETE FROM sessions WHERE user_id = ?1 AND device = ?2")
+        .Bind(1, userId)
+        .Bind(2, device)
+        .Run();
+    Statement(db_, "INSERT INTO sessions (token_digest, user_id, created, device) VALUES (?1, ?2, ?3, ?4)")
         .Bind(1, Sha256Hex(token))
         .Bind(2, userId)
         .Bind(3, now)
+        .Bind(4, device)
+        .Run();
+    Statement(db_,
+              "DELETE FROM sessions WHERE user_id = ?1 AND token_digest NOT IN (SELECT token_digest FROM "
+              "sessions WHERE user_id = ?1 ORDER BY created DESC, rowid DESC LIMIT ?2)")
+        .Bind(1, userId)
+        .Bind(2, static_cast<std::int64_t>(kMaxSessionsPerPlayer))
         .Run();
 }
 

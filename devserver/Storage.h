@@ -160,7 +160,11 @@ public:
     void RenameUser(const std::string& from, const std::string& to, const std::string& kind);
 
     // Sessions, keyed by the digest of their token.
-    void CreateSession(const std::string& token, const std::string& userId, std::int64_t now);
+    // Starts a session of `device` (the login's device text); the device's earlier session of the
+    // player ends, and a player never has more than kMaxSessionsPerPlayer.
+    static constexpr int kMaxSessionsPerPlayer = 8;
+    void CreateSession(const std::string& token, const std::string& userId, std::int64_t now,
+                       const std::string& device = {});
     std::optional<SessionRow> FindSession(const std::string& token);
     void SaveSession(const std::string& token, const SessionRow& session);
 

@@ -6,6 +6,7 @@
 #include "engine/io/Log.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
+#include "net/ServerConnector.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
 
@@ -26,6 +27,10 @@ void GuestLogin::Start() {
         if (!Expect(name, ToC_GETURL::kName) || !ParseReply(json, reply)) return;
         if (reply.server_url.empty()) {
             Fail("the entry server gave no game-server address");
+            return;
+        }
+        if (!ServerConnector::IsSecureServerAddress(reply.server_url)) {
+            Fail("the entry server gave a game-server address that is not https with a host; refused");
             return;
         }
         engine::Log::Info("login: game server ", reply.server_url);

@@ -20,12 +20,14 @@
 #include "engine/io/Settings.h"
 #include "engine/services/DeviceInfo.h"
 #include "net/LoadingProgress.h"
+#include "net/ServerConnector.h"
 #include "net/ServerErrorCode.h"
 #include "popups/MailProcessData.h"
 #include "shop/ADData.h"
 #include "shop/AppsFlyerManager.h"
 #include "shop/PackagePriceData.h"
 #include "shop/PiggyBankData.h"
+#include "shop/RefusedPurchases.h"
 #include "shop/RubyshopPopup.h"
 #include "shop/SkuData.h"
 #include "social/ChampionsLeagueData.h"
@@ -130,6 +132,12 @@ void NetworkConnector::LoadServerSettings() {
     _betaConnURL = base("beta");
     _realConnURL = base("real");
     _reviewConnURL = settings.GetString("servers.review");
+    // Every request to an address that is not https with a host is refused by the transport;
+    // said here once, at the start, too.
+    for (const std::string* address : {&_alphaConnURL, &_betaConnURL, &_realConnURL, &_reviewConnURL})
+        if (!address->empty() && !ServerConnector::IsSecureServerAddress(*address))
+            engine::Log::Error("net: the server address '", address->substr(0, address->find_first_of("?#")),
+                               "' (settings or --server) is not https with a host; its requests are refused");
 }
 
 // ---- Addresses ----
@@ -577,8 +585,16 @@ void NetworkConnector::PaymentCallback(const std::string& packetName, const std:
     AppManager* app = AppManager::PeekInstance();
     if (!app) return;
     // Only a verdict of the server settles a purchase: after an error reply (a lock, a transport
-    // failure, a server fault) it stays with the store, and the next inventory refresh sends it
-    // again.
+    // failure, a server fault) it stays with the store, and the next start's inventory refresh
+    // sends it again. A definitive payment error is a verdict: the purchase is refused for good.
+    if (packetName == ToC_ERROR::kName) {
+        ToC_ERROR error;
+        const int code = ParseReply(result, error) ? Util::StringToInt(error.code) : 0;
+        if (AppManager::IsDefinitivePaymentRefusal(code)) {
+            app->SettlePayment(AppManager::PaymentVerdict::Refused, error.code);
+            return;
+        }
+    }
     if (packetName != ToC_PAYMENT::kName) {
         app->EndPaymentWithoutVerdict();
         return;
@@ -591,8 +607,23 @@ void NetworkConnector::PaymentCallback(const std::string& packetName, const std:
         app->EndPaymentWithoutVerdict();
         return;
     }
+    if (reply.result == "FAIL") {
+        app->SettlePayment(AppManager::PaymentVerdict::Refused, reply.result);
+        return;
+    }
+    // The order was settled before (a lost reply, a restart, a copy sent again): nothing was
+    // granted now. Its reward is shown and reported once per order: now only when this device
+    // never showed it (the first reply was lost).
+    const auto settled = reply.options.find("settled");
+    const bool settledBefore = settled != reply.options.end() && settled->second == "before";
+    const std::string orderId = LocalData::currPaymentData ? OrderIdOf(*LocalData::currPaymentData) : "";
+    if (settledBefore && (orderId.empty() || ShownPurchaseRewards::Contains(orderId))) {
+        app->SettlePayment(AppManager::PaymentVerdict::SettledBefore);
+        return;
+    }
+    ShownPurchaseRewards::Add(orderId);
     UIManager* views = UIManager::PeekInstance();
-    if (reply.result == "SUCCESS") {
+    {
         PackagePriceData* packages = LocalData::packagePriceData.get();
         PiggyBankData* piggy = LocalData::_piggyBankData.get();
         if (packages && packages->IsPackagePriceData(reply.product_code)) {
@@ -626,9 +657,8 @@ void NetworkConnector::PaymentCallback(const std::string& packetName, const std:
             if (const SkuData* sku = SkuData::Find(payment->store_id))
                 app->SetLogPurchaseComplete(sku->comsumePrice(), sku->price_currency_code, payment->store_id);
     }
-    // A verdict ("SUCCESS", or "FAIL" for a refused receipt): the purchase is settled.
-    if (LocalData::currPaymentData && !LocalData::currPaymentData->store_id.empty())
-        app->Consume(LocalData::currPaymentData->store_id);
+    app->SettlePayment(settledBefore ? AppManager::PaymentVerdict::SettledBefore
+                                     : AppManager::PaymentVerdict::Granted);
 }
 
 void NetworkConnector::OnPaymentCallBack() {

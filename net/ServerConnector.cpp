@@ -15,6 +15,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/services/WebView.h"
 #include "net/LoadingProgress.h"
 #include "net/NetworkConnector.h"
 #include "net/ServerErrorCode.h"
@@ -108,12 +109,45 @@ std::optional<std::pair<std::string_view, std::string_view>> CompactReplyEnvelop
     return std::pair{cmd, data};
 }
 
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+    const auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+    return it != text.end();
+}
+
+// The address as it may be shown: up to its query, at most 80 characters.
+std::string ShownAddress(std::string_view url) {
+    std::string_view shown = url.substr(0, url.find_first_of("?#"));
+    if (shown.size() > 80) shown = shown.substr(0, 80);
+    std::string out;
+    for (const char c : shown)
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return out;
+}
+
 // The localized text of an error code: its own text when there is one, else the general one.
 std::string ErrorTextId(const std::string& code) {
     return LocalizedString::ExistString(code) ? code : std::to_string(ServerErrorCode::Etc);
 }
 
 }  // namespace
+
+bool ServerConnector::IsSecureServerAddress(std::string_view url) {
+    return engine::services::IsHttpsAddressWithHost(url);
+}
+
+std::string ServerConnector::FailureDetail(std::string_view error) {
+    if (error.starts_with(kRefusedAddressError))
+        return "Refused: the server address is not a secure https address.";
+    // libcurl's texts for a peer certificate that does not verify (unknown issuer, expired,
+    // self-signed, wrong name) all name the certificate.
+    if (ContainsNoCase(error, "certificate") || ContainsNoCase(error, "self signed") ||
+        ContainsNoCase(error, "self-signed") || ContainsNoCase(error, "issuer"))
+        return "Certificate error: the server's certificate could not be verified.";
+    if (error == kTimeoutError) return "The server did not answer in time.";
+    return "";
+}
 
 ServerConnector* ServerConnector::instance() {
     ServerConnector* connector = GetInstance();
@@ -196,6 +230,18 @@ engine::Routine ServerConnector::_request(InfoPtr info) {
         engine::Log::Debug("net: ", info->packetName, " -> ", info->requestURL, " ",
                            DumpJson(MaskSecrets(info->data)));
 
+    if (!IsSecureServerAddress(info->requestURL)) {
+        // Tokens and receipts go over TLS only: a plain or host-less address never sees a byte.
+        const std::string shown = ShownAddress(info->requestURL);
+        engine::Log::Error("net: ", info->packetName, " refused: the server address '", shown,
+                           "' is not https with a host");
+        // Failed as a transport failure is, from the next frame, never inside the call that sent.
+        co_await engine::WaitFrame();
+        RemoveFromQueue(info);
+        info->sending = false;
+        HandleServerError(info, std::string(kRefusedAddressError) + " " + shown);
+        co_return;
+    }
     engine::net::HttpClient& http = _http ? *_http : engine::net::HttpClient::Global();
     std::shared_ptr<engine::net::HttpRequest> post =
         http.Post(info->requestURL, _packetHeaders, std::move(body));
@@ -278,6 +324,11 @@ void ServerConnector::onServerComplete(const InfoPtr& info, const engine::net::H
         NetworkConnector* network = NetworkConnector::GetInstance();
         if (network && network->IsGuestSessionRefusal(info->packetName, Util::StringToInt(error.code)))
             network->GuestSessionRefused();
+        else if (info->packetName == ToS_PAYMENT::kName &&
+                 ServerErrorCode::IsDefinitivePaymentRefusal(Util::StringToInt(error.code)))
+            // A refused payment is the purchase flow's to tell (once, with its order id); it
+            // neither locks the queue nor restarts the game.
+            engine::Log::Warning("net: payment refused with code ", error.code);
         else
             HandleErrorPacket(error);
     }
@@ -372,7 +423,8 @@ void ServerConnector::HandleServerError(const InfoPtr& info, const std::string& 
     currentRequestInfo = info;
     const engine::Ref<ServerConnector> self(this);
     // Retry mode: the OK and the close button both retry.
-    const PopupManager::AddInfo addInfo{{"mode", "retry"}, {"button_text", "208"}};
+    const PopupManager::AddInfo addInfo{
+        {"mode", "retry"}, {"button_text", "208"}, {"detail", FailureDetail(error)}};
     PopupManager::GetInstance()->OpenPopupUIView(UI_VIEW::ConnectNetworkPopup, "337", "323", "OK", &addInfo,
                                                  [self](const std::string&) {
                                                      if (ServerConnector* connector = self.get())

@@ -48,6 +48,16 @@ public:
     static constexpr std::string_view kTimeoutError = "ERR.TIMEOUT";
     static constexpr std::string_view kLockError = "lockRequest";
     static constexpr std::string_view kBadReplyError = "ERR.BAD_REPLY";
+    // A request whose address is not https with a host is refused before anything is sent (the
+    // error text starts so and names the refused address without its query).
+    static constexpr std::string_view kRefusedAddressError = "ERR.NOT_HTTPS";
+
+    // The network popup's detail line for a transport error: what failed, for the failures a
+    // player can act on or report (a refused address, a certificate that does not verify, no
+    // answer in time); empty for the rest, which the popup's own text covers.
+    static std::string FailureDetail(std::string_view error);
+    // Whether a request may go to `url`: https with a host, nothing else.
+    static bool IsSecureServerAddress(std::string_view url);
 
     // One queued request.
     struct RequestInfo {

@@ -52,4 +52,12 @@ struct ServerErrorCode {
 
     // First code of the game-action faults.
     static constexpr int32_t GameActionBase = StageError;
+
+    // Whether the code refuses a store payment for good (the receipt, the product or the order is
+    // wrong): a verdict, not a fault to try again at the next start.
+    static constexpr bool IsDefinitivePaymentRefusal(int32_t code) {
+        return code == PaymentError || code == ProductCodeError || code == NotPackage ||
+               code == PackagePrice || code == OncePackage ||
+               (code >= PaymentCancelLackError && code <= PaymentCancelNotRewardedError);
+    }
 };

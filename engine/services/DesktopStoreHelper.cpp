@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -40,7 +41,18 @@ std::filesystem::path DesktopStoreHelper::FilePath() {
 }
 
 io::KeptFile DesktopStoreHelper::File() {
-    return io::KeptFile(FilePath(), "store");
+    // Receipts are proof of payment: readable by the player only.
+    return io::KeptFile(FilePath(), "store",
+                        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+std::string DesktopStoreHelper::NewOrderId(std::int64_t millisecond) {
+    // Unique across devices and processes: two devices buying in the same millisecond get
+    // different ids, as a real store's would.
+    std::random_device random;
+    char part[33];
+    std::snprintf(part, sizeof part, "%08x%08x%08x%08x", random(), random(), random(), random());
+    return "test-ok." + std::to_string(millisecond) + "." + part;
 }
 
 std::vector<StoreProduct> DesktopStoreHelper::Catalogue() {
@@ -121,6 +133,17 @@ std::string DesktopStoreHelper::SignReceipt(const std::string& secret, const std
     return codec::Base64Encode(codec::HmacSha256(secret, signedData));
 }
 
+StorePurchase DesktopStoreHelper::MakeReceipt(const std::string& storeId, const std::string& payload,
+                                              std::int64_t millisecond) {
+    const nlohmann::ordered_json record = {{"orderId", NewOrderId(millisecond)},
+                                           {"productId", storeId},
+                                           {"purchaseTime", millisecond},
+                                           {"developerPayload", payload}};
+    const std::string signedData = record.dump();
+    return {storeId, signedData,
+            SignReceipt(io::Settings::Global().GetString("storeTest.receiptSecret"), signedData)};
+}
+
 void DesktopStoreHelper::Purchase(const std::string& storeId, const std::string& payload,
                                   PurchaseCallback done) {
     StorePurchaseResult result;
@@ -140,14 +163,7 @@ void DesktopStoreHelper::Purchase(const std::string& storeId, const std::string&
         const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
-        const std::string orderId = "test-ok." + std::to_string(now) + std::to_string(++orders_ % 10);
-        const nlohmann::ordered_json record = {{"orderId", orderId},
-                                               {"productId", storeId},
-                                               {"purchaseTime", now},
-                                               {"developerPayload", payload}};
-        const std::string signedData = record.dump();
-        result.purchase = {storeId, signedData,
-                           SignReceipt(settings.GetString("storeTest.receiptSecret"), signedData)};
+        result.purchase = MakeReceipt(storeId, payload, now);
         std::vector<StorePurchase> pending = PendingPurchases();
         pending.push_back(result.purchase);
         result.ok = WritePurchases(pending);

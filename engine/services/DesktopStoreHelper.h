@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace engine::services {
 // The desktop stand-in: a test store selling the catalogue of the setting "storeCatalogue"
 // ([{"id", "title", "price", "currency"}], price a number). The setting "storeStart" makes its
 // start "ok" (the default), "fail" or "silent" (never answers). A purchase of a catalogue product
-// completes with a test receipt: the purchase record {"orderId" ("test-ok." + number),
+// completes with a test receipt: the purchase record {"orderId" ("test-ok." + the millisecond + "." +
+// 128 random bits in hex, unique across devices),
 // "productId", "purchaseTime" (ms), "developerPayload"} as JSON text, signed with the Base64
 // HMAC-SHA256 of that text under the secret setting "storeTest.receiptSecret" (the development
 // server holds the same key). It is held in "purchases.json" in the persistent data folder, the
@@ -35,6 +37,12 @@ public:
     // The test receipt's signature of a purchase record under `secret`.
     static std::string SignReceipt(const std::string& secret, const std::string& signedData);
 
+    // A new order id for a purchase made at `millisecond` (Unix time).
+    static std::string NewOrderId(std::int64_t millisecond);
+    // The signed receipt of a new purchase of `storeId` made at `millisecond` (a new order id).
+    static StorePurchase MakeReceipt(const std::string& storeId, const std::string& payload,
+                                     std::int64_t millisecond);
+
     static std::filesystem::path FilePath();
     // The file under the kept-file rule: a damaged one is kept aside and its last good copy
     // read, so a paid purchase is not lost.
@@ -46,7 +54,6 @@ private:
     static bool WritePurchases(const std::vector<StorePurchase>& purchases);
     bool started_ = false;
     std::vector<std::string> productList_;
-    int orders_ = 0;
 };
 
 }  // namespace engine::services

@@ -324,6 +324,28 @@ TEST_F(StartupFlowTest, OfflineItStopsInTheFourthStepAndItsButtonRestartsAtTheTi
     EXPECT_TRUE(run.Events("net.request").empty());
 }
 
+// An https entry server whose address reply names a game server in the clear does not downgrade
+// the session: the start-up stops before any request to it, behind the network popup that says why.
+TEST_F(StartupFlowTest, AGameServerAddressInTheClearIsRefusedBeforeAnyRequest) {
+    const fs::path config = temp.Path() / "plain-game-server.json";
+    ASSERT_TRUE(engine::io::WriteFileAtomic(
+        config, json{{"server_url", "http://127.0.0.1:" + std::to_string(server->port())}}.dump()));
+    RestartServer({"--events", config.string()});
+    const testsupport::GameRun run = Play({"--frames", "600", "--press", "btnAccept"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> requests;
+    for (const json& request : run.Events("net.request"))
+        requests.push_back(request.value("cmd", ""));
+    EXPECT_EQ(requests, std::vector<std::string>{"ToS_GETURL"}) << "nothing went to the plain address";
+    const std::vector<json> refused = run.Events("connect.refused");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].value("detail", "").find("https"), std::string::npos);
+    bool popupShown = false;
+    for (const json& shown : run.Events("ui.show"))
+        popupShown = popupShown || shown.value("view", "") == "ConnectNetworkPopup";
+    EXPECT_TRUE(popupShown);
+}
+
 TEST_F(StartupFlowTest, StoreVersionsAboveTheBuildAskForAnUpdate) {
     struct Case {
         const char* what;

@@ -6,6 +6,7 @@
 
 #include "tests/devserver/ServerCalls.h"
 #include "tests/support/DevServer.h"
+#include "tests/support/StoreReader.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -210,6 +211,36 @@ TEST(DevServerAttendance, OneStepPerServerDayAndTheDaysReward) {
         day = attendance(Game(server, player, "ToS_INIT")).value("DAY_COUNT", "");
     }
     EXPECT_EQ(day, "1");
+}
+
+// What one player can make the server keep is bounded: a request of too many or too long settings
+// is refused whole, and logins keep one live session per device (a few per player at most).
+TEST(DevServerAccount, SettingsAndSessionsAreBounded) {
+    DevServerProcess server;
+    const Player player = NewGuest(server);
+    json many = json::object();
+    for (int i = 0; i < 20000; ++i)
+        many["key" + std::to_string(i)] = "1";
+    EXPECT_EQ(ErrorCode(Game(server, player, "ToS_SETTING", {{"options", many}})), "100017");
+    EXPECT_EQ(ErrorCode(Game(server, player, "ToS_SETTING", {{"options", {{std::string(300, 'k'), "1"}}}})),
+              "100017");
+    EXPECT_EQ(Game(server, player, "ToS_SETTING", {{"options", {{"night_push", "1"}}}}).name, "ToC_SETTING");
+    const auto init = Game(server, player, "ToS_INIT");
+    EXPECT_EQ(init.body["settings"].size(), 3u) << "only the good request's key was kept";
+    EXPECT_EQ(init.body["settings"]["night_push"], "1");
+
+    // Logins from one device: the newest session is the one live.
+    const auto regist = Call(server, "ToS_REGIST", {{"options", nullptr}});
+    std::vector<Player> logins;
+    for (int i = 0; i < 30; ++i)
+        logins.push_back(LogIn(server, regist.body["user_id"], regist.body["access_token"]));
+    for (std::size_t i = 0; i + 1 < logins.size(); ++i)
+        EXPECT_EQ(ErrorCode(Game(server, logins[i], "ToS_LIFE_TICK")), "100006") << i;
+    EXPECT_EQ(Game(server, logins.back(), "ToS_LIFE_TICK").name, "ToC_LIFE_TICK");
+    const testsupport::StoreReader store(server.dataFolder() / "game.db");
+    EXPECT_LE(
+        store.Rows("SELECT token_digest FROM sessions WHERE user_id = ?1", regist.body["user_id"]).size(),
+        8u);
 }
 
 }  // namespace

@@ -120,10 +120,8 @@ TEST(DevServerFriends, RegisteredGuestsPairedAsFriendsShareTheirScoresAndTheFrie
     const Player amy = NewGuest(server);
     const Player ben = NewGuest(server);
     const Player stranger = NewGuest(server);
-    // One friend named by the login, one paired by the test control.
-    ASSERT_EQ(Game(server, me, "ToS_INIT", {{"friend_id_list", {amy.userId}}, {"device_token", ""}}).name,
-              "ToC_INIT");
-    ASSERT_TRUE(server.SetPlayer({{"user_id", me.userId}, {"friends", {ben.userId}}}));
+    // Both paired by the test control (a login's list pairs only the social platform's friends).
+    ASSERT_TRUE(server.SetPlayer({{"user_id", me.userId}, {"friends", {amy.userId, ben.userId}}}));
     ASSERT_TRUE(
         server.SetPlayer({{"user_id", amy.userId}, {"scores", {{"105", 9000}}}, {"head_stage", 120}}));
     ASSERT_TRUE(

@@ -18,6 +18,7 @@
 #include "engine/io/Files.h"
 #include "tests/devserver/ServerCalls.h"
 #include "tests/support/DevServer.h"
+#include "tests/support/StoreReader.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -216,6 +217,35 @@ TEST(DevServerSampleAccounts, TheSocialAccountsFriendsShowWithTheirProgressScore
     // A friend's account logs in with its social id's test token, as any social account.
     const Player amy = LogIn(server, "10002", "fb-test-10002");
     EXPECT_FALSE(amy.token.empty());
+}
+
+// Friendship is the social platform's, not the player's word: a login's friend list pairs the
+// player only with existing accounts the sample accounts' graph lists as friends; made-up ids,
+// strangers and thousands of entries pair nobody.
+TEST(DevServerSampleAccounts, ALoginsFriendListPairsOnlyTheSocialPlatformsFriends) {
+    DevServerProcess server({}, {"--accounts", (SampleFolder() / "accounts.json").string()});
+    const Player guest = NewGuest(server);
+    const Player stranger = LogIn(server, "20001", "fb-test-20001", "Stranger");
+    std::vector<std::string> named = {"10002", "10003", guest.userId, "10099", "10001"};
+    for (int i = 0; i < 6000; ++i)
+        named.push_back("made-up-" + std::to_string(i));
+    for (const Player* who : {&guest, &stranger}) {
+        const Answer init = Game(server, *who, "ToS_INIT", {{"friend_id_list", named}, {"device_token", ""}});
+        ASSERT_EQ(init.name, "ToC_INIT") << init.body.dump();
+        EXPECT_TRUE(init.body["friends_info"].empty())
+            << who->userId << ": " << init.body["friends_info"].dump();
+    }
+    const testsupport::StoreReader store(server.dataFolder() / "game.db");
+    EXPECT_TRUE(
+        store.Rows("SELECT * FROM friends WHERE user_id LIKE 'made-up-%' OR friend_id LIKE 'made-up-%'")
+            .empty());
+    // The social account's own friends are its friends.
+    const Player me = LogIn(server, "10001", "fb-test-10001", "Tester");
+    const Answer init = Game(server, me, "ToS_INIT", {{"friend_id_list", named}, {"device_token", ""}});
+    std::vector<std::string> friends;
+    for (const auto& [id, info] : init.body["friends_info"].items())
+        friends.push_back(id);
+    EXPECT_EQ(friends, (std::vector<std::string>{"10002", "10003", "10004", "10005"}));
 }
 
 // ToS_SEND_MAIL names its recipients; only the sender's friends with an account get a mail, and a

@@ -45,7 +45,8 @@ protected:
             {{"play_session", session}, {"score", 1000 * star}, {"star", star}, {"options", nullptr}});
     }
 
-    DevServerProcess server;
+    // Stars are won on any stage of the map here.
+    DevServerProcess server{{}, {"--open-stages"}};
 };
 
 TEST_F(SeasonTest, StarsWonInRangeAndPeriodRankPlayersAndEachPlaceRewardComesOnce) {

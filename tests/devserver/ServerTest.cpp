@@ -1,12 +1,22 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -39,19 +49,21 @@ TEST(DevServerEnvelope, RoundTripAndBadEnvelopes) {
         {"no data", R"({"cmd":"ToS_GETURL"})"},
         {"bad Base64", R"({"cmd":"ToS_GETURL","data":"***"})"},
         {"data not JSON", json{{"cmd", "ToS_GETURL"}, {"data", engine::codec::Base64Encode("[1,")}}.dump()},
-        // Refused before it is parsed, although it is a good envelope.
-        {"request too large",
-         json{{"cmd", "ToS_GETURL"}, {"uid", std::string(2 << 20, ' ')}, {"data", goodData}}.dump()},
     };
     for (const auto& [what, body] : bad) {
         const auto result = PostRaw(server, "/get_url", body);
         ASSERT_TRUE(result) << what;
         const auto answer = Decode((*result)->body);
         EXPECT_EQ(ErrorCode(answer), "100001") << what;
-        if (std::string_view(what) == "request too large") {
-            EXPECT_EQ(answer.body.value("message", ""), what);
-        }
     }
+    // Refused before it is parsed, although it is a good envelope (the server refuses such a body
+    // by its length before reading it; see BodiesAboveTheLimitAreNotRead).
+    std::string cmd;
+    std::string error;
+    EXPECT_FALSE(devserver::ReadRequestEnvelope(
+        json{{"cmd", "ToS_GETURL"}, {"uid", std::string(2 << 20, ' ')}, {"data", goodData}}.dump(), cmd,
+        error));
+    EXPECT_EQ(error, "request too large");
     // A request on another request's path, and an unknown request.
     EXPECT_EQ(ErrorCode(Call(server, "ToS_GETURL", {{"version", "1"}}, "/game")), "100017");
     EXPECT_EQ(ErrorCode(Call(server, "ToS_NOTHING", json::object())), "100017");
@@ -129,6 +141,131 @@ TEST(DevServerConnections, OneConnectionCarriesEveryRequestOfAClient) {
     }
     // One TLS handshake: the server never closed the connection in between.
     EXPECT_EQ(SSL_CTX_sess_connect(client->ssl_context()), 1);
+}
+
+// A TLS connection of the test's own, to send exactly the bytes it chooses.
+class RawTls {
+public:
+    explicit RawTls(int port) : ctx_(SSL_CTX_new(TLS_client_method())) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const timeval wait{3, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return;
+        ssl_ = SSL_new(ctx_);
+        SSL_set_fd(ssl_, fd_);
+        connected_ = SSL_connect(ssl_) == 1;
+    }
+    ~RawTls() {
+        if (ssl_) SSL_free(ssl_);
+        if (fd_ >= 0) ::close(fd_);
+        SSL_CTX_free(ctx_);
+    }
+    bool connected() const { return connected_; }
+    bool Write(std::string_view bytes) {
+        return connected_ && SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size())) ==
+                                 static_cast<int>(bytes.size());
+    }
+    // What arrives until the peer closes or nothing comes for the socket's wait.
+    std::string ReadAll() {
+        std::string out;
+        char buffer[4096];
+        for (int n; connected_ && (n = SSL_read(ssl_, buffer, sizeof buffer)) > 0;)
+            out.append(buffer, n);
+        return out;
+    }
+
+private:
+    SSL_CTX* ctx_;
+    SSL* ssl_ = nullptr;
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+// A body above 1 MiB is refused by its Content-Length and never read: a client announcing 200 MiB
+// cannot make the server take more than a few of them; a body without a length (chunked) is refused
+// unread too. The server answers the next client as before.
+TEST(DevServerConnections, BodiesAboveTheLimitAreNotRead) {
+    // A write to the connection the server ended must fail, not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    DevServerProcess server;
+    {
+        RawTls raw(server.port());
+        ASSERT_TRUE(raw.connected());
+        ASSERT_TRUE(
+            raw.Write("POST /get_url HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                      "Content-Length: 209715200\r\n\r\n"));
+        const std::string answer = raw.ReadAll();
+        EXPECT_NE(answer.find(" 413 "), std::string::npos) << answer.substr(0, 200);
+        const std::size_t body = answer.find("\r\n\r\n");
+        ASSERT_NE(body, std::string::npos);
+        const Answer refused = Decode(answer.substr(body + 4));
+        EXPECT_EQ(ErrorCode(refused), "100001");
+        EXPECT_EQ(refused.body.value("message", ""), "request too large");
+    }
+    {
+        // Sent as fast as the server takes it: it stops taking long before the 200 MiB.
+        RawTls raw(server.port());
+        ASSERT_TRUE(raw.connected());
+        ASSERT_TRUE(
+            raw.Write("POST /get_url HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 209715200\r\n\r\n"));
+        const std::string chunk(64 << 10, ' ');
+        std::size_t written = 0;
+        while (written < (std::size_t{200} << 20) && raw.Write(chunk))
+            written += chunk.size();
+        EXPECT_LT(written, std::size_t{32} << 20);
+    }
+    {
+        // No length: refused unread too.
+        RawTls raw(server.port());
+        ASSERT_TRUE(raw.connected());
+        ASSERT_TRUE(
+            raw.Write("POST /get_url HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"));
+        const std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+        std::size_t written = 0;
+        while (written < (std::size_t{200} << 20) && raw.Write(chunk))
+            written += 0x10000;
+        EXPECT_LT(written, std::size_t{32} << 20);
+    }
+    EXPECT_EQ(Call(server, "ToS_GETURL", {{"version", "1"}}).name, "ToC_GETURL");
+}
+
+// Idle kept-alive connections hold nothing up: with 200 of them open (each after a request), a new
+// player registers and logs in at once.
+TEST(DevServerConnections, TwoHundredIdleConnectionsLeaveTheServerAnswering) {
+    DevServerProcess server;
+    std::vector<std::unique_ptr<httplib::SSLClient>> idle;
+    for (int i = 0; i < 200; ++i) {
+        auto client = server.Client();
+        client->set_keep_alive(true);
+        const auto result = client->Get("/content/missing.data");
+        ASSERT_TRUE(result) << i;
+        idle.push_back(std::move(client));
+    }
+    // A login within 2 s: each of its requests is given at most that long.
+    const auto call = [&server](const std::string& cmd, const json& packet) {
+        auto client = server.Client();
+        client->set_connection_timeout(2, 0);
+        client->set_read_timeout(2, 0);
+        client->set_write_timeout(2, 0);
+        json full = packet;
+        for (const char* key : {"pseq", "s_time"})
+            full[key] = 0;
+        const json envelope = {{"cmd", cmd}, {"data", engine::codec::Base64Encode(full.dump())}};
+        const auto result = client->Post(PathOf(cmd), envelope.dump(), "application/json;");
+        return result ? Decode(result->body) : Answer{"<transport error>", {}};
+    };
+    const Answer regist = call("ToS_REGIST", {{"options", nullptr}, {"session_token", ""}, {"user_id", ""}});
+    ASSERT_EQ(regist.name, "ToC_REGIST");
+    const Answer auth = call("ToS_AUTH", {{"user_id", regist.body["user_id"]},
+                                          {"access_token", regist.body["access_token"]},
+                                          {"nickname", ""},
+                                          {"session_token", ""}});
+    EXPECT_EQ(auth.name, "ToC_AUTH");
 }
 
 TEST(DevServerStorage, QuotesInNamesAndIdsStayData) {

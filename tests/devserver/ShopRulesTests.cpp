@@ -165,6 +165,7 @@ TEST(DevServerShop, ADropAfterThePaymentKeepsTheGrantAndTheRetryGrantsNothing) {
     EXPECT_EQ(Pay(server, player, "RUBY01", Receipt("test-ok.9", "ruby_pack_01")).name, "<transport error>");
     const auto retry = Pay(server, player, "RUBY01", Receipt("test-ok.9", "ruby_pack_01"));
     EXPECT_EQ(retry.body["result"], "SUCCESS");
+    EXPECT_EQ(retry.body["options"].value("settled", ""), "before") << "the reply says it was settled before";
     EXPECT_EQ(retry.body["ruby"]["ruby"], 10) << "granted once";
 }
 

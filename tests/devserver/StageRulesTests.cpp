@@ -94,6 +94,39 @@ TEST(DevServerStages, FinishKeepsBestScoreAndStars) {
     EXPECT_EQ(init.body["head_stage"], 103);
 }
 
+// A stage result is taken only for the open play of a stage the player may play, with 0 to 3 stars
+// and a score in bounds; anything else gets the stage error and changes nothing (no stars, no star
+// box, no head stage), and the play stays open for its real result.
+TEST(DevServerStages, OnlyAPlayableStagesPlausibleResultIsTaken) {
+    DevServerProcess server;
+    const Player player = NewGuest(server);
+    // Not open yet, or not on the map at all.
+    for (const int stage : {102, 115, 301, 100, 116, 199, 99999})
+        EXPECT_EQ(ErrorCode(Game(server, player, "ToS_PLAY_GAME",
+                                 {{"mode", "N"}, {"stage_number", stage}, {"start_items", json::array()}})),
+                  "200000")
+            << stage;
+    const std::string session = Play(server, player, 101);
+    ASSERT_FALSE(session.empty());
+    const std::vector<std::pair<std::int64_t, std::int64_t>> implausible = {
+        {1000, 4}, {1000, -1}, {-5, 1}, {std::int64_t{1} << 40, 3}};
+    for (const auto& [score, star] : implausible) {
+        const auto refused =
+            Game(server, player, "ToS_FINISH_GAME",
+                 {{"play_session", session}, {"score", score}, {"star", star}, {"options", nullptr}});
+        EXPECT_EQ(ErrorCode(refused), "200000") << score << " with " << star << " stars";
+    }
+    auto init = Game(server, player, "ToS_INIT");
+    EXPECT_FALSE(init.body["stage_info"].contains("s101")) << "nothing was recorded";
+    EXPECT_EQ(init.body["head_stage"], 101);
+    const auto taken = Game(server, player, "ToS_FINISH_GAME",
+                            {{"play_session", session}, {"score", 1200}, {"star", 1}, {"options", nullptr}});
+    ASSERT_EQ(taken.name, "ToC_FINISH_GAME") << taken.body.dump();
+    EXPECT_EQ(taken.body["star_num"], 1);
+    EXPECT_EQ(taken.body["head_stage"], 102);
+    EXPECT_FALSE(Play(server, player, 102).empty()) << "the next stage is open now";
+}
+
 TEST(DevServerLives, UnlimitedPeriodsAndTheHeartAd) {
     testsupport::TempFolder root("devserver-lives");
     const json free = {

@@ -43,7 +43,8 @@ protected:
                {"add_info", {{"CONTINUE_AD_USE", "1"}, {"CONTINUE_COUNT", "5"}}}}}}};
         std::ofstream(temp / "config.json") << config.dump();
         server = std::make_unique<testsupport::DevServerProcess>(
-            std::filesystem::path{}, std::vector<std::string>{"--events", (temp / "config.json").string()});
+            std::filesystem::path{},
+            std::vector<std::string>{"--events", (temp / "config.json").string(), "--open-stages"});
         // The player registers once, as the game would.
         ASSERT_EQ(Game({"--headless", "--login"}), 0);
     }

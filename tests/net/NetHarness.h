@@ -87,6 +87,7 @@ public:
     engine::World& world() { return *world_; }
     const std::filesystem::path& dataFolder() const { return data_.Path(); }
     ServerConnector* connector() { return ServerConnector::instance(); }
+    engine::net::HttpClient& http() { return http_; }
     NetworkConnector* network() { return NetworkConnector::GetInstance(); }
 
     // Steps frames until the condition holds (at most maxFrames). While a transfer is on its way the
@@ -182,6 +183,7 @@ public:
     }
 
     std::string url() const { return "https://127.0.0.1:" + std::to_string(port_); }
+    int port() const { return port_; }
     void SetScript(Script script) {
         std::lock_guard<std::mutex> lock(mutex_);
         script_ = std::move(script);

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -439,6 +440,60 @@ TEST_F(ServerConnectorTest, FaultsReachEachCallbackOnce) {
     }
 }
 
+// Tokens go over TLS only: a request to a plain, host-less or other-scheme address is refused before
+// a byte is sent, and the network popup's detail line says so; a certificate that does not verify is
+// named there too, not only as a network error.
+TEST_F(ServerConnectorTest, InsecureAddressesAreRefusedAndCertificateFailuresNamed) {
+    const std::string port = std::to_string(server.port());
+    struct Case {
+        std::string name;
+        std::string url;
+        bool otherCa;  // the client trusts another certificate
+        std::string detailPart;
+    };
+    const std::vector<Case> cases = {
+        {"plain http", "http://127.0.0.1:" + port, false, "not a secure https address"},
+        {"no host", "https://:" + port, false, "not a secure https address"},
+        {"no address", "", false, "not a secure https address"},
+        {"other scheme", "ftp://127.0.0.1:" + port, false, "not a secure https address"},
+        {"certificate", server.url(), true, "Certificate error"},
+    };
+    testsupport::TempFolder otherCa("net-other-ca");
+    ASSERT_EQ(std::system(("\"" + std::string(NET_TEST_DATA_DIR) + "/../../../scripts/make-cert\" \"" +
+                           otherCa.Path().string() + "\"")
+                              .c_str()),
+              0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PopupManager::GetInstance()->ClearQueue();
+        serverErrors.clear();
+        h.http().SetCaFile(c.otherCa ? (otherCa.Path() / "server.crt").string() : nettest::CertFile());
+        NetworkConnector::SetGameServerUrl(c.url);
+        const std::size_t sentBefore = server.received().size();
+        std::vector<Outcome> outcome;
+        h.network()->RubbyShopPriceRefresh(Record(outcome));
+        ASSERT_TRUE(h.StepUntil([&] { return !serverErrors.empty(); }));
+        EXPECT_EQ(server.received().size(), sentBefore) << "nothing reached the server";
+        if (!c.otherCa) {
+            EXPECT_TRUE(serverErrors[0].error.starts_with(ServerConnector::kRefusedAddressError))
+                << serverErrors[0].error;
+        }
+        ASSERT_TRUE(AwaitRetryPopup());
+        auto* popup = UIManager::GetInstance()->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup);
+        EXPECT_NE(popup->detail().find(c.detailPart), std::string::npos) << popup->detail();
+        ASSERT_TRUE(popup->lblDetail);
+        EXPECT_TRUE(popup->lblDetail->gameObject()->activeInHierarchy());
+        // The retry on a locked queue ends the request with the lock error.
+        h.connector()->LockRequest();
+        ASSERT_TRUE(PressRetry());
+        h.connector()->UnLockRequest();
+        ASSERT_TRUE(h.StepUntilIdle());
+        EXPECT_EQ(outcome.size(), 1u);
+    }
+    h.http().SetCaFile(nettest::CertFile());
+    NetworkConnector::SetGameServerUrl(server.url());
+}
+
 // A failed ToS_AUTH drops the session, answers its chain with the transport error and locks the queue.
 TEST_F(ServerConnectorTest, AuthTransportFailureLocksAndDropsTheSession) {
     server.SetScript([](const CannedServer::Received&) {
@@ -483,8 +538,11 @@ TEST_F(ServerConnectorTest, PurchaseConsumedOnlyAfterPaymentVerdict) {
     const std::vector<Case> cases = {
         {"granted", "ToC_PAYMENT", {{"result", "SUCCESS"}, {"product_code", "RUBY01"}}, true},
         {"refused receipt", "ToC_PAYMENT", {{"result", "FAIL"}}, true},
-        {"server fault", "ToC_ERROR", {{"code", "100008"}}, false},
-        {"game-action fault", "ToC_ERROR", {{"code", "200003"}}, false},
+        {"server fault", "ToC_ERROR", {{"code", "100017"}}, false},
+        {"game-action fault", "ToC_ERROR", {{"code", "200002"}}, false},
+        // Definitive refusals of the payment: settled (kept aside, told, consumed).
+        {"payment error", "ToC_ERROR", {{"code", "100008"}}, true},
+        {"unknown product", "ToC_ERROR", {{"code", "200003"}}, true},
         {"queue locked", "", {}, false},
     };
     // The store is up: the payment reply consumes through the app service object.
@@ -494,6 +552,7 @@ TEST_F(ServerConnectorTest, PurchaseConsumedOnlyAfterPaymentVerdict) {
         auto store = std::make_unique<engine::services::FakeStoreHelper>();
         engine::services::FakeStoreHelper* fake = store.get();
         fake->AddPurchase({"ruby_pack_1", R"({"productId":"ruby_pack_1"})", "sig"});
+        PopupManager::GetInstance()->ClearQueue();
         engine::services::StoreHelper::SetCurrent(std::move(store));
         PaymentData payment;
         payment.store_id = "ruby_pack_1";

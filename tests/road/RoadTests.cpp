@@ -23,7 +23,8 @@ using testsupport::Story;
 
 class RoadTest : public testsupport::GameRunTest {
 protected:
-    RoadTest() : GameRunTest("road", {"--events", GAME_EVENTS_FILE}) {}
+    // The single-stage runs play stages out of the map's order.
+    RoadTest() : GameRunTest("road", {"--events", GAME_EVENTS_FILE, "--open-stages"}) {}
 
     // The client's state as the device keeps it after a run.
     static json ClientState() {

@@ -40,6 +40,7 @@
 #include "shop/GooglePaymentHelperBridge.h"
 #include "shop/PackagePriceData.h"
 #include "shop/PiggyBankData.h"
+#include "shop/RefusedPurchases.h"
 #include "tests/net/NetHarness.h"
 #include "tests/support/DevServer.h"
 #include "tests/support/TempFolder.h"
@@ -340,6 +341,148 @@ TEST_F(PurchaseRoadTest, AnErrorReplyLeavesThePurchaseOwnedAndEndsTheRound) {
     EXPECT_EQ(fake->PendingPurchases().size(), 1u);
     EXPECT_FALSE(LocalData::currPaymentData);
     EXPECT_TRUE(app->missingPurchaseList().empty());
+}
+
+// The one settlement rule: a refusal ("FAIL", a definitive payment code, also one below 200000)
+// is consumed, kept aside with its order id, told once and never sent again, without the restart
+// popup or the queue lock; "settled before" is consumed with nothing shown; a fault keeps it.
+TEST_F(PurchaseRoadTest, EachPaymentVerdictSettlesByTheOneRule) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        bool consumed;
+        bool refused;
+        bool rewardShown;
+        std::string orderId;  // empty: an order of its own
+    };
+    const std::vector<Case> cases = {
+        {"FAIL", nettest::Envelope("ToC_PAYMENT", {{"result", "FAIL"}, {"product_code", "RUBY01"}}), true,
+         true, false, ""},
+        {"unknown product 200003",
+         nettest::Envelope("ToC_ERROR", {{"code", "200003"}, {"cmd", "ToS_PAYMENT"}}), true, true, false, ""},
+        {"payment error 100008", nettest::Envelope("ToC_ERROR", {{"code", "100008"}, {"cmd", "ToS_PAYMENT"}}),
+         true, true, false, ""},
+        {"granted",
+         nettest::Envelope("ToC_PAYMENT",
+                           {{"result", "SUCCESS"}, {"product_code", "RUBY01"}, {"payment_id", "p2"}}),
+         true, false, true, "order-granted"},
+        // The same order again (its consumption was lost): its reward was shown once already.
+        {"settled before, shown",
+         nettest::Envelope("ToC_PAYMENT", {{"result", "SUCCESS"},
+                                           {"product_code", "RUBY01"},
+                                           {"payment_id", "p2"},
+                                           {"options", {{"settled", "before"}}}}),
+         true, false, false, "order-granted"},
+        // Settled while its first reply was lost: this device shows the reward once.
+        {"settled before, never shown",
+         nettest::Envelope("ToC_PAYMENT", {{"result", "SUCCESS"},
+                                           {"product_code", "RUBY01"},
+                                           {"payment_id", "p1"},
+                                           {"options", {{"settled", "before"}}}}),
+         true, false, true, ""},
+        {"server fault 100017", nettest::Envelope("ToC_ERROR", {{"code", "100017"}, {"cmd", "ToS_PAYMENT"}}),
+         false, false, false, ""},
+    };
+    std::string body;
+    server.SetScript([&body](const nettest::CannedServer::Received& in) {
+        if (in.cmd == "ToS_PAYMENT") return nettest::CannedServer::Answer{200, body, false};
+        return nettest::CannedServer::Default(in);
+    });
+    int order = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        body = c.reply;
+        PopupManager::GetInstance()->ClearQueue();
+        h.connector()->UnLockRequest();
+        ++order;
+        const std::string orderId = c.orderId.empty() ? "order-" + std::to_string(order) : c.orderId;
+        const engine::services::StorePurchase purchase{
+            "ruby_pack_01", R"({"orderId":")" + orderId + R"(","productId":"ruby_pack_01"})", "sig"};
+        fake->AddPurchase(purchase);
+        const std::size_t consumedBefore = fake->consumed().size();
+        const std::size_t sent = server.received("ToS_PAYMENT").size();
+        app->GetAllPurchases();
+        ASSERT_TRUE(h.StepUntil(
+            [&] { return server.received("ToS_PAYMENT").size() == sent + 1 && !app->paymentInFlight(); }));
+        h.StepUntilIdle();
+        EXPECT_EQ(fake->consumed().size() - consumedBefore, c.consumed ? 1u : 0u);
+        EXPECT_EQ(RefusedPurchases::Contains(orderId), c.refused);
+        int told = 0;
+        int rewards = 0;
+        for (const PopupData& popup : Popups()) {
+            // A refusal is told by the purchase flow alone: no restart (a server fault's is the
+            // transport's, as for any request).
+            if (c.refused) {
+                EXPECT_NE(popup.actionType, PopupActionType::RESTART);
+            }
+            told += popup.message == AppManager::RefusedPurchaseText(orderId);
+            rewards += popup.type == "CLIENT_REV_ITEM";
+        }
+        EXPECT_EQ(told, c.refused ? 1 : 0);
+        EXPECT_EQ(rewards, c.rewardShown ? 1 : 0);
+        if (c.name != std::string("server fault 100017")) {
+            EXPECT_FALSE(h.connector()->isLocked());
+        }
+        if (!c.refused) {
+            if (!c.consumed) {
+                ASSERT_TRUE(fake->Consume("ruby_pack_01"));  // the next case starts clean
+            }
+            continue;
+        }
+        // The store hands the refused purchase back (its consumption was lost): never sent again,
+        // nobody told twice.
+        PopupManager::GetInstance()->ClearQueue();
+        fake->AddPurchase(purchase);
+        app->GetAllPurchases();
+        h.StepFrames(20);
+        EXPECT_EQ(server.received("ToS_PAYMENT").size(), sent + 1);
+        EXPECT_TRUE(Popups().empty());
+        ASSERT_TRUE(fake->Consume("ruby_pack_01"));
+    }
+    // The refused receipts are kept readable by the player only.
+    EXPECT_EQ(
+        std::filesystem::status(RefusedPurchases::FilePath()).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A copy queued by an inventory refresh while its purchase is still at the store screen is
+// dropped when the purchase answers: sent once, consumed once, no "not owned" popup. A buy press
+// meanwhile tells the player why nothing happens, and an inventory error does not end the round.
+TEST_F(PurchaseRoadTest, ACopyQueuedWhileItsPurchaseIsOnItsWayIsDropped) {
+    server.SetScript([](const nettest::CannedServer::Received& in) {
+        if (in.cmd == "ToS_PAYMENT")
+            return nettest::CannedServer::Answer{
+                200, nettest::Envelope("ToC_PAYMENT", {{"result", "SUCCESS"}, {"product_code", "RUBY01"}}),
+                false};
+        return nettest::CannedServer::Default(in);
+    });
+    testsupport::TraceRecord trace;
+    app->Purchase("ruby_pack_01");
+    ASSERT_TRUE(h.StepUntil([&] {
+        for (const json& e : trace.Events("purchase.step"))
+            if (e.value("step", "") == "purchase") return true;
+        return false;
+    }));
+    // The store holds the new purchase before it answers; a refresh now queues it.
+    app->GetAllPurchases();
+    ASSERT_EQ(app->missingPurchaseList().size(), 1u);
+    app->GooglePaymentResultCallBack(
+        json{{"req", "updateInventory"}, {"code", "err"}, {"data", json{{"errorCode", 6}}.dump()}}.dump());
+    EXPECT_TRUE(app->paymentInFlight()) << "an inventory error leaves the purchase's round alone";
+    PopupManager::GetInstance()->ClearQueue();
+    app->Purchase("ruby_pack_01");
+    std::vector<PopupData> popups = Popups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].message, AppManager::kPurchaseBusyText);
+    PopupManager::GetInstance()->ClearQueue();
+    ASSERT_TRUE(h.StepUntil([&] { return !app->paymentInFlight() && !fake->consumed().empty(); }));
+    h.StepUntilIdle();
+    h.StepFrames(10);
+    EXPECT_EQ(server.received("ToS_PAYMENT").size(), 1u);
+    EXPECT_EQ(fake->consumed(), std::vector<std::string>{"ruby_pack_01"});
+    EXPECT_TRUE(app->missingPurchaseList().empty());
+    for (const PopupData& popup : Popups())
+        EXPECT_NE(popup.message, LocalizedString::GetString("515"));
 }
 
 // A payment reply that does not read, or names no verdict, settles nothing: the round ends, the

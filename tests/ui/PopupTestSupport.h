@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Label.h"
+#include "net/NetworkConnector.h"
 #include "tests/support/TraceRecord.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
@@ -29,6 +30,9 @@ protected:
         engine::services::WebView::SetCurrent(std::move(web));
         engine::ui::Input::Reset();
         LocalData::Init();
+        // Requests go to an https address no one answers (the views' tests look at what is sent,
+        // never at a reply); an address of another kind would be refused behind the network popup.
+        NetworkConnector::SetGameServerUrl("https://game.invalid");
         ui = UIManager::GetInstance();
         popups = PopupManager::GetInstance();
         world.RunFrames(1);
@@ -36,6 +40,7 @@ protected:
 
     void TearDown() override {
         PopupManager::restartHooks() = {};
+        NetworkConnector::SetGameServerUrl("");
         LocalData::Reset();
         engine::services::WebView::SetCurrent(nullptr);
         engine::ui::Input::Reset();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,6 +170,18 @@ TEST_F(DesktopServicesTest, TheTestStoreSellsItsCatalogueWithReceiptsHeldUntilCo
     EXPECT_NE(results[1].purchase.signature,
               engine::services::DesktopStoreHelper::SignReceipt("other", results[1].purchase.signedData));
     EXPECT_EQ(results[2].errorCode, engine::services::StoreHelper::kErrorUnknownProduct);
+    // The receipts are readable by the player only, their last good copy too.
+    for (const std::filesystem::path& file : {engine::services::DesktopStoreHelper::FilePath(),
+                                              engine::services::DesktopStoreHelper::File().BackupPath()})
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file;
+    // Order ids never repeat, not even between two stores (devices) in the same millisecond.
+    std::set<std::string> ids;
+    for (int i = 0; i < 1000; ++i)
+        ids.insert(engine::services::DesktopStoreHelper::NewOrderId(1700000000000));
+    EXPECT_EQ(ids.size(), 1000u);
+    EXPECT_GE(record.value("orderId", "").size(), std::string("test-ok.1700000000000.").size() + 32);
 
     // Owned purchases survive the process until consumed.
     engine::services::DesktopStoreHelper later;
