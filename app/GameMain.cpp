@@ -483,7 +483,10 @@ int RunGame(int argc, const char* const* argv) {
         windowOptions.vsync = world.vSyncCount() > 0;
         // Unpaced, game time runs ahead of the clock, but a request's time-out still means seconds.
         windowOptions.paced = !commandLine.Has("unpaced");
-        windowOptions.paceWhile = [] { return engine::net::HttpClient::Global().PendingCount() > 0; };
+        // A clocked run waits for its replies instead (below), so what a frame sees depends on game
+        // time, not on how quickly the machine and the server answer.
+        if (!clockStart)
+            windowOptions.paceWhile = [] { return engine::net::HttpClient::Global().PendingCount() > 0; };
         windowOptions.artFolder = engine::io::Folders::PackagedPath() / "art";
         if (window.Open(windowOptions)) {
             if (!engine::audio::AudioSystem::UseSdl()) engine::Log::Info("no sound device; playing silently");
@@ -497,6 +500,15 @@ int RunGame(int argc, const char* const* argv) {
     engine::net::HttpClient& http = engine::net::HttpClient::Global();
     http.SetCaFile(settings.GetString("caFile"));
     world.AddFrameHook(engine::FramePhase::PreUpdate, [&http] { http.Poll(); });
+    if (clockStart && !headless) {
+        // A clocked run in the window: as headless (FramePacer), a frame with a request or a
+        // download on its way waits until every reply is in.
+        world.AddFrameHook(engine::FramePhase::EndOfFrame, [&http] {
+            if (http.PendingCount() > 0 && !http.AwaitCompletion(FramePacer::kClockedWait))
+                engine::Log::Warning("clocked run: a request had no reply within ",
+                                     FramePacer::kClockedWait.count(), " s");
+        });
+    }
     AppManager::WritePreferencesAtFrameEnds(world);
 
     if (devSwitch) {

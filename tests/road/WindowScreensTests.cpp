@@ -283,8 +283,11 @@ protected:
 
     void SetUp() override {
         if (Display().display().empty()) GTEST_SKIP() << "no virtual X display: " << Display().problem();
-        server_.emplace(std::filesystem::path(GAME_CONTENT_DIR),
-                        std::vector<std::string>{"--events", GAME_EVENTS_FILE});
+        // Clocked (the server's and the game's --clock): a window's frame waits for its replies, so
+        // a loaded machine or a slow download costs the runs no frames.
+        server_.emplace(
+            std::filesystem::path(GAME_CONTENT_DIR),
+            std::vector<std::string>{"--events", GAME_EVENTS_FILE, "--clock", std::to_string(clockStart_)});
     }
 
     // A game run in the window against the server, on a fresh device of its own, traced, with
@@ -295,15 +298,23 @@ protected:
         run.name = name;
         run.folder = temp_ / name;
         std::filesystem::create_directories(run.folder);
-        std::vector<std::string> all = {
-            GAME_BIN,       "--window",
-            "--server",     server_->baseUrl(),
-            "--ca-file",    server_->caFile(),
-            "--data-dir",   (temp_ / (device.empty() ? name : device) / "data").string(),
-            "--trace",      run.traceFile().string(),
-            "--screenshot", run.picture().string(),
-            "--dump-ui",    "--log-level",
-            "warning"};
+        std::vector<std::string> all = {GAME_BIN,
+                                        "--window",
+                                        "--server",
+                                        server_->baseUrl(),
+                                        "--ca-file",
+                                        server_->caFile(),
+                                        "--data-dir",
+                                        (temp_ / (device.empty() ? name : device) / "data").string(),
+                                        "--trace",
+                                        run.traceFile().string(),
+                                        "--screenshot",
+                                        run.picture().string(),
+                                        "--dump-ui",
+                                        "--log-level",
+                                        "warning",
+                                        "--clock",
+                                        std::to_string(clockStart_)};
         all.insert(all.end(), args.begin(), args.end());
         run.args = std::move(all);
         runs_.push_back(std::move(run));
@@ -379,6 +390,7 @@ protected:
     }
 
     testsupport::TempFolder temp_{"window-screens"};
+    const std::int64_t clockStart_ = testsupport::ClockStartToday();
     std::optional<testsupport::DevServerProcess> server_;
     std::vector<WindowRun> runs_;
 };
@@ -723,8 +735,7 @@ TEST_F(WindowScreensTest, AFreshPlayerClearsChapterOneWithTheMouseAlone) {
     // The rest of the chapter from the title of the same device; each end of a try counts, won
     // or lost.
     Add("restart",
-        args({"--press", "btnPlay", "--autoplay-stages",
-              std::to_string(chapter.size() - won.size())}),
+        args({"--press", "btnPlay", "--autoplay-stages", std::to_string(chapter.size() - won.size())}),
         "firstStart");
     RunAll(std::chrono::seconds(100));
     const WindowRun& first = Find("firstStart");
