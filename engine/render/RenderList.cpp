@@ -211,6 +211,11 @@ void AddAnimationCommands(GameObject* object, ui::Panel* panel, int64_t index, b
             }
             cmd.color.a *= panelAlpha;
             cmd.name = SkeletonLabel(*skeleton);
+            cmd.skeleton = skeleton->skeletonDataAsset;
+            if (auto entry = skeleton->state().GetCurrent(0)) {
+                cmd.animationTime = entry->animationTime();
+                cmd.animationDuration = entry->duration();
+            }
             if (withPaths) cmd.path = object->Path();
             out.push_back(std::move(cmd));
         } else if (kind == AnimKind::Line) {

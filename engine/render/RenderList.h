@@ -69,6 +69,11 @@ struct DrawCommand {
     // A sprite whose material draws a vertical gradient: its colours top to bottom, spread evenly
     // (each with the command's alpha applied); empty for plain sprites.
     std::vector<Color> gradient;
+    // A skeleton's asset, and where its current animation (track 0) stands: seconds into the
+    // cycle and the cycle's length (0 when nothing plays), so the canvas moves its art.
+    std::string skeleton;
+    float animationTime = 0.0f;
+    float animationDuration = 0.0f;
     std::string path;  // object path, when built with paths
 
     // The part of the rect that shows (the whole rect when not clipped).

@@ -277,6 +277,7 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
             return;
         }
         case DrawKind::SkeletonBox: {
+            if (DrawSkeletonArt(cmd)) return;
             DrawCommand faint = cmd;
             faint.color.a *= 0.45f;
             DrawBox(faint, true);
@@ -284,6 +285,8 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
             return;
         }
         case DrawKind::Ring:
+            // An effect's art grows and fades as the ring would.
+            if (!cmd.name.empty() && DrawArt(cmd, /*tint=*/false)) return;
             DrawRing(cmd);
             return;
         case DrawKind::Tile:
@@ -315,6 +318,84 @@ bool SdlCanvas::DrawArt(const DrawCommand& cmd, bool tint) {
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_FRect dst = Scaled(cmd.rect, options_.scale);
     dst.w *= std::clamp(cmd.fillAmount, 0.0f, 1.0f);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    return true;
+}
+
+namespace {
+
+// How a skeleton's art moves in its animation, by the animation's name.
+enum class Motion { Bob, Jump, Droop, Appear, Leave };
+
+Motion MotionOf(std::string_view animation) {
+    const auto has = [animation](std::string_view word) {
+        return animation.find(word) != std::string_view::npos;
+    };
+    if (has("out") || has("end") || has("leave") || has("close") || has("back") || has("disappear"))
+        return Motion::Leave;
+    if (has("fail") || has("sad") || has("uneasy") || has("droop") || has("angry") || has("defense"))
+        return Motion::Droop;
+    if (has("happy") || has("jump") || has("clear") || has("win") || has("eat") || has("star_full"))
+        return Motion::Jump;
+    if (has("idle") || has("stand") || has("loop")) return Motion::Bob;
+    if (has("appear") || has("intro") || has("start") || has("open") || animation == "in")
+        return Motion::Appear;
+    return Motion::Bob;
+}
+
+}  // namespace
+
+bool SdlCanvas::DrawSkeletonArt(const DrawCommand& cmd) {
+    if (cmd.skeleton.empty()) return false;
+    SDL_Texture* texture = nullptr;
+    if (!cmd.name.empty()) texture = Art(cmd.skeleton + "_" + cmd.name);
+    if (!texture) texture = Art(cmd.skeleton);
+    if (!texture) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return false;
+    const SDL_FRect box = Scaled(cmd.rect, options_.scale);
+    // The picture keeps its shape inside the skeleton's box, standing on its bottom edge.
+    const float fit = std::min(box.w / static_cast<float>(tw), box.h / static_cast<float>(th));
+    float w = static_cast<float>(tw) * fit, h = static_cast<float>(th) * fit;
+    const float p = cmd.animationDuration > 0.0f
+                        ? std::clamp(cmd.animationTime / cmd.animationDuration, 0.0f, 1.0f)
+                        : 0.0f;
+    float dy = 0.0f, sx = 1.0f, sy = 1.0f, alpha = 1.0f, shade = 1.0f;
+    switch (MotionOf(cmd.name)) {
+        case Motion::Bob:
+            dy = -std::sin(2.0f * kPi * p) * 0.04f * h;
+            sy = 1.0f + 0.02f * std::sin(2.0f * kPi * p);
+            break;
+        case Motion::Jump: {
+            const float up = std::sin(kPi * p);
+            dy = -up * 0.18f * h;
+            sx = 1.0f + 0.06f * (1.0f - up);
+            sy = 1.0f - 0.06f * (1.0f - up);
+            break;
+        }
+        case Motion::Droop:
+            dy = 0.05f * h;
+            sy = 0.9f;
+            sx = 1.04f;
+            shade = 0.75f;
+            break;
+        case Motion::Appear:
+            sx = sy = 0.3f + 0.7f * std::min(1.0f, p * 1.6f);
+            alpha = std::min(1.0f, p * 2.0f + 0.2f);
+            break;
+        case Motion::Leave:
+            sx = sy = 1.0f - 0.6f * p;
+            alpha = 1.0f - p;
+            break;
+    }
+    w *= sx;
+    h *= sy;
+    const SDL_FRect dst{box.x + (box.w - w) * 0.5f, box.y + box.h - h + dy, w, h};
+    const SDL_Color c = ToSdl(cmd.color);
+    const auto shaded = static_cast<Uint8>(std::lround(255.0f * shade));
+    SDL_SetTextureColorMod(texture, shaded, shaded, shaded);
+    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::lround(c.a * alpha)));
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     return true;
 }

@@ -87,6 +87,9 @@ private:
     void DrawRadialFill(const DrawCommand& cmd);
     // The art for the command's name; `tint` multiplies it by the command's colour (alpha always).
     bool DrawArt(const DrawCommand& cmd, bool tint = true);
+    // A skeleton's art ("<skeleton>_<animation>.png", else "<skeleton>.png") moved as its
+    // animation's name says: an idle bob, a happy jump, a sad droop, appearing and leaving.
+    bool DrawSkeletonArt(const DrawCommand& cmd);
     void SetClip(const DrawCommand& cmd, const PixelRect* within);
     const Glyphs* Text(const std::string& text, int pixelSize, Color color, int outline);
     TTF_Font* Font(int pixelSize, int outline);

@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <map>
+#include <system_error>
 #include <utility>
 
 #include "engine/io/AssetKey.h"
@@ -17,6 +18,7 @@ struct AtlasState {
     std::filesystem::path artFolder;
     SpriteAtlas::Source source;
     std::map<std::pair<std::string, std::string>, std::optional<SpriteSize>> known;
+    std::map<std::string, bool, std::less<>> art;
 };
 
 AtlasState& State() {
@@ -57,6 +59,21 @@ std::optional<SpriteSize> PngSize(std::string_view bytes) {
 void SpriteAtlas::SetArtFolder(std::filesystem::path folder) {
     State().artFolder = std::move(folder);
     State().known.clear();
+    State().art.clear();
+}
+
+bool SpriteAtlas::HasArt(const std::string& atlas, const std::string& name) {
+    AtlasState& state = State();
+    if (state.artFolder.empty() || name.empty()) return false;
+    const auto has = [&state](const std::string& key) {
+        if (!io::IsAssetKey(key, /*allowSpaces=*/true)) return false;
+        if (auto it = state.art.find(key); it != state.art.end()) return it->second;
+        std::error_code ec;
+        const bool found = std::filesystem::is_regular_file(state.artFolder / (key + ".png"), ec);
+        state.art.emplace(key, found);
+        return found;
+    };
+    return (!atlas.empty() && has(atlas + "_" + name)) || has(name);
 }
 
 void SpriteAtlas::SetSource(Source source) {

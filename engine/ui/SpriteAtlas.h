@@ -30,6 +30,9 @@ public:
     static bool Has(const std::string& atlas, const std::string& sprite) {
         return Find(atlas, sprite).has_value();
     }
+    // Whether the art folder has a picture the window draws for the name: "<atlas>_<name>.png" or
+    // "<name>.png" (answers kept until the folder changes).
+    static bool HasArt(const std::string& atlas, const std::string& name);
     static void ResetForTests();
 };
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Texture.h"
 #include "engine/ui/Tile.h"
 #include "engine/ui/Widget.h"
@@ -157,6 +158,9 @@ void DumpObject(GameObject* object, Panel* panel, int64_t index, std::vector<Ent
             n["atlas"] = s->atlas;
             n["sprite"] = s->spriteName;
             const anim::SpriteMaterialLook look = anim::SpriteLookOf(*object);
+            // Whether the window draws a picture for it (a gradient material is one) or a box.
+            if (!s->spriteName.empty() || !look.gradient.empty())
+                n["art"] = !look.gradient.empty() || SpriteAtlas::HasArt(s->atlas, s->spriteName);
             if (!look.gradient.empty()) {
                 nlohmann::json colours = nlohmann::json::array();
                 for (const Color& c : look.gradient)
@@ -167,8 +171,10 @@ void DumpObject(GameObject* object, Panel* panel, int64_t index, std::vector<Ent
             if (look.alpha != 1.0f) n["materialAlpha"] = look.alpha;
         } else if (auto* t = dynamic_cast<Texture*>(w)) {
             n["texture"] = t->textureName;
+            if (!t->textureName.empty()) n["art"] = SpriteAtlas::HasArt("", t->textureName);
         } else if (auto* tile = dynamic_cast<Tile*>(w)) {
             n["mark"] = tile->mark;
+            if (!tile->artName.empty()) n["art"] = SpriteAtlas::HasArt("", tile->artName);
         }
         if (const Button* b = object->GetComponent<Button>()) {
             n["button"] = true;

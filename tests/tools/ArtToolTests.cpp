@@ -73,6 +73,40 @@ TEST(ArtRecipes, EachEntryFillsTheNameAndTheLayersAndMistakesAreNamed) {
     }
 }
 
+TEST(ArtRecipes, PatternsDrawTheGamesNamesThatHaveNoRecipeOfTheirOwn) {
+    std::vector<std::string> parts;
+    EXPECT_TRUE(arttool::MatchName("fx_*_remove_*", "fx_v2_remove_red", &parts));
+    EXPECT_EQ(parts, (std::vector<std::string>{"v2", "red"}));
+    EXPECT_FALSE(arttool::MatchName("fx_*", "block_fx"));
+    EXPECT_TRUE(arttool::MatchName("*", ""));
+
+    arttool::Table table;
+    std::string error;
+    ASSERT_TRUE(arttool::AddDocument(json::parse(R"({"recipes": [
+        {"name": "piece", "layers": []},
+        {"name": "fx_red", "layers": []},
+        {"match": "fx_*", "origin": "effect", "layers": [{"shape": "circle", "fill": "{1}"}]},
+        {"match": "*", "origin": "goal icon", "layers": [{"recipe": "{of}"}]}]})"),
+                                     "p.json", table, error))
+        << error;
+    const std::vector<arttool::GameName> names = {{"fx_red", "", "effect", ""},
+                                                  {"fx_blue", "", "effect", ""},
+                                                  {"fx_green", "", "template X", ""},
+                                                  {"goal_a", "", "goal icon", "piece"},
+                                                  {"btn", "Popup", "template Y", ""}};
+    ASSERT_TRUE(arttool::ExpandPatterns(table, names, error)) << error;
+    EXPECT_TRUE(table.Find("fx_red")->layers.empty()) << "a recipe of its own comes first";
+    ASSERT_NE(table.Find("fx_blue"), nullptr);
+    EXPECT_EQ(table.Find("fx_blue")->layers[0]["fill"], "blue");
+    EXPECT_EQ(table.Find("fx_green"), nullptr) << "the pattern is for effects only";
+    ASSERT_NE(table.Find("goal_a"), nullptr);
+    EXPECT_EQ(table.Find("goal_a")->layers[0]["recipe"], "piece");
+    const auto missing = arttool::MissingNames(table, names);
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(missing[0].name, "fx_green");
+    EXPECT_EQ(missing[1].name, "btn");
+}
+
 TEST(ArtDrawing, PicturesAtFullAndHalfSizeStaleOnesGoneAndBadLayersNamed) {
     testsupport::TempFolder temp("arttool");
     arttool::Table table;

@@ -19,7 +19,11 @@ void PrintUsage(std::ostream& out) {
            "         draws every recipe of the folder RECIPES (data/art) as OUT/<name>.png, and at half\n"
            "         size as OUT_SD/<name>.png; pictures of OUT and OUT_SD no recipe names are removed\n"
            "       arttool list RECIPES\n"
-           "         prints every name the recipes draw, one a line\n";
+           "         prints every name the recipes draw, one a line\n"
+           "       arttool --list-missing [RECIPES]\n"
+           "         prints every name the game can draw that no recipe draws (\"NAME [atlas ATLAS]: "
+           "ORIGIN\"),\n"
+           "         one a line; exit 1 when there is one (RECIPES: the source tree's data/art)\n";
 }
 
 // Removes the pictures of a folder that no recipe draws any more.
@@ -35,6 +39,17 @@ void RemoveStale(const std::filesystem::path& folder, const Table& table) {
 }
 
 }  // namespace
+
+std::vector<GameName> MissingNames(const Table& table, const std::vector<GameName>& names) {
+    std::vector<GameName> missing;
+    for (const GameName& name : names) {
+        const Recipe* own = table.Find(name.name);
+        const Recipe* atlas = name.atlas.empty() ? nullptr : table.Find(name.atlas + "_" + name.name);
+        if ((own && own->write) || (atlas && atlas->write)) continue;
+        missing.push_back(name);
+    }
+    return missing;
+}
 
 bool DrawAll(const Table& table, const std::filesystem::path& out, const std::filesystem::path& outSd,
              int jobs, std::string& error) {
@@ -81,8 +96,9 @@ bool DrawAll(const Table& table, const std::filesystem::path& out, const std::fi
     return true;
 }
 
-int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, const GameNames& names) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--list-missing") args[0] = "list-missing";
     if (args.empty() || args[0] == "--help") {
         PrintUsage(args.empty() ? err : out);
         return args.empty() ? 2 : 0;
@@ -108,7 +124,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
             positional.push_back(args[i]);
         }
     }
-    const size_t wanted = command == "draw" ? 2 : command == "list" ? 1 : 0;
+#ifdef ART_SOURCE_DIR
+    if (command == "list-missing" && positional.empty()) positional.push_back(ART_SOURCE_DIR);
+#endif
+    const size_t wanted = command == "draw" ? 2 : command == "list" || command == "list-missing" ? 1 : 0;
     if (wanted == 0 || positional.size() != wanted) {
         err << "arttool: " << (wanted == 0 ? "unknown command " + command : "wrong arguments for " + command)
             << "\n";
@@ -117,9 +136,17 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     }
     Table table;
     std::string error;
-    if (!LoadTable(positional[0], table, error)) {
+    const std::vector<GameName> gameNames = names ? names() : std::vector<GameName>{};
+    if (!LoadTable(positional[0], table, error) || !ExpandPatterns(table, gameNames, error)) {
         err << "arttool: " << error << "\n";
         return 1;
+    }
+    if (command == "list-missing") {
+        const std::vector<GameName> missing = MissingNames(table, gameNames);
+        for (const GameName& name : missing)
+            out << name.name << (name.atlas.empty() ? "" : " [atlas " + name.atlas + "]") << ": "
+                << name.origin << "\n";
+        return missing.empty() ? 0 : 1;
     }
     if (command == "list") {
         std::set<std::string> names;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tools/arttool/Recipes.h"
 
@@ -14,8 +16,15 @@ namespace arttool {
 bool DrawAll(const Table& table, const std::filesystem::path& out, const std::filesystem::path& outSd,
              int jobs, std::string& error);
 
-// The command line: `arttool draw RECIPES OUT [--sd OUT_SD] [--jobs N]`, `arttool list RECIPES`.
-// 0 on success, 1 on a failure, 2 on a usage error.
-int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// Every name the game can draw (the game's own list; tests give their own).
+using GameNames = std::function<std::vector<GameName>()>;
+
+// The names of `names` that no recipe of the table draws, after its patterns are expanded.
+std::vector<GameName> MissingNames(const Table& table, const std::vector<GameName>& names);
+
+// The command line: `arttool draw RECIPES OUT [--sd OUT_SD] [--jobs N]`, `arttool list RECIPES`,
+// `arttool --list-missing [RECIPES]`. Patterns are expanded over `names`. 0 on success (for
+// --list-missing: nothing missing), 1 on a failure, 2 on a usage error.
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, const GameNames& names);
 
 }  // namespace arttool

@@ -609,15 +609,29 @@ bool PaintLayer(const Table& table, const nlohmann::json& raw, const Box& canvas
     if (alpha < 1.0) cairo_push_group(cr);
     bool ok = true;
     if (layer.contains("recipe")) {
+        // Another recipe in the box ("fallback": the one to draw when it has none); "grey" draws
+        // it as a greyed silhouette with a faint copy over it.
         const std::string name = Str(layer, "recipe");
         const Recipe* other = table.Find(name);
+        if (!other && layer.contains("fallback")) other = table.Find(Str(layer, "fallback"));
         if (!other || depth >= kMaxDepth) {
             error = other ? "recipes nest too deep at " + name : "no recipe \"" + name + "\" to draw";
             ok = false;
         } else {
             cairo_translate(cr, b.x, b.y);
             cairo_scale(cr, b.w / other->width, b.h / other->height);
-            ok = PaintLayers(table, *other, fonts, cr, depth + 1, error);
+            if (Flag(layer, "grey")) {
+                cairo_push_group(cr);
+                ok = PaintLayers(table, *other, fonts, cr, depth + 1, error);
+                cairo_pattern_t* shape = cairo_pop_group(cr);
+                cairo_set_source_rgba(cr, 0.55, 0.56, 0.6, 1.0);
+                cairo_mask(cr, shape);
+                cairo_set_source(cr, shape);
+                cairo_paint_with_alpha(cr, 0.3);
+                cairo_pattern_destroy(shape);
+            } else {
+                ok = PaintLayers(table, *other, fonts, cr, depth + 1, error);
+            }
         }
     } else if (layer.contains("glyph") || layer.contains("text") || layer.contains("icon")) {
         ok = PaintText(table, layer, b, fonts, cr, error);

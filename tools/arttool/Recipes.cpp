@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace arttool {
@@ -140,7 +141,21 @@ bool AddDocument(const nlohmann::json& document, const std::string& source, Tabl
         return false;
     }
     for (const auto& raw : recipes) {
-        if (raw.is_object() && raw.contains("each")) {
+        if (raw.is_object() && raw.contains("match")) {
+            const auto& match = raw["match"];
+            std::vector<std::string> patterns;
+            if (match.is_string()) patterns.push_back(match.get<std::string>());
+            if (match.is_array())
+                for (const auto& m : match)
+                    if (m.is_string()) patterns.push_back(m.get<std::string>());
+            if (patterns.empty() || raw.contains("name") || raw.contains("each")) {
+                error =
+                    source + ": \"match\" takes a pattern or a list of them, without \"name\" or \"each\"";
+                return false;
+            }
+            for (const auto& p : patterns)
+                table.patterns.push_back({p, raw.value("origin", std::string()), raw, source});
+        } else if (raw.is_object() && raw.contains("each")) {
             const auto& each = raw["each"];
             if (!each.is_array()) {
                 error = source + ": " + raw.value("name", std::string("?")) + ": \"each\" must be a list";
@@ -158,6 +173,47 @@ bool AddDocument(const nlohmann::json& document, const std::string& source, Tabl
             }
         } else if (!AddRecipe(raw, source, table, error)) {
             return false;
+        }
+    }
+    return true;
+}
+
+bool MatchName(const std::string& pattern, const std::string& name, std::vector<std::string>* parts) {
+    // Matches pattern[p..] against name[n..], '*' taking as few characters as it can.
+    std::vector<std::string> found;
+    const std::function<bool(size_t, size_t)> match = [&](size_t p, size_t n) -> bool {
+        if (p == pattern.size()) return n == name.size();
+        if (pattern[p] != '*') return n < name.size() && pattern[p] == name[n] && match(p + 1, n + 1);
+        for (size_t end = n; end <= name.size(); ++end) {
+            found.push_back(name.substr(n, end - n));
+            if (match(p + 1, end)) return true;
+            found.pop_back();
+        }
+        return false;
+    };
+    if (!match(0, 0)) return false;
+    if (parts) *parts = found;
+    return true;
+}
+
+bool ExpandPatterns(Table& table, const std::vector<GameName>& names, std::string& error) {
+    for (const GameName& game : names) {
+        if (table.Find(game.name) || (!game.atlas.empty() && table.Find(game.atlas + "_" + game.name)))
+            continue;
+        for (const Table::Pattern& pattern : table.patterns) {
+            std::vector<std::string> parts;
+            if (game.origin.rfind(pattern.origin, 0) != 0 || !MatchName(pattern.match, game.name, &parts))
+                continue;
+            nlohmann::json entry = {{"name", game.name}, {"of", game.of}};
+            for (size_t i = 0; i < parts.size(); ++i)
+                entry[std::to_string(i + 1)] = parts[i];
+            nlohmann::json recipe = pattern.recipe;
+            recipe.erase("match");
+            recipe.erase("origin");
+            recipe = FillValue(recipe, entry);
+            recipe["name"] = game.name;
+            if (!AddRecipe(recipe, pattern.source, table, error)) return false;
+            break;
         }
     }
     return true;

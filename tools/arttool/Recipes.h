@@ -36,9 +36,37 @@ struct Table {
     std::map<std::string, nlohmann::json> styles;
     std::vector<Recipe> recipes;
     std::map<std::string, size_t> byName;
+    // Recipes for families of names: "match" is a pattern ('*' any run of characters); they
+    // stand for one recipe per name of the game that matches and has no recipe of its own, with
+    // "{name}" the whole name, "{1}", "{2}" what each '*' matched and "{of}" the picture a goal
+    // icon shows (ExpandPatterns). "origin", when given, must begin the name's origin ("effect",
+    // "skeleton", "goal icon", "template NAME", ...).
+    struct Pattern {
+        std::string match;
+        std::string origin;
+        nlohmann::json recipe;
+        std::string source;
+    };
+    std::vector<Pattern> patterns;
 
     const Recipe* Find(const std::string& name) const;
 };
+
+// A name the game can draw, with the atlas it is drawn from (may be empty) and where it comes from.
+struct GameName {
+    std::string name;
+    std::string atlas;
+    std::string origin;
+    std::string of;  // a goal icon's piece picture
+};
+
+// Whether a name matches a pattern; `parts` gets what each '*' matched.
+bool MatchName(const std::string& pattern, const std::string& name,
+               std::vector<std::string>* parts = nullptr);
+
+// Adds a recipe from the first pattern that matches each game name having no recipe (neither
+// "<atlas>_<name>" nor "<name>"); false with `error` set when an expanded recipe is malformed.
+bool ExpandPatterns(Table& table, const std::vector<GameName>& names, std::string& error);
 
 // Reads the table from a folder of JSON files; false with `error` set (file and reason) when a
 // file cannot be read or holds a malformed recipe.
