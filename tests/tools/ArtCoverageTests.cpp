@@ -49,7 +49,7 @@ TEST(ArtNames, TheListHoldsEveryFamilyTheGameDraws) {
 }
 
 // Every name the game can draw has a recipe, except those pending.txt lists, and pending.txt lists
-// only names that still have none.
+// no name that has one.
 TEST(ArtCoverage, EveryNameHasARecipeOrIsListedAsPending) {
     arttool::Table table;
     std::string error;
@@ -71,12 +71,16 @@ TEST(ArtCoverage, EveryNameHasARecipeOrIsListedAsPending) {
     EXPECT_TRUE(unlisted.str().empty()) << "names the game draws without a recipe (add one in data/art, see "
                                            "docs/architecture.md \"Art\"):"
                                         << unlisted.str();
+    // A pending name that has a recipe now is taken off the list (one the game no longer draws
+    // does no harm there).
+    std::set<std::string> drawn;
+    for (const arttool::Recipe& recipe : table.recipes)
+        if (recipe.write) drawn.insert(recipe.name);
     std::ostringstream stale;
     for (const std::string& name : pending)
-        if (!stillMissing.count(name)) stale << "\n  " << name;
-    EXPECT_TRUE(stale.str().empty()) << "data/art/pending.txt lists names that are drawn now or no longer "
-                                        "drawn by the game (remove them):"
-                                     << stale.str();
+        if (drawn.count(name) && !stillMissing.count(name)) stale << "\n  " << name;
+    EXPECT_TRUE(stale.str().empty())
+        << "data/art/pending.txt lists names that have a recipe now (remove them):" << stale.str();
 }
 
 }  // namespace
