@@ -33,13 +33,14 @@
 //    videos their "LOBBY_AD_REWARD1" and "SHOP_AD_REWARD" lists, the interstitials and the
 //    continue ad nothing (its reward is the continue); a continue ("C_01_MOVE5" under
 //    "CONTINUE") is charged and adds nothing;
-//  - a store receipt is good when its signature is the Base64 HMAC-SHA256 of its signed data under
-//    the configuration's "store_secret" and its "productId" pays for the product code; each order
-//    id grants once, from the server's catalogue (ruby packs "RUBY01"..., the configuration's
-//    packages, each sold once per player, the piggy bank while it runs and holds its
+//  - a store receipt is good when its signature is the test store's RSA SHA-256 signature of its
+//    signed data (checked with the public key of --store-key only), it names the paying player as
+//    its buyer ("developerPayload" "USERID:" + id) and its "productId" pays for the product code;
+//    each order id grants once, to its buyer only, from the server's catalogue (ruby packs "RUBY01"..., the
+//    configuration's packages, each sold once per player, the piggy bank while it runs and holds its
 //    "BUY_STACK_COIN": its rubies and, when full, its "ADD_REWARD", then emptied and listed to
 //    that player with its period ended); the same player's order again answers "SUCCESS" with
-//    its payment id and grants nothing;
+//    its payment id and `options` {"settled": "before"} and grants nothing;
 //  - a "RUBY" package of the configuration sells for its own price in rubies, once per player,
 //    while on sale and in its period (else buy_flag 2);
 //  - friends: the players paired with the player, both ways, by a login's friend list, a sample
@@ -139,7 +140,7 @@ struct RulesConfig {
     // [...], "tournament_grade": n,
     // "last_stage": the last normal stage (when the content serves no stage data file),
     // "prices": {category: {item: [P_Price...]}}, "pkg_price_data": {key: P_PackageInfo...},
-    // "store_secret": the test store's receipt key, "ad_cool_seconds": the wait after an ad,
+    // "ad_cool_seconds": the wait after an ad,
     // "server_url": the game server the address reply names (default this one)}. A bare array is
     // taken as the event list.
     nlohmann::json config = nlohmann::json::object();
@@ -156,6 +157,8 @@ struct RulesConfig {
     std::set<std::pair<std::string, std::string>> socialFriends;
     // Every stage of the map counts as open (devserver --open-stages).
     bool openStages = false;
+    // The test store's public key (PEM), which checks store receipts; empty: payments are refused.
+    std::string storePublicKey;
 };
 
 // What a test-control edit of a player did: the player's id, or why nothing was changed.

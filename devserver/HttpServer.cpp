@@ -22,6 +22,7 @@
 #include "devserver/SampleAccounts.h"
 #include "devserver/Storage.h"
 #include "engine/codec/Base64.h"
+#include "engine/codec/Signature.h"
 #include "engine/io/CommandLine.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
@@ -38,9 +39,11 @@ std::string Usage() {
     return "usage: devserver [--host H] [--port P] [--db FILE] [--content DIR] [--cert FILE] [--key FILE]\n"
            "                 [--events FILE] [--accounts FILE] [--settings FILE] [--public-url URL]\n"
            "                 [--clock-offset S] [--clock T] [--test-controls] [--map-tool-port P]\n"
-           "                 [--open-stages]\n"
+           "                 [--open-stages] [--store-key FILE]\n"
            "  --port 0 picks a free port; the chosen address is printed on one line.\n"
            "  --clock T pins the server time at T (Unix seconds); it then moves only by /dev/clock.\n"
+           "  --store-key FILE: the test store's public key (PEM), which checks receipts (default\n"
+           "    build/certs/store-test.pub, made by scripts/make-cert with the store's private key).\n"
            "  --open-stages: every stage of the map counts as open (the developer single-stage runs);\n"
            "    without it a stage is played and finished only once the player has reached it.\n"
            "By design, for development only: anyone can log in as a social test player with the\n"
@@ -66,6 +69,7 @@ std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, 
         {"help", FlagKind::Switch},
         {"map-tool-port", FlagKind::Value},
         {"open-stages", FlagKind::Switch},
+        {"store-key", FlagKind::Value},
     };
     error.clear();
     const engine::io::CommandLine line(args);
@@ -81,6 +85,8 @@ std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, 
     ServerOptions options;
     options.cert = std::filesystem::path(GAME_CERT_DIR) / "server.crt";
     options.key = std::filesystem::path(GAME_CERT_DIR) / "server.key";
+    options.storeKey = std::filesystem::path(GAME_CERT_DIR) / "store-test.pub";
+    options.storeKeyNamed = line.Has("store-key");
     options.settings = std::filesystem::path(GAME_ASSETS_DIR) / "settings.json";
     const auto text = [&](const char* name, auto& target) {
         if (!line.Has(name)) return true;
@@ -95,7 +101,7 @@ std::optional<ServerOptions> ParseOptions(const std::vector<std::string>& args, 
     if (!text("host", options.host) || !text("db", options.db) || !text("content", options.content) ||
         !text("cert", options.cert) || !text("key", options.key) || !text("events", options.events) ||
         !text("accounts", options.accounts) || !text("public-url", options.publicUrl) ||
-        !text("settings", options.settings)) {
+        !text("settings", options.settings) || !text("store-key", options.storeKey)) {
         return std::nullopt;
     }
     if (line.Has("port")) {
@@ -152,6 +158,20 @@ DecorationCatalogue ReadDecorations(const ServerOptions& options) {
                                   settings.GetString("stageIv"), error);
     if (!error.empty()) engine::Log::Warning("devserver: no decorations: ", error);
     return catalogue;
+}
+
+// The test store's public key. A key named on the command line must read; the default one may be
+// missing (payments are then refused, and said so).
+std::string ReadStoreKey(const ServerOptions& options) {
+    std::ifstream in(options.storeKey, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (in && engine::codec::IsPublicKeyPem(text.str())) return text.str();
+    const std::string problem = "the store key " + options.storeKey.string() + " is not a public key file";
+    if (options.storeKeyNamed) throw std::runtime_error(problem);
+    engine::Log::Warning("devserver: ", problem,
+                         "; store payments are refused (make it with scripts/make-cert)");
+    return {};
 }
 
 json ReadConfig(const std::filesystem::path& file) {
@@ -302,6 +322,7 @@ HttpServer::HttpServer(ServerOptions options)
     config.decorations = ReadDecorations(options_);
     config.playerIdSeed = static_cast<std::uint64_t>(options_.clockStart);
     config.openStages = options_.openStages;
+    config.storePublicKey = ReadStoreKey(options_);
     if (options_.mapToolPort >= 0) {
         mapTool_ = std::make_unique<httplib::SSLServer>(options_.cert.string().c_str(),
                                                         options_.key.string().c_str());

@@ -52,6 +52,11 @@ struct ServerOptions {
     // --open-stages: every stage of the map counts as open for every player (runs of the
     // developer single-stage scene, which plays any stage); off, a stage opens at the head stage.
     bool openStages = false;
+    // The test store's public key (PEM), which checks store receipts; by default the development
+    // set-up's (scripts/make-cert's store-test.pub). A missing default key refuses payments; a
+    // named key that does not read stops the start.
+    std::filesystem::path storeKey;
+    bool storeKeyNamed = false;
     std::int64_t clockOffset = 0;  // seconds added to the wall clock
     // --clock: the server time starts pinned here (Unix seconds) and moves only by "/dev/clock"
     // (a clocked run's test steps it); 0: the wall clock.

@@ -154,17 +154,18 @@ Reply OnBuyItem(Context& c) {
 }
 
 Reply OnPayment(Context& c) {
-    const json configured = Fixture(c, "store_secret", json(""));
-    const std::string secret = configured.is_string() ? configured.get<std::string>() : std::string();
-    if (secret.empty()) return Error(c, code::kRequestErr, "no store secret configured");
+    if (c.config.storePublicKey.empty()) return Error(c, code::kRequestErr, "no store key");
     const std::string product = Text(c.packet, "product_code");
     const std::string storeId = StoreIdOf(c.config.config, product);
     if (storeId.empty()) return Error(c, code::kProductCodeError, "unknown product");
-    const Receipt receipt = CheckReceipt(secret, Text(c.packet, "signed_data"), Text(c.packet, "signature"));
+    const Receipt receipt =
+        CheckReceipt(c.config.storePublicKey, Text(c.packet, "signed_data"), Text(c.packet, "signature"));
     std::string result = "FAIL";
     std::string paymentId;
     json options = json::object();
-    if (receipt.valid && receipt.productId == storeId) {
+    // A receipt is granted to its buyer only: another player's copy of it is refused and leaves the
+    // order for its buyer.
+    if (receipt.valid && receipt.productId == storeId && receipt.buyer == c.user.userId) {
         if (const std::optional<OrderRow> order = c.storage.FindOrder(receipt.orderId)) {
             // The same order again (a lost reply, a restart): settled before, nothing granted;
             // the reply says so, so the client shows and counts nothing a second time.

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "engine/codec/Base64.h"
-#include "engine/codec/Hmac.h"
+#include "engine/codec/Signature.h"
 
 namespace devserver {
 
@@ -91,16 +91,19 @@ bool InPeriod(const std::string& period, std::int64_t now) {
            now < UtcSeconds(v[6], v[7], v[8], v[9], v[10], v[11]);
 }
 
-Receipt CheckReceipt(const std::string& secret, const std::string& signedData, const std::string& signature) {
+Receipt CheckReceipt(const std::string& publicKeyPem, const std::string& signedData,
+                     const std::string& signature) {
     Receipt receipt;
-    const auto tag = engine::codec::Base64Decode(signature);
-    if (secret.empty() || !tag ||
-        !engine::codec::ConstantTimeEquals(tag.data, engine::codec::HmacSha256(secret, signedData)))
-        return receipt;
+    const auto decoded = engine::codec::Base64Decode(signature);
+    if (!decoded || !engine::codec::VerifySha256Rsa(publicKeyPem, signedData, decoded.data)) return receipt;
     const json record = json::parse(signedData, nullptr, false);
     receipt.orderId = TextOf(record, "orderId");
     receipt.productId = TextOf(record, "productId");
-    receipt.valid = !receipt.orderId.empty() && !receipt.productId.empty();
+    // The buyer, as the game names it in the purchase's payload.
+    constexpr std::string_view kBuyerPrefix = "USERID:";
+    const std::string payload = TextOf(record, "developerPayload");
+    if (payload.starts_with(kBuyerPrefix)) receipt.buyer = payload.substr(kBuyerPrefix.size());
+    receipt.valid = !receipt.orderId.empty() && !receipt.productId.empty() && !receipt.buyer.empty();
     return receipt;
 }
 

@@ -31,13 +31,16 @@ nlohmann::json PiggyBankSettings(const nlohmann::json& config);
 // period always holds, a malformed one never.
 bool InPeriod(const std::string& period, std::int64_t now);
 
-// A store receipt after its check: valid when the signature is the Base64 HMAC-SHA256 of the
-// signed data under the store secret and the data is a purchase record with an order id.
+// A store receipt after its check: valid when the signature is the test store's (Base64 of an RSA
+// SHA-256 signature of the signed data, checked with the store's public key) and the data is a
+// purchase record with an order id, a product and its buyer ("developerPayload" "USERID:" + id).
 struct Receipt {
     bool valid = false;
     std::string orderId;
     std::string productId;
+    std::string buyer;
 };
-Receipt CheckReceipt(const std::string& secret, const std::string& signedData, const std::string& signature);
+Receipt CheckReceipt(const std::string& publicKeyPem, const std::string& signedData,
+                     const std::string& signature);
 
 }  // namespace devserver

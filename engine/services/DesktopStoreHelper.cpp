@@ -10,12 +10,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/codec/Base64.h"
-#include "engine/codec/Hmac.h"
+#include "engine/codec/Signature.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Log.h"
 #include "engine/io/Settings.h"
 #include "engine/services/ServiceCallbacks.h"
+
+// The development set-up's test-store key (scripts/make-cert), when the settings name none.
+#ifndef GAME_TEST_STORE_KEY
+#define GAME_TEST_STORE_KEY ""
+#endif
 
 namespace engine::services {
 
@@ -129,19 +134,35 @@ bool DesktopStoreHelper::WritePurchases(const std::vector<StorePurchase>& purcha
     return false;
 }
 
-std::string DesktopStoreHelper::SignReceipt(const std::string& secret, const std::string& signedData) {
-    return codec::Base64Encode(codec::HmacSha256(secret, signedData));
+std::filesystem::path DesktopStoreHelper::SigningKeyPath() {
+    const std::string set = io::Settings::Global().GetString("storeTest.signingKey");
+    return set.empty() ? std::filesystem::path(GAME_TEST_STORE_KEY) : std::filesystem::path(set);
 }
 
-StorePurchase DesktopStoreHelper::MakeReceipt(const std::string& storeId, const std::string& payload,
-                                              std::int64_t millisecond) {
+std::optional<std::string> DesktopStoreHelper::SignReceipt(const std::string& privateKeyPem,
+                                                           const std::string& signedData) {
+    const std::optional<std::string> signature = codec::SignSha256Rsa(privateKeyPem, signedData);
+    if (!signature) return std::nullopt;
+    return codec::Base64Encode(*signature);
+}
+
+std::optional<StorePurchase> DesktopStoreHelper::MakeReceipt(const std::string& storeId,
+                                                             const std::string& payload,
+                                                             std::int64_t millisecond) {
     const nlohmann::ordered_json record = {{"orderId", NewOrderId(millisecond)},
                                            {"productId", storeId},
                                            {"purchaseTime", millisecond},
                                            {"developerPayload", payload}};
     const std::string signedData = record.dump();
-    return {storeId, signedData,
-            SignReceipt(io::Settings::Global().GetString("storeTest.receiptSecret"), signedData)};
+    const std::filesystem::path keyFile = SigningKeyPath();
+    const std::optional<std::string> key = keyFile.empty() ? std::nullopt : io::ReadFile(keyFile);
+    const std::optional<std::string> signature = key ? SignReceipt(*key, signedData) : std::nullopt;
+    if (!signature) {
+        Log::Warning("store: the test store has no signing key it can read (storeTest.signingKey, ",
+                     keyFile.string(), "); nothing is sold");
+        return std::nullopt;
+    }
+    return StorePurchase{storeId, signedData, *signature};
 }
 
 void DesktopStoreHelper::Purchase(const std::string& storeId, const std::string& payload,
@@ -163,10 +184,12 @@ void DesktopStoreHelper::Purchase(const std::string& storeId, const std::string&
         const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
-        result.purchase = MakeReceipt(storeId, payload, now);
-        std::vector<StorePurchase> pending = PendingPurchases();
-        pending.push_back(result.purchase);
-        result.ok = WritePurchases(pending);
+        if (std::optional<StorePurchase> receipt = MakeReceipt(storeId, payload, now)) {
+            result.purchase = std::move(*receipt);
+            std::vector<StorePurchase> pending = PendingPurchases();
+            pending.push_back(result.purchase);
+            result.ok = WritePurchases(pending);
+        }
         if (!result.ok) result.errorCode = kErrorUnavailable;
     }
     if (done) CallNextFrame([result = std::move(result), done = std::move(done)] { done(result); });

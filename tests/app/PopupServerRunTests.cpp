@@ -244,8 +244,7 @@ TEST_F(LobbyShopRunTest, APaidPackageClosesTheShopNamesItselfAndReopensTheShopIn
                           {"ad_mark", ""},
                           {"addinfo", ""},
                           {"evt_cbx", "0"}};
-    Register({{"ruby", 0}}, {{"store_secret", "desktop-test-store-receipt-key"},
-                             {"pkg_price_data", {{"PACKAGE01", package}}}});
+    Register({{"ruby", 0}}, {{"pkg_price_data", {{"PACKAGE01", package}}}});
     const Result run = RunLobby(
         "menuIcons/heartAndRuby/ruby/btnRubyPlus;RubyShopPopup/scrollView/Table/0/object/btnBuy;CommonPopup/"
         "btnOk");

@@ -4,22 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/io/Settings.h"
 #include "engine/services/DesktopStoreHelper.h"
 #include "tests/devserver/ServerCalls.h"
 #include "tests/support/DevServer.h"
 #include "tests/support/StoreReader.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
-constexpr const char* kParallelSecret = "parallel-store-secret";
 constexpr int kPlayers = 60;
 
 struct Buyer {
@@ -31,11 +27,7 @@ struct Buyer {
 };
 
 TEST(DevServerParallelPurchase, SixtyFreshPlayersBuyAtOnceAndEachPaidPurchaseIsGrantedOnce) {
-    testsupport::TempFolder root("devserver-parallel-purchase");
-    std::ofstream(root / "config.json") << json{{"store_secret", kParallelSecret}}.dump();
-    DevServerProcess server({}, {"--events", (root / "config.json").string()});
-    engine::io::Settings::ResetForTests();
-    engine::io::Settings::Global().Set("storeTest.receiptSecret", kParallelSecret);
+    DevServerProcess server;
 
     std::vector<Buyer> buyers(kPlayers);
     {
@@ -49,10 +41,12 @@ TEST(DevServerParallelPurchase, SixtyFreshPlayersBuyAtOnceAndEachPaidPurchaseIsG
     const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-    for (Buyer& buyer : buyers)
-        buyer.receipt = engine::services::DesktopStoreHelper::MakeReceipt(
+    for (Buyer& buyer : buyers) {
+        auto receipt = engine::services::DesktopStoreHelper::MakeReceipt(
             "ruby_pack_01", "USERID:" + buyer.player.userId, now);
-    engine::io::Settings::ResetForTests();
+        ASSERT_TRUE(receipt) << "the development set-up's test-store key signs";
+        buyer.receipt = std::move(*receipt);
+    }
 
     const auto pay = [&server](const Buyer& buyer) {
         return Game(server, buyer.player, "ToS_PAYMENT",

@@ -7,6 +7,8 @@
 
 #include "engine/codec/Base64.h"
 #include "engine/codec/Hmac.h"
+#include "engine/codec/Signature.h"
+#include "engine/io/Files.h"
 #include "tests/devserver/ServerCalls.h"
 #include "tests/support/DevServer.h"
 #include "tests/support/TempFolder.h"
@@ -16,12 +18,9 @@ namespace {
 using nlohmann::json;
 using testsupport::DevServerProcess;
 
-constexpr const char* kStoreSecret = "unit-store-secret";
-
-// A server whose configuration holds the store secret and a store package and a ruby package.
+// A server whose configuration holds a store package and a ruby package.
 json StoreConfig() {
-    return {{"store_secret", kStoreSecret},
-            {"pkg_price_data",
+    return {{"pkg_price_data",
              {{"PACKAGE01",
                {{"pcode", "package_starter"},
                 {"name", "7001"},
@@ -42,21 +41,36 @@ json StoreConfig() {
                 {"rewards", {{"B_05_SHUFFLE", 1}}}}}}}};
 }
 
-// A test-store receipt of `productId` with that order id, signed under `secret`.
-json Receipt(const std::string& orderId, const std::string& productId,
-             const std::string& secret = kStoreSecret) {
+// The development set-up's test-store private key, as the store stand-in signs with it.
+std::string TestStoreKey(const char* file = "store-test.key") {
+    return engine::io::ReadFile(std::filesystem::path(GAME_CERT_DIR) / file).value_or("");
+}
+
+// A test-store purchase of `productId` under that order id, for `buyer` (by default the player
+// who pays it); Pay signs it as the test store does.
+json Receipt(const std::string& orderId, const std::string& productId, const std::string& buyer = "") {
+    return {{"orderId", orderId}, {"productId", productId}, {"buyer", buyer}};
+}
+
+// The purchase record of a receipt and its signature under a PEM private key.
+json Signed(const json& receipt, const std::string& buyer, const std::string& key = TestStoreKey()) {
     const std::string signedData = json{
-        {"orderId", orderId},
-        {"productId", productId},
+        {"orderId", receipt["orderId"]},
+        {"productId", receipt["productId"]},
         {"purchaseTime", 1},
         {"developerPayload",
-         "USERID:x"}}.dump();
+         "USERID:" + buyer}}.dump();
     return {{"signed_data", signedData},
-            {"signature", engine::codec::Base64Encode(engine::codec::HmacSha256(secret, signedData))}};
+            {"signature", engine::codec::Base64Encode(
+                              engine::codec::SignSha256Rsa(key, signedData).value_or("unsigned"))}};
 }
 
 Answer Pay(const DevServerProcess& server, const Player& player, const std::string& productCode,
            json receipt) {
+    if (receipt.contains("orderId")) {
+        const std::string buyer = receipt.value("buyer", "");
+        receipt = Signed(receipt, buyer.empty() ? player.userId : buyer);
+    }
     receipt["product_code"] = productCode;
     receipt["price"] = "0";  // never taken: the server grants from its own catalogue
     receipt["currency"] = "USD";
@@ -75,16 +89,28 @@ TEST(DevServerShop, ReceiptsAreCheckedAndEachOrderGrantsOnceFromTheServersCatalo
     ASSERT_EQ(packs["RUBY01"]["p_code"], "ruby_pack_01");
     ASSERT_EQ(packs["RUBY01"]["amount"], 10);
 
-    // Refused receipts: forged signature, another key, a cheaper product's receipt, no order id.
-    json forged = Receipt("test-ok.1", "ruby_pack_02");
+    // Refused receipts: forged signature, another key (the TLS key), the HMAC under the key the
+    // client's settings once carried, a cheaper product's receipt, no order id.
+    json forged = Signed(Receipt("test-ok.1", "ruby_pack_02"), player.userId);
     forged["signature"] = engine::codec::Base64Encode("forged");
     EXPECT_EQ(Pay(server, player, "RUBY02", forged).body["result"], "FAIL");
-    EXPECT_EQ(Pay(server, player, "RUBY02", Receipt("test-ok.1", "ruby_pack_02", "other")).body["result"],
+    EXPECT_EQ(Pay(server, player, "RUBY02",
+                  Signed(Receipt("test-ok.1", "ruby_pack_02"), player.userId, TestStoreKey("server.key")))
+                  .body["result"],
               "FAIL");
+    json shipped = Signed(Receipt("test-ok.1", "ruby_pack_02"), player.userId);
+    shipped["signature"] = engine::codec::Base64Encode(engine::codec::HmacSha256(
+        "desktop-test-store-receipt-key", shipped["signed_data"].get<std::string>()));
+    EXPECT_EQ(Pay(server, player, "RUBY02", shipped).body["result"], "FAIL");
     EXPECT_EQ(Pay(server, player, "RUBY02", Receipt("test-ok.1", "ruby_pack_01")).body["result"], "FAIL");
     EXPECT_EQ(Pay(server, player, "RUBY02", Receipt("", "ruby_pack_02")).body["result"], "FAIL");
     EXPECT_EQ(ErrorCode(Pay(server, player, "RUBY99", Receipt("test-ok.2", "ruby_pack_02"))), "200003");
 
+    // The receipt names its buyer: another player redeeming it first gets nothing and leaves the
+    // order to its buyer.
+    const auto first = Pay(server, other, "RUBY02", Receipt("test-ok.1", "ruby_pack_02", player.userId));
+    EXPECT_EQ(first.body["result"], "FAIL");
+    EXPECT_EQ(first.body["ruby"]["ruby"], 0);
     const auto paid = Pay(server, player, "RUBY02", Receipt("test-ok.1", "ruby_pack_02"));
     ASSERT_EQ(paid.body["result"], "SUCCESS") << paid.body.dump();
     EXPECT_EQ(paid.body["ruby"]["ruby"], 55) << "the pack's amount, not the client's price";
@@ -95,7 +121,7 @@ TEST(DevServerShop, ReceiptsAreCheckedAndEachOrderGrantsOnceFromTheServersCatalo
     EXPECT_EQ(again.body["result"], "SUCCESS");
     EXPECT_EQ(again.body["payment_id"], paymentId);
     EXPECT_EQ(again.body["ruby"]["ruby"], 55);
-    // Another player's order id.
+    // Another player's order id, even in a receipt naming that player.
     const auto stolen = Pay(server, other, "RUBY02", Receipt("test-ok.1", "ruby_pack_02"));
     EXPECT_EQ(stolen.body["result"], "FAIL");
     EXPECT_EQ(stolen.body["ruby"]["ruby"], 0);
@@ -150,10 +176,11 @@ TEST(DevServerShop, AMalformedPackageFailsItsRequestAndTheServerGoesOn) {
         << "the next request is answered as before";
 }
 
-TEST(DevServerShop, WithoutAStoreSecretPaymentsAreRefusedAsErrors) {
-    DevServerProcess server;
-    const Player player = NewGuest(server);
-    EXPECT_NE(ErrorCode(Pay(server, player, "RUBY01", Receipt("test-ok.1", "ruby_pack_01"))), "");
+TEST(DevServerShop, AStoreKeyThatDoesNotReadStopsTheStart) {
+    testsupport::TempFolder root("devserver-store-key");
+    std::ofstream(root / "not-a-key.pem") << "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n";
+    EXPECT_THROW(DevServerProcess({}, {"--store-key", (root / "not-a-key.pem").string()}),
+                 std::runtime_error);
 }
 
 TEST(DevServerShop, ADropAfterThePaymentKeepsTheGrantAndTheRetryGrantsNothing) {

@@ -54,8 +54,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kSecret = "purchase-flow-secret";
-
 void ResetProcess() {
     Messenger::ResetForTests();
     LoadingProgress::ResetForTests();
@@ -69,7 +67,7 @@ void ResetProcess() {
 
 void StoreSettings() {
     engine::io::Settings& settings = engine::io::Settings::Global();
-    settings.Set("storeTest", {{"receiptSecret", kSecret}, {"purchase", "ok"}, {"consume", "ok"}});
+    settings.Set("storeTest", {{"purchase", "ok"}, {"consume", "ok"}});
     settings.Set("storeCatalogue",
                  json::array({{{"id", "ruby_pack_01"}, {"price", 0.99}, {"currency", "USD"}},
                               {{"id", "ruby_pack_02"}, {"price", 4.99}, {"currency", "USD"}}}));
@@ -139,9 +137,7 @@ private:
 class PurchaseRecoveryTest : public ::testing::Test {
 public:
     PurchaseRecoveryTest() : root_("purchase-recovery") {
-        std::ofstream(root_ / "config.json") << json{{"store_secret", kSecret}}.dump();
-        server = std::make_unique<testsupport::DevServerProcess>(
-            std::filesystem::path{}, std::vector<std::string>{"--events", (root_ / "config.json").string()});
+        server = std::make_unique<testsupport::DevServerProcess>();
         engine::io::Settings::ResetForTests();
         StoreSettings();
         engine::Trace::CaptureForTests(true);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ServicesTestSupport.h"
+#include "engine/codec/Base64.h"
+#include "engine/codec/Signature.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Files.h"
 #include "engine/io/Log.h"
@@ -123,7 +125,8 @@ TEST_F(DesktopServicesTest, ADamagedPurchaseFileKeepsThePaidPurchaseFromItsLastG
 }
 
 TEST_F(DesktopServicesTest, TheTestStoreSellsItsCatalogueWithReceiptsHeldUntilConsumed) {
-    Set("storeTest", {{"receiptSecret", "unit-secret"}});
+    // The test store signs with its own private key, kept outside the game's files.
+    ASSERT_TRUE(std::filesystem::is_regular_file(engine::services::DesktopStoreHelper::SigningKeyPath()));
     Set("storeCatalogue",
         nlohmann::json::array(
             {{{"id", "ruby_1"}, {"title", "Rubies"}, {"price", 0.99}, {"currency", "USD"}}}));
@@ -165,10 +168,16 @@ TEST_F(DesktopServicesTest, TheTestStoreSellsItsCatalogueWithReceiptsHeldUntilCo
     EXPECT_EQ(record.value("productId", ""), "ruby_1");
     EXPECT_EQ(record.value("developerPayload", ""), "payload");
     EXPECT_TRUE(record.contains("purchaseTime"));
-    EXPECT_EQ(results[1].purchase.signature, engine::services::DesktopStoreHelper::SignReceipt(
-                                                 "unit-secret", results[1].purchase.signedData));
-    EXPECT_NE(results[1].purchase.signature,
-              engine::services::DesktopStoreHelper::SignReceipt("other", results[1].purchase.signedData));
+    // Signed as a platform store signs: checked with the public key alone.
+    const std::string publicKey =
+        engine::io::ReadFile(engine::services::DesktopStoreHelper::SigningKeyPath().replace_extension(".pub"))
+            .value_or("");
+    const auto signature = engine::codec::Base64Decode(results[1].purchase.signature);
+    ASSERT_TRUE(signature);
+    EXPECT_TRUE(engine::codec::VerifySha256Rsa(publicKey, results[1].purchase.signedData, signature.data));
+    EXPECT_FALSE(
+        engine::codec::VerifySha256Rsa(publicKey, results[1].purchase.signedData + " ", signature.data));
+    EXPECT_FALSE(engine::services::DesktopStoreHelper::SignReceipt("not a key", "{}"));
     EXPECT_EQ(results[2].errorCode, engine::services::StoreHelper::kErrorUnknownProduct);
     // The receipts are readable by the player only, their last good copy too.
     for (const std::filesystem::path& file : {engine::services::DesktopStoreHelper::FilePath(),
