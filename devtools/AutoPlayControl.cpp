@@ -735,6 +735,7 @@ void AutoPlayControl::FinishTypeBlockCount() {
     }
     switch (choice) {
         case 20:
+        case 21:  // caged rescue pieces: the rule taps the key in a cage's row below it
         case 81:
             AIBottomClickCandy(static_cast<CandyType>(choice));
             return;

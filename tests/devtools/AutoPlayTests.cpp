@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -204,6 +205,33 @@ TEST(AutoPlayRun, AWalkingCatIsTappedAndWinsItsStage) {
     ASSERT_FALSE(finishes.empty());
     EXPECT_TRUE(finishes.back()["success"].get<bool>()) << finishes.back().dump();
     EXPECT_EQ(finishes.back()["how"], "popup") << "played out, not declared";
+}
+
+// Every shipped stage is played by the bot, with seed 7, to its stage popup: won or lost, never
+// left at the bot's turn cap.
+TEST(AutoPlayRun, EveryShippedStageIsPlayedToAnEnd) {
+    const std::filesystem::path source = STAGE_SOURCE_DIR;
+    std::ifstream top(source / "stages.json");
+    const nlohmann::json includes = nlohmann::json::parse(top)["include"];
+    for (const nlohmann::json& include : includes) {
+        const std::string name = include.get<std::string>();
+        if (name.rfind("chapters/", 0) != 0) continue;
+        std::ifstream in(source / name);
+        const nlohmann::json chapter = nlohmann::json::parse(in);
+        for (const nlohmann::json& stage : chapter["stages"]) {
+            const std::string number = std::to_string(stage["stageNum"].get<int>());
+            SCOPED_TRACE(number);
+            int code = -1;
+            const std::string out =
+                RunCli({"--test-stage", number, "--autoplay", "--seed", "7", "--log-level", "off"}, code);
+            ASSERT_EQ(code, 0) << out.substr(0, 2000);
+            std::vector<nlohmann::json> finishes;
+            for (const nlohmann::json& line : Lines(out))
+                if (line.contains("finish")) finishes.push_back(line["finish"]);
+            ASSERT_EQ(finishes.size(), 1u);
+            EXPECT_EQ(finishes.front()["how"], "popup") << finishes.front().dump();
+        }
+    }
 }
 
 TEST(AutoPlayRun, BadPlansAreRefused) {
