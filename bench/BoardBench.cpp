@@ -3,9 +3,9 @@
 // pieces, and the blocker and chapter-5 stages against them), and how many simulated seconds a
 // whole stage run takes per CPU second (devtools' scripted player: the tutorial's cell while a
 // tutorial step waits for one, else the largest group, each time the board is idle), a whole boss
-// stage likewise; the CPU time of one frame while 81 goal copies fly against a
-// plain settle frame; and the CPU time of one frame while the HUD counts the score up (its ring,
-// star marks and label).
+// stage likewise, and the stages of chapters 4 and 5; the CPU time of one frame while 81 goal
+// copies fly against a plain settle frame; and the CPU time of one frame while the HUD counts the
+// score up (its ring, star marks and label).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -325,11 +325,32 @@ BENCHMARK(BM_SpecialChainFrame)->Unit(benchmark::kMillisecond);
 
 // One iteration: a whole boss stage of chapter 3 (306 to 308, one per counter kind: eating,
 // defending, charging, the shots and the flying copies), cycling through the three (the goal: at
-// least 500 simulated seconds per CPU second).
+// least 1,000 simulated seconds per CPU second, for every stage kind).
 void BM_BossStageRun(benchmark::State& state) {
     WholeStageRuns(state, 306, 308, "");
 }
 BENCHMARK(BM_BossStageRun)->Unit(benchmark::kMillisecond);
+
+// One iteration: a whole stage of chapter 4 (the blocker stages, 401 to 415), cycling through
+// them (the goal: at least 1,000 simulated seconds per CPU second).
+void BM_ChapterFourRun(benchmark::State& state) {
+    WholeStageRuns(state, 401, 415, "");
+}
+BENCHMARK(BM_ChapterFourRun)->Unit(benchmark::kMillisecond);
+
+// One iteration: a whole stage of chapter 5, packed on its own from the source (its stages then
+// number 101 to 113), cycling through them (the goal: at least 1,000 simulated seconds per CPU
+// second).
+void BM_ChapterFiveRun(benchmark::State& state) {
+    const testsupport::TempFolder folder("board_bench_chapter5_run");
+    const std::string file = StageTool::PackChapterAlone(STAGE_SOURCE_DIR, "chapter5.json", folder.Path());
+    if (file.empty()) {
+        state.SkipWithError("chapter5.json does not pack");
+        return;
+    }
+    WholeStageRuns(state, 101, 113, file);
+}
+BENCHMARK(BM_ChapterFiveRun)->Unit(benchmark::kMillisecond);
 
 // One frame of an idle board while the HUD's score gauge counts up: a score change every 0.2 s
 // keeps the count-up running (and lights the stars on the way), as a chain of clears does.
