@@ -1,5 +1,6 @@
 #include "engine/codec/Aes.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -56,6 +57,48 @@ const unsigned char* Bytes(std::string_view s) {
     return reinterpret_cast<const unsigned char*>(s.data());
 }
 
+// A cipher context keyed once and kept per thread and direction: the next message under the same
+// key only sets its IV, with no new context and no new key schedule. Any failure drops it.
+class KeyedContext {
+public:
+    explicit KeyedContext(bool encrypt) : encrypt_(encrypt) {}
+    KeyedContext(const KeyedContext&) = delete;
+    KeyedContext& operator=(const KeyedContext&) = delete;
+    ~KeyedContext() { Forget(); }
+
+    // The context set for `key` and `iv` with PKCS#7 padding on or off, or null.
+    EVP_CIPHER_CTX* For(std::string_view key, std::string_view iv, bool padding) {
+        const int enc = encrypt_ ? 1 : 0;
+        if (ctx_ && key.size() == kAesKeySize && CRYPTO_memcmp(key_, key.data(), kAesKeySize) == 0) {
+            if (EVP_CipherInit_ex(ctx_.get(), nullptr, nullptr, nullptr, Bytes(iv), enc) != 1) Forget();
+        } else {
+            Forget();
+            ctx_.reset(EVP_CIPHER_CTX_new());
+            if (ctx_ && EVP_CipherInit_ex(ctx_.get(), Aes128Cbc(), nullptr, Bytes(key), Bytes(iv), enc) == 1)
+                std::copy(key.begin(), key.end(), key_);
+            else
+                Forget();
+        }
+        if (ctx_ && EVP_CIPHER_CTX_set_padding(ctx_.get(), padding ? 1 : 0) != 1) Forget();
+        return ctx_.get();
+    }
+    void Forget() {
+        ctx_.reset();
+        OPENSSL_cleanse(key_, sizeof key_);
+    }
+
+private:
+    bool encrypt_;
+    CtxPtr ctx_;
+    char key_[kAesKeySize] = {};
+};
+
+KeyedContext& Keyed(bool encrypt) {
+    thread_local KeyedContext encryption(true);
+    thread_local KeyedContext decryption(false);
+    return encrypt ? encryption : decryption;
+}
+
 // Runs the cipher over `in` into `out` (sized by the caller with room for one
 // extra block), returns the byte count written or -1.
 long long Run(EVP_CIPHER_CTX* ctx, std::string_view in, std::string& out, bool encrypt) {
@@ -81,12 +124,15 @@ long long Run(EVP_CIPHER_CTX* ctx, std::string_view in, std::string& out, bool e
 
 DecodeResult Aes128CbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv) {
     if (auto error = CheckKeyIv(key, iv); !error.empty()) return Fail({}, std::move(error));
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), Aes128Cbc(), nullptr, Bytes(key), Bytes(iv)) != 1)
-        return Fail({}, "OpenSSL could not set up AES-128-CBC");
+    KeyedContext& keyed = Keyed(true);
+    EVP_CIPHER_CTX* ctx = keyed.For(key, iv, true);
+    if (!ctx) return Fail({}, "OpenSSL could not set up AES-128-CBC");
     std::string out(plain.size() + kAesBlockSize, '\0');
-    const long long n = Run(ctx.get(), plain, out, true);
-    if (n < 0) return Fail({}, "OpenSSL AES-128-CBC encryption failed");
+    const long long n = Run(ctx, plain, out, true);
+    if (n < 0) {
+        keyed.Forget();
+        return Fail({}, "OpenSSL AES-128-CBC encryption failed");
+    }
     out.resize(static_cast<std::size_t>(n));
     return DecodeResult{std::move(out), true, {}};
 }
@@ -97,13 +143,15 @@ DecodeResult Aes128CbcDecrypt(std::string_view cipher, std::string_view key, std
 
     // Padding is checked here rather than by EVP so that a bad last block can
     // still be handed back.
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), Aes128Cbc(), nullptr, Bytes(key), Bytes(iv)) != 1 ||
-        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
-        return Fail({}, "OpenSSL could not set up AES-128-CBC");
+    KeyedContext& keyed = Keyed(false);
+    EVP_CIPHER_CTX* ctx = keyed.For(key, iv, false);
+    if (!ctx) return Fail({}, "OpenSSL could not set up AES-128-CBC");
     std::string out(whole + kAesBlockSize, '\0');
-    const long long n = Run(ctx.get(), cipher.substr(0, whole), out, false);
-    if (n < 0) return Fail({}, "OpenSSL AES-128-CBC decryption failed");
+    const long long n = Run(ctx, cipher.substr(0, whole), out, false);
+    if (n < 0) {
+        keyed.Forget();
+        return Fail({}, "OpenSSL AES-128-CBC decryption failed");
+    }
     out.resize(static_cast<std::size_t>(n));
 
     if (cipher.empty()) return Fail({}, "empty AES ciphertext: no padding block");
@@ -123,9 +171,9 @@ bool Aes128CbcDecryptInPlace(char* data, std::size_t size, std::string_view key,
     plainSize = 0;
     if (error = CheckKeyIv(key, iv); !error.empty()) return false;
     const std::size_t whole = size - size % kAesBlockSize;
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), Aes128Cbc(), nullptr, Bytes(key), Bytes(iv)) != 1 ||
-        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
+    KeyedContext& keyed = Keyed(false);
+    EVP_CIPHER_CTX* ctx = keyed.For(key, iv, false);
+    if (!ctx) {
         error = "OpenSSL could not set up AES-128-CBC";
         return false;
     }
@@ -134,8 +182,9 @@ bool Aes128CbcDecryptInPlace(char* data, std::size_t size, std::string_view key,
     for (std::size_t pos = 0; pos < whole; pos += kSlice) {
         const std::size_t n = std::min(kSlice, whole - pos);
         int outLen = 0;
-        if (EVP_DecryptUpdate(ctx.get(), bytes + pos, &outLen, bytes + pos, static_cast<int>(n)) != 1 ||
+        if (EVP_DecryptUpdate(ctx, bytes + pos, &outLen, bytes + pos, static_cast<int>(n)) != 1 ||
             static_cast<std::size_t>(outLen) != n) {
+            keyed.Forget();
             error = "OpenSSL AES-128-CBC decryption failed";
             return false;
         }

@@ -63,8 +63,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-// Idle easy handles kept for the next requests. A handle is reset before reuse, but its buffers
-// and the rest of its allocation stay, so a request does not build one from nothing.
+// Idle easy handles kept for the next requests, configured: a handle keeps the options every
+// transfer shares (callbacks, TLS verification, CA file, share, time-outs) and a request sets
+// only its own, so a request neither builds a handle from nothing nor sets it up again.
 constexpr std::size_t kMaxIdleHandles = 4;
 
 // Up to one day; the store is also rebuilt when the CA file setting names another file.
@@ -77,6 +78,9 @@ struct HttpClient::State {
     // running a full handshake. Live connections are kept by `multi`.
     CURLSH* share = nullptr;
     std::vector<CURL*> idle;
+    // The CA file each live handle was configured for (the shared options are set again, after a
+    // reset, when the client's CA file changed).
+    std::unordered_map<CURL*, std::string> configuredFor;
     std::unordered_map<HttpRequest*, std::unique_ptr<Transfer>> transfers;
     std::uint64_t started = 0;  // transfers started so far
 
@@ -88,11 +92,22 @@ struct HttpClient::State {
     }
     void GiveBack(CURL* easy) {
         if (idle.size() < kMaxIdleHandles) {
-            curl_easy_reset(easy);
             idle.push_back(easy);
         } else {
+            configuredFor.erase(easy);
             curl_easy_cleanup(easy);
         }
+    }
+    // Whether libcurl has anything to do: its timer is due or a socket a transfer waits on is
+    // ready. Waits at most `waitMs` for that (0: a look).
+    bool Due(int waitMs) {
+        long timerMs = -1;
+        if (curl_multi_timeout(multi, &timerMs) != CURLM_OK || timerMs == 0) return true;
+        const int wait = timerMs < 0 ? waitMs : static_cast<int>(std::min<long>(timerMs, waitMs));
+        int ready = 0;
+        if (curl_multi_wait(multi, nullptr, 0, wait, &ready) != CURLM_OK || ready > 0) return true;
+        // The time waited may have brought the timer due.
+        return wait > 0 && curl_multi_timeout(multi, &timerMs) == CURLM_OK && timerMs == 0;
     }
 };
 
@@ -192,6 +207,7 @@ HttpClient::~HttpClient() {
     for (CURL* easy : state_->idle)
         curl_easy_cleanup(easy);
     state_->idle.clear();
+    state_->configuredFor.clear();
     if (state_->multi != nullptr) curl_multi_cleanup(state_->multi);
     if (state_->share != nullptr) curl_share_cleanup(state_->share);
 }
@@ -236,26 +252,30 @@ std::shared_ptr<HttpRequest> HttpClient::Start(bool isPost, std::string url, Hea
         transfer->setupError = "could not create the transfer";
     } else {
         transfer->easy = easy;
+        auto configured = state_->configuredFor.find(easy);
+        if (configured == state_->configuredFor.end() || configured->second != caFile_) {
+            if (configured != state_->configuredFor.end()) curl_easy_reset(easy);
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            if (state_->share != nullptr) curl_easy_setopt(easy, CURLOPT_SHARE, state_->share);
+            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+            if (!caFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
+            // The parsed CA store is kept in the transfer set, not read again for every connection.
+            curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, kCaCacheSeconds);
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kConnectTimeout.count()));
+            state_->configuredFor[easy] = caFile_;
+        }
+        // What every request sets for itself.
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        if (state_->share != nullptr) curl_easy_setopt(easy, CURLOPT_SHARE, state_->share);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
-
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!caFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
-        // The parsed CA store is kept in the transfer set, not read again for every connection.
-        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, kCaCacheSeconds);
-
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kConnectTimeout.count()));
-        if (timeout.count() > 0)
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                         static_cast<long>(std::max<long long>(0, timeout.count())));
 
         bool hasExpect = false;
         for (const auto& [name, value] : headers) {
@@ -359,9 +379,14 @@ void HttpClient::Poll() {
     }
 
     if (!state_->transfers.empty()) {
-        int running = 0;
-        const CURLMcode code = curl_multi_perform(state_->multi, &running);
-        if (code != CURLM_OK) Log::Error("HTTP: driving transfers failed: ", curl_multi_strerror(code));
+        // libcurl is driven only when it has something to do: a socket of a transfer is ready or
+        // its timer is due; otherwise a frame's poll costs one look at the sockets. Transfers it
+        // completed meanwhile (AwaitCompletion drives it too) are finished either way.
+        if (state_->Due(0)) {
+            int running = 0;
+            const CURLMcode code = curl_multi_perform(state_->multi, &running);
+            if (code != CURLM_OK) Log::Error("HTTP: driving transfers failed: ", curl_multi_strerror(code));
+        }
 
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(state_->multi, &left)) {
@@ -402,6 +427,13 @@ void HttpClient::Poll() {
             Log::Error("HTTP: a request's completion callback threw");
         }
     }
+}
+
+bool HttpClient::Wait(std::chrono::milliseconds limit) {
+    const bool onItsWay = std::any_of(state_->transfers.begin(), state_->transfers.end(),
+                                      [](const auto& entry) { return entry.second->added; });
+    if (!onItsWay || state_->multi == nullptr) return !state_->transfers.empty();
+    return state_->Due(static_cast<int>(std::clamp<long long>(limit.count(), 0, 60000)));
 }
 
 bool HttpClient::AwaitCompletion(std::chrono::milliseconds limit) {

@@ -12,7 +12,9 @@ namespace engine::net {
 // HTTP(S) over libcurl's multi interface, for a program with one thread and one frame loop.
 //
 // Get and Post only queue a transfer; Poll, called once a frame, moves every transfer on as far as
-// it can without waiting and finishes the ones that are complete. Nothing here ever blocks a frame.
+// it can without waiting and finishes the ones that are complete; when none of the transfers'
+// sockets is ready and libcurl's timer is not due, it costs one poll(2). Nothing here ever blocks
+// a frame.
 //
 // Requests share the client's kept-alive connections, its TLS sessions (a new connection resumes
 // one) and its parsed CA store, so a request to a known server costs no handshake.
@@ -59,6 +61,12 @@ public:
     // Once a frame: drives the transfers without waiting, updates progress, finishes completed
     // requests and then calls their onDone callbacks. A nested call (from onDone) does nothing.
     void Poll();
+
+    // Waits, at most `limit`, until a socket of a pending transfer is ready or libcurl's timer is
+    // due, without driving anything (the next Poll does): for a loop that has nothing else to do
+    // while a reply is on its way. True when there is something for Poll to do; at once when no
+    // transfer is on its way.
+    bool Wait(std::chrono::milliseconds limit);
 
     // Waits, at most `limit`, until every pending transfer is complete, driving them meanwhile;
     // their requests are finished (and their onDone called) by the next Poll, as always. True

@@ -58,6 +58,36 @@ TEST(Aes128Cbc, KnownAnswerNistSp800_38a) {
     EXPECT_EQ(back.data, plain);
 }
 
+// The cipher context is kept keyed between messages: messages that take turns between keys and
+// IVs, in both directions and in place, and a failed decryption in between, each come out as
+// they do alone (the known answer above, and a first message under each key).
+TEST(Aes128Cbc, MessagesTakingTurnsBetweenKeysAndIvsComeOutAsAlone) {
+    const std::string otherKey = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
+    const std::string otherIv = FromHex("000102030405060708090a0b0c0d0e0f");
+    const std::string plain = Pattern(100);
+    const auto first = Aes128CbcEncrypt(plain, kKey, kIv);
+    const auto firstOther = Aes128CbcEncrypt(plain, otherKey, otherIv);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(firstOther);
+    ASSERT_NE(first.data, firstOther.data);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Aes128CbcEncrypt(plain, kKey, kIv).data, first.data);
+        EXPECT_EQ(Aes128CbcEncrypt(plain, otherKey, otherIv).data, firstOther.data);
+        EXPECT_EQ(Aes128CbcEncrypt(plain, kKey, otherIv).data, Aes128CbcEncrypt(plain, kKey, otherIv).data);
+        EXPECT_EQ(Aes128CbcDecrypt(first.data, kKey, kIv).data, plain);
+        // The wrong key fails on its padding; the next message is not hurt by it.
+        EXPECT_FALSE(Aes128CbcDecrypt(first.data, otherKey, kIv));
+        std::string inPlace = firstOther.data;
+        std::size_t size = 0;
+        std::string error;
+        ASSERT_TRUE(Aes128CbcDecryptInPlace(inPlace.data(), inPlace.size(), otherKey, otherIv, size, error))
+            << error;
+        EXPECT_EQ(inPlace.substr(0, size), plain);
+        EXPECT_EQ(Aes128CbcDecrypt(first.data, kKey, kIv).data, plain);
+    }
+}
+
 TEST(Aes128Cbc, WrongKeyOrIvSizeFailsWithNothing) {
     const std::string cipher = Aes128CbcEncrypt("payload", kKey, kIv).data;
     struct Case {

@@ -228,6 +228,25 @@ TEST_F(HttpClientTest, RequestsShareOneConnectionAndTlsSessionAndKeepNothingOfEa
     EXPECT_EQ(SSL_CTX_sess_hits(server_->ssl_context()), connections - 1);
 }
 
+// A loop with nothing else to do waits for the transfer's socket between polls instead of
+// spinning: a handful of polls take a request from connection to reply.
+TEST_F(HttpClientTest, WaitReturnsWhenThereIsSomethingForPoll) {
+    HttpClient client;
+    client.SetCaFile(kCertFile);
+    EXPECT_FALSE(client.Wait(std::chrono::milliseconds(1000))) << "nothing pending: no wait";
+    auto request = client.Get(Url("/hello"));
+    int polls = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!request->done && std::chrono::steady_clock::now() < until) {
+        client.Wait(std::chrono::milliseconds(1000));
+        client.Poll();
+        ++polls;
+    }
+    ASSERT_TRUE(request->done);
+    EXPECT_EQ(request->response, "hello");
+    EXPECT_LT(polls, 40);
+}
+
 TEST_F(HttpClientTest, LargeGetReportsProgressAcrossPolls) {
     HttpClient client;
     client.SetCaFile(kCertFile);
