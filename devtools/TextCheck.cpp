@@ -10,6 +10,7 @@
 
 #include "engine/io/Folders.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RuntimePictures.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiRect.h"
 #include "ui/TextMisses.h"
@@ -36,6 +37,12 @@ constexpr Allowed kAllowed[] = {
     // The pause popup's resume area covers the screen behind its buttons: a tap anywhere else
     // resumes, and its "Resume" button says so.
     {"unlabelled", "IngameOptionPopup/btnStop"},
+    // A booster's aim covers the board: the booster panel says what a tap does.
+    {"unlabelled", "PopupUseStageItem/Touch"},
+    // The ranking's knob slides between its two tabs, which carry the words.
+    {"unlabelled", "FriendAndGlobalRankPopup/Tabs/dragTab"},
+    // The in-game text popup closes on a tap anywhere; its text is the popup.
+    {"unlabelled", "IngameTextPopup"},
 };
 
 // Words in a control's name that make it an icon button everyone reads without a text.
@@ -61,6 +68,11 @@ std::string Lower(std::string_view text) {
 std::string_view LastPart(std::string_view path) {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view Parent(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
 }
 
 std::string Trimmed(const std::string& text) {
@@ -172,7 +184,9 @@ private:
         }
     }
 
+    // Board pieces and tiles are drawn from their marks, as pictures.
     bool HasPicture(const Widget& w) const {
+        if (w.type == "Tile") return true;
         return !w.sprite.empty() && hasPicture_ && hasPicture_(w.atlas, w.sprite);
     }
 
@@ -188,6 +202,7 @@ private:
                             [&](std::string_view word) { return name.find(word) != std::string::npos; }))
                 continue;
             const std::string inside = control.local + "/";
+            const std::string_view parent = Parent(control.local);
             const Rect& area = *control.touch;
             const bool labelled = std::any_of(widgets_.begin(), widgets_.end(), [&](const Widget& w) {
                 if (w.view != control.view) return false;
@@ -196,8 +211,11 @@ private:
                 }
                 if (w.type != "Label" || w.text.empty()) return false;
                 const auto centre = w.rect.center();
-                return centre.x >= area.xMin && centre.x <= area.xMax && centre.y >= area.yMin &&
-                       centre.y <= area.yMax;
+                if (centre.x >= area.xMin && centre.x <= area.xMax && centre.y >= area.yMin &&
+                    centre.y <= area.yMax)
+                    return true;
+                // A check box is named by the text beside it, in the same group and row.
+                return Parent(w.local) == parent && centre.y >= area.yMin && centre.y <= area.yMax;
             });
             if (!labelled)
                 Add("unlabelled", control.local, "a control with neither a text nor a picture of its own");
@@ -248,7 +266,8 @@ bool Report(std::ostream& out, engine::World& world) {
     return Report(out, name, engine::ui::UiDumpJson(world), TextMisses::Ids(),
                   [&art](const std::string& atlas, const std::string& sprite) {
                       std::error_code ec;
-                      return (!atlas.empty() &&
+                      return engine::ui::RuntimePictures::Find(sprite) != nullptr ||
+                             (!atlas.empty() &&
                               std::filesystem::is_regular_file(art / (atlas + "_" + sprite + ".png"), ec)) ||
                              std::filesystem::is_regular_file(art / (sprite + ".png"), ec);
                   });

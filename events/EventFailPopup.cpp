@@ -3,6 +3,7 @@
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
 #include "fx/FxPool.h"
+#include "ui/LocalizedString.h"
 #include "ui/PopupViewTemplates.h"
 #include "ui/RenderQueueModifier.h"
 
@@ -48,6 +49,7 @@ void EventFailPopup::AutoSetting() {
 
 void EventFailPopup::SetData(const std::shared_ptr<PopupData>& record) {
     PopupView::SetData(record);
+    if (auto ok = Part<eui::Label>("btnOk/lblOk")) ok->SetText(LocalizedString::GetString("2303"));
     if (!record) return;
     if (lblText) lblText->SetText(record->message);
     const auto title = record->add_info.find("title_image");

@@ -368,7 +368,7 @@ void EventLobbyScene::SetEventCheack() {
             label->SetLocalPosition({-30.0f, 0.0f, 0.0f});
         }
     } else {
-        lblLeftTime->SetText(std::to_string(days));
+        lblLeftTime->SetText(std::to_string(days) + LocalizedString::GetString("2504"));
         if (image && !image->activeSelf()) {
             image->SetActive(true);
             label->SetLocalPosition({-105.0f, 0.0f, 0.0f});

@@ -10,6 +10,7 @@
 #include "fx/EffectSound.h"
 #include "fx/EffectType.h"
 #include "fx/SoundManager.h"
+#include "ui/LocalizedString.h"
 #include "ui/PopupViewTemplates.h"
 
 using engine::GameObject;
@@ -77,7 +78,8 @@ bool EventMapIcon::SetEventInfos() {
         if (lblEventLeftTime) lblEventLeftTime->SetText(Util::GetTimeString(left));
     } else {
         if (GameObject* image = imgDayLeft.get()) image->SetActive(true);
-        if (lblEventLeftTime) lblEventLeftTime->SetText(std::to_string(days));
+        if (lblEventLeftTime)
+            lblEventLeftTime->SetText(std::to_string(days) + LocalizedString::GetString("2504"));
         x = kDaysLeftX;
     }
     PlaceLeftTime(x);
@@ -115,7 +117,7 @@ void EventMapIcon::UpdateUITime() {
             PlaceLeftTime(0.0f);
         }
     } else {
-        lblEventLeftTime->SetText(std::to_string(days));
+        lblEventLeftTime->SetText(std::to_string(days) + LocalizedString::GetString("2504"));
         if (image && !image->activeSelf()) {
             image->SetActive(true);
             PlaceLeftTime(kDaysLeftX);

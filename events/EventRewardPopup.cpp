@@ -1,5 +1,7 @@
 #include "events/EventRewardPopup.h"
 
+#include <tuple>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -46,8 +48,15 @@ GameObject* BuildFrame(GameObject* root, const char* name, int width, int height
                               nullptr);
     eui::Button* ok =
         popup_template::AddButton(holder, "btnOk", {0.0f, -height * 0.5f + 70.0f, 0.0f}, 220, 80, nullptr);
-    popup_template::AddSprite(ok->gameObject(), "imgOkText", {}, 120, 40, 6)->spriteName = "txt_ok";
-    popup_template::AddSprite(ok->gameObject(), "imgReceiveText", {}, 120, 40, 6)->spriteName = "txt_receive";
+    // The word pictures carry their word as a text too.
+    for (const auto& [name, sprite, textId] :
+         {std::tuple{"imgOkText", "txt_ok", "2303"}, std::tuple{"imgReceiveText", "txt_receive", "317"}}) {
+        eui::Sprite* word = popup_template::AddSprite(ok->gameObject(), name, {}, 120, 40, 6);
+        word->spriteName = sprite;
+        popup_template::AddLabel(word->gameObject(), "Label", {}, 180, 40, 28)->depth = 7;
+        word->gameObject()->Find("Label")->GetComponent<eui::Label>()->SetText(
+            LocalizedString::GetString(textId));
+    }
     holder->AddComponent<EventRewardFrame>();
     return holder;
 }

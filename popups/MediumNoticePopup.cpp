@@ -160,6 +160,9 @@ void MediumNoticePopup::SetButton(const std::string& buttonType) {
 
 void MediumNoticePopup::Show(const VIEW_OPTIONS& showOptions) {
     PopupView::Show(showOptions);
+    for (const auto& [path, textId] : {std::pair{"btnOk/Label", "2303"}, std::pair{"btnYes/Label", "2301"},
+                                       std::pair{"btnNo/Label", "2302"}})
+        if (auto label = Part<eui::Label>(path)) label->SetText(LocalizedString::GetString(textId));
     if (PopupFrame* f = popupFrame.get()) f->SetEffect();
 }
 

@@ -45,6 +45,7 @@ void NoticePopup::AutoSetting() {
 void NoticePopup::Show(const VIEW_OPTIONS& showOptions) {
     PopupView::Show(showOptions);
     if (eui::Label* title = _title.get()) title->SetText(LocalizedString::GetString("6210"));
+    if (auto yes = Part<eui::Label>("btnYes/lblYes")) yes->SetText(LocalizedString::GetString("2303"));
     NetworkConnector::GetInstance()->SendGetNoticeList(
         [self = engine::Ref<NoticePopup>(this)](const std::string& packetName, const std::string&) {
             if (NoticePopup* view = self.get()) view->ResuctNoticeList(packetName);

@@ -215,7 +215,10 @@ void PiggyBankPopup::SetLabelInfo() {
     SetText(lblCausion, LocalizedString::GetString("6705"));
     SetText(lblCoin, std::to_string(piggy->currentPiggyCoin()));
     const SkuData* sku = LocalData::GetSkuData(piggy->pcode());
-    const std::string price = sku ? sku->symbolPrice : std::string();
+    // Without the store's price (the store has not listed the product) the button still says
+    // what it does.
+    const std::string price =
+        sku && !sku->symbolPrice.empty() ? sku->symbolPrice : LocalizedString::GetString("7034");
     SetText(lblbtnBuyEnable, price);
     SetText(lblbtnBuynDisable, price);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/io/Log.h"
 #include "ui/BuiltinViews.h"
+#include "ui/ControlCaptions.h"
 #include "ui/PopupViewTemplates.h"
 #include "ui/UIPnlView.h"
 
@@ -43,6 +44,7 @@ engine::GameObject* ViewTemplates::Build(std::string_view assetName, engine::Gam
         engine::Log::Warning("view template '", assetName, "' made nothing");
         return nullptr;
     }
+    ControlCaptions::Apply(assetName, root);
     if (auto* view = root->GetComponent<UIPnlView>()) view->AutoSetting();
     return root;
 }

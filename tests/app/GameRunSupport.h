@@ -73,6 +73,24 @@ protected:
         result.err = testing::internal::GetCapturedStderr();
         return result;
     }
+    // `game ARGS` through the game's entry (which also runs the single-stage runner), on the
+    // scratch data folder, logging off, with stdout and stderr captured.
+    Result RunEntry(std::vector<std::string> args) {
+        args.insert(args.begin(), "game");
+        for (const std::string& extra : {std::string("--data-dir"), (dir / "data").string(),
+                                         std::string("--log-level"), std::string("off")})
+            args.push_back(extra);
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Result result;
+        result.code = GameEntry(static_cast<int>(argv.size()), argv.data());
+        result.out = testing::internal::GetCapturedStdout();
+        result.err = testing::internal::GetCapturedStderr();
+        return result;
+    }
     // `game --headless ARGS` against a development server, tracing into TracePath(); clocked
     // (--clock), so that every frame waits for the replies it asked for however slowly a loaded
     // machine's server answers.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@
 #include "tests/support/DevServer.h"
 
 // The layout check (`game --layout-check`) over every main screen at three screen sizes: a
-// phone of the design's shape, a tall phone and a large phone. Each screen is one test, so the
+// phone of the design's shape, a tall phone and a large phone; the text check (`--text-check`)
+// over each on the first. Each screen is one test, so the
 // suite runs them side by side; its three sizes run one after the other in the test's process,
 // on one device folder (and one server) for the screens that log in.
 namespace {
@@ -31,6 +33,18 @@ struct Screen {
     // lobby shows its whole event column (a second column beside the head-stage button).
     bool events = false;
 };
+
+// Whether the check's lines (those that start with `head`) are there and each says ok.
+bool AllOk(const std::string& out, const std::string& head) {
+    std::istringstream lines(out);
+    bool any = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(head)) continue;
+        any = true;
+        if (line.find(": ok (") == std::string::npos) return false;
+    }
+    return any;
+}
 
 void PrintTo(const Screen& screen, std::ostream* out) {
     *out << screen.name;
@@ -73,25 +87,6 @@ const Screen kScreens[] = {
 class LayoutScreensRunTest : public GameRunTest, public ::testing::WithParamInterface<Screen> {
 protected:
     LayoutScreensRunTest() : GameRunTest("layout-screens") {}
-
-    // `game ARGS` through the game's entry (which also runs the single-stage runner), on the
-    // scratch data folder, logging off, with stdout and stderr captured.
-    Result RunEntry(std::vector<std::string> args) {
-        args.insert(args.begin(), "game");
-        for (const std::string& extra : {std::string("--data-dir"), (dir / "data").string(),
-                                         std::string("--log-level"), std::string("off")})
-            args.push_back(extra);
-        std::vector<const char*> argv;
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        Result result;
-        result.code = GameEntry(static_cast<int>(argv.size()), argv.data());
-        result.out = testing::internal::GetCapturedStdout();
-        result.err = testing::internal::GetCapturedStderr();
-        return result;
-    }
 
     // Logs this device in as a guest on the server; its user id (empty when the run failed).
     std::string GuestId(const testsupport::DevServerProcess& server) {
@@ -139,13 +134,19 @@ TEST_P(LayoutScreensRunTest, PassesTheLayoutCheckAtEverySize) {
         ResetAll();
         // A new device each time, unless the friends or the head stage were seeded for this one.
         if (!screen.friends && !screen.events) std::filesystem::remove_all(dir / "data");
+        // The texts are checked once, on the design's screen.
+        const bool texts = size == kSizes[0];
         std::vector<std::string> args = {"--headless", "--screen", size, "--layout-check"};
+        if (texts) args.push_back("--text-check");
         args.insert(args.end(), screen.args.begin(), screen.args.end());
         if (*screen.data) args.insert(args.end(), {"--popup-data", data.string()});
         if (server) args.insert(args.end(), {"--server", server->baseUrl(), "--ca-file", server->caFile()});
         const Result run = RunEntry(args);
         const std::string where = std::string(screen.name) + " at " + size + ":\n" + run.out + run.err;
-        EXPECT_NE(run.out.find(": ok ("), std::string::npos) << where;
+        EXPECT_TRUE(AllOk(run.out, "layout ")) << where;
+        if (texts) {
+            EXPECT_TRUE(AllOk(run.out, "text ")) << where;
+        }
         if (!screen.framesEnd) {
             EXPECT_EQ(run.code, 0) << where;
         }

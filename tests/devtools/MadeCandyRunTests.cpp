@@ -108,7 +108,8 @@ TEST_F(SpecialPieceRun, APieceLeavingDuringTheMergeCountsOnce) {
         const nlohmann::json counters{{"counters", runner->Counters()}};
         EXPECT_EQ(KeyOf(counters, 113), 5) << counters.dump();
         EXPECT_EQ(KeyOf(counters, 115), 0) << counters.dump();
-        EXPECT_EQ(manager->GetCurPhaseState()->GetCandy(4, 0)->GetCandyType(), CandyType::CandyType_Butterfly);
+        EXPECT_EQ(manager->GetCurPhaseState()->GetCandy(4, 0)->GetCandyType(),
+                  CandyType::CandyType_Butterfly);
     }
 }
 

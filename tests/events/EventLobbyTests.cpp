@@ -139,7 +139,7 @@ TEST_F(EventLobbyTest, TheCountdownShowsDaysBesideItsImageAndTheClockWithinTheLa
     engine::GameObject* label = view->lblLeftTime->gameObject();
     engine::GameObject* days = view->imgDaysLeft.get();
     ASSERT_NE(days, nullptr);
-    EXPECT_EQ(view->lblLeftTime->text(), "1");
+    EXPECT_EQ(view->lblLeftTime->text(), "1" + LocalizedString::GetString("2504"));
     EXPECT_TRUE(days->activeSelf());
     EXPECT_FLOAT_EQ(label->localPosition().x, -105.0f);
 

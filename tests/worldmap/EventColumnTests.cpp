@@ -197,7 +197,8 @@ TEST_F(EventColumnTest, ADayLeftShowsTheDayCountOnTheRunAndCrownAndTheClockOnThe
     Events(86400);
     LocalData::playerData->headStage(103);
     lobby->SetDatas();
-    EXPECT_EQ(Text("btnGoEventMap", "lblLeftTime"), "1");
+    // The day count carries its unit (text 2504, "d").
+    EXPECT_EQ(Text("btnGoEventMap", "lblLeftTime"), "1" + LocalizedString::GetString("2504"));
     const engine::Vector3 at = Icon("btnGoEventMap")->Find("lblLeftTime")->localPosition();
     EXPECT_FLOAT_EQ(at.x, -33.0f);
     EXPECT_FLOAT_EQ(at.y, -21.0f);
