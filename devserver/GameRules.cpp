@@ -1,5 +1,7 @@
 #include "devserver/GameRules.h"
 
+#include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -84,6 +86,29 @@ Reply ErrorReply(const std::string& cmd, int errorCode, const std::string& messa
              {"title", ""},
              {"server_time", now}}};
 }
+
+namespace {
+
+// The configuration's texts "rolling Nd" under `node`, with their places.
+void FindRollingPeriods(const json& node, const json::json_pointer& at,
+                        std::vector<std::pair<json::json_pointer, int>>& found) {
+    if (node.is_object()) {
+        for (const auto& [key, value] : node.items())
+            FindRollingPeriods(value, at / key, found);
+    } else if (node.is_array()) {
+        for (size_t i = 0; i < node.size(); ++i)
+            FindRollingPeriods(node[i], at / i, found);
+    } else if (node.is_string()) {
+        const std::string text = node.get<std::string>();
+        constexpr std::string_view kRolling = "rolling ";
+        if (!text.starts_with(kRolling) || !text.ends_with("d")) return;
+        const std::string count = text.substr(kRolling.size(), text.size() - kRolling.size() - 1);
+        if (count.empty() || count.size() > 4 || !std::all_of(count.begin(), count.end(), ::isdigit)) return;
+        if (const int days = std::stoi(count); days > 0) found.emplace_back(at, days);
+    }
+}
+
+}  // namespace
 
 GameRules::GameRules(Storage& storage, RulesConfig config) : storage_(storage), config_(std::move(config)) {
     prices_ = rules::DefaultPrices();
@@ -381,7 +406,30 @@ Reply GameRules::Handle(const std::string& path, const std::string& cmd, const j
     }
 }
 
+void GameRules::RefreshRollingPeriods(std::int64_t now) {
+    const auto window = [now](int days) {
+        const std::int64_t span = static_cast<std::int64_t>(days) * 86400;
+        const std::int64_t start = now - ((now % span) + span) % span;
+        return seasons::UtcText(start) + "~" + seasons::UtcText(start + span - 1);
+    };
+    json& config = config_.config;
+    std::erase_if(rolling_, [&](RollingPeriod& period) {
+        if (!config.contains(period.where) || config[period.where] != period.written) return true;
+        period.written = window(period.days);
+        config[period.where] = period.written;
+        return false;
+    });
+    std::vector<std::pair<json::json_pointer, int>> found;
+    FindRollingPeriods(config, json::json_pointer(), found);
+    for (auto& [where, days] : found) {
+        RollingPeriod period{where, days, window(days)};
+        config[where] = period.written;
+        rolling_.push_back(std::move(period));
+    }
+}
+
 Reply GameRules::Dispatch(const std::string& cmd, const json& packet, std::int64_t now) {
+    RefreshRollingPeriods(now);
     const Route& route = Routes().at(cmd);
     rules::Context c{storage_, config_, prices_, cmd, packet, now, {}, {}, {}};
     if (!route.needsSession) return route.handler(c);

@@ -79,6 +79,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -142,7 +143,9 @@ struct RulesConfig {
     // "prices": {category: {item: [P_Price...]}}, "pkg_price_data": {key: P_PackageInfo...},
     // "ad_cool_seconds": the wait after an ad,
     // "server_url": the game server the address reply names (default this one)}. A bare array is
-    // taken as the event list.
+    // taken as the event list. Any period ("start~end" text) may be written "rolling Nd": the N-day
+    // window (UTC days counted from 1970-01-01) that holds the server's time at each request, so a
+    // sample event, league, box or package always runs with at most N days left, as a live game's.
     nlohmann::json config = nlohmann::json::object();
     // The decorations for sale and their locks, from the served stage data file.
     DecorationCatalogue decorations;
@@ -222,9 +225,21 @@ public:
 private:
     Reply Dispatch(const std::string& cmd, const nlohmann::json& packet, std::int64_t now);
 
+    // Writes each rolling period of the configuration for `now`.
+    void RefreshRollingPeriods(std::int64_t now);
+
     Storage& storage_;
     RulesConfig config_;
     nlohmann::json prices_;
+    // The configuration's rolling periods ("rolling Nd"), once written: where each is, its days and
+    // the window written there (a test control that changes the configuration drops the entries
+    // whose place no longer holds their window).
+    struct RollingPeriod {
+        nlohmann::json::json_pointer where;
+        int days = 0;
+        std::string written;
+    };
+    std::vector<RollingPeriod> rolling_;
 };
 
 }  // namespace devserver

@@ -19,10 +19,6 @@ std::optional<std::int64_t> ParseUtc(const std::string& text) {
     return static_cast<std::int64_t>(timegm(&parts));
 }
 
-using nlohmann::json;
-
-namespace {
-
 std::string UtcText(std::int64_t seconds) {
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm parts{};
@@ -31,6 +27,10 @@ std::string UtcText(std::int64_t seconds) {
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return text;
 }
+
+using nlohmann::json;
+
+namespace {
 
 // A time of the record: the text at `key`, or `now` plus the seconds at `relative`.
 std::optional<std::int64_t> TimeOf(const json& record, const char* key, const char* relative,

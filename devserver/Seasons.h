@@ -36,6 +36,8 @@ inline constexpr int kRankingRows = 100;
 
 // "YYYY-MM-DD hh:mm:ss" in UTC as Unix seconds; none for other text.
 std::optional<std::int64_t> ParseUtc(const std::string& text);
+// "YYYY-MM-DD hh:mm:ss" of a UTC second, as ParseUtc reads it.
+std::string UtcText(std::int64_t seconds);
 
 // Reads a season record: {"id", "kind": "star" | "champions", "start" | "starts_in", "end" |
 // "ends_in", "add_info"?: {key: text}, "places"?: {user id: place}, "stars"?: {user id: stars won}

@@ -264,6 +264,34 @@ TEST(DevServerDecoration, EquipWearsHeldRowsAndBuysOthersFromTheCatalogueOnly) {
     }
 }
 
+// A sample period written "rolling 7d" is the seven-day window holding the server's time, and
+// moves on with it: the sample events run with days left, as a live game's (they used to end ten
+// years out, "3655d").
+TEST(DevServerEvents, ARollingPeriodIsTheWindowHoldingTheServersTime) {
+    testsupport::TempFolder root("devserver-rolling");
+    std::ofstream(root / "config.json")
+        << json{{"events", {{{"event_code", "STAR_REWARDS"}, {"add_info", {{"PREIOD", "rolling 7d"}}}}}}}
+               .dump();
+    DevServerProcess server({}, {"--events", (root / "config.json").string()});
+    const std::int64_t weekStart = 1699488000;  // 2023-11-09 00:00:00 UTC, day 19670 = 7 x 2810
+    const auto period = [&](const Player& player) {
+        const auto info = Game(server, player, "ToS_EVENT_INFO");
+        for (const auto& event : info.body["event_info"])
+            if (event["event_code"] == "STAR_REWARDS") return event["add_info"].value("PREIOD", "");
+        return std::string("not sent");
+    };
+    ASSERT_TRUE(server.SetClock(weekStart + 3 * 86400));
+    EXPECT_EQ(period(NewGuest(server)), "2023-11-09 00:00:00~2023-11-15 23:59:59");
+    // A week on (a new session: the last one has expired).
+    ASSERT_TRUE(server.SetClock(weekStart + 7 * 86400 + 60));
+    const Player player = NewGuest(server);
+    EXPECT_EQ(period(player), "2023-11-16 00:00:00~2023-11-22 23:59:59");
+    // A test control that sets the event's own period keeps it.
+    ASSERT_TRUE(server.SetEvent(
+        {{"code", "STAR_REWARDS"}, {"add_info", {{"PREIOD", "2023-11-01 00:00:00~2023-12-01 00:00:00"}}}}));
+    EXPECT_EQ(period(player), "2023-11-01 00:00:00~2023-12-01 00:00:00");
+}
+
 TEST(DevServerEvents, TimedEventsRunOnTheServerClockTheRunRewardsOnceAndTheCrownFollowsTheHeadStage) {
     DevServerProcess server;
     ASSERT_TRUE(server.SetClock(1700000000));  // 2023-11-14 22:13:20 UTC
