@@ -235,6 +235,7 @@ TEST(DevServerStages, FirstClearsEarnOrangesAndFillThePiggyBank) {
 // the title, heart and clear ads, a star league, a sale and an image notice.
 TEST(DevServerConfig, TheSampleEventsPutChestsOn108And112AndFillTheStarBox) {
     DevServerProcess server({}, {"--events", GAME_SAMPLE_EVENTS});
+    ASSERT_TRUE(server.SetClock(1699488000 + 3600));  // 2023-11-09 01:00:00 UTC
     const Player player = NewGuest(server);
     json events = json::object();
     const Answer info = Game(server, player, "ToS_EVENT_INFO");
@@ -253,7 +254,8 @@ TEST(DevServerConfig, TheSampleEventsPutChestsOn108And112AndFillTheStarBox) {
     ASSERT_TRUE(events.contains("TOURNAMENT"));
     EXPECT_EQ(events["TOURNAMENT"]["TM_MAX_STAGE"], "15");
     const Answer init = Game(server, player, "ToS_INIT");
-    EXPECT_EQ(init.body["price_time"]["START"], "2026-01-01 00:00:00~2036-12-31 23:59:59");
+    // The sale runs in three-day windows: the one holding the server's day.
+    EXPECT_EQ(init.body["price_time"]["START"], "2023-11-07 00:00:00~2023-11-09 23:59:59");
     EXPECT_EQ(init.body["price_data"]["START"]["S_02_RANDOM_FORK"][0]["original_price"], 8);
     // The image notice points at the picture of this server's content folder.
     const json notice = init.body["popups"][0]["add_info"];
