@@ -11,6 +11,7 @@
 #include "app/SceneManager.h"
 #include "content/PatchSystemManager.h"
 #include "core/ConstData.h"
+#include "core/FlatCommonReply.h"
 #include "core/PlayerData.h"
 #include "core/SaveFiles.h"
 #include "core/StageClearRewardData.h"
@@ -567,6 +568,8 @@ bool LocalData::SkipsCommonReplyHandler(std::string_view replyName) {
 
 bool LocalData::ApplyCommonReply(std::string_view replyName, std::string_view replyJson) {
     if (replyName == ToC_ERROR::kName) return false;
+    // A small flat reply (a life tick's) is read straight from its text.
+    if (ApplyFlatCommonReply(replyJson)) return true;
     const std::optional<nlohmann::json> reply = ReadReply(replyName, replyJson);
     return reply && ApplyCommonFields(replyName, *reply);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ClientStateTestSupport.h"
+#include "app/StateTool.h"
+#include "core/FlatCommonReply.h"
 #include "core/StageClearRewardData.h"
 #include "deco/DecorationData.h"
 #include "events/EventSkinData.h"
@@ -134,6 +137,66 @@ TEST_F(ReplyApplicationTest, FieldsAReplyLeavesOutOrSendsAsNullKeepTheirState) {
     // A reply that carries 0 does set 0.
     Reply("ToC_LIFE_TICK", {{"orange", 0}});
     EXPECT_EQ(Player().orange(), 0);
+}
+
+// The common handler reads a small flat reply straight from its text and leaves any other to the
+// JSON road: whatever the reply, the client state after it is the one the JSON road leaves.
+TEST_F(ReplyApplicationTest, TheCommonHandlerLeavesFromAReplysTextWhatTheJsonRoadLeaves) {
+    struct Case {
+        std::string text;
+        bool flat;  // read from the text
+    };
+    const std::vector<Case> cases = {
+        {R"({"options":{},"server_time":1700000000,"ruby":{"ruby":50,"free":10},"life":{"life":4,"next_time":500},)"
+         R"("item_data":{"B_01_HAMMER":2},"orange":77,"new_mail_count":3})",
+         true},
+        {R"( { "life" : { "life" : -1 , "next_time" : 30 } , "options" : { "a" : [ 1 , true , null , "x" ] } } )",
+         true},
+        {R"({"ruby":{},"item_data":{},"new_mail_count":-1})", true},
+        {R"({"orange":2147483647,"server_time":-5,"new_mail_count":6})", true},
+        {R"({"orange":-2147483648})", true},
+        {R"({})", true},
+        {R"({"orange":2147483648})", false},
+        {R"({"orange":1.0})", false},
+        {R"({"orange":1e2})", false},
+        {R"({"orange":01})", false},
+        {R"({"orange":"12"})", false},
+        {R"({"ruby":{"ruby":"5","free":1}})", false},
+        {R"({"life":{"life":4,"life":5}})", false},
+        {R"({"orange":5,"orange":6})", false},
+        {R"({"orange":5,"popups":[]})", false},
+        {R"({"orange":5,"ruby":null})", false},
+        {R"({"orange":5} trailing)", false},
+        {R"({"name":"caf\u00e9","orange":6})", false},
+        {"{\"name\":\"caf\xc3\xa9\",\"orange\":6}", false},
+        {"{\"name\":\"\xff\",\"orange\":6}", false},
+        {R"([1,2])", false},
+        {R"({"orange":5)", false},
+    };
+    auto fresh = [this] {
+        LocalData::Reset();
+        std::filesystem::remove_all(root / "data");
+        engine::io::PreferenceStore::ResetForTests(root / "data" / "prefs.json");
+        LocalData::Init();
+    };
+    fresh();
+    const nlohmann::ordered_json untouched = StateTool::DumpState();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fresh();
+        EXPECT_EQ(ApplyFlatCommonReply(c.text), c.flat);
+        if (!c.flat) {
+            EXPECT_EQ(StateTool::DumpState(), untouched) << "nothing applied from the text";
+            fresh();
+        }
+        const bool applied = c.flat || LocalData::ApplyCommonReply("ToC_LIFE_TICK", c.text);
+        const nlohmann::ordered_json byHandler = StateTool::DumpState();
+        fresh();
+        // ApplyReply always reads the reply as a JSON document (a life tick has no parser of its
+        // own).
+        EXPECT_EQ(applied, LocalData::ApplyReply("ToC_LIFE_TICK", c.text));
+        EXPECT_EQ(byHandler, StateTool::DumpState());
+    }
 }
 
 TEST_F(ReplyApplicationTest, TheNewMailCountIgnoresZeroAndMinusOne) {
