@@ -1,4 +1,7 @@
 #include "app/ConnectScene.h"
+#include "content/BuiltinResources.h"
+#include "engine/anim/Animator.h"
+#include "ui/RenderQueueModifier.h"
 
 #include <array>
 #include <utility>
@@ -46,6 +49,8 @@
 #include "shop/AppsFlyerManager.h"
 #include "social/ChampionsLeagueData.h"
 #include "social/FacebookManager.h"
+#include "social/PhotoDownManager.h"
+#include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -249,6 +254,8 @@ void ConnectScene::Start() {
     UIManager::GetInstance()->LoadAnchorPoints();
     AppManager* app = AppManager::GetInstance();
     ApplyAnchors();
+    // The language (and its fonts) before the stage data file's texts are read.
+    LanguageManager::GetInstance()->SetCurrentLangue();
     ChangeConnectStep(app->IsLowQualityDevice() || app->ShowSplash ? Step::TitleSpine : Step::Splash);
 }
 
@@ -577,6 +584,8 @@ void ConnectScene::ConnectCallback(int pass, const std::string& packetName, cons
     if (PatchSystemManager::IsCleanClearCache(keys)) {
         PatchSystemManager::SaveClearCacheData(keys);
         PatchSystemManager::GetInstance()->DeletePatchFile();
+        // The profile photos start afresh with the cleared cache.
+        PhotoDownManager::GetInstance()->downloadInit();
     }
     if (!reply.login_reward.empty())
         if (const std::optional<int> count = LoginRewardCount(reply.login_reward))
@@ -796,15 +805,16 @@ engine::Routine ConnectScene::_waitStartButtonOn(int pass) {
             if (engine::GameObject* label = play->gameObject()->Find(name))
                 if (auto* text = label->GetComponent<engine::ui::Label>())
                     text->SetText(LocalizedString::GetString("313"));
+        if (auto* animator = play->gameObject()->GetComponent<engine::anim::Animator>())
+            animator->SetBool(kTitleIdleFlag, true);
     }
     AppsFlyerManager::GetInstance()->TrekkingShowConnectPlayButton();
     StartCoroutine(_waitFacebookButton(pass));
     if (!_effectStart) {
         co_await engine::WaitSeconds(kButtonEffectWait);
-        if (Live(pass) && btnStart && !_effectStart) {
-            engine::GameObject* effect = engine::GameObject::Create("play_effect_02", btnStart->gameObject());
-            _effectStart = engine::Ref<engine::GameObject>(effect);
-        }
+        if (Live(pass) && btnStart && !_effectStart)
+            _effectStart =
+                engine::Ref<engine::GameObject>(MakeButtonEffect(kStartEffectPath, btnStart.get()));
     }
 }
 
@@ -823,6 +833,8 @@ engine::Routine ConnectScene::_waitFacebookButton(int pass) {
     if (NetworkConnector::facts().facebookLoggedIn || _currConnectStep == Step::DownLoadAssetBundle)
         co_return;
     btnFacebookLogin->gameObject()->SetActive(true);
+    if (auto* animator = btnFacebookLogin->gameObject()->GetComponent<engine::anim::Animator>())
+        animator->SetBool(kTitleIdleFlag, true);
     std::string badge;
     if (engine::GameObject* reward = fbLoginReward.get()) {
         const bool given = LocalData::rewardFacebookLoggedIn();
@@ -835,8 +847,21 @@ engine::Routine ConnectScene::_waitFacebookButton(int pass) {
         co_await engine::WaitSeconds(kButtonEffectWait);
         if (Live(pass) && btnFacebookLogin && !_effectFacebook)
             _effectFacebook = engine::Ref<engine::GameObject>(
-                engine::GameObject::Create("f_connect_effect_02", btnFacebookLogin->gameObject()));
+                MakeButtonEffect(kFacebookEffectPath, btnFacebookLogin.get()));
     }
+}
+
+engine::GameObject* ConnectScene::MakeButtonEffect(const char* path, engine::ui::Button* button) {
+    if (!button) return nullptr;
+    engine::GameObject* effect = BuiltinResources::LoadObject(AssetType::Effect, path, button->gameObject());
+    if (!effect) return nullptr;
+    effect->SetParent(button->gameObject(), false);
+    effect->SetActive(true);
+    // In front of the button's picture, at the view's highest order.
+    RenderQueueModifier::AddToObject(effect, button->gameObject()->GetComponent<engine::ui::Widget>(),
+                                     RenderQueueModifier::RenderType::FRONT, GetHighSortingOrder());
+    engine::Trace::Event("connect.buttonEffect", {{"effect", effect->name()}});
+    return effect;
 }
 
 bool ConnectScene::WaitsForStart() const {

@@ -72,6 +72,10 @@ public:
     static constexpr float kPushTokenWait = 3.0f;
     static constexpr float kFacebookButtonWait = 0.4f;
     static constexpr float kButtonEffectWait = 0.5f;
+    // The glows of the start and social-login buttons, and the buttons' idle flag.
+    static constexpr const char* kStartEffectPath = "Effect/Lobby/play_effect_02";
+    static constexpr const char* kFacebookEffectPath = "Effect/Lobby/f_connect_effect_02";
+    static constexpr const char* kTitleIdleFlag = "title_idle";
     static constexpr float kEndAdWait = 0.5f;
     static constexpr float kLogoSlideWait = 2.5f;
     static constexpr int kFirstStage = 101;
@@ -118,6 +122,8 @@ public:
     // The title waits for the player: the start button shows and the social-login button has
     // come up (or stays away for a logged-in account).
     bool WaitsForStart() const;
+    engine::GameObject* effectStart() const { return _effectStart.get(); }
+    engine::GameObject* effectFacebook() const { return _effectFacebook.get(); }
     // Restarts at step 8 (a failed bundle download), at step 2 (the restart popup's action) or
     // at step 3 (a transport failure of the connect or the login).
     void RestartConnect();
@@ -200,6 +206,9 @@ private:
     // Error replies of the login road that neither lock nor restart leave no way on: the
     // restart popup then.
     void WatchErrorReplies();
+    // One glow from the packaged effect under its button, kept in place, drawn in front of the
+    // button at the view's highest order; null when the effect cannot be made.
+    engine::GameObject* MakeButtonEffect(const char* path, engine::ui::Button* button);
 
     ConnectStep _currConnectStep = ConnectStep::None;
     int _pass = 0;

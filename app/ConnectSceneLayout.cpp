@@ -1,5 +1,6 @@
 // The title screen of the start-up view: its template, the anchors, the logo slide, the text
 // lines and the developer key.
+#include <memory>
 #include <tuple>
 
 #include "app/AppManager.h"
@@ -10,6 +11,7 @@
 #include "app/TitleBg.h"
 #include "app/TitleLoading.h"
 #include "app/VideoSizeRefresh.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/io/AssetKey.h"
@@ -70,6 +72,18 @@ eui::Texture* AddTexture(GameObject* parent, const char* name, int width, int he
     return texture;
 }
 
+std::shared_ptr<engine::anim::AnimatorController> TitleButtonController() {
+    static const auto controller = [] {
+        auto made = std::make_shared<engine::anim::AnimatorController>("TitleButton");
+        made->AddState(0, "normal", true, 1.0f);
+        made->AddState(0, ConnectScene::kTitleIdleFlag, true, 1.0f);
+        auto& toIdle = made->AddTransition(0, "normal", ConnectScene::kTitleIdleFlag);
+        toIdle.boolParameter = ConnectScene::kTitleIdleFlag;
+        return made;
+    }();
+    return controller;
+}
+
 GameObject* AddTitleButton(GameObject* parent, const char* name, Vector3 position, const char* sprite) {
     GameObject* object = Child(parent, name, position);
     auto* widget = object->AddComponent<eui::Sprite>();
@@ -79,6 +93,8 @@ GameObject* AddTitleButton(GameObject* parent, const char* name, Vector3 positio
     widget->depth = 1;
     object->AddComponent<eui::BoxCollider>();
     object->AddComponent<eui::Button>();
+    // The button's idle animation runs once the title sets its flag.
+    object->AddComponent<engine::anim::Animator>()->SetController(TitleButtonController());
     // One text in two layers: the bottom layer is its shadow, a little lower, under the top one.
     // Both shrink to the button's face.
     for (const auto& [layer, offset, depth] :

@@ -21,4 +21,11 @@ public:
     // The inverse of Decrypt, for the tools that produce the stage data file.
     static engine::codec::DecodeResult Encrypt(std::string_view plain, std::string_view key,
                                                std::string_view iv);
+
+    // The text forms under a password: the key is the first 16 and the IV the last 16 characters
+    // of MD5EncodeKey(password); AES-128-CBC with PKCS#7. Encrypt gives Base64 of the cipher
+    // bytes; Decrypt takes that Base64 and gives the text back, failing (with the reason) for bad
+    // Base64, a length that is not a multiple of 16 or a bad padding.
+    static engine::codec::DecodeResult Encrypt(std::string_view plain, std::string_view password);
+    static engine::codec::DecodeResult Decrypt(std::string_view base64, std::string_view password);
 };

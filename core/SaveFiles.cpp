@@ -15,6 +15,7 @@
 #include "engine/codec/JsonRecord.h"
 #include "engine/io/KeptFile.h"
 #include "engine/io/Log.h"
+#include "events/EventStageData.h"
 #include "popups/NoticePopupNoviewData.h"
 #include "social/TournamentRankData.h"
 
@@ -37,7 +38,8 @@ std::string CleanUserId(std::string_view userId) {
 
 bool IsWrittenKind(SaveFileType kind) {
     return kind == SaveFileType::StageProcess || kind == SaveFileType::TournamentRankData ||
-           kind == SaveFileType::NoticeNoviewTimeData || kind == SaveFileType::DecoNotiData;
+           kind == SaveFileType::NoticeNoviewTimeData || kind == SaveFileType::DecoNotiData ||
+           kind == SaveFileType::EventStageData;
 }
 
 // The kept file of folder/file; an unsafe name gives an empty path, which reads as missing and
@@ -83,6 +85,8 @@ void SaveFiles::LoadAll() {
     Load(SaveFileType::NoticeNoviewTimeData);
     Load(SaveFileType::DecoNotiData);
     Load(SaveFileType::StageProcess);
+    // The event run's progress: a restart goes on where the player was.
+    Load(SaveFileType::EventStageData);
 }
 
 std::string SaveFiles::CurrentUserFolder() {
@@ -122,6 +126,10 @@ void SaveFiles::Save(SaveFileType kind) {
             if (LocalData::_decoNotiData)
                 WriteText(folder, file, engine::codec::ToJsonText(LocalData::_decoNotiData->GetSaveData()));
             break;
+        case SaveFileType::EventStageData:
+            if (LocalData::eventStageData)
+                WriteText(folder, file, engine::codec::ToJsonText(LocalData::eventStageData->GetSaveData()));
+            break;
         default:
             break;
     }
@@ -152,6 +160,11 @@ void SaveFiles::Load(SaveFileType kind) {
             if (DecoNotiData* holder = LocalData::_decoNotiData.get())
                 LoadRecord<SaveDecoNotiDataDictionary>(
                     folder, file, [holder](const SaveDecoNotiDataDictionary& r) { holder->LoadSaveData(r); });
+            break;
+        case SaveFileType::EventStageData:
+            if (EventStageData* holder = LocalData::eventStageData.get())
+                LoadRecord<SaveEventStageData>(
+                    folder, file, [holder](const SaveEventStageData& r) { holder->LoadSaveData(r); });
             break;
         default:
             break;

@@ -19,6 +19,7 @@
 #include "fx/EffectType.h"
 #include "fx/FxPool.h"
 #include "fx/SoundManager.h"
+#include "popups/UIReward.h"
 #include "ui/ImageNameData.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
@@ -524,19 +525,11 @@ engine::Routine EventLobbyScene::PlaceRewards() {
     const int shown = std::min(n, MaxRewardCount);
     const int groupIndex = std::clamp(shown, MinRewardCount, MaxRewardCount) - MinRewardCount;
     for (int i = 0; i < shown && root; ++i) {
-        GameObject* item = GameObject::Create("UIReward", root);
+        GameObject* item = UIReward::Build(root);
         const auto& slots = gixBoxPositionInfos[static_cast<size_t>(groupIndex)];
         if (static_cast<size_t>(i) < slots.size() && slots[static_cast<size_t>(i)])
             item->SetLocalPosition(slots[static_cast<size_t>(i)]->localPosition());
-        const auto info = PopupManager::GetRewardAddInfo(rewards[static_cast<size_t>(i)].itemCode,
-                                                         rewards[static_cast<size_t>(i)].amount, "");
-        const auto icon = info.find("reward_icon_0");
-        popup_template::AddSprite(item, "imgReward", {}, 90, 90, 5)->spriteName =
-            icon != info.end() ? icon->second : rewards[static_cast<size_t>(i)].itemCode;
-        const auto time = info.find("reward_time_0");
-        const auto amount = info.find("reward_amount_0");
-        eui::Label* label = popup_template::AddLabel(item, "lblAmount", {0.0f, -50.0f, 0.0f}, 110, 36, 24);
-        label->SetText(time != info.end() ? time->second : amount != info.end() ? "x" + amount->second : "");
+        item->GetComponent<UIReward>()->SetReward(rewards[static_cast<size_t>(i)], GetHighSortingOrder() + 1);
         _uiRewardList.emplace_back(item);
         SoundManager::PlayEffectSound(EffectSound::sound_ui_event_clear2);
         engine::Trace::Event("event.giftbox", {{"step", "reward"},

@@ -71,7 +71,16 @@ void EventStageData::LoadData(const P_EventInfo& info) {
             rewardDataList.push_back(RewardData{std::string(parts[0]), Util::StringToInt(parts[1])});
         }
     }
+    const UtcDateTime keptStart = startTime;
+    const bool keptProgress = !eventStageProcessList.empty() || _currentStageIndex != 0 || rewarded;
     Util::GetEventTimeParsing(info.add_info, startTime, endTime);
+    // Progress kept from an earlier run of another period starts again.
+    if (keptProgress && keptStart != startTime) {
+        rewarded = false;
+        playStageIndex = 0;
+        _currentStageIndex = 0;
+        eventStageProcessList.clear();
+    }
     RequestSave();
 }
 

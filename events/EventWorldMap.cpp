@@ -463,9 +463,14 @@ engine::Routine EventWorldMap::StartAnimation() {
         _startEntries.push_back(ani->state().SetAnimation(0, "start", false));
         ani->state().AddAnimation(0, "idle", true, 0.0f);
     }
+    // The kept "start" entries go back to their first frame at the given speed; the "idle"
+    // queued behind each stays queued.
     const auto freeze = [this](float scale) {
         for (const auto& entry : _startEntries)
-            if (entry) entry->timeScale = scale;
+            if (entry) {
+                entry->animationStart = 0.0f;
+                entry->timeScale = scale;
+            }
     };
     EventStageData* run = Run();
     if (run && run->firstDownEvent) {
@@ -475,8 +480,6 @@ engine::Routine EventWorldMap::StartAnimation() {
     co_await engine::WaitSeconds(0.1f);
     while (Run() && Run()->firstDownEvent)
         co_await engine::WaitSeconds(0.1f);
-    for (RunTimeChapterSpine& record : _spineList)
-        if (auto* ani = record.ani.get()) ani->state().SetAnimation(0, "start", false);
     freeze(1.0f);
     co_await engine::WaitSeconds(0.1f);
     if (auto entry = first->state().GetCurrent(0)) co_await engine::WaitSeconds(entry->duration());

@@ -10,20 +10,27 @@
 #include "core/LocalData.h"
 #include "core/StageClearRewardData.h"
 #include "core/Util.h"
+#include "engine/anim/Renderer.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Panel.h"
 #include "events/EventSkinData.h"
 #include "events/StarRewardData.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
+#include "fx/EffectType.h"
 #include "fx/FxPool.h"
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
 #include "popups/RewardBoxEventPopup.h"
 #include "ui/PopupViewTemplates.h"
+#include "ui/RenderQueueModifier.h"
 #include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
+#include "ui/UIPnlView.h"
 #include "worldmap/LobbyScene.h"
 #include "worldmap/WorldMapScroll.h"
 
@@ -40,6 +47,35 @@ engine::Ref<T> At(GameObject* root, const char* path) {
 
 StarRewardData* Box() {
     return LocalData::starRewardData.get();
+}
+
+// The star box's lights follow the device: none on a low-quality one.
+bool StarBoxLightsOff() {
+    const AppManager* app = AppManager::PeekInstance();
+    return app && app->IsLowQualityDevice();
+}
+
+// The high sorting order of the view that holds the icon (0 outside a view).
+int StarBoxViewOrder(const GameObject* icon) {
+    const UIPnlView* view = icon ? icon->GetComponentInParent<UIPnlView>() : nullptr;
+    return view ? view->GetHighSortingOrder() : 0;
+}
+
+// The sorting order of the nearest panel above an object.
+int StarBoxPanelOrder(const GameObject* object) {
+    for (; object; object = object->parent())
+        if (const auto* panel = object->GetComponent<eui::Panel>()) return panel->sortingOrder;
+    return 0;
+}
+
+// The glimmer the full box wears after "star_full_01".
+const std::shared_ptr<engine::anim::Material>& StarBoxGlimmer() {
+    static const auto glimmer = std::make_shared<engine::anim::Material>("matIcon_starbox_Material_glimmer");
+    return glimmer;
+}
+
+engine::anim::Renderer* StarBoxRenderer(engine::anim::SkeletonAnimation* box) {
+    return box ? box->gameObject()->GetComponent<engine::anim::Renderer>() : nullptr;
 }
 
 }  // namespace
@@ -97,6 +133,20 @@ bool StarRewardIcon::SetEventInfos() {
     }
     gameObject()->SetActive(true);
     if (GameObject* arrow = imgStarArrow.get()) arrow->SetActive(false);
+    if (engine::anim::SkeletonAnimation* held = boxAnimation.get()) {
+        // The box shown again: its glimmer goes, and its lights end half a second later.
+        if (engine::anim::Renderer* renderer = StarBoxRenderer(held);
+            renderer && renderer->sharedMaterials().size() > 1)
+            renderer->SetSharedMaterials({renderer->sharedMaterials().front()});
+        std::vector<engine::Ref<GameObject>> lights;
+        for (const auto& child : held->gameObject()->children())
+            lights.emplace_back(child.get());
+        _fullLight = {};
+        Invoke(0.5f, [lights] {
+            for (const engine::Ref<GameObject>& light : lights)
+                if (GameObject* object = light.get()) engine::Destroy(object);
+        });
+    }
     if (!boxAnimation) {
         // The skin's own box when one is open and its art exists; the plain one otherwise.
         const EventSkinData* skin = LocalData::eventSkinData.get();
@@ -108,6 +158,9 @@ bool StarRewardIcon::SetEventInfos() {
             made->SetLocalPosition({0.0f, 16.0f, 0.0f});
             boxAnimation = engine::Ref<engine::anim::SkeletonAnimation>(
                 made->GetComponent<engine::anim::SkeletonAnimation>());
+            // The box draws behind its count label.
+            RenderQueueModifier::AddToObject(made, lblStarCount.get(), RenderQueueModifier::RenderType::BACK,
+                                             StarBoxPanelOrder(gameObject()) - 2);
         }
     }
     const bool pending = LocalData::successStageEvent;
@@ -115,7 +168,11 @@ bool StarRewardIcon::SetEventInfos() {
     ShowCount(static_cast<float>(count));
     const bool full = box->currentStarCount() >= box->reqStarCount && !pending;
     if (auto* ani = boxAnimation.get()) ani->state().SetAnimation(0, full ? "star_full_02" : "idle", true);
-    if (full) ShowUI(true);
+    if (full) {
+        _fullLight = engine::Ref<GameObject>(PlayLight(
+            EffectType::fx_star_full_lasting, {-40.0f, -30.0f, 0.0f}, StarBoxViewOrder(gameObject())));
+        ShowUI(true);
+    }
     PlayTimeUpdate(box->leftTime());
     return true;
 }
@@ -205,10 +262,38 @@ engine::Routine StarRewardIcon::Fill(int from, int to) {
         ani->state().SetAnimation(0, "star_in", false);
         StarRewardData* box = Box();
         const bool full = box && to >= box->reqStarCount;
+        const int order = StarBoxViewOrder(gameObject());
+        // The stars going in light the gauge for 0.6 s.
+        if (GameObject* light = PlayLight(EffectType::fx_star_in, {-40.0f, -32.0f, 0.0f}, order + 1,
+                                          sliderStarReward ? sliderStarReward->gameObject() : nullptr)) {
+            const engine::Ref<GameObject> held(light);
+            Invoke(0.6f, [held] {
+                if (GameObject* object = held.get()) engine::Destroy(object);
+            });
+        }
         if (full) {
+            // The glimmer once the box has filled.
+            const engine::Ref<engine::anim::SkeletonAnimation> box(ani);
+            auto listener = std::make_shared<uint64_t>(0);
+            *listener = ani->state().Complete.Add([box, listener](engine::anim::TrackEntry& entry) {
+                if (entry.animationName() != "star_full_01") return;
+                engine::anim::SkeletonAnimation* shown = box.get();
+                if (!shown) return;
+                shown->state().Complete.Remove(*listener);
+                engine::anim::Renderer* renderer = StarBoxRenderer(shown);
+                if (StarBoxLightsOff() || !renderer) return;
+                const auto& held = renderer->sharedMaterials();
+                renderer->SetSharedMaterials(
+                    {held.empty() ? std::make_shared<engine::anim::Material>() : held.front(),
+                     StarBoxGlimmer()});
+                engine::Trace::Event("icon.starBox", {{"step", "glimmer"}});
+            });
             ani->state().AddAnimation(0, "star_full_01", false, 0.0f);
             ani->state().AddAnimation(0, "star_full_02", true, 0.0f);
             SoundManager::PlayEffectSound(EffectSound::sound_ui_starevent);
+            if (!_fullLight)
+                _fullLight = engine::Ref<GameObject>(
+                    PlayLight(EffectType::fx_star_full_lasting, {-40.0f, -32.0f, 0.0f}, order));
         } else {
             ani->state().AddAnimation(0, "idle", true, 0.0f);
         }
@@ -224,4 +309,24 @@ engine::Routine StarRewardIcon::Fill(int from, int to) {
 
 void StarRewardIcon::PlayFxStarFullStart() {
     engine::Trace::Event("icon.starBox", {{"step", "fullStart"}});
+    if (GameObject* light = PlayLight(EffectType::fx_star_full_start, {-40.0f, -32.0f, 0.0f},
+                                      StarBoxViewOrder(gameObject()))) {
+        const engine::Ref<GameObject> held(light);
+        Invoke(3.0f, [held] {
+            if (GameObject* object = held.get()) engine::Destroy(object);
+        });
+    }
+}
+
+GameObject* StarRewardIcon::PlayLight(EffectType type, engine::Vector3 at, int order, GameObject* parent) {
+    if (StarBoxLightsOff()) return nullptr;
+    if (!parent) parent = boxAnimation ? boxAnimation->gameObject() : gameObject();
+    EffectManager* effects = EffectManager::PeekInstance();
+    EffectControl* light =
+        effects ? effects->PlayEffectLocalPos(type, parent, at, "UI", order, false) : nullptr;
+    if (!light) return nullptr;
+    // In front of the count label.
+    RenderQueueModifier::AddToObject(light->gameObject(), lblStarCount.get(),
+                                     RenderQueueModifier::RenderType::FRONT, order);
+    return light->gameObject();
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "events/EventIcon.h"
+#include "fx/EffectType.h"
 
 // The star box's icon in the lobby's column ("btnStarReward"): shown while the star box exists,
 // with "count / required" and its gauge (the previous count while a stage clear waits for the
@@ -54,4 +55,10 @@ private:
     engine::Routine _openStarReward(int boxStyle);
     void ShowCount(float count);
     engine::Routine Fill(int from, int to);
+    // A light of the box at a local place (under the box animation, or under `parent`), in front
+    // of the count label at that order; none on a low-quality device.
+    engine::GameObject* PlayLight(EffectType type, engine::Vector3 at, int order,
+                                  engine::GameObject* parent = nullptr);
+
+    engine::Ref<engine::GameObject> _fullLight;  // the full box's lasting light
 };

@@ -6,11 +6,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 #include "events/LadyBugCrownData.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
+#include "fx/EffectType.h"
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameLadybugExitPopup.h"
 #include "ui/ButtonBinding.h"
 #include "ui/LocalizedString.h"
+#include "ui/RenderQueueModifier.h"
 #include "ui/TweLabel.h"
 #include "ui/UIManager.h"
 
@@ -81,6 +85,29 @@ void IngameExitPopup::Show(const VIEW_OPTIONS& showOptions) {
     if (eui::Label* text = _lblText.get()) text->SetText(LocalizedString::GetString("1"));
     if (eui::Label* ok = _tweOk.get()) ok->SetText(LocalizedString::GetString("2303"));
     if (eui::Label* no = _tweCancel.get()) no->SetText(LocalizedString::GetString("2304"));
+    ShowBubble(*this, _popupBubble);
+}
+
+void IngameExitPopup::Hide() {
+    UIPnlView::Hide();
+    if (engine::GameObject* bubble = _popupBubble.get()) bubble->SetActive(false);
+}
+
+void IngameExitPopup::ShowBubble(UIPnlView& popup, engine::Ref<engine::GameObject>& bubble) {
+    if (engine::GameObject* shown = bubble.get()) {
+        shown->SetActive(true);
+        return;
+    }
+    EffectManager* effects = EffectManager::PeekInstance();
+    if (!effects) return;
+    const int order = popup.rootPanel ? popup.rootPanel->sortingOrder : kSortingOrder;
+    EffectControl* made = effects->PlayEffect(EffectType::popup_small, popup.gameObject(),
+                                              engine::Vector3::Zero(), "UI", order, false);
+    if (!made) return;
+    bubble = engine::Ref<engine::GameObject>(made->gameObject());
+    engine::GameObject* frame = popup.gameObject()->Find("imgFrame");
+    RenderQueueModifier::AddToObject(made->gameObject(), frame ? frame->GetComponent<eui::Widget>() : nullptr,
+                                     RenderQueueModifier::RenderType::FRONT, order);
 }
 
 void IngameExitPopup::OnCompleteShowAction() {

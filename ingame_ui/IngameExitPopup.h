@@ -20,6 +20,12 @@ public:
     void OnDisable() override;
     void Show(const VIEW_OPTIONS& showOptions) override;
     void OnCompleteShowAction() override;
+    void Hide() override;
+
+    // The small bubble of an exit popup: made once under the popup at the world origin, drawn in
+    // front of its frame "imgFrame" at the popup's sorting order, re-activated on later shows.
+    static void ShowBubble(UIPnlView& popup, engine::Ref<engine::GameObject>& bubble);
+    engine::GameObject* popupBubble() const { return _popupBubble.get(); }
 
     void OnClickOK();
     void OnClickNO();
@@ -32,4 +38,5 @@ private:
     engine::Ref<engine::ui::Label> _tweCancel;
     engine::Ref<engine::GameObject> _posIcon;
     engine::Ref<engine::anim::SkeletonAnimation> _spine;
+    engine::Ref<engine::GameObject> _popupBubble;
 };

@@ -6,7 +6,10 @@
 #include "core/LocalData.h"
 #include "engine/ui/Button.h"
 #include "events/LadyBugCrownData.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
+#include "fx/EffectType.h"
 #include "fx/SoundManager.h"
 #include "ingame_ui/IngameExitPopup.h"
 #include "ui/ButtonBinding.h"
@@ -43,15 +46,59 @@ void IngameLadybugExitPopup::Show(const VIEW_OPTIONS& showOptions) {
                 if (IngameLadybugExitPopup* popup = self.get()) popup->OnEvent(event.name);
             });
     }
+    IngameExitPopup::ShowBubble(*this, _popupBubble);
     const LadyBugCrownData* crown = LocalData::_ladyBugCrown.get();
     const int level = crown ? std::max(0, crown->GetCrownLevel()) : 0;
     if (engine::anim::SkeletonAnimation* spine = _spine.get())
         spine->state().SetAnimation(0, "idle_" + std::to_string(level), true);
 }
 
+void IngameLadybugExitPopup::Hide() {
+    UIPnlView::Hide();
+    if (engine::GameObject* bubble = _popupBubble.get()) bubble->SetActive(false);
+}
+
 void IngameLadybugExitPopup::OnEvent(const std::string& name) {
-    if (name == _spineEventEffectStart) _effectShown = true;
-    if (name == _spineEventEffectEnd) _effectShown = false;
+    if (name == _spineEventEffectStart) {
+        _effectShown = true;
+        if (_effectRemoval != 0) CancelInvoke(_effectRemoval);
+        _effectRemoval = 0;
+        if (engine::GameObject* effect = _ladybugEffect.get()) {
+            // Restarted.
+            effect->SetActive(false);
+            effect->SetActive(true);
+        } else if (EffectManager* effects = EffectManager::PeekInstance()) {
+            const int order = rootPanel ? rootPanel->sortingOrder : IngameExitPopup::kSortingOrder;
+            if (EffectControl* made =
+                    effects->PlayEffectLocalPos(EffectType::fx_ladybug_fly_on_giveup_button_01, gameObject(),
+                                                engine::Vector3::Zero(), "UI", order + 1, true))
+                _ladybugEffect = engine::Ref<engine::GameObject>(made->gameObject());
+        }
+        if (_onEffectUpdate.IsRunning()) StopCoroutine(_onEffectUpdate);
+        _onEffectUpdate = StartCoroutine(OnEffectUpdate());
+    } else if (name == _spineEventEffectEnd) {
+        _effectShown = false;
+        if (_onEffectUpdate.IsRunning()) StopCoroutine(_onEffectUpdate);
+        const engine::Ref<engine::GameObject> effect = _ladybugEffect;
+        _effectRemoval = Invoke(0.5f, [effect] {
+            if (engine::GameObject* object = effect.get()) engine::Destroy(object);
+        });
+    }
+}
+
+engine::Routine IngameLadybugExitPopup::OnEffectUpdate() {
+    // The effect follows the figure's bone "fx" every second frame, keeping its own depth.
+    while (true) {
+        engine::GameObject* effect = _ladybugEffect.get();
+        engine::anim::SkeletonAnimation* spine = _spine.get();
+        if (!effect || !spine) co_return;
+        if (const engine::anim::Bone* bone = spine->skeleton().FindBone("fx")) {
+            const engine::Vector3 at = bone->GetWorldPosition(*spine->gameObject());
+            effect->SetPosition({at.x, at.y, effect->position().z});
+        }
+        co_await engine::WaitEndOfFrame{};
+        co_await engine::WaitEndOfFrame{};
+    }
 }
 
 void IngameLadybugExitPopup::OnClickOK() {

@@ -17,6 +17,7 @@ public:
 
     void AutoSetting() override;
     void Show(const VIEW_OPTIONS& showOptions) override;
+    void Hide() override;
     bool CallAndoirdBackKey() override;
 
     void SetNextUI(UI_VIEW view) { _nextUI = view; }
@@ -25,10 +26,16 @@ public:
     void OnClickNO();
     // Whether the fly-away effect is up (between the figure's "effect_start" and "effect_end").
     bool effectShown() const { return _effectShown; }
+    // The lady-bug fly-away effect (kept between its showings) and the popup's small bubble.
+    engine::GameObject* ladybugEffect() const { return _ladybugEffect.get(); }
+    engine::GameObject* popupBubble() const { return _popupBubble.get(); }
+    // The figure's animation events: "effect_start" starts (or restarts) the fly-away effect,
+    // which then follows the bone "fx"; "effect_end" removes it 0.5 s later.
+    void OnEvent(const std::string& name);
 
 private:
     void Back(bool withSound);
-    void OnEvent(const std::string& name);
+    engine::Routine OnEffectUpdate();
 
     engine::Ref<engine::ui::Label> _lblText;
     engine::Ref<engine::ui::Label> _lblBtnOk;
@@ -37,4 +44,8 @@ private:
     engine::Ref<engine::anim::SkeletonAnimation> _spine;
     UI_VIEW _nextUI = UI_VIEW::None;
     bool _effectShown = false;
+    engine::Ref<engine::GameObject> _ladybugEffect;
+    engine::Ref<engine::GameObject> _popupBubble;
+    engine::RoutineHandle _onEffectUpdate;
+    uint64_t _effectRemoval = 0;
 };

@@ -12,12 +12,14 @@
 #include "core/PlayerData.h"
 #include "core/Util.h"
 #include "devtools/DebugManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Trace.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "events/LadyBugCrownData.h"
@@ -90,8 +92,30 @@ engine::GameObject* AddButton(engine::GameObject* parent, const char* name, cons
     return object;
 }
 
+// The view's own animator: "missionFail" plays the pop-in ("MissionFail") once, then it rests.
+std::shared_ptr<engine::anim::AnimatorController> MissionFailController() {
+    static const auto controller = [] {
+        auto made = std::make_shared<engine::anim::AnimatorController>(IngameMissionItemPopup::kAnimatorName);
+        made->AddState(0, "Idle", true, 1.0f);
+        made->AddState(0, IngameMissionItemPopup::kShowState, false, IngameMissionItemPopup::kShowSeconds);
+        made->AddTransition(0, "Idle", IngameMissionItemPopup::kShowState,
+                            IngameMissionItemPopup::kShowTrigger);
+        made->AddTransition(0, IngameMissionItemPopup::kShowState, "Idle").exitTime = 1.0f;
+        return made;
+    }();
+    return controller;
+}
+
+// The sorting order of the panel that draws an object (the nearest one above it), 0 without one.
+int PanelOrderOf(const engine::GameObject* object) {
+    for (; object; object = object->parent())
+        if (const auto* panel = object->GetComponent<eui::Panel>()) return panel->sortingOrder;
+    return 0;
+}
+
 // The offer's tree, as the view's asset lays it out.
 void BuildTree(engine::GameObject* root) {
+    root->AddComponent<engine::anim::Animator>()->SetController(MissionFailController());
     engine::GameObject* offer = Node(root, "ItemBuyPopup");
     engine::GameObject* back = Node(offer, "Back_Panel");
     back->AddComponent<eui::Panel>()->depth = 1;
@@ -258,6 +282,7 @@ void IngameMissionItemPopup::Show(const VIEW_OPTIONS& showOptions) {
     UIPnlView::Show(showOptions);
     isShowAD = false;
     if (StageManager* manager = StageManager::PeekInstance()) manager->SetShowMissionFailItem(true);
+    PlayShowEffects();
     SetADInfo();
     SetRefreshAd();
     if (_timeCheck != 0) CancelInvoke(_timeCheck);
@@ -270,8 +295,67 @@ void IngameMissionItemPopup::Show(const VIEW_OPTIONS& showOptions) {
         if (StageManager* manager = StageManager::PeekInstance()) Open(manager->GetReservedFinishGame());
 }
 
+void IngameMissionItemPopup::PlayShowEffects() {
+    EffectManager* effects = EffectManager::PeekInstance();
+    if (!effects) return;
+    engine::GameObject* offer = _objItemBuyScene.get();
+    engine::GameObject* back = offer ? offer->Find("Back_Panel") : nullptr;
+    for (engine::Ref<EffectControl>* effect : {&_rewardBackEffect, &_coinEffect}) {
+        if (EffectControl* control = effect->get()) EffectManager::RemoveEffect(control);
+        *effect = {};
+    }
+    if (offer)
+        _rewardBackEffect = engine::Ref<EffectControl>(
+            effects->PlayPoolEffect(EffectType::fx_buy_5Turns_popup, offer, {0.0f, 115.0f, 0.0f}, "UI",
+                                    PanelOrderOf(back) + 1, false, false));
+    if (eui::Sprite* icon = _spOneSprite.get())
+        _coinEffect = engine::Ref<EffectControl>(effects->PlayPoolEffect(
+            EffectType::fx_buy_5Turns_popup_5, icon->gameObject(), {0.0f, 0.0f, -1.0f}, "UI",
+            PanelOrderOf(icon->gameObject()) + 1, false, false));
+}
+
+void IngameMissionItemPopup::SetShowButtonsEnabled(bool enabled) {
+    for (const engine::Ref<eui::Button>* button : {&_btnPurchase, &_btnClose, &_btnShowGamePopup})
+        if (eui::Button* b = button->get()) b->SetEnabled(enabled);
+}
+
+engine::Routine IngameMissionItemPopup::ShowAnimation() {
+    // The offer takes no press until its pop-in has ended.
+    SetShowButtonsEnabled(false);
+    SetIsPlayAnimation(true);
+    PlayTweenAnimation(static_cast<int>(UITweenGroup::SHOW), true);
+    engine::anim::Animator* animator = GetComponent<engine::anim::Animator>();
+    if (animator) {
+        animator->SetTrigger(kShowTrigger);
+        co_await engine::WaitFrame{};
+    }
+    co_await engine::WaitFrame{};
+    while (animator && (animator->IsTriggerSet(kShowTrigger) || animator->IsInTransition(0) ||
+                        animator->GetCurrentAnimatorStateInfo(0).IsName(kShowState)))
+        co_await engine::WaitFrame{};
+    OnCompleteShowAction();
+}
+
 void IngameMissionItemPopup::OnCompleteShowAction() {
     UIPnlView::OnCompleteShowAction();
+    SetShowButtonsEnabled(true);
+    // The view's end of animation enables every button: the price and the ads say again which
+    // of theirs take a press.
+    if (_savedFinishType == ReservedFinishType::FailedTurnOver) SetRubyButtonUI();
+    SetADInfo();
+    const engine::Ref<IngameMissionItemPopup> self(this);
+    Invoke(kBubbleDelay, [self] {
+        if (IngameMissionItemPopup* popup = self.get()) popup->SetBubbleEffect();
+    });
+}
+
+void IngameMissionItemPopup::SetBubbleEffect() {
+    EffectManager* effects = EffectManager::PeekInstance();
+    engine::GameObject* offer = _objItemBuyScene.get();
+    if (!effects || !offer || !gameObject()->activeInHierarchy()) return;
+    if (EffectControl* old = _popupBubble.get()) EffectManager::RemoveEffect(old);
+    _popupBubble = engine::Ref<EffectControl>(effects->PlayPoolEffect(
+        EffectType::popup_small, offer, {}, "UI", PanelOrderOf(offer->Find("Back_Panel")) + 1, false, false));
 }
 
 void IngameMissionItemPopup::Hide() {
@@ -814,7 +898,8 @@ void IngameMissionItemPopup::ClearCrossCells() {
 void IngameMissionItemPopup::ClearEffect() {
     if (engine::anim::SkeletonAnimation* marker = _skeletonAnimation.get())
         marker->gameObject()->SetActive(false);
-    for (auto* light : {&_lineDestroyWidthEffect, &_lineDestroyHeightEffect}) {
+    for (auto* light : {&_lineDestroyWidthEffect, &_lineDestroyHeightEffect, &_popupBubble,
+                        &_rewardBackEffect, &_coinEffect}) {
         if (EffectControl* effect = light->get()) EffectManager::RemoveEffect(effect);
         light->reset();
     }

@@ -57,6 +57,11 @@ public:
     static constexpr int kAdMoves = 2;
     static constexpr float kAdTimerInterval = 0.7f;
     static constexpr float kBubbleDelay = 1.5f;
+    // The view's animator and its pop-in: the trigger, the state it plays and its length.
+    static constexpr const char* kAnimatorName = "MissionItemPopup";
+    static constexpr const char* kShowTrigger = "missionFail";
+    static constexpr const char* kShowState = "MissionFail";
+    static constexpr float kShowSeconds = 0.5f;
 
     // Layout with and without the ad group.
     engine::Vector3 purchaseBtn_ori{0.0f, -63.9f, 0.0f};
@@ -72,6 +77,9 @@ public:
     // Builds the view's tree under its root when it is not there yet, then binds it.
     void AutoSetting() override;
     void Show(const VIEW_OPTIONS& showOptions) override;
+    // The pop-in: the buy, close and board buttons take no press until the animator's
+    // "MissionFail" state has ended; the bubble follows 1.5 s after.
+    engine::Routine ShowAnimation() override;
     void OnCompleteShowAction() override;
     void Hide() override;
     bool CallAndoirdBackKey() override;
@@ -155,6 +163,9 @@ private:
     std::vector<std::pair<int, int>> CrossCells() const;
     void ClearCrossCells();
     void ClearEffect();
+    void PlayShowEffects();
+    void SetShowButtonsEnabled(bool enabled);
+    void SetBubbleEffect();
 
     engine::Ref<engine::GameObject> _objItemBuyScene;
     engine::Ref<engine::GameObject> _objShowGameScene;
@@ -189,6 +200,9 @@ private:
     engine::Ref<engine::anim::SkeletonAnimation> _skeletonAnimation;
     engine::Ref<EffectControl> _lineDestroyWidthEffect;
     engine::Ref<EffectControl> _lineDestroyHeightEffect;
+    engine::Ref<EffectControl> _popupBubble;
+    engine::Ref<EffectControl> _rewardBackEffect;
+    engine::Ref<EffectControl> _coinEffect;
     int _saveRow = -1;
     int _saveColumn = -1;
 

@@ -20,6 +20,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tile.h"
+#include "engine/ui/TweenAlpha.h"
 #include "engine/ui/Widget.h"
 #include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
@@ -115,6 +116,12 @@ void IngameTutorialPopup::AutoSetting() {
         MakeCover(pos, "ShadeRect", "Tutorial/ClipRect");
         engine::GameObject* text = engine::GameObject::Create("TextPopup", pos);
         text->AddComponent<engine::ui::Panel>();
+        // The speech fades in each time it shows.
+        auto* fade = text->AddComponent<engine::ui::TweenAlpha>();
+        fade->from = 0.0f;
+        fade->to = 1.0f;
+        fade->duration = kSpeechFadeSeconds;
+        fade->SetEnabled(false);
         engine::GameObject* background = engine::GameObject::Create("background", text);
         auto* sprite = background->AddComponent<engine::ui::Sprite>();
         sprite->spriteName = "tutorial_text_bg";
@@ -144,6 +151,8 @@ void IngameTutorialPopup::AutoSetting() {
     viewType = UI_VIEW::PopupIngameTutorial;
     engine::GameObject* text = root->Find("Pos/TextPopup");
     _pnlTextPopup = text ? text->GetComponent<engine::ui::Panel>() : nullptr;
+    _tweenAlphaText =
+        engine::Ref<engine::ui::TweenAlpha>(text ? text->GetComponent<engine::ui::TweenAlpha>() : nullptr);
     _spPopupBackground = root->Find("Pos/TextPopup/background");
     if (engine::GameObject* label = root->Find("Pos/TextPopup/lblText"))
         _lblText = label->GetComponent<engine::ui::Label>();
@@ -512,6 +521,10 @@ void IngameTutorialPopup::ShowSpeech(const TutoSequence& step, bool showAll) {
     if (!step.GetTextId().empty()) {
         if (engine::ui::Label* label = _lblText.get()) {
             label->SetText(LocalizedString::GetString(step.GetTextId()));
+            if (engine::ui::TweenAlpha* fade = _tweenAlphaText.get()) {
+                fade->ResetToBeginning();
+                fade->PlayForward();
+            }
             label->gameObject()->SetActive(showAll);
             const engine::Vector3 at = label->gameObject()->localPosition();
             label->gameObject()->SetLocalPosition({at.x, static_cast<float>(step.GetTextPosY()), 0.0f});
@@ -766,8 +779,11 @@ void IngameTutorialPopup::ShowStageItemStep(const TutoSequence& step) {
         return;
     }
     if (engine::anim::SkeletonAnimation* hand = _spineHand.get())
-        if (auto* tile = hand->gameObject()->GetComponent<engine::ui::Tile>())
+        if (auto* tile = hand->gameObject()->GetComponent<engine::ui::Tile>()) {
             tile->depth = std::max(tile->depth, panel->GetButtonSortingOrder()) + 1;
+            // The ring sits just under the hand.
+            if (EffectControl* ring = _effectCirecle.get()) ring->SetSortLayer(tile->depth - 1);
+        }
     if (type != static_cast<int>(StageItemType::StageItemType_Shuffle))
         StartCoroutine(CellRoutine(cell.row, cell.column, 0.0f, false));
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
+#include "engine/ui/TweenAlpha.h"
 #include "ui/UIPnlView.h"
 
 class Candy;
@@ -36,6 +37,7 @@ class IngameTutorialPopup : public UIPnlView {
 public:
     static constexpr float cTutorialDelay = 1.0f;
     static constexpr float kOpenDelay = 0.3f;
+    static constexpr float kSpeechFadeSeconds = 0.3f;  // the speech's fade-in
     static constexpr const char* kCharacter = "popup_sidetooltip";
     static constexpr const char* kArrow = "icon_arrow_green";
     static constexpr const char* kHand = "Icon_finger";
@@ -122,6 +124,7 @@ private:
     engine::Routine EndOfFrameRoutine(TutoSequence step);
 
     engine::Ref<engine::ui::Panel> _pnlTextPopup;
+    engine::Ref<engine::ui::TweenAlpha> _tweenAlphaText;  // fades the speech in
     engine::Ref<engine::ui::Label> _lblText;
     engine::Ref<engine::GameObject> _spPopupBackground;
     engine::Ref<engine::GameObject> _posChar;

@@ -463,25 +463,23 @@ void NetworkConnector::PlayGame(const std::string& mode, const StageData* stageD
     if (LocalData::timeData) LocalData::gameStartTime = LocalData::timeData->GetUtcCurrentTime();
     ToS_PLAY_GAME packet = MakePacket<ToS_PLAY_GAME>();
     packet.mode = mode;
-    PiggyBankData* piggy = LocalData::_piggyBankData.get();
-    const bool piggyOpen = piggy && piggy->IsOpenPiggyEvent();
-    if (mode == "L") {
+    const bool league = mode == "L";
+    if (league) {
         _currentPlayStageIndex = 0;
         packet.stage_number =
             LocalData::championsData ? LocalData::championsData->ChampionsLeagueHeadStage() : 0;
-        if (piggyOpen) piggy->enablePiggyStage(true);
     } else {
         const int stage = stageData ? stageData->stageNum : 0;
         packet.stage_number = stage;
         _currentPlayStageIndex = stage;
-        if (piggyOpen) {
-            const int head = LocalData::playerData ? LocalData::playerData->headStage() : 0;
-            const StageProcess* progress =
-                LocalData::stageProcessData ? LocalData::stageProcessData->GetStageProcess(stage) : nullptr;
-            piggy->enablePiggyStage(stage >= head && (!progress || progress->star <= 0));
-        } else if (piggy) {
-            piggy->enablePiggyStage(false);
-        }
+    }
+    // Whether this play fills the piggy bank: the bank's own rule.
+    if (PiggyBankData* piggy = LocalData::_piggyBankData.get()) {
+        const int head = LocalData::playerData ? LocalData::playerData->headStage() : 0;
+        const StageProcess* progress = !league && LocalData::stageProcessData
+                                           ? LocalData::stageProcessData->GetStageProcess(packet.stage_number)
+                                           : nullptr;
+        piggy->UpdateEnablePiggyStage(league, packet.stage_number, head, progress ? progress->star : 0);
     }
     if (startItems) packet.start_items = *startItems;
     Send(_gameURL(), packet,

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/LocalData.h"
+#include "core/Util.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/services/WebView.h"
@@ -22,11 +23,13 @@ engine::Ref<T> PartAt(engine::GameObject* root, const char* path) {
     return engine::Ref<T>(object ? object->GetComponent<T>() : nullptr);
 }
 
-// A page address of a text opens in the in-app web view only when it is https with a host.
+// A page address of a text opens in the web popup only when it is https with a host.
 void OpenPage(const std::string& address) {
-    if (!engine::services::IsHttpsAddressWithHost(address) ||
-        !engine::services::WebView::Current().Open(address))
+    if (!engine::services::IsHttpsAddressWithHost(address)) {
         engine::Log::Warning("terms: the page address is not https with a host; not opened");
+        return;
+    }
+    Util::OpenWebView(address);
 }
 
 }  // namespace

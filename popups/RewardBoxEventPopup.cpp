@@ -13,6 +13,7 @@
 #include "engine/ui/Panel.h"
 #include "events/EventSkinData.h"
 #include "fx/SoundManager.h"
+#include "popups/UIReward.h"
 #include "social/ChampionsLeagueData.h"
 #include "ui/ButtonBinding.h"
 #include "ui/ImageNameData.h"
@@ -29,7 +30,6 @@ namespace eui = engine::ui;
 namespace {
 
 constexpr const char* kBoxAsset = "popup_giftbox";
-constexpr const char* kCellName = "UIRewardNew";
 // Reward places laid out by the template: group k holds the places for k + 1 rewards.
 constexpr int kPlaceGroups = 6;
 
@@ -37,19 +37,6 @@ std::string TwoDigits(int number) {
     char text[16];
     std::snprintf(text, sizeof(text), "%02d", number);
     return text;
-}
-
-// One reward cell: the item's icon and "x" + amount (no amount label for 0).
-engine::GameObject* BuildRewardCell(engine::GameObject* parent, const RewardData& reward) {
-    engine::GameObject* cell = engine::GameObject::Create(kCellName, parent);
-    cell->AddComponent<eui::Panel>();
-    eui::Sprite* icon = popup_template::AddSprite(cell, "imgIcon", engine::Vector3::Zero(), 96, 96, 3);
-    icon->SetSpriteName(ImageNameData::GetIconName(reward.itemCode));
-    eui::Label* amount =
-        popup_template::AddLabel(cell, "lblAmount", engine::Vector3(0.0f, -60.0f, 0.0f), 120, 36, 26);
-    amount->SetText("x" + std::to_string(reward.amount));
-    amount->gameObject()->SetActive(reward.amount != 0);
-    return cell;
 }
 
 // Waits until `seconds` have passed since `from` on the game clock.
@@ -240,11 +227,10 @@ engine::Routine RewardBoxEventPopup::OpenRoutine() {
                                                                std::string(eui::Panel::kUiLayer), order + 1)
                                                 : nullptr;
         _lstEffect.push_back(engine::Ref<engine::GameObject>(shot));
-        engine::GameObject* cell =
-            BuildRewardCell(transGixBoxPositionInfos.get(), _rewardDataList[static_cast<size_t>(i)]);
-        if (place) cell->SetLocalPosition(place->localPosition());
-        RenderQueueModifier::SetSortingOrder(cell, order + 2);
+        engine::GameObject* cell = UIReward::Build(transGixBoxPositionInfos.get());
         cell->SetActive(false);
+        if (place) cell->SetLocalPosition(place->localPosition());
+        cell->GetComponent<UIReward>()->SetReward(_rewardDataList[static_cast<size_t>(i)], order + 2);
         _uiRewardList.push_back(engine::Ref<engine::GameObject>(cell));
         SoundManager::PlayEffectSound(EffectSound::sound_ui_event_clear2);
         Trace("fly", {{"index", i}, {"code", _rewardDataList[static_cast<size_t>(i)].itemCode}});
@@ -363,11 +349,14 @@ void RewardBoxEventPopup::Hide() {
     StopCoroutine(_openRoutine);
     openEventClear = false;
     if (LocalData::stageClearRewardData) LocalData::stageClearRewardData->isOpenRewardBoxEvent = false;
-    if (championsReward) {
-        championsReward = false;
-        // The league's step after its reward comes with the leagues.
-    } else if (ChampionsLeagueData* league = LocalData::championsData.get();
-               league && league->GetChampionsNewData()) {
+    // After a league's reward shown later than start-up the league asks for its restart or
+    // update; at start-up it only keeps a new league's table.
+    ChampionsLeagueData* league = LocalData::championsData.get();
+    const bool leagueReward = championsReward;
+    championsReward = false;
+    if (leagueReward && league && !league->isTitleReward) {
+        league->SetRewardPopupUpdateCheck();
+    } else if (league && league->GetChampionsNewData()) {
         ChampionsLeagueData::SetClearData();
         league->SetChampionSaveData();
     }

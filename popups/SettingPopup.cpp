@@ -52,12 +52,14 @@ void SetLabel(const engine::Ref<eui::Label>& label, const std::string& text) {
     if (eui::Label* l = label.get()) l->SetText(text);
 }
 
-// Opens an address of a text or a setting in the in-app web view; anything but https with a host
-// is refused there and logged here.
+// Opens an address of a text or a setting in the web popup (its bar, back, forward and close);
+// anything but https with a host is refused and logged.
 void OpenPage(const std::string& address, const char* what) {
-    if (!engine::services::IsHttpsAddressWithHost(address) ||
-        !engine::services::WebView::Current().Open(address))
+    if (!engine::services::IsHttpsAddressWithHost(address)) {
         engine::Log::Warning("settings: the ", what, " address is not https with a host; not opened");
+        return;
+    }
+    Util::OpenWebView(address);
 }
 
 std::string UserId() {

@@ -60,6 +60,12 @@ void SetLabelX(eui::Label* label, float x) {
     label->gameObject()->SetLocalPosition(position);
 }
 
+// Whether the popup's animator has a resting state "Idle" to wait for.
+bool PopupAnimatorHasIdle(const engine::anim::Animator& animator) {
+    const auto controller = animator.runtimeAnimatorController();
+    return controller && !controller->layers.empty() && controller->layers.front().FindState("Idle");
+}
+
 bool LowQuality() {
     const AppManager* app = AppManager::PeekInstance();
     return app && app->IsLowQualityDevice();
@@ -152,8 +158,9 @@ engine::Routine StartPopup::StarEffect(int stars) {
     _onShake = StartCoroutine(Shake(false, 0.25f));
     SoundManager::PlayEffectSound(EffectSound::sound_ui_star_stamp1, 0.25f);
     co_await at(0.73f);
-    // The first stamp plays its effects on every device.
-    StampStar(1, true);
+    // A one-star clear stamps its effects on every device; with more stars a low-quality device
+    // keeps only the sounds and shakes.
+    StampStar(1, stars == 1 || effects);
     if (stars >= 2) {
         _onShake = StartCoroutine(Shake(false, 0.31f));
         SoundManager::PlayEffectSound(EffectSound::sound_ui_star_stamp2, 0.27f);
@@ -369,6 +376,13 @@ void StartPopup::SetFailData() {
 }
 
 engine::Routine StartPopup::FailActing() {
+    // Without the break skeleton, or with the juice hidden, the acting waits for the popup's
+    // animator to come to rest.
+    const engine::GameObject* juice = _failJuice.get();
+    if (!_failBreak || !juice || !juice->activeSelf())
+        while (popupAnimator && PopupAnimatorHasIdle(*popupAnimator) &&
+               !popupAnimator->GetCurrentAnimatorStateInfo(0).IsName("Idle"))
+            co_await engine::WaitFrame{};
     engine::GameObject* section = failSection.get();
     if (!section) co_return;
     const int rootOrder = rootPanel ? rootPanel->sortingOrder : 0;

@@ -83,7 +83,7 @@ bool PiggyBankData::IsOpenPiggyEvent() const {
 void PiggyBankData::UpdateEnablePiggyStage(bool championsLeagueMode, int stageNum, int headStage,
                                            int stageStars) {
     if (!IsOpenPiggyEvent()) return;
-    isNoPiggyStage = championsLeagueMode || (stageNum >= headStage && stageStars == 0);
+    isNoPiggyStage = championsLeagueMode || (stageNum >= headStage && stageStars <= 0);
 }
 
 const std::map<std::string, std::string>* PiggyBankData::GetAddReward() const {

@@ -172,6 +172,7 @@ void PhotoDownManager::EndDownload(const std::string& url) {
 // ---- Tables ----
 
 void PhotoDownManager::downloadInit() {
+    engine::Trace::Event("photos.init");
     _state = ManagerState::Init;
     ClearPhotoDatabase();
     _localFileList.clear();

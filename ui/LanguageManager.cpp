@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/io/Folders.h"
+#include "engine/io/PreferenceStore.h"
 
 namespace {
 
@@ -76,10 +77,26 @@ void LanguageManager::SetCurrentLangue() {
 }
 
 void LanguageManager::SetCurrentLangue(SERVER targetServer, DeviceLanguage device) {
-    if (targetServer == SERVER::real) {
+    // The player's own choice stands over the device's language.
+    const std::string kept = engine::io::PreferenceStore::GetString(kChosenLanguagePref);
+    const auto keptRow = std::find_if(kLanguages.begin(), kLanguages.end(), [&](const LanguageRow& row) {
+        return !row.code.empty() && row.code == kept;
+    });
+    if (keptRow != kLanguages.end()) {
+        _currentLanguage = keptRow->language;
+    } else if (targetServer == SERVER::real) {
         if (const std::optional<Language> chosen = FromDeviceLanguage(device)) _currentLanguage = *chosen;
     }
     LoadFont(_currentLanguage);
+}
+
+void LanguageManager::SetLanguageChange(Language eLanguage) {
+    _currentLanguage = eLanguage;
+    const std::string_view code = LanguageCode(eLanguage);
+    if (code.empty())
+        engine::io::PreferenceStore::DeleteKey(kChosenLanguagePref);
+    else
+        engine::io::PreferenceStore::SetString(kChosenLanguagePref, std::string(code));
 }
 
 bool LanguageManager::IsLanguage(const std::string& code) const {

@@ -42,16 +42,20 @@ public:
     // unknown languages included).
     static std::optional<Language> FromDeviceLanguage(engine::services::DeviceLanguage device);
 
-    // Chooses the language at start-up: on a build for the live server, the device's language
-    // when it is one of English, German, Japanese, Russian, Spanish and the two Chinese; otherwise
-    // (alpha and beta builds, other device languages) the current language stays. Then the
-    // substitute fonts are loaded.
+    // The preference that keeps the language the player chose in the settings (its code).
+    static constexpr const char* kChosenLanguagePref = "ChosenLanguage";
+
+    // Chooses the language at start-up, before the stage data file is read: the language the
+    // player chose (kept in kChosenLanguagePref) when there is one; else, on a build for the
+    // live server, the device's language when it is one of English, German, Japanese, Russian,
+    // Spanish and the two Chinese; otherwise (alpha and beta builds, other device languages) the
+    // current language stays. Then the substitute fonts are loaded.
     void SetCurrentLangue();
     // The same for a given build target and device language.
     void SetCurrentLangue(SERVER targetServer, engine::services::DeviceLanguage device);
-    // Makes a language current (the caller restarts from the Connect scene, which reads the
-    // stage data file again).
-    void SetLanguageChange(Language eLanguage) { _currentLanguage = eLanguage; }
+    // Makes a language current and keeps it as the player's choice (the caller restarts from the
+    // Connect scene, which reads the stage data file again); NONE forgets the choice.
+    void SetLanguageChange(Language eLanguage);
     Language language() const { return _currentLanguage; }
     // True when code is the current language's code in the stage data file (exact comparison).
     bool IsLanguage(const std::string& code) const;

@@ -16,7 +16,9 @@ RenderQueueModifier* RenderQueueModifier::AddToObject(engine::GameObject* object
     if (!modifier) modifier = object->AddComponent<RenderQueueModifier>();
     modifier->target = engine::Ref<engine::ui::Widget>(target);
     modifier->type = renderType;
-    modifier->sortingOrder = order;
+    // -1 takes the order the widget is drawn at (0 without a widget or its panel).
+    const engine::ui::Panel* panel = target ? target->panel() : nullptr;
+    modifier->sortingOrder = order == -1 ? (panel ? panel->sortingOrder : 0) : order;
     SetSortingOrder(object, modifier->RendererSortingOrder());
     return modifier;
 }

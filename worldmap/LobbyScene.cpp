@@ -342,6 +342,19 @@ void LobbyScene::SetSkinEventCheck() {
         twin->SetActive(themed);
         plain->SetActive(!themed);
     }
+    // The server's button configuration opens the mail group and the invite, ranking and
+    // chapter-select groups from a head stage on; a key it does not set leaves its button shown.
+    const auto allowed = [](ButtonConfigEvent button) {
+        return LocalData::GetButtonConfigEventValue(ButtonConfigEventName(button));
+    };
+    if (GameObject* mail = root->Find("sidePos/sideIcons/mail"))
+        mail->SetActive(allowed(ButtonConfigEvent::BTN_MAIL));
+    for (const auto& [button, key] :
+         {std::pair{"sidePos/sideIcons/invite/btnInvite", ButtonConfigEvent::BTN_INVITE},
+          std::pair{"sidePos/sideIcons/ranking/btnRank", ButtonConfigEvent::BTN_RANKING},
+          std::pair{"sidePos/sideIcons/minimap/btnMinimap", ButtonConfigEvent::BTN_MINIMAP}})
+        if (GameObject* found = root->Find(button); found && found->parent())
+            found->parent()->SetActive(allowed(key));
 }
 
 void LobbyScene::OnApplicationPause(bool paused) {
@@ -731,8 +744,12 @@ void LobbyScene::OnClickHeadStageOpen() {
     UIManager* views = UIManager::GetInstance();
     const UI_VIEW top = views->GetTopViewType();
     if (top != UI_VIEW::LobbyScene && top != UI_VIEW::EventLobbyScene) return;
-    SoundManager::PlayEffectSound(EffectSound::sound_ui_stagetab);
-    if (!OpenLeagueStartPopup()) OpenStartPopup(HeadStage(), false);
+    if (OpenLeagueStartPopup()) {
+        SoundManager::PlayEffectSound(EffectSound::sound_ui_chamstab);
+    } else {
+        SoundManager::PlayEffectSound(EffectSound::sound_ui_stagetab);
+        OpenStartPopup(HeadStage(), false);
+    }
     HideUI();
     if (WorldMapScroll* map = WorldMapScroll::instance()) map->PauseSpineAnimations();
     if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OnFade(0.0f, kHeadStageBackdrop, 0.3f);

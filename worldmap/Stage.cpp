@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "app/AppManager.h"
+#include "content/BtnAssetBundleStage.h"
+#include "content/ContentTemplates.h"
 #include "content/ObjectTemplates.h"
+#include "content/PatchSystemManager.h"
 #include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
@@ -12,7 +15,10 @@
 #include "core/StageDataManager.h"
 #include "core/StageProcess.h"
 #include "core/StageProcessData.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/ObjectLayers.h"
 #include "engine/scene/Trace.h"
+#include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Sprite.h"
 #include "fx/EffectControl.h"
@@ -20,8 +26,10 @@
 #include "fx/EffectSound.h"
 #include "fx/EffectType.h"
 #include "fx/SoundManager.h"
+#include "net/NetworkConnector.h"
 #include "social/ChampionsLeagueData.h"
 #include "social/FriendsData.h"
+#include "ui/LanguageManager.h"
 #include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
 #include "worldmap/LobbyScene.h"
@@ -40,6 +48,7 @@ namespace eui = engine::ui;
 namespace {
 
 constexpr float kStartPopupBackdrop = 192.6f / 255.0f;
+constexpr float kLeagueStartPopupBackdrop = 0.72f;
 const engine::Vector3 kLeagueMarkerPos{0.0f, 70.0f, 0.0f};
 constexpr const char* kEffectLayer = "Default";
 
@@ -75,6 +84,18 @@ GameObject* PlayNodeEffect(EffectType type, GameObject* parent, int order, bool 
     return control ? control->gameObject() : nullptr;
 }
 
+std::shared_ptr<engine::anim::AnimatorController> SelectController() {
+    static const auto controller = [] {
+        auto made = std::make_shared<engine::anim::AnimatorController>("stage");
+        made->AddState(0, "idle", true, 1.0f);
+        made->AddState(0, Stage::kSelectTrigger, false, 0.3f);
+        made->AddTransition(0, "idle", Stage::kSelectTrigger, Stage::kSelectTrigger);
+        made->AddTransition(0, Stage::kSelectTrigger, "idle").exitTime = 1.0f;
+        return made;
+    }();
+    return controller;
+}
+
 }  // namespace
 
 GameObject* Stage::BuildTemplate(GameObject* parent) {
@@ -92,7 +113,8 @@ GameObject* Stage::BuildTemplate(GameObject* parent) {
               static_cast<int>(WorldMapSortingOrder::StageBody));
     AddSprite(league, "league_lock", "lobby_stage_lock", 40, 48,
               static_cast<int>(WorldMapSortingOrder::StageMode));
-    GameObject::Create("stageNumber", league);
+    StageNumber::Build(league, static_cast<int>(WorldMapSortingOrder::StageNum))
+        ->SetLocalPosition({0, -22, 0});
     AddSprite(root, "league_name", "", 120, 30, static_cast<int>(WorldMapSortingOrder::StageNum),
               {0, -70, 0});
     AddSprite(root, "stageMode", "stage00_mode1", 40, 40, static_cast<int>(WorldMapSortingOrder::StageMode),
@@ -115,9 +137,11 @@ GameObject* Stage::BuildTemplate(GameObject* parent) {
     auto* boxSprite = AddSprite(box, "imgRewardBox", "lobby_giftbox_1", 90, 90,
                                 static_cast<int>(WorldMapSortingOrder::StageBody));
     boxSprite->atlas = WorldMapSetting::commonSpriteAssetName;
-    auto* collider = root->AddComponent<eui::BoxCollider>();
-    (void)collider;
-    (void)normal;
+    root->AddComponent<eui::BoxCollider>();
+    // Each look's press animation: "select" once on its trigger, then back to rest.
+    const auto controller = SelectController();
+    for (GameObject* look : {normal, league})
+        look->AddComponent<engine::anim::Animator>()->SetController(controller);
     root->AddComponent<Stage>();
     return root;
 }
@@ -136,7 +160,15 @@ void Stage::Awake() {
     m_body = openEffectBody;
     m_league = Ref<GameObject>(root->Find("league"));
     leagueLock = Ref<GameObject>(root->Find("league/league_lock"));
+    league_stageNumber = Ref<GameObject>(root->Find("league/stageNumber"));
+    m_league_name = SpriteAt(root, "league_name");
     profileNormalScale = Vector3::One() * (centerScale.x / normalScale.x);
+    // The press animations wait, disabled, for the first press.
+    anim = Ref<engine::anim::Animator>(m_body ? m_body->GetComponent<engine::anim::Animator>() : nullptr);
+    animLeagueStage =
+        Ref<engine::anim::Animator>(m_league ? m_league->GetComponent<engine::anim::Animator>() : nullptr);
+    for (engine::anim::Animator* animator : {anim.get(), animLeagueStage.get()})
+        if (animator) animator->SetEnabled(false);
 }
 
 void Stage::OnEnable() {
@@ -146,6 +178,12 @@ void Stage::OnEnable() {
         _isStarEvent = false;
         SetStar(GetStarNum(), false);
     }
+    // A node taken back for another stage leaves the gate's download button behind.
+    if (_btnAssetBundle && !WantsBtnAssetBundle()) DestroyHeld(_btnAssetBundle);
+}
+
+void Stage::OnDestroy() {
+    DestroyHeld(_btnAssetBundle);
 }
 
 const WorldMapSetting* Stage::Setting() const {
@@ -174,6 +212,7 @@ void Stage::SetData(int stageIndex, bool eventStage, bool championsLeague) {
 void Stage::SetNormalStage(int index) {
     if (m_body) m_body->SetActive(true);
     if (m_league) m_league->SetActive(false);
+    if (m_league_name) m_league_name->gameObject()->SetActive(false);
     if (!LocalData::successStageEvent) DestoryStageProfile(true);
     OffRewardBox();
     StageDataManager* stages = StageDataManager::GetInstance();
@@ -185,6 +224,7 @@ void Stage::SetNormalStage(int index) {
         _placeholderData =
             std::make_unique<StageData>(index, stages->GetStageNumByStageIndex(std::clamp(index, 0, last)));
         stageData = _placeholderData.get();
+        ShowBtnAssetBundleLoad();
         _stageProcess = nullptr;
         _isStarEvent = false;
         SetStar(0, false);
@@ -194,6 +234,7 @@ void Stage::SetNormalStage(int index) {
         return;
     }
     SetRotation();
+    ShowBtnAssetBundleLoad();
     _stageProcess = LocalData::stageProcessData
                         ? LocalData::stageProcessData->GetStageProcess(stageData->stageNum)
                         : nullptr;
@@ -241,13 +282,69 @@ void Stage::SetChampionsStage() {
     _placeholder = false;
     if (m_body) m_body->SetActive(false);
     if (stageNumber) stageNumber->SetActive(false);
+    if (league_stageNumber) league_stageNumber->SetActive(false);
+    if (leagueLock) leagueLock->SetActive(false);
     if (m_league) m_league->SetActive(true);
-    const bool attends = LocalData::championsData && LocalData::championsData->IsAttendChampionsLeague();
-    if (leagueLock) leagueLock->SetActive(!attends);
+    // The league's title in the player's language.
+    if (eui::Sprite* title = m_league_name.get()) {
+        title->gameObject()->SetActive(true);
+        title->atlas = WorldMapSetting::stageSpriteAssetName;
+        const LanguageManager* languages = LanguageManager::PeekInstance();
+        title->spriteName = languages ? languages->GetChampionsLeagueName() : std::string();
+    }
     SetProfile();
-    if (!_effectOpenStageOne && m_league)
-        _effectOpenStageOne =
-            Ref<GameObject>(PlayNodeEffect(EffectType::fx_champions_league_light, m_league.get(), 24, false));
+    const ChampionsLeagueData* league = LocalData::championsData.get();
+    if (league && league->IsAttendChampionsLeague()) {
+        // The league's own head stage, in the league's digit shape on the last chapter's style.
+        if (GameObject* digits = league_stageNumber.get()) {
+            digits->SetActive(true);
+            WorldMapScroll* map = WorldMapScroll::instance();
+            const int chapters = map ? map->GetChapterCount() : 1;
+            if (StageNumber* display = digits->GetComponent<StageNumber>())
+                display->SetNumber(std::max(chapters - 1, 0), true, league->ChampionsLeagueHeadStage(), true);
+        }
+    } else if (leagueLock) {
+        leagueLock->SetActive(true);
+    }
+    if (!_effectOpenStageOne && m_league) {
+        GameObject* light = PlayNodeEffect(EffectType::fx_champions_league_light, m_league.get(), 24, false);
+        _effectOpenStageOne = Ref<GameObject>(light);
+        // The light's parts (not its own object) draw on the league light's object layer.
+        if (light)
+            for (const auto& child : light->children())
+                engine::SetLayerRecursively(child.get(), kLeagueLightLayer);
+    }
+}
+
+bool Stage::WantsBtnAssetBundle() const {
+    if (!stageData || !engine::World::CurrentOrNull()) return false;
+    const NetworkConnector* network = NetworkConnector::PeekInstance();
+    if (network && network->isConnectReviewServer()) return false;
+    const PatchSystemManager* patches = PatchSystemManager::GetInstance();
+    return patches->CheckNexhChapterDownload_StageSequence(stageData) && !patches->IsAllStageDownload() &&
+           patches->CheckNextChapterDownload_HeadStage();
+}
+
+void Stage::ShowBtnAssetBundleLoad() {
+    if (!WantsBtnAssetBundle()) return;
+    // One button a node: beside it, under the same parent, upright at scale 1.
+    DestroyHeld(_btnAssetBundle);
+    GameObject* parent = gameObject()->parent();
+    GameObject* button = nullptr;
+    if (ResourceLoaderManager* loader = ResourceLoaderManager::PeekInstance())
+        button = loader->LoadPrefabObject(BtnAssetBundleStage::kTemplateName, parent);
+    if (!button) {
+        ContentTemplates::Register();
+        button = ObjectTemplates::Build(BtnAssetBundleStage::kTemplateName, parent);
+    }
+    if (!button) return;
+    button->SetActive(true);
+    button->SetPosition(gameObject()->position());
+    button->SetLocalScale(Vector3::One());
+    button->SetRotation(engine::Quaternion{0.0f, 0.0f, -0.018f, 1.0f});
+    button->SetLayer(gameObject()->layer());
+    _btnAssetBundle = Ref<GameObject>(button);
+    engine::Trace::Event("node.downloadButton", {{"stageIndex", stageData->stageSequence}});
 }
 
 void Stage::SetRotation() {
@@ -567,6 +664,10 @@ StageProfile* Stage::LoadProfile(const FriendInfo& info) {
 
 void Stage::OnClickStageAnimation() {
     engine::Trace::Event("node.press", {{"stage", stageNum()}});
+    engine::anim::Animator* animator = isLeague() ? animLeagueStage.get() : anim.get();
+    if (!animator) return;
+    animator->SetEnabled(true);
+    animator->SetTrigger(kSelectTrigger);
 }
 
 void Stage::OnClickStage() {
@@ -576,8 +677,8 @@ void Stage::OnClickStage() {
     if ((top != UI_VIEW::LobbyScene && top != UI_VIEW::EventLobbyScene) || views->IsLoadingProgress()) return;
     // The league node opens the league's next play.
     if (isLeague()) {
-        if (!LobbyScene::OpenLeagueStartPopup()) return;
-        SoundManager::PlayEffectSound(EffectSound::sound_ui_stagetab);
+        if ((leagueLock && leagueLock->activeSelf()) || !LobbyScene::OpenLeagueStartPopup()) return;
+        SoundManager::PlayEffectSound(EffectSound::sound_ui_chamstab);
     } else {
         if (!isOpen || _placeholder) return;
         SoundManager::PlayEffectSound(EffectSound::sound_ui_stagetab);
@@ -585,5 +686,6 @@ void Stage::OnClickStage() {
     }
     if (LobbyScene* lobby = LobbyScene::Find()) lobby->HideUI();
     if (WorldMapScroll* map = WorldMapScroll::instance()) map->PauseSpineAnimations();
-    if (UIDimmedArea* dimmed = views->GetDimmedArea()) dimmed->OnFade(0.0f, kStartPopupBackdrop, 0.3f);
+    if (UIDimmedArea* dimmed = views->GetDimmedArea())
+        dimmed->OnFade(0.0f, isLeague() ? kLeagueStartPopupBackdrop : kStartPopupBackdrop, 0.3f);
 }

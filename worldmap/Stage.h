@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/StageData.h"
+#include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Sprite.h"
@@ -23,6 +24,8 @@ public:
     static constexpr const char* kTemplateName = "stage";
     static constexpr float kCentreBand = 0.15f;  // world x within which the node grows
     static constexpr float kTickBand = 0.05f;    // world x within which the tick sounds
+    static constexpr const char* kSelectTrigger = "select";
+    static constexpr int kLeagueLightLayer = 10;  // the object layer of the league light's parts
 
     // The stage shown; on the league node and past the stage list a placeholder of the node's own.
     StageData* stageData = nullptr;
@@ -38,6 +41,13 @@ public:
     engine::Ref<engine::GameObject> m_body;
     engine::Ref<engine::GameObject> m_league;
     engine::Ref<engine::GameObject> leagueLock;
+    engine::Ref<engine::GameObject> league_stageNumber;  // the league digits' parent
+    engine::Ref<engine::ui::Sprite> m_league_name;
+    // The press animations of the normal and the league look.
+    engine::Ref<engine::anim::Animator> anim;
+    engine::Ref<engine::anim::Animator> animLeagueStage;
+    // The download-all-stages button beside this node, or null.
+    engine::Ref<engine::GameObject> _btnAssetBundle;
 
     engine::Vector3 normalScale{0.78f, 0.78f, 0.78f};
     engine::Vector3 centerScale{1.0f, 1.0f, 1.0f};
@@ -51,6 +61,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
     // Binds the node to stage index `stageIndex` (-1 with championsLeague for the league node).
     void SetData(int stageIndex, bool eventStage, bool championsLeague);
@@ -79,6 +90,8 @@ public:
     bool isLeague() const { return stageData && stageData->isChampionLeagueStage; }
     // Open effects now held (first, second), for the checks.
     bool hasOpenEffectOne() const { return static_cast<bool>(_effectOpenStageOne); }
+    // The first open effect; on the league node, the league light.
+    engine::GameObject* openEffectOne() const { return _effectOpenStageOne.get(); }
     bool hasOpenEffectTwo() const { return static_cast<bool>(_effectOpenStageTwo); }
     float WorldX() const;
 
@@ -98,6 +111,11 @@ private:
     void SetNormalStage(int stageIndex);
     void SetChampionsStage();
     void SetRotation();
+    // The gate node's download-all-stages button (see WantsBtnAssetBundle).
+    void ShowBtnAssetBundleLoad();
+    // The node is the gate of the next chapters' download (stage sequence 209), not every stage
+    // is downloaded, the head stage is at most 1502 and the server is not the store review's.
+    bool WantsBtnAssetBundle() const;
     void LoadOpenStageEffect();
     void SetDisableEffectOne();
     void SetNumber(int number, bool enable);

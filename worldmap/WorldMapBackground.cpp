@@ -1011,3 +1011,8 @@ void WorldMapBackground::ResumeSpineAnimation() {
         if (it->second.ani.get()) it->second.ani->timeScale = 1.0f;
     if (StageBus* bus = _wheel.stageBus.get()) bus->ResumeAnimation();
 }
+
+void WorldMapBackground::DestroyEffectStar() {
+    if (GameObject* effect = _effectStar.get()) engine::Destroy(effect);
+    _effectStar = nullptr;
+}

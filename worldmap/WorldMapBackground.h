@@ -169,6 +169,8 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>* MainBgEffects(int mainBgId) const;
     size_t backgroundLoadedCount() const { return _backgroundLoadMainBgSpine.size(); }
     engine::GameObject* effectStar() const { return _effectStar.get(); }
+    // Destroys the chapter-change effect (the map shown again starts without it).
+    void DestroyEffectStar();
     engine::anim::SpriteRenderer* spriteSkyBg() const { return _spriteSkyBg.get(); }
     const std::shared_ptr<engine::anim::Material>& matSkyBg() const { return _matSkyBg; }
     // The sky sprite's shared material, as the template gave it.

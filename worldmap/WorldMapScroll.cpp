@@ -172,6 +172,8 @@ void WorldMapScroll::OnDestroy() {
 }
 
 void WorldMapScroll::OnEnable() {
+    // A chapter change left over from before the map was hidden does not come back with it.
+    if (_background) _background->DestroyEffectStar();
     if (_initialized) RefreshStages();
 }
 

@@ -169,6 +169,22 @@ TEST_F(LobbyPopupRunTest, ARestrictedAccountGetsItsPopupAndItsSupportPage) {
     EXPECT_NE(run.out.find("RestrictedPopup/lblText"), std::string::npos) << "it stays open";
 }
 
+// The settings' contact button asks the server for the support page and opens it outside the
+// game; the settings stay open.
+TEST_F(LobbyPopupRunTest, TheSettingsContactButtonOpensTheSupportPage) {
+    StartServer(Json::object());
+    const Result run = RunPopup("SettingPopup", "SettingPopup/extraButtons/btnContactUs", "--dump-ui");
+    ASSERT_EQ(run.code, 0) << run.err;
+    bool asked = false;
+    for (const Json& reply : Trace("net.reply"))
+        asked = asked || reply.value("reply", "") == "ToC_USER_QNA";
+    EXPECT_TRUE(asked);
+    const auto pages = Trace("web.external");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].value("address", ""), server->baseUrl() + "/content/support.html");
+    EXPECT_NE(run.out.find("SettingPopup/extraButtons/btnContactUs"), std::string::npos) << "it stays open";
+}
+
 // Its exit button quits the game, which ends the run there.
 TEST_F(LobbyPopupRunTest, ARestrictedAccountsExitQuitsTheGame) {
     StartServer(Json::object());

@@ -225,6 +225,12 @@ TEST_F(StartupFlowTest, TheTitleShowsTheVersionTheButtonsAndTheFacebookReward) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]["reward"], "x10");
     EXPECT_EQ(shown[0]["f"].get<int>() - run.FrameOf("connect.step", "step", 18), 20);
+    // Each button's glow comes half a second after its button, once.
+    const int startShown = run.FrameOf("connect.step", "step", 18);
+    EXPECT_EQ(run.FrameOf("connect.buttonEffect", "effect", "play_effect_02") - startShown, 25);
+    EXPECT_EQ(run.FrameOf("connect.buttonEffect", "effect", "f_connect_effect_02") - shown[0]["f"].get<int>(),
+              25);
+    EXPECT_EQ(run.Events("connect.buttonEffect").size(), 2u);
 }
 
 // A login reward that is not "a:b" with a decimal count leaves the count as it was.
@@ -387,6 +393,30 @@ TEST_F(StartupFlowTest, StoreVersionsAboveTheBuildAskForAnUpdate) {
         const std::vector<json> updates = run.Events("connect.update");
         ASSERT_EQ(updates.size(), 1u);
         EXPECT_EQ(updates[0]["forced"], c.forced);
+    }
+}
+
+// A connect reply whose cache-reset list is new clears the content cache and then starts the
+// profile-photo cache afresh; without a reset the photo cache starts once, with the plug-ins.
+TEST_F(StartupFlowTest, ACacheResetRestartsThePhotoCacheAfterClearingTheContent) {
+    const fs::path config = temp.Path() / "config.json";
+    ASSERT_TRUE(
+        engine::io::WriteFileAtomic(config, json{{"connect", {{"cache_reset_version", {"v9"}}}}}.dump()));
+    for (const bool reset : {true, false}) {
+        SCOPED_TRACE(reset ? "a new list" : "no list");
+        RestartServer(reset ? std::vector<std::string>{"--events", config.string()}
+                            : std::vector<std::string>{});
+        fs::remove_all(device);
+        const testsupport::GameRun run = Play({"--press", "btnAccept;btnAgree;btnPlay"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::vector<std::string> order;
+        for (const json& line : run.trace) {
+            const std::string ev = line.value("ev", "");
+            if (ev == "content.cacheReset" || ev == "photos.init") order.push_back(ev);
+        }
+        EXPECT_EQ(order, reset
+                             ? (std::vector<std::string>{"photos.init", "content.cacheReset", "photos.init"})
+                             : (std::vector<std::string>{"photos.init"}));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildSetting.h"
 #include "app/ConnectNetworkPopup.h"
 #include "app/ConnectScene.h"
 #include "app/SceneManager.h"
@@ -29,6 +30,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/services/FakeDeviceInfo.h"
 #include "engine/services/FakeMoviePlayer.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Input.h"
@@ -41,6 +43,7 @@
 #include "net/NetworkConnector.h"
 #include "tests/net/NetHarness.h"
 #include "ui/CommonPopup.h"
+#include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -78,6 +81,32 @@ protected:
     std::unique_ptr<engine::World> world;
     engine::GameObject* camera = nullptr;
 };
+
+// The Connect scene chooses the language as it starts, before its flow reads the stage data
+// file: on a live build the device's language, or the one the player chose in the settings.
+TEST_F(TitleScreenTest, TheConnectSceneAppliesTheLanguageAsItStarts) {
+    auto device = std::make_unique<engine::services::FakeDeviceInfo>();
+    device->SetLanguage(engine::services::DeviceLanguage::German);
+    engine::services::DeviceInfo::SetCurrent(std::move(device));
+    BuildSetting::instance().targetServer = SERVER::real;
+    struct Back {
+        ~Back() {
+            engine::services::DeviceInfo::SetCurrent(nullptr);
+            BuildSetting::ResetForTests();
+            engine::io::PreferenceStore::DeleteKey(LanguageManager::kChosenLanguagePref);
+        }
+    } back;
+    for (const char* kept : {"", "ru"}) {
+        SCOPED_TRACE(kept);
+        Screen(720, 1280);
+        LanguageManager::GetInstance()->SetLanguageChange(Language::ENG);  // English until the scene starts
+        engine::io::PreferenceStore::DeleteKey(LanguageManager::kChosenLanguagePref);
+        if (*kept) engine::io::PreferenceStore::SetString(LanguageManager::kChosenLanguagePref, kept);
+        ASSERT_NE(Title(), nullptr);
+        world->RunFrames(1);
+        EXPECT_EQ(LanguageManager::GetInstance()->language(), *kept ? Language::RUS : Language::GER);
+    }
+}
 
 TEST_F(TitleScreenTest, ATallScreenMovesTheLogoTheCharacterAndTheLabelDown) {
     Screen(640, 1400);  // UI half-height 700 (the design is 640 x 1136)

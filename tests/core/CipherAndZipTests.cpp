@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/AES.h"
 #include "core/DataReader.h"
+#include "core/RSAConverter.h"
 #include "core/TableText.h"
 #include "core/ZipManager.h"
 #include "engine/codec/Base64.h"
@@ -40,6 +48,81 @@ TEST(AES, DecryptReadsTheReaderFromItsPosition) {
     EXPECT_FALSE(AES::Decrypt(odd, kKey, kIv).ok) << "not a multiple of 16";
     DataReader wrongSize(cipher.data);
     EXPECT_FALSE(AES::Decrypt(wrongSize, "short", kIv).ok);
+}
+
+// The text forms: Base64 of AES-128-CBC under the password's MD5 hex (its first 16 characters
+// the key, its last 16 the IV); a round trip gives the text back, the empty text included; bad
+// Base64, a cut cipher or the wrong password fail.
+TEST(AES, TheTextFormsEncryptUnderThePasswordsDigest) {
+    const std::string password = "pass word";
+    const std::string hash = AES::MD5EncodeKey(password);
+    for (const std::string& plain :
+         {std::string(), std::string("Hello, \xec\x95\x88\xeb\x85\x95"), std::string(100, 'x')}) {
+        const auto cipher = AES::Encrypt(plain, password);
+        ASSERT_TRUE(cipher.ok) << cipher.error;
+        const auto bytes = engine::codec::Base64Decode(cipher.data);
+        ASSERT_TRUE(bytes.ok);
+        EXPECT_EQ(bytes.data, AES::Encrypt(plain, hash.substr(0, 16), hash.substr(16)).data);
+        EXPECT_EQ(bytes.data.size(), (plain.size() / 16 + 1) * 16);
+        const auto back = AES::Decrypt(cipher.data, password);
+        ASSERT_TRUE(back.ok) << back.error;
+        EXPECT_EQ(back.data, plain);
+    }
+    EXPECT_EQ(AES::Encrypt("", password).data.size(), 24u) << "one padding block";
+    const std::string cipher = AES::Encrypt("secret text", password).data;
+    EXPECT_FALSE(AES::Decrypt("not base64!", password).ok);
+    EXPECT_FALSE(AES::Decrypt(engine::codec::Base64Encode("fifteen bytes!!"), password).ok);
+    EXPECT_NE(AES::Decrypt(cipher, "another password").data, "secret text");
+}
+
+// RSA with OAEP under a PEM block or its bare Base64 body: the private key's holder reads the
+// input back; a key of another kind or a malformed key gives nothing.
+TEST(RSAConverter, EncryptsUnderAnRsaPublicKeyOnly) {
+    struct KeyFree {
+        void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+    };
+    const std::unique_ptr<EVP_PKEY, KeyFree> rsa(EVP_RSA_gen(2048));
+    ASSERT_TRUE(rsa);
+    const auto spki = [](EVP_PKEY* key) {
+        unsigned char* der = nullptr;
+        const int size = i2d_PUBKEY(key, &der);
+        std::string out(reinterpret_cast<const char*>(der), static_cast<size_t>(std::max(size, 0)));
+        OPENSSL_free(der);
+        return engine::codec::Base64Encode(out);
+    };
+    const std::string body = spki(rsa.get());
+    std::string pem = "-----BEGIN PUBLIC KEY-----\n";
+    for (size_t at = 0; at < body.size(); at += 64)
+        pem += body.substr(at, 64) + "\n";
+    pem += "-----END PUBLIC KEY-----\n";
+    EXPECT_EQ(RSAConverter::GetKey(pem), body);
+    for (const std::string& key : {pem, body}) {
+        const std::optional<std::string> cipher = RSAConverter::RSA(key, "player-1234");
+        ASSERT_TRUE(cipher);
+        ASSERT_TRUE(RSAConverter::rsaData);
+        EXPECT_EQ(RSAConverter::rsaData->exponent, std::string("\x01\x00\x01", 3));
+        EXPECT_EQ(RSAConverter::rsaData->modulus.size(), 256u);
+        const auto bytes = engine::codec::Base64Decode(*cipher);
+        ASSERT_TRUE(bytes.ok);
+        const std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
+            EVP_PKEY_CTX_new(rsa.get(), nullptr), &EVP_PKEY_CTX_free);
+        ASSERT_EQ(EVP_PKEY_decrypt_init(ctx.get()), 1);
+        ASSERT_EQ(EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING), 1);
+        std::string plain(512, '\0');
+        size_t size = plain.size();
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data.data());
+        ASSERT_EQ(EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &size, in,
+                                   bytes.data.size()),
+                  1);
+        plain.resize(size);
+        EXPECT_EQ(plain, "player-1234");
+    }
+    const std::unique_ptr<EVP_PKEY, KeyFree> ec(EVP_EC_gen("P-256"));
+    ASSERT_TRUE(ec);
+    EXPECT_FALSE(RSAConverter::RSA(spki(ec.get()), "x")) << "no key but an RSA key";
+    EXPECT_FALSE(RSAConverter::RSA("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----", "x"));
+    EXPECT_FALSE(RSAConverter::RSA("not a key at all", "x"));
+    EXPECT_FALSE(RSAConverter::RSA(body, std::string(300, 'x'))) << "too long for the key";
 }
 
 TEST(ZipManager, UnZipInflatesAndRewinds) {

@@ -9,6 +9,7 @@
 #include "core/SaveFiles.h"
 #include "deco/DecoNotiData.h"
 #include "engine/codec/JsonRecord.h"
+#include "events/EventStageData.h"
 #include "popups/NoticePopupNoviewData.h"
 #include "social/TournamentRankData.h"
 
@@ -125,16 +126,53 @@ TEST_F(SaveFilesTest, UserIdsWithoutASafeFolderWriteNothing) {
     EXPECT_FALSE(warnings.empty()) << "the refusal is logged";
 }
 
-TEST_F(SaveFilesTest, OnlyTheFourKindsHaveFiles) {
+TEST_F(SaveFilesTest, OnlyTheKeptKindsHaveFiles) {
     Account("u1");
-    for (const SaveFileType kind :
-         {SaveFileType::Player, SaveFileType::Friends, SaveFileType::Guests, SaveFileType::Mails,
-          SaveFileType::EventStageData, SaveFileType::StarRewardData}) {
+    for (const SaveFileType kind : {SaveFileType::Player, SaveFileType::Friends, SaveFileType::Guests,
+                                    SaveFileType::Mails, SaveFileType::StarRewardData}) {
         SaveFiles::Save(kind);
         SaveFiles::Load(kind);
     }
     EXPECT_TRUE(FilesIn("datafiles/u1").empty());
     EXPECT_EQ(SaveFileTypeName(SaveFileType::NoticeNoviewTimeData), "NoticeNoviewTimeData");
+}
+
+// The event run's progress is kept in the user's folder: after a restart (the client state made
+// anew, the account read again) the run goes on at the stage the player reached; the same run's
+// event info keeps it, a run of another period starts again.
+TEST_F(SaveFilesTest, TheEventRunsProgressSurvivesARestart) {
+    const auto event = [](const char* period) {
+        P_EventInfo info;
+        info.event_code = "EVENT_STAGE";
+        info.add_info = {{"PREIOD", period},   {"STAGE1", "100001"}, {"STAGE2", "100002"},
+                         {"STAGE3", "100003"}, {"STAGE4", "100004"}, {"STAGE5", "100005"},
+                         {"REWARD", "RUBY:30"}};
+        return info;
+    };
+    const P_EventInfo run = event("2020-09-01 00:00:00~2020-09-30 23:59:59");  // holds deviceNow
+    Account("u1");
+    LocalData::eventStageData->LoadData(run);
+    Finish(100001, 2);
+    Finish(100002, 1);
+    ASSERT_EQ(LocalData::eventStageData->currentStageIndex(), 2);
+    ASSERT_TRUE(engine::io::Exists(DataPath("datafiles/u1/eventStageData")));
+
+    LocalData::Reset();
+    LocalData::Init();
+    MakeStages(3);
+    Account("u1");
+    EventStageData& again = *LocalData::eventStageData;
+    EXPECT_EQ(again.currentStageIndex(), 2);
+    ASSERT_EQ(again.eventStageProcessList.size(), 2u);
+    EXPECT_EQ(again.eventStageProcessList[1].stageNum, 100002);
+    EXPECT_FALSE(again.firstDownEvent) << "the run is known: no how-to notice";
+    again.LoadData(run);
+    EXPECT_EQ(again.currentStageIndex(), 2) << "the same run's event info keeps the progress";
+    EXPECT_TRUE(again.ExistEvent());
+
+    again.LoadData(event("2020-09-10 00:00:00~2020-10-10 23:59:59"));
+    EXPECT_EQ(again.currentStageIndex(), 0) << "another run starts again";
+    EXPECT_TRUE(again.eventStageProcessList.empty());
 }
 
 TEST_F(SaveFilesTest, EmptyFilesLeaveTheHolderAsItWas) {

@@ -12,10 +12,14 @@
 #include "core/TutorialData.h"
 #include "devtools/DebugManager.h"
 #include "devtools/StageRunner.h"
+#include "engine/anim/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Trace.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Tile.h"
+#include "engine/ui/TweenAlpha.h"
+#include "fx/EffectControl.h"
 #include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameTutorialPopup.h"
 #include "missions/BrushStageItem.h"
@@ -418,6 +422,40 @@ TEST_F(TutorialPlayer, ABrushStepOpensTheBrushPanelInItsColour) {
     // The tap on the target cell moves the tutorial on; closing the panel moves it again.
     panel->OnClickPos(1, 1);
     EXPECT_EQ(popup->tutorialIndex(), 1);
+}
+
+// The speech fades in each time a step shows it; on a booster step the ring sits just under the
+// pointing hand.
+TEST_F(TutorialPlayer, TheSpeechFadesInAtEachStepAndTheRingSitsUnderTheHand) {
+    TutorialData data;
+    data.AddSequence(Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandTextPos));
+    data.AddSequence(Step(TutoType::TutoType_Normal, TutoEmphasis::TutoEmphasis_HandTextPos));
+    TutoSequence booster = Step(TutoType::TutoType_StageItem);
+    booster._stageItemType = StageItemType::StageItemType_DestroyOneCandy;
+    booster._stageItemMatrix = TutoMatrix(1, 1);
+    data.AddSequence(booster);
+    data.AddSequence(Sleep(5.0f));
+    IngameTutorialPopup* popup = Open(data);
+    ASSERT_GE(StepUntilIndex(popup, 0), 0);
+    auto* fade = popup->gameObject()->Find("Pos/TextPopup")->GetComponent<engine::ui::TweenAlpha>();
+    ASSERT_NE(fade, nullptr);
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_LT(fade->value(), 0.5f) << "the speech starts faint";
+        for (int frame = 0; frame < 30; ++frame)
+            _runner->world().Step();
+        EXPECT_FLOAT_EQ(fade->value(), 1.0f) << "and fades in";
+        popup->OnClickActivate();
+        ASSERT_EQ(popup->tutorialIndex(), index + 1);
+    }
+    // The booster step: the panel is up and the hand above its button.
+    auto* tile = popup->hand()->GetComponentsInChildren<engine::ui::Tile>(true).front();
+    engine::GameObject* ring = nullptr;
+    for (EffectControl* effect : popup->hand()->GetComponentsInChildren<EffectControl>(true))
+        if (effect->gameObject()->name() == "Icon_finger_02") ring = effect->gameObject();
+    ASSERT_NE(ring, nullptr);
+    for (engine::anim::Renderer* renderer : ring->GetComponentsInChildren<engine::anim::Renderer>(true))
+        EXPECT_EQ(renderer->sortingOrder, tile->depth - 1);
 }
 
 // Random steps (every type, emphasis, cover, clipping, arrow and booster kind, cells on and off

@@ -123,6 +123,17 @@ TEST_F(EventLobbyTest, TheFirstOpeningExplainsTheRunAndHoldsTheMapUntilTheNotice
     EXPECT_FALSE(OnStack(UI_VIEW::MediumNoticePopup));
     for (const float time : startTimes())
         EXPECT_GT(time, 0.0f) << "the start animation runs once the notice is closed";
+    // Then every layer goes on to the "idle" queued behind its "start".
+    const auto idle = [&] {
+        for (engine::anim::SkeletonAnimation* layer : layers) {
+            const auto entry = layer->state().GetCurrent(0);
+            if (!entry || entry->animationName() != "idle") return false;
+        }
+        return true;
+    };
+    for (int frame = 0; frame < 1500 && !idle(); ++frame)
+        world.RunFrames(1);
+    EXPECT_TRUE(idle()) << "\"idle\" follows \"start\" on every layer";
 
     // Opened again, the run is explained: no notice.
     EventLobbyScene::Find()->GoLobbySceneImmediate();

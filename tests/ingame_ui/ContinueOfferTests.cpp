@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "board/PhaseState.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/Util.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Trace.h"
 #include "engine/ui/Button.h"
@@ -127,6 +130,57 @@ TEST_F(ContinueOfferTest, ThePriceShownIsThePriceCharged) {
         TearDown();
         SetUp();
     }
+}
+
+// While the offer pops in (its animator's "MissionFail"), presses on buy, close and the board
+// view do nothing; once it has ended they act, and the bubble comes 1.5 s later. The two show
+// effects start with the showing.
+TEST_F(ContinueOfferTest, TheOfferTakesNoPressUntilItsPopInHasEnded) {
+    SetPrice(1200, 0, kNoSale);
+    LocalData::playerData->rubyAmount(5000);
+    nlohmann::json stage = StageJson(9, 9);
+    ASSERT_TRUE(ingame_test::BuildSingleStageScene(*world, stage, reporter));
+    manager = StageManager::GetInstance();
+    ASSERT_GE(StepUntil([&] { return Settled(); }), 0);
+    manager->ReserveFinishGame(ReservedFinishType::FailedTurnOver);
+    UIManager* views = UIManager::GetInstance();
+    ASSERT_GE(StepUntil([&] { return views->IsTopView(UI_VIEW::PopupIngameMissionItem); }), 0);
+    auto* offer = views->GetpnlView<IngameMissionItemPopup>(UI_VIEW::PopupIngameMissionItem);
+    ASSERT_NE(offer, nullptr);
+    auto* animator = offer->GetComponent<engine::anim::Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_GE(StepUntil([&] {
+                  return animator->GetCurrentAnimatorStateInfo(0).IsName(IngameMissionItemPopup::kShowState);
+              }),
+              0);
+    ASSERT_TRUE(offer->isPlayAnimation());
+    int fx = 0;
+    for (const nlohmann::json& event : Events())
+        if (event["ev"] == "fx")
+            fx += event.value("name", "") == "fx_buy_5Turns_popup" ||
+                  event.value("name", "") == "fx_buy_5Turns_popup_5";
+    EXPECT_EQ(fx, 2) << "both show effects";
+    for (const char* path :
+         {"ItemBuyPopup/btnPurchase", "ItemBuyPopup/btnClose", "ItemBuyPopup/btnShowGameScene"})
+        offer->gameObject()->Find(path)->GetComponent<engine::ui::Button>()->Click();
+    world->Step();
+    EXPECT_EQ(offer->answer(), "") << "a press during the pop-in buys nothing";
+    EXPECT_FALSE(Sent("ToS_BUY_ITEM"));
+    EXPECT_EQ(offer->visibleState(), IngameMissionItemPopup::VisibleState::NormalPopup);
+    EXPECT_TRUE(views->IsTopView(UI_VIEW::PopupIngameMissionItem));
+
+    ASSERT_GE(StepUntil([&] { return !offer->isPlayAnimation(); }), 0);
+    const auto bubbles = [&] {
+        int count = 0;
+        for (const nlohmann::json& event : Events())
+            count += event["ev"] == "fx" && event.value("name", "") == "popup_small";
+        return count;
+    };
+    EXPECT_EQ(bubbles(), 0);
+    const int frames = StepUntil([&] { return bubbles() > 0; });
+    EXPECT_NEAR(frames, 75, 2) << "1.5 s after the pop-in";
+    offer->gameObject()->Find("ItemBuyPopup/btnShowGameScene")->GetComponent<engine::ui::Button>()->Click();
+    EXPECT_EQ(offer->visibleState(), IngameMissionItemPopup::VisibleState::ShowBackground);
 }
 
 // Without a price row there is nothing to send: the buy button is off, the decline still works.
@@ -343,6 +397,59 @@ TEST_F(ContinueOfferTest, ABalanceStagesContinueIsTheCrossItem) {
 
 // On a crown stage the decline asks first (view 55: "6303", Yes 2301, No 2302): No and the back
 // key bring the offer back as it was (no new opening), Yes starts the fail acting.
+// The crown warning's lady-bug flies off with the figure: "effect_start" makes the fly-away effect
+// (restarted, not made again, the next time), which follows the figure's bone "fx" until
+// "effect_end" and goes 0.5 s after it. The warning shows its small bubble while shown.
+TEST_F(ContinueOfferTest, TheCrownWarningsLadyBugFollowsTheFigureUntilItsEffectEnds) {
+    SetPrice(1200, 0, kNoSale);
+    LadyBugCrownData::SetHooks({[] { return true; }, {}, {}});
+    P_EventInfo event;
+    event.event_code = "THREE_SUPPORT";
+    event.add_info = {{"PREIOD", "2000-01-01 00:00:00~2099-01-01 00:00:00"}};
+    LocalData::_ladyBugCrown->SetEventData(event);
+    LocalData::_ladyBugCrown->SetCorwnLevel(1);
+    IngameMissionItemPopup* offer = OpenOffer();
+    ASSERT_NE(offer, nullptr);
+    UIManager* views = UIManager::GetInstance();
+    offer->OnClickClose();
+    ASSERT_GE(StepUntil([&] { return views->IsTopView(UI_VIEW::IngameLadybugExitPopup); }, 100), 0);
+    auto* warning = views->GetpnlView<IngameLadybugExitPopup>(UI_VIEW::IngameLadybugExitPopup);
+    ASSERT_NE(warning, nullptr);
+    ASSERT_NE(warning->popupBubble(), nullptr);
+    EXPECT_TRUE(warning->popupBubble()->activeSelf()) << "the small bubble";
+    auto* figure =
+        warning->gameObject()->GetComponentsInChildren<engine::anim::SkeletonAnimation>(true).front();
+    figure->timeScale = 0.0f;  // the figure's own events stay out of the way
+    figure->skeleton().SetBone("fx", 40.0f, 25.0f);
+    warning->OnEvent("effect_start");
+    engine::GameObject* effect = warning->ladybugEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->name(), "fx_ladybug_fly_on_giveup_button_01");
+    world->Step();
+    world->Step();
+    world->Step();
+    const auto follows = [&] {
+        const engine::anim::Bone* bone = figure->skeleton().FindBone("fx");
+        const engine::Vector3 at = bone->GetWorldPosition(*figure->gameObject());
+        return std::fabs(effect->position().x - at.x) < 1e-3f &&
+               std::fabs(effect->position().y - at.y) < 1e-3f;
+    };
+    EXPECT_TRUE(follows());
+    figure->skeleton().SetBone("fx", -30.0f, 60.0f);
+    StepUntil([&] { return follows(); }, 4);
+    EXPECT_TRUE(follows()) << "it follows the bone as it moves";
+    warning->OnEvent("effect_start");
+    EXPECT_EQ(warning->ladybugEffect(), effect) << "restarted, not made again";
+    warning->OnEvent("effect_end");
+    StepUntil([] { return false; }, 20);
+    EXPECT_NE(warning->ladybugEffect(), nullptr) << "still there before 0.5 s";
+    StepUntil([] { return false; }, 10);
+    EXPECT_EQ(warning->ladybugEffect(), nullptr) << "gone 0.5 s after the end";
+    warning->gameObject()->Find("btnNo")->GetComponent<engine::ui::Button>()->Click();
+    StepUntil([&] { return views->IsTopView(UI_VIEW::PopupIngameMissionItem); }, 100);
+    EXPECT_FALSE(warning->popupBubble() && warning->popupBubble()->activeSelf()) << "hidden with the warning";
+}
+
 TEST_F(ContinueOfferTest, OnACrownStageTheDeclineAsksFirst) {
     SetPrice(1200, 0, kNoSale);
     LadyBugCrownData::SetHooks({[] { return true; }, {}, {}});

@@ -4,6 +4,7 @@
 #include "app/BuildSetting.h"
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
+#include "core/DataReader.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "engine/io/PreferenceStore.h"
@@ -11,6 +12,7 @@
 #include "engine/services/FakeMoviePlayer.h"
 #include "engine/services/FakeSocialAccount.h"
 #include "engine/ui/Input.h"
+#include "fx/SoundManager.h"
 #include "popups/AgreePopup.h"
 #include "popups/ReviewPopup.h"
 #include "popups/SelectLanguagePopup.h"
@@ -19,9 +21,11 @@
 #include "social/FacebookManager.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PopupTestSupport.h"
+#include "ui/PopupFrame.h"
 #include "ui/QuitPopup.h"
 #include "ui/UIDimmedArea.h"
 #include "ui/ViewTemplates.h"
+#include "ui/WebviewPopup.h"
 
 namespace {
 
@@ -189,6 +193,41 @@ TEST_F(LobbyChoicePopupTest, AgreeToAllTicksBothAndGoesOnHalfASecondLater) {
     EXPECT_EQ(agreed, 1);
 }
 
+// The settings' guide and terms and the agreements' pages open in the web popup (view 8: its bar,
+// back, forward and close over the page), never in the bare web view; an address that is not
+// https with a host opens nothing.
+TEST_F(LobbyChoicePopupTest, ThePagesOfTheSettingsAndTheAgreementsOpenInTheWebPopup) {
+    DataReader block;
+    LocalizedString::WriteBlock(block, {{"text",
+                                         {{"1505", "https://guide.example/help"},
+                                          {"1503", "https://terms.example/game"},
+                                          {"1504", "http://terms.example/privacy"}}}});
+    block.SetPosition(0);
+    LocalizedString::Load(&block);
+    const auto opensInThePopup = [&](const std::string& button, const std::string& address) {
+        SCOPED_TRACE(button);
+        webView->opened.clear();
+        Tap(button);
+        ASSERT_TRUE(ui->IsTopView(UI_VIEW::WebViewPopup));
+        for (const char* part : {"WebViewPopup/imgBg", "WebViewPopup/btnBack", "WebViewPopup/btnNext"})
+            EXPECT_TRUE(Shown(part)) << part;
+        EXPECT_EQ(webView->opened, std::vector<std::string>{address});
+        Tap("WebViewPopup/btnClose");
+        EXPECT_FALSE(ui->IsContaineViewStack(UI_VIEW::WebViewPopup));
+    };
+    Show<SettingPopup>(UI_VIEW::SettingPopup);
+    opensInThePopup("SettingPopup/extraButtons/btnGuide", "https://guide.example/help");
+    opensInThePopup("SettingPopup/extraButtons/btnTerms", "https://terms.example/game");
+    ui->HidePanel(UI_VIEW::SettingPopup);
+    Settle();
+    Show<AgreePopup>(UI_VIEW::AgreePopup);
+    opensInThePopup("AgreePopup/gameAgreement/btnGameAgreement", "https://terms.example/game");
+    webView->opened.clear();
+    Tap("AgreePopup/personalAgreement/btnPersonalAgreement");
+    EXPECT_FALSE(ui->IsContaineViewStack(UI_VIEW::WebViewPopup)) << "http is refused";
+    EXPECT_TRUE(webView->opened.empty());
+}
+
 TEST_F(LobbyChoicePopupTest, TickingAndUntickingTheGameAgreementSlidesBothMessages) {
     AgreePopup* view = Show<AgreePopup>(UI_VIEW::AgreePopup);
     view->toggleGameAgreement->Set(true);
@@ -211,6 +250,44 @@ TEST_F(LobbyChoicePopupTest, ThePermissionConsentRunsItsActionOnYesAndQuitsOnNo)
     EXPECT_FALSE(world.quitRequested());
     Tap("UseConsentFormPopup/btnNo");
     EXPECT_TRUE(world.quitRequested());
+}
+
+// The consent popup's button types: "ACCEPT" the agree button alone, "PERMISSION" Yes and No,
+// any other type none; its frame is the small one. Agree ticks the check mark, clicks, hides the
+// popup and runs the action half a second later.
+TEST_F(LobbyChoicePopupTest, TheConsentPopupsButtonTypesAndItsAgree) {
+    SoundManager::GetInstance();  // the click is heard (its sources come in its first frame)
+    world.RunFrames(1);
+    auto* view = Show<UseConsentFormPopup>(UI_VIEW::UseConsentFormPopup);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->popupFrame.get(), nullptr);
+    EXPECT_EQ(view->popupFrame->sizeType, PopupFrame::SizeType::Small);
+    struct Case {
+        const char* type;
+        bool accept;
+        bool yesNo;
+    };
+    for (const Case& c :
+         {Case{"ACCEPT", true, false}, Case{"PERMISSION", false, true}, Case{"OTHER", false, false}}) {
+        view->SetButtonType(c.type, nullptr);
+        EXPECT_EQ(Shown("UseConsentFormPopup/btnAccept"), c.accept) << c.type;
+        EXPECT_EQ(Shown("UseConsentFormPopup/btnYes"), c.yesNo) << c.type;
+        EXPECT_EQ(Shown("UseConsentFormPopup/btnNo"), c.yesNo) << c.type;
+        EXPECT_FALSE(Shown("UseConsentFormPopup/btnAccept/Check")) << c.type;
+    }
+    int actions = 0;
+    view->SetButtonType("ACCEPT", [&] { ++actions; });
+    trace.Forget();
+    engine::ui::Input::Tap(engine::ui::Input::ScreenPositionOf(Find("UseConsentFormPopup/btnAccept")));
+    world.RunFrames(2);
+    EXPECT_TRUE(view->imgCheck->gameObject()->activeSelf()) << "the check mark";
+    EXPECT_FALSE(ui->IsContaineViewStack(UI_VIEW::UseConsentFormPopup));
+    ASSERT_FALSE(Events("sound").empty());
+    EXPECT_EQ(Events("sound").front()["name"], "sound_ui_click");
+    world.RunFrames(20);
+    EXPECT_EQ(actions, 0) << "not before half a second";
+    world.RunFrames(10);
+    EXPECT_EQ(actions, 1);
 }
 
 TEST_F(LobbyChoicePopupTest, ReviewYesOpensItsAddressAndTheBoxStopsTheNextOnes) {

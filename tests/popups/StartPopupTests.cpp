@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppManager.h"
 #include "app/Messenger.h"
 #include "app/MessengerEvent.h"
 #include "app/SceneManager.h"
@@ -315,6 +316,36 @@ TEST_F(StartPopupTest, ThreeStarsStampWithTheirSoundsOnTime) {
         EXPECT_EQ(sounds[i].first, expected[i].first);
         EXPECT_NEAR(sounds[i].second, expected[i].second, 0.041f) << sounds[i].first;
     }
+}
+
+// A one-star clear stamps its star effect on every device; a two-star clear on a low-quality
+// device keeps only its sounds and shakes.
+TEST_F(StartPopupTest, OnALowQualityDeviceOnlyTheOneStarClearStampsItsEffects) {
+    struct Case {
+        int stars;
+        bool low;
+        int stamps;
+    };
+    for (const Case& c : {Case{1, true, 1}, Case{2, true, 0}, Case{2, false, 2}}) {
+        SCOPED_TRACE(std::to_string(c.stars) + (c.low ? " stars, low quality" : " stars"));
+        AppManager::GetInstance()->_IsLowQualityDevice = c.low;
+        DebugManager::_OnlyOneSceneIngame = true;
+        DebugManager::_clearStart = c.stars;
+        trace.Forget();
+        popup()->SetDatas(StartPopup::SubType::Success, 105, false);
+        ui->ShowPanel(UI_VIEW::StartPopup);
+        world.RunFrames(200);
+        int stamps = 0, sounds = 0;
+        for (const auto& line : Events("fx"))
+            stamps += line.value("name", "") == "fx_Stage_Clear_star_01";
+        for (const auto& line : Events("sound"))
+            sounds += line.value("name", "").rfind("sound_ui_star_stamp", 0) == 0;
+        EXPECT_EQ(stamps, c.stamps);
+        EXPECT_GE(sounds, c.stars) << "the sounds play on every device";
+        ui->HidePanel(UI_VIEW::StartPopup);
+        Settle();
+    }
+    AppManager::GetInstance()->_IsLowQualityDevice = false;
 }
 
 TEST_F(StartPopupTest, FailGoalsShowWhatWasMissed) {

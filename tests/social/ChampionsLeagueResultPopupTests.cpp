@@ -199,6 +199,53 @@ TEST_F(ChampionsLeagueResultPopupTest, AWaitingRewardGoesToTheRewardBoxAndIsTake
     EXPECT_NE(PromptText(), LocalizedString::GetString("6115")) << "the reward box asks later";
 }
 
+// The reward box's close is the league's follow-up: after a result shown later than start-up it
+// asks for the restart (or the update) at the queue's head; after one shown at start-up it only
+// keeps the next league's table when there is a new one. Without it the league stage stays dead.
+TEST_F(ChampionsLeagueResultPopupTest, ClosingTheLeaguesRewardBoxDoesTheLeaguesFollowUp) {
+    struct Case {
+        const char* name;
+        bool titleReward;
+        const char* prompt;
+        const char* storedKey;
+    };
+    const Case cases[] = {
+        {"after start-up", false, "6115", "L-2"},
+        {"at start-up", true, "", "L-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        popups->ClearPopupData();
+        ChampionsLeagueData::SetClearData();
+        LoadLeague("L-1");
+        LocalData::championsData->SetChampionSaveData();
+        LoadLeague("L-2");  // the next league's table came in with the result
+        ASSERT_TRUE(LocalData::championsData->GetChampionsNewData());
+        LocalData::championsData->isTitleReward = c.titleReward;
+        Ended(5, 1);
+        RewardWaiting("RUBY", "1000");
+        Open();
+        Click("ChampionsLeagueResultPopup/btnClose");
+        ASSERT_TRUE(ui->IsContaineViewStack(UI_VIEW::RewardBoxEventPopup));
+        // The box opens by itself; its final button shows once the rewards have landed.
+        for (int frame = 0; frame < 1000 && !Shown("RewardBoxEventPopup/btnReceiveStep2"); ++frame)
+            world.RunFrames(1);
+        trace.Forget();  // only the box's own prompts count below
+        Click("RewardBoxEventPopup/btnReceiveStep2");
+        EXPECT_FALSE(ui->IsContaineViewStack(UI_VIEW::RewardBoxEventPopup));
+        if (!c.titleReward) {
+            EXPECT_EQ(PromptText(), LocalizedString::GetString(c.prompt));
+        }
+        const auto prompts = Events("champions.prompt");
+        EXPECT_EQ(prompts.size(), c.titleReward ? 0u : 1u);
+        if (!c.titleReward && !prompts.empty()) {
+            EXPECT_EQ(prompts.back().value("text", ""), "6115");
+            EXPECT_EQ(prompts.back().value("new", false), true);
+        }
+        EXPECT_EQ(Pref(ChampionsLeagueData::kLeagueKeyPref), c.storedKey) << "the next league's table";
+    }
+}
+
 TEST_F(ChampionsLeagueResultPopupTest, AResultDueAtStartUpAsksNothing) {
     Ended(5, 3);
     LocalData::championsData->isTitleReward = true;

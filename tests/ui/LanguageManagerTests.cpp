@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/io/Folders.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -23,7 +24,9 @@ using engine::services::DeviceLanguage;
 
 class LanguageManagerTest : public ::testing::Test {
 protected:
+    void SetUp() override { engine::io::PreferenceStore::DeleteKey(LanguageManager::kChosenLanguagePref); }
     void TearDown() override {
+        engine::io::PreferenceStore::DeleteKey(LanguageManager::kChosenLanguagePref);
         engine::services::DeviceInfo::SetCurrent(nullptr);
         BuildSetting::ResetForTests();
         engine::io::Settings::ResetForTests();
@@ -80,10 +83,32 @@ TEST_F(LanguageManagerTest, OnlyALiveBuildTakesTheDeviceLanguage) {
     };
     for (const Case& c : cases) {
         manager.SetLanguageChange(Language::SPA);
+        // Current, but not the player's choice.
+        engine::io::PreferenceStore::DeleteKey(LanguageManager::kChosenLanguagePref);
         manager.SetCurrentLangue(c.target, c.device);
         EXPECT_EQ(manager.language(), c.expected)
             << ServerText(c.target) << " " << engine::services::DeviceLanguageText(c.device);
     }
+}
+
+// The language chosen in the settings is kept, and the next start-up applies it over the
+// device's language on every build; choosing NONE forgets it.
+TEST_F(LanguageManagerTest, TheChosenLanguageOutlastsTheDeviceLanguage) {
+    manager.SetLanguageChange(Language::KOR);
+    EXPECT_EQ(engine::io::PreferenceStore::GetString(LanguageManager::kChosenLanguagePref), "ko");
+    for (SERVER target : {SERVER::real, SERVER::beta}) {
+        manager.SetLanguageChange(Language::ENG);
+        engine::io::PreferenceStore::SetString(LanguageManager::kChosenLanguagePref, "jp");
+        manager.SetCurrentLangue(target, DeviceLanguage::German);
+        EXPECT_EQ(manager.language(), Language::JAP) << ServerText(target);
+    }
+    manager.SetLanguageChange(Language::NONE);
+    EXPECT_FALSE(engine::io::PreferenceStore::HasKey(LanguageManager::kChosenLanguagePref));
+    manager.SetCurrentLangue(SERVER::real, DeviceLanguage::German);
+    EXPECT_EQ(manager.language(), Language::GER) << "without a choice the device's language";
+    engine::io::PreferenceStore::SetString(LanguageManager::kChosenLanguagePref, "xx");
+    manager.SetCurrentLangue(SERVER::real, DeviceLanguage::Spanish);
+    EXPECT_EQ(manager.language(), Language::SPA) << "a kept code no language has is no choice";
 }
 
 TEST_F(LanguageManagerTest, StartUpChoiceReadsTheBuildTargetAndTheDevice) {

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "WorldMapTestSupport.h"
+#include "app/AppManager.h"
 #include "core/Util.h"
 #include "engine/anim/AnimationTable.h"
+#include "engine/anim/Renderer.h"
 #include "engine/codec/JsonRecord.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -23,6 +25,7 @@
 #include "fx/SoundManager.h"
 #include "shop/PackagePriceData.h"
 #include "ui/LocalizedString.h"
+#include "ui/RenderQueueModifier.h"
 #include "worldmap/LobbyScene.h"
 
 using worldmap_test::WheelTest;
@@ -239,6 +242,76 @@ TEST_F(EventColumnTest, NinetyThousandSecondsWaitAnHourThenASecondThenCountBySec
 
 // While a skin event runs, the star-box icon shows the skin's box and a claimed box opens in the
 // reward box's plain look 0 instead of the star box's 4.
+// The star box's lights: the full box's lasting light; the fill's light on the gauge for 0.6 s,
+// then the glimmer once "star_full_01" has played; the full-start light for 3 s; the box drawn
+// behind its count label. A low-quality device shows none of them.
+TEST_F(EventColumnTest, TheStarBoxLightsUpWhenItFillsExceptOnALowQualityDevice) {
+    engine::anim::AnimationTable::LoadJson(
+        {{"default", 1.0}, {"icon_starbox", {{"star_in", 0.3}, {"star_full_01", 0.4}, {"idle", 1.0}}}});
+    struct TableBack {
+        ~TableBack() { engine::anim::AnimationTable::Reset(); }
+    } tableBack;
+    for (const bool low : {false, true}) {
+        SCOPED_TRACE(low ? "low quality" : "normal");
+        AppManager::GetInstance()->_IsLowQualityDevice = low;
+        Events(3600);
+        LocalData::starRewardData->currentStarCount(9);
+        engine::Trace::TakeCaptured();
+        lobby->SetDatas();
+        engine::GameObject* icon = Icon("btnStarReward");
+        ASSERT_TRUE(icon && icon->activeSelf());
+        auto* starIcon = icon->GetComponent<StarRewardIcon>();
+        ASSERT_TRUE(starIcon && starIcon->boxAnimation);
+        EXPECT_NE(starIcon->boxAnimation->gameObject()->GetComponent<RenderQueueModifier>(), nullptr)
+            << "the box draws behind its label";
+        const auto lights = [&](const char* name) {
+            int count = 0;
+            for (const nlohmann::json& line : WheelTest::Events("fx"))
+                count += line.value("name", "") == name;
+            return count;
+        };
+        EXPECT_EQ(lights("fx_star_full_lasting"), low ? 0 : 1) << "the full box's light";
+
+        LocalData::starRewardData->prevStarCount = 5;
+        lobby->FillStarRewardSlider();
+        world.RunFrames(1);
+        const std::vector<nlohmann::json> fill = engine::Trace::TakeCaptured();
+        int starIn = 0;
+        for (const nlohmann::json& line : fill)
+            starIn += line.value("ev", "") == "fx" && line.value("name", "") == "fx_star_in";
+        EXPECT_EQ(starIn, low ? 0 : 1);
+        const auto renderer = [&] {
+            return starIcon->boxAnimation->gameObject()->GetComponent<engine::anim::Renderer>();
+        };
+        ASSERT_NE(renderer(), nullptr);
+        world.RunFrames(50);  // "star_in" and "star_full_01" have played
+        EXPECT_EQ(renderer()->sharedMaterials().size(), low ? 1u : 2u) << "the glimmer";
+        if (!low) {
+            EXPECT_EQ(renderer()->sharedMaterials().back()->name, "matIcon_starbox_Material_glimmer");
+        }
+
+        lobby->PlayFxStarFullStart();
+        const std::vector<nlohmann::json> start = engine::Trace::TakeCaptured();
+        int fullStart = 0;
+        for (const nlohmann::json& line : start)
+            fullStart += line.value("ev", "") == "fx" && line.value("name", "") == "fx_star_full_start";
+        EXPECT_EQ(fullStart, low ? 0 : 1);
+        engine::GameObject* box = starIcon->boxAnimation->gameObject();
+        const auto named = [&](const char* name) {
+            for (const auto& child : box->children())
+                if (child->name() == name && !child->isDestroying()) return true;
+            return false;
+        };
+        EXPECT_EQ(named("fx_star_full_start"), !low);
+        world.RunFrames(151);
+        EXPECT_FALSE(named("fx_star_full_start")) << "gone after 3 s";
+        EXPECT_FALSE(named("fx_star_in")) << "gone after 0.6 s";
+        lobby->SetDatas();
+        EXPECT_EQ(renderer()->sharedMaterials().size(), 1u) << "shown again: no glimmer";
+    }
+    AppManager::GetInstance()->_IsLowQualityDevice = false;
+}
+
 TEST_F(EventColumnTest, UnderASkinTheStarBoxShowsTheSkinsBoxAndOpensInLookZero) {
     engine::anim::AnimationTable::LoadJson({{"default", 1.0}, {"Icon_starbox_winter", {{"idle", 1.0}}}});
     LocalData::SetEventInfo({Event("EVT_SKIN", R"("EVENT_KEY":"winter")", 3600)}, false);

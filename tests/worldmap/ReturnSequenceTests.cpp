@@ -13,15 +13,18 @@
 #include "engine/codec/JsonRecord.h"
 #include "engine/io/PreferenceStore.h"
 #include "events/StarRewardData.h"
+#include "fx/EffectTemplates.h"
 #include "popups/RewardBoxEventPopup.h"
 #include "social/ChampionsLeagueData.h"
 #include "social/SocialSources.h"
 #include "ui/CommonPopup.h"
+#include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/UIDimmedArea.h"
 #include "worldmap/LobbyScene.h"
 #include "worldmap/StageBus.h"
+#include "worldmap/StageNumber.h"
 
 using worldmap_test::WheelTest;
 
@@ -387,6 +390,75 @@ protected:
         return map;
     }
 };
+
+// The league node of a player taking part shows the league's own head stage in the league's
+// digit shape and the league title of the player's language, its light's parts on the league
+// light's layer; its tap plays the league's sound and dims to 0.72. Not taking part, it shows the
+// lock and a tap does nothing.
+TEST_F(LeagueReturnTest, TheLeagueNodeShowsTheLeaguesHeadStageAndOpensTheLeaguePlay) {
+    LanguageManager::GetInstance();
+    // A light of two nested parts.
+    EffectTemplates::Register("fx_champions_league_light",
+                              [](const std::string& name, engine::GameObject* parent) {
+                                  engine::GameObject* root = engine::GameObject::Create(name, parent);
+                                  engine::GameObject::Create("ray", engine::GameObject::Create("glow", root));
+                                  return root;
+                              });
+    struct EffectsBack {
+        ~EffectsBack() { EffectTemplates::Reset(); }
+    } effectsBack;
+    LocalData::playerData->headStage(StageDataManager::GetInstance()->GetMaxStageNum());
+    LocalData::championsData->ChampionsLeagueHeadStage(37);
+    ASSERT_TRUE(LocalData::championsData->IsAttendChampionsLeague());
+    MakeLeagueWheel();
+    Stage* node = nullptr;
+    for (int frame = 0; frame < 200 && !node; ++frame) {
+        for (Stage* stage : map->gameObject()->GetComponentsInChildren<Stage>())
+            if (stage->isLeague()) node = stage;
+        if (!node) world.RunFrames(1);
+    }
+    ASSERT_NE(node, nullptr);
+    engine::GameObject* root = node->gameObject();
+    EXPECT_FALSE(root->Find("league/league_lock")->activeSelf());
+    engine::GameObject* digits = root->Find("league/stageNumber");
+    ASSERT_TRUE(digits && digits->activeSelf());
+    StageNumber* number = digits->GetComponent<StageNumber>();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->num1->spriteName, setting->GetSpriteNumber(map->GetChapterCount() - 1, true, 3, false));
+    EXPECT_EQ(number->num2->spriteName, setting->GetSpriteNumber(map->GetChapterCount() - 1, true, 7, false));
+    EXPECT_EQ(number->num1->gameObject()->localPosition().y, StageNumber::kLeagueY) << "the league's shape";
+    const auto* title = root->Find("league_name")->GetComponent<engine::ui::Sprite>();
+    EXPECT_TRUE(title->gameObject()->activeSelf());
+    EXPECT_FALSE(LanguageManager::GetInstance()->GetChampionsLeagueName().empty());
+    EXPECT_EQ(title->spriteName, LanguageManager::GetInstance()->GetChampionsLeagueName());
+    EXPECT_EQ(title->atlas, WorldMapSetting::stageSpriteAssetName);
+    engine::GameObject* light = node->openEffectOne();
+    ASSERT_NE(light, nullptr);
+    EXPECT_NE(light->layer(), Stage::kLeagueLightLayer) << "the light's own object keeps its layer";
+    engine::GameObject* glow = light->Find("glow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->layer(), Stage::kLeagueLightLayer);
+    EXPECT_EQ(glow->Find("ray")->layer(), Stage::kLeagueLightLayer);
+
+    engine::Trace::TakeCaptured();
+    node->OnClickStage();
+    EXPECT_EQ(UIManager::GetInstance()->GetTopViewType(), UI_VIEW::StartPopup);
+    const std::vector<nlohmann::json> lines = engine::Trace::TakeCaptured();
+    EXPECT_TRUE(Sound(lines, "sound_ui_chamstab"));
+    EXPECT_FALSE(Sound(lines, "sound_ui_stagetab"));
+    world.RunFrames(20);
+    EXPECT_NEAR(UIManager::GetInstance()->GetDimmedArea()->imgSprite->color().a, 0.72f, 1e-3);
+    UIManager::GetInstance()->HidePanel(UI_VIEW::StartPopup);
+    world.RunFrames(20);
+
+    // Not taking part: the lock, and a tap opens nothing.
+    SocialSources::SetPlayerSource([] { return SocialSources::PlayerProfile{}; });
+    node->SetData(-1, false, true);
+    EXPECT_TRUE(root->Find("league/league_lock")->activeSelf());
+    EXPECT_FALSE(digits->activeSelf());
+    node->OnClickStage();
+    EXPECT_NE(UIManager::GetInstance()->GetTopViewType(), UI_VIEW::StartPopup);
+}
 
 TEST_F(LeagueReturnTest, TheLastStageClearedLeadsOntoTheLeagueNode) {
     const int last = StageDataManager::GetInstance()->GetMaxStageNum();

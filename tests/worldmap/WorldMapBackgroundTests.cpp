@@ -243,6 +243,10 @@ TEST_F(BackgroundTest, TheLeagueGroundFadesWithItsGrassAndTheCloudLeaves) {
     ASSERT_NE(bg.effectStar(), nullptr) << "0.94 s";
     EXPECT_EQ(bg.effectStar()->localPosition().y, 108.0f);
     EXPECT_EQ(bg.effectStar()->layer(), WorldMapScroll::kStageScrollLayer);
+    // Hidden behind a full-screen view and shown again, the map has no change effect left.
+    map->SetActiveWorldMap(false);
+    map->SetActiveWorldMap(true);
+    EXPECT_EQ(bg.effectStar(), nullptr) << "destroyed when the map is shown again";
     ASSERT_GT(RunUntilIdle(map), 0);
     EXPECT_EQ(bg.GroundSprite(100)->depth, 15);
     EXPECT_EQ(bg.GroundSprite(101)->depth, 17);
