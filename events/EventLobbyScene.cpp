@@ -7,6 +7,7 @@
 #include "app/SceneManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
+#include "core/SaveFiles.h"
 #include "core/Util.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Trace.h"
@@ -269,7 +270,10 @@ void EventLobbyScene::OpenHowToNotice(bool clearsFirstDown) {
     PopupManager::ResultCallback done;
     if (clearsFirstDown)
         done = [](const std::string&) {
-            if (EventStageData* run = Run()) run->firstDownEvent = false;
+            if (EventStageData* run = Run()) {
+                run->firstDownEvent = false;
+                SaveFiles::Save(SaveFileType::EventStageData);  // explained for good
+            }
             engine::Trace::Event("event.lobby", {{"step", "howToClosed"}});
         };
     PopupManager::OpenNoticePopup("903", "904", NoticeSize::Mediume, ContentsType::Spine, "explain", "NONE",

@@ -184,6 +184,7 @@ SaveEventStageData EventStageData::GetSaveData() const {
     record.noticeImageUrl = noticeImageUrl;
     record.startTime = SaveDateTime::ToText(startTime);
     record.endTime = SaveDateTime::ToText(endTime);
+    record.firstDownEvent = firstDownEvent;
     return record;
 }
 
@@ -209,5 +210,6 @@ void EventStageData::LoadSaveData(const SaveEventStageData& record) {
     noticeImageUrl = record.noticeImageUrl;
     startTime = SaveDateTime::FromText(record.startTime);
     endTime = SaveDateTime::FromText(record.endTime);
+    firstDownEvent = record.firstDownEvent;
     CheckData();
 }

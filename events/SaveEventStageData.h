@@ -29,8 +29,10 @@ struct SaveEventStageData {
     std::string noticeImageUrl;
     std::string startTime = "0001-01-01T00:00:00Z";
     std::string endTime = "0001-01-01T00:00:00Z";
+    // The run's how-to notice is still to show (kept so that a restart still shows it once).
+    bool firstDownEvent = false;
 
     bool operator==(const SaveEventStageData&) const = default;
 };
 CODEC_RECORD(SaveEventStageData, rewarded, currentStageIndex, eventStageNumList, eventStageProcessList,
-             rewardDataList, iconImageUrl, noticeImageUrl, startTime, endTime)
+             rewardDataList, iconImageUrl, noticeImageUrl, startTime, endTime, firstDownEvent)

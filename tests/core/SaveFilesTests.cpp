@@ -165,7 +165,8 @@ TEST_F(SaveFilesTest, TheEventRunsProgressSurvivesARestart) {
     EXPECT_EQ(again.currentStageIndex(), 2);
     ASSERT_EQ(again.eventStageProcessList.size(), 2u);
     EXPECT_EQ(again.eventStageProcessList[1].stageNum, 100002);
-    EXPECT_FALSE(again.firstDownEvent) << "the run is known: no how-to notice";
+    EXPECT_TRUE(again.firstDownEvent) << "the how-to notice, never closed, is still to show";
+    again.firstDownEvent = false;  // as its close does
     again.LoadData(run);
     EXPECT_EQ(again.currentStageIndex(), 2) << "the same run's event info keeps the progress";
     EXPECT_TRUE(again.ExistEvent());

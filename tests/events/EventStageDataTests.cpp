@@ -176,7 +176,8 @@ TEST_F(EventStageDataTest, SaveRecordRoundTrip) {
             R"({"stageNum":100003,"stageIndex":1,"score":4000,"star":2}],)"
             R"("rewardDataList":[{"itemCode":"RUBY","amount":10},{"itemCode":"LIFE","amount":0}],)"
             R"("iconImageUrl":"https://cdn/icon.png","noticeImageUrl":"https://cdn/notice.png",)"
-            R"("startTime":"2019-03-01T00:00:00Z","endTime":"2019-03-11T00:00:00Z"})"));
+            R"("startTime":"2019-03-01T00:00:00Z","endTime":"2019-03-11T00:00:00Z",)"
+            R"("firstDownEvent":)" + std::string(run.firstDownEvent ? "true" : "false") + "}"));
 
     SaveEventStageData record;
     ASSERT_TRUE(engine::codec::ParseRecord(text, record));
