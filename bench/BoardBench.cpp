@@ -146,6 +146,19 @@ void SettleAgainstPlain(benchmark::State& state, int first, int last, const std:
         reference.PerFrameMicros() > 0.0 ? figure.PerFrameMicros() / reference.PerFrameMicros() : 0.0;
 }
 
+// Packs chapter 5 on its own from the source into a folder of its own (its stages then number 101
+// to 113) and runs `run` on the file.
+template <class Run>
+void RunOnChapterFive(benchmark::State& state, const char* folderName, Run&& run) {
+    const testsupport::TempFolder folder(folderName);
+    const std::string file = StageTool::PackChapterAlone(STAGE_SOURCE_DIR, "chapter5.json", folder.Path());
+    if (file.empty()) {
+        state.SkipWithError("chapter5.json does not pack");
+        return;
+    }
+    run(file);
+}
+
 // The same settle on 9 x 9 boards of blockers, turn gimmicks, bad blocks, popcorn boxes and
 // octopuses; ratio_to_plain divides its CPU per frame by the plain board's, measured alongside
 // with as many settles (the goal: at most 2).
@@ -160,13 +173,8 @@ BENCHMARK(BM_SettleFrameBlockers)->Unit(benchmark::kMicrosecond);
 // stage's four 2x2 pieces among snowman monsters), packed on their own from the source;
 // ratio_to_plain as above (the goal: at most 2).
 void BM_SettleFrameChapterFive(benchmark::State& state) {
-    const testsupport::TempFolder folder("board_bench_chapter5");
-    const std::string file = StageTool::PackChapterAlone(STAGE_SOURCE_DIR, "chapter5.json", folder.Path());
-    if (file.empty()) {
-        state.SkipWithError("chapter5.json does not pack");
-        return;
-    }
-    SettleAgainstPlain(state, 101, 113, file);
+    RunOnChapterFive(state, "board_bench_chapter5",
+                     [&](const std::string& file) { SettleAgainstPlain(state, 101, 113, file); });
 }
 BENCHMARK(BM_SettleFrameChapterFive)->Unit(benchmark::kMicrosecond);
 
@@ -342,13 +350,8 @@ BENCHMARK(BM_ChapterFourRun)->Unit(benchmark::kMillisecond);
 // number 101 to 113), cycling through them (the goal: at least 1,000 simulated seconds per CPU
 // second).
 void BM_ChapterFiveRun(benchmark::State& state) {
-    const testsupport::TempFolder folder("board_bench_chapter5_run");
-    const std::string file = StageTool::PackChapterAlone(STAGE_SOURCE_DIR, "chapter5.json", folder.Path());
-    if (file.empty()) {
-        state.SkipWithError("chapter5.json does not pack");
-        return;
-    }
-    WholeStageRuns(state, 101, 113, file);
+    RunOnChapterFive(state, "board_bench_chapter5_run",
+                     [&](const std::string& file) { WholeStageRuns(state, 101, 113, file); });
 }
 BENCHMARK(BM_ChapterFiveRun)->Unit(benchmark::kMillisecond);
 

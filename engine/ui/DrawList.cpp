@@ -200,30 +200,16 @@ private:
     uint32_t last_ = 0;
 };
 
-// The walk of WalkUiTree (same objects, panels and hierarchy indexes) for the collect, where an
-// unturned child of an unturned parent (the rule in a UI) is placed with a few plain steps: the
-// same values as through the rotations, but for the sign of a zero.
-void CollectTree(GameObject* object, Panel* panel, const NodeTransform& transform, int64_t& index,
-                 Collector& visit) {
-    if (!object->activeInHierarchy() || object->isDestroying()) return;
-    for (const auto& c : object->components())
-        if (auto* own = ComponentCast<Panel>(c.get())) {
-            panel = own;
-            break;
-        }
-    visit(object, panel, index++, transform);
-    const bool unturned = Unturned(transform.rotation);
-    for (const auto& child : object->children()) {
-        if (unturned && Unturned(child->localRotation())) {
-            const NodeTransform placed{
-                transform.position + Vector3::Scale(transform.scale, child->localPosition()),
-                Quaternion::Identity(), Vector3::Scale(transform.scale, child->localScale())};
-            CollectTree(child.get(), panel, placed, index, visit);
-        } else {
-            CollectTree(child.get(), panel, transform.Child(child.get()), index, visit);
-        }
+// The collect's rule for a child's transform: an unturned child of an unturned parent (the rule
+// in a UI) is placed with a few plain steps, the same values as through the rotations but for the
+// sign of a zero.
+struct PlaceUnturned {
+    NodeTransform operator()(const NodeTransform& parent, const GameObject* child) const {
+        if (!Unturned(parent.rotation) || !Unturned(child->localRotation())) return parent.Child(child);
+        return {parent.position + Vector3::Scale(parent.scale, child->localPosition()),
+                Quaternion::Identity(), Vector3::Scale(parent.scale, child->localScale())};
     }
-}
+};
 
 // Puts the found widgets in draw order (b.order: indexes into b.found): the groups are sorted
 // by their keys, equal keys sharing a rank, and each widget is placed after the ones of lower
@@ -407,7 +393,7 @@ void CollectWorld(World& world, std::vector<DrawItem>& out, bool withPaths,
         int64_t index = 0;
         for (Scene* scene : {&world.persistentScene(), &world.activeScene()})
             for (const auto& root : scene->roots())
-                CollectTree(root.get(), nullptr, NodeTransform::Of(root.get()), index, visit);
+                WalkUiTree(root.get(), nullptr, NodeTransform::Of(root.get()), index, visit, PlaceUnturned{});
     });
 }
 
@@ -420,8 +406,8 @@ void CollectUnder(const GameObject* root, std::vector<DrawItem>& out, bool withP
     CollectInto(out, withPaths, alsoVisit, [root](Collector& visit) {
         int64_t index = 0;
         auto* start = const_cast<GameObject*>(root);
-        CollectTree(start, root->parent() ? Panel::Find(root->parent()) : nullptr, NodeTransform::Of(start),
-                    index, visit);
+        WalkUiTree(start, root->parent() ? Panel::Find(root->parent()) : nullptr, NodeTransform::Of(start),
+                   index, visit, PlaceUnturned{});
     });
 }
 

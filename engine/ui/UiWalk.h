@@ -43,11 +43,19 @@ T* ExactCast(Component* c) {
     return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
 }
 
+// How a walk gives a child its world transform: NodeTransform::Child, unless a walk brings a
+// cheaper rule of its own with the same values.
+struct ChildOfTransform {
+    NodeTransform operator()(const NodeTransform& parent, const GameObject* child) const {
+        return parent.Child(child);
+    }
+};
+
 // Walks active objects depth first, giving each its nearest panel, hierarchy index and world
 // transform: visit(GameObject*, Panel*, int64_t index, const NodeTransform&).
-template <class Visit>
+template <class Visit, class Place = ChildOfTransform>
 void WalkUiTree(GameObject* object, Panel* panel, const NodeTransform& transform, int64_t& index,
-                Visit& visit) {
+                Visit& visit, const Place& place = {}) {
     if (!object->activeInHierarchy() || object->isDestroying()) return;
     for (const auto& c : object->components())
         if (auto* own = ComponentCast<Panel>(c.get())) {
@@ -56,7 +64,7 @@ void WalkUiTree(GameObject* object, Panel* panel, const NodeTransform& transform
         }
     visit(object, panel, index++, transform);
     for (const auto& child : object->children())
-        WalkUiTree(child.get(), panel, transform.Child(child.get()), index, visit);
+        WalkUiTree(child.get(), panel, place(transform, child.get()), index, visit, place);
 }
 
 // Adds to r the corners of the enabled widgets on object and its subtree, mapped by transform
