@@ -36,6 +36,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/scene/Trace.h"
 #include "engine/services/Attribution.h"
+#include "engine/services/SocialAccount.h"
 #include "engine/ui/Input.h"
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
@@ -53,6 +54,7 @@
 #include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupTypes.h"
 #include "ui/UIManager.h"
 #include "worldmap/WorldMapSetting.h"
 
@@ -242,6 +244,15 @@ void ConnectScene::Awake() {
             if (scene && scene->Live(p)) scene->ChangeConnectStep(Step::LoadLobbyScene);
         }(self, pass));
     });
+    // The server refuses the stored guest's session (its token lost or outdated): a new guest,
+    // once; a second refusal takes the transport's restart popup.
+    NetworkConnector::GetInstance()->onGuestSessionRefused = [self] {
+        if (!self) return;
+        if (NetworkConnector* network = NetworkConnector::PeekInstance())
+            network->onGuestSessionRefused = nullptr;
+        ++self->_pass;
+        self->GoOnAsNewGuest("the server refused its session");
+    };
     PopupManager::restartHooks().restartConnectInPlace = [] {
         if (ConnectScene* scene = Current()) scene->RestartConnectOnAnotherScene();
     };
@@ -260,6 +271,8 @@ void ConnectScene::Start() {
 }
 
 void ConnectScene::OnDestroy() {
+    if (NetworkConnector* network = NetworkConnector::PeekInstance())
+        network->onGuestSessionRefused = nullptr;
     if (_progressListener != 0)
         Messenger::RemoveListener(MessengerEvent::SetBottomProgressBar,
                                   static_cast<Messenger::ListenerId>(_progressListener));
@@ -722,11 +735,43 @@ void ConnectScene::AgreeCheckBox() {
 
 void ConnectScene::LoginCheck() {
     if (OfflineStop()) return;
+    TellLostSocialLogin();
     if (FacebookManager::GetInstance()->IsLoggedIn()) {
         ChangeConnectStep(Step::FacebookGetUserData);
         return;
     }
+    // A guest id without its token (the credential file and its copy lost) can never log in: a
+    // login would be refused and the start-up restart for ever.
+    if (!PlayerData::GetGuestID().empty() && PlayerData::GetGuestAccessToken().empty()) {
+        GoOnAsNewGuest("no token of the stored guest is left");
+        return;
+    }
     ChangeConnectStep(PlayerData::GetGuestID().empty() ? Step::GuestResister : Step::WaitPushPlugins);
+}
+
+void ConnectScene::GoOnAsNewGuest(const char* why) {
+    const std::string lost = PlayerData::GetGuestID();
+    engine::Log::Warning("start-up: the stored guest ", lost, " cannot log in (", why,
+                         "); going on as a new guest");
+    engine::Trace::Event("connect.newGuest", {{"why", why}});
+    if (!lost.empty()) engine::io::PreferenceStore::SetString("LostGuestUserID", lost);
+    PlayerData::ResetGuestID();
+    if (!_newGuestTaken)
+        if (PopupManager* popups = PopupManager::GetInstance())
+            popups->OpenPopup(std::string(PopupType::COMMON), "", kGuestLostText, "CONFIRM", nullptr,
+                              nullptr);
+    _newGuestTaken = true;
+    ChangeConnectStep(Step::GuestResister);
+}
+
+void ConnectScene::TellLostSocialLogin() {
+    if (_socialLossTold || !engine::services::SocialAccount::Current().KeptLoginLost()) return;
+    _socialLossTold = true;
+    engine::Log::Warning("start-up: the kept social login was lost; going on without it");
+    engine::Trace::Event("connect.socialLoginLost", {});
+    if (PopupManager* popups = PopupManager::GetInstance())
+        popups->OpenPopup(std::string(PopupType::COMMON), "", kSocialLoginLostText, "CONFIRM", nullptr,
+                          nullptr);
 }
 
 void ConnectScene::FacebookGetUserData(int pass) {

@@ -36,6 +36,12 @@ struct StageArrData;
 // button comes up.
 class ConnectScene : public UIPnlView {
 public:
+    // What the start-up tells a player whose guest or social login could not be restored.
+    static constexpr const char* kGuestLostText =
+        "The saved game on this device could not be found. You are playing as a new guest.";
+    static constexpr const char* kSocialLoginLostText =
+        "Your Facebook login on this device could not be restored. Log in again with the Facebook button.";
+
     enum class ConnectStep : int {
         None = 0,
         Splash = 1,
@@ -182,6 +188,12 @@ private:
     void LoadLocalFileSettingDownload();
     void DownLoadStage();
     void LoginCheck();
+    // The stored guest cannot log in (no token left, or the server refused its session): the
+    // player is told, the old id is kept aside (preference "LostGuestUserID") and a new guest
+    // registers, once a start.
+    void GoOnAsNewGuest(const char* why);
+    // Tells the player, once, that the social login kept on this device was lost.
+    void TellLostSocialLogin();
     void FacebookGetUserData(int pass);
     void FaceBookGetFriendData(int pass);
     void SendGuestResister(int pass);
@@ -213,6 +225,8 @@ private:
     ConnectStep _currConnectStep = ConnectStep::None;
     int _pass = 0;
     bool _waitingStartAd = false;
+    bool _newGuestTaken = false;
+    bool _socialLossTold = false;
     bool _flowEnded = false;
     bool _facebookButtonPlaced = false;
     engine::Ref<engine::GameObject> _effectStart;

@@ -13,6 +13,7 @@
 #include "core/Util.h"
 #include "deco/DecoNotiData.h"
 #include "engine/codec/JsonRecord.h"
+#include "engine/codec/JsonShape.h"
 #include "engine/io/KeptFile.h"
 #include "engine/io/Log.h"
 #include "events/EventStageData.h"
@@ -48,8 +49,9 @@ engine::io::KeptFile Kept(std::string_view folder, std::string_view file) {
     return engine::io::KeptFile(Util::GetLocalSavePath(folder, file, false), "save file");
 }
 
-// Reads a record file into apply. Missing, zero-length or empty files call nothing; a file that
-// does not parse, with no good copy left, gives apply an empty record.
+// Reads a record file into apply. A missing file calls nothing; a file that does not parse, is
+// empty or is of another shape than the record (a value of the wrong kind; MatchesShape) is
+// damaged: its last good copy is read, and with none apply gets an empty record.
 template <class Record, class Apply>
 void LoadRecord(std::string_view folder, std::string_view file, Apply&& apply) {
     const engine::io::KeptFile kept = Kept(folder, file);
@@ -60,7 +62,10 @@ void LoadRecord(std::string_view folder, std::string_view file, Apply&& apply) {
         const std::string text = Util::FileText(bytes);
         empty = text.empty();
         record = Record{};
-        return empty || engine::codec::ParseRecord(text, record);
+        if (empty) return false;  // the game never writes an empty save file: a cut-off one
+        const std::optional<nlohmann::json> input = engine::codec::ParseJson(text);
+        return input && engine::codec::ParseRecord(text, record) &&
+               engine::codec::MatchesShape(*input, engine::codec::detail::WriteValue(record));
     });
     if (read.source == engine::io::KeptFile::Source::Damaged) {
         apply(Record{});
@@ -332,9 +337,17 @@ void SaveFiles::LoadPriceTime() {
     std::optional<nlohmann::json> json;
     const engine::io::KeptFile::ReadResult read =
         Kept(directoryName, priceTimeFileName).Read([&json](std::string_view bytes) {
+            // Its shape: an object of periods, each as a period writes itself; an empty file or
+            // one of another shape is damaged.
             const std::string text = Util::FileText(bytes);
             json = text.empty() ? std::optional<nlohmann::json>() : engine::codec::ParseJson(text);
-            return text.empty() || (json && json->is_object());
+            if (!json || !json->is_object()) return false;
+            for (const auto& [key, value] : json->items()) {
+                PriceTime period;
+                from_json(value, period);
+                if (!engine::codec::MatchesShape(value, nlohmann::json(period))) return false;
+            }
+            return true;
         });
     if (!read.ok() || !json) {
         if (read.source == engine::io::KeptFile::Source::Damaged)

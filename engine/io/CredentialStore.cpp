@@ -47,18 +47,18 @@ void LoadFile(CredentialState& state) {
     TightenMode(file.path());
     TightenMode(file.BackupPath());
     nlohmann::json parsed;
+    // The file's shape: an object of texts; an entry of another kind makes it damaged, so the last
+    // good copy is read.
     const KeptFile::ReadResult read = file.Read([&parsed](std::string_view text) {
         parsed = nlohmann::json::parse(text, nullptr, false);
-        return !parsed.is_discarded() && parsed.is_object();
+        if (parsed.is_discarded() || !parsed.is_object()) return false;
+        for (const auto& [key, value] : parsed.items())
+            if (!value.is_string()) return false;
+        return true;
     });
     if (!read.ok()) return;
-    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
-        if (it.value().is_string()) {
-            state.values[it.key()] = it.value();
-        } else {
-            Log::Warning("credentials: ignoring entry '", it.key(), "' that is not text");
-        }
-    }
+    for (auto it = parsed.begin(); it != parsed.end(); ++it)
+        state.values[it.key()] = it.value();
 }
 
 CredentialState& Loaded() {

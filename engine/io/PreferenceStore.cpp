@@ -159,9 +159,14 @@ bool PreferenceStore::Load(const std::filesystem::path& file) {
     state.changed = false;
     state.values = nlohmann::json::object();
     nlohmann::json parsed;
+    // The file's shape: an object of texts and numbers, as the setters write it; anything else is
+    // damaged, so the last good copy is read.
     const KeptFile::ReadResult read = File(file).Read([&parsed](std::string_view text) {
         parsed = nlohmann::json::parse(text, nullptr, false);
-        return !parsed.is_discarded() && parsed.is_object();
+        if (parsed.is_discarded() || !parsed.is_object()) return false;
+        for (const auto& [key, value] : parsed.items())
+            if (!value.is_string() && !value.is_number()) return false;
+        return true;
     });
     if (!read.ok()) return read.source == KeptFile::Source::Missing;
     state.values = std::move(parsed);

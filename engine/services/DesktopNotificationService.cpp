@@ -51,6 +51,9 @@ std::map<int32_t, nlohmann::ordered_json> DesktopNotificationService::ReadSchedu
             if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer() ||
                 entry["id"].get<int64_t>() != entry["id"].get<int32_t>())
                 return false;
+            if (entry.contains("delayMs") && !entry["delayMs"].is_number()) return false;
+            for (const char* text : {"fireAtUtc", "title", "message"})
+                if (entry.contains(text) && !entry[text].is_string()) return false;
             entries[entry["id"].get<int32_t>()] = entry;
         }
         return true;

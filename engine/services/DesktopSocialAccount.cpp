@@ -101,17 +101,28 @@ struct KeptLogin {
     std::vector<std::string> permissions;
 };
 
-std::optional<KeptLogin> ReadKeptLogin() {
+std::optional<KeptLogin> ReadKeptLogin(bool* lost = nullptr) {
     KeptLogin login;
     const io::KeptFile::ReadResult read = LoginFile().Read([&login](std::string_view text) {
+        // The file's shape: {"id": text, "name": text, "permissions": [text...]}, the id set; any
+        // other is damaged, so the last good copy is read.
         const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
         if (!parsed.is_object()) return false;
+        const auto id = parsed.find("id");
+        const auto name = parsed.find("name");
+        const auto list = parsed.find("permissions");
+        if (id == parsed.end() || !id->is_string() || (name != parsed.end() && !name->is_string()) ||
+            (list != parsed.end() && !list->is_array()))
+            return false;
         login = {TextOf(parsed, "id"), TextOf(parsed, "name"), {}};
-        if (const auto list = parsed.find("permissions"); list != parsed.end() && list->is_array())
-            for (const nlohmann::json& name : *list)
-                if (name.is_string()) login.permissions.push_back(name.get<std::string>());
+        if (list != parsed.end())
+            for (const nlohmann::json& granted : *list) {
+                if (!granted.is_string()) return false;
+                login.permissions.push_back(granted.get<std::string>());
+            }
         return !login.id.empty();
     });
+    if (lost) *lost = read.source == io::KeptFile::Source::Damaged;
     if (!read.ok()) return std::nullopt;
     return login;
 }
@@ -145,7 +156,8 @@ void DesktopSocialAccount::Start(StartCallback done) {
     MoveOldLogin(account);
     // A login of an earlier run holds while it is the test account's: the account of the settings
     // may have changed since, and then the kept login is dropped.
-    if (const std::optional<KeptLogin> kept = ReadKeptLogin()) {
+    keptLoginLost_ = false;
+    if (const std::optional<KeptLogin> kept = ReadKeptLogin(&keptLoginLost_)) {
         if (kept->id == TextOf(account, "id")) {
             loggedIn_ = true;
             permissions_ = kept->permissions;

@@ -28,6 +28,7 @@ public:
     void Start(StartCallback done) override;
     bool IsStarted() const override { return started_; }
     bool IsLoggedIn() const override { return loggedIn_; }
+    bool KeptLoginLost() const override { return keptLoginLost_; }
     void ActivateApp() override;
     void LogInWithRead(const std::vector<std::string>& permissions, LoginCallback done) override;
     void LogInWithPublish(const std::vector<std::string>& permissions, LoginCallback done) override;
@@ -52,6 +53,7 @@ public:
 private:
     void LogIn(const std::vector<std::string>& permissions, LoginCallback done);
     bool started_ = false;
+    bool keptLoginLost_ = false;
     bool loggedIn_ = false;
     std::vector<std::string> permissions_;
     int requests_ = 0;

@@ -109,17 +109,23 @@ void DesktopStoreHelper::GetProductDetails(const std::vector<std::string>& store
 
 std::vector<StorePurchase> DesktopStoreHelper::PendingPurchases() const {
     std::vector<StorePurchase> purchases;
-    // A pending purchase is paid for: a damaged file is kept aside and its last good copy read.
+    // A pending purchase is paid for: a damaged file (also one of another shape than a list of
+    // {"storeId", "signedData", "signature"} texts) is kept aside and its last good copy read.
     nlohmann::json doc;
     const io::KeptFile::ReadResult read = File().Read([&doc](std::string_view text) {
         doc = nlohmann::json::parse(text, nullptr, false);
-        return doc.is_array();
+        if (!doc.is_array()) return false;
+        for (const nlohmann::json& entry : doc) {
+            if (!entry.is_object() || TextOf(entry, "storeId").empty()) return false;
+            for (const char* key : {"signedData", "signature"})
+                if (!entry.contains(key) || !entry[key].is_string()) return false;
+        }
+        return true;
     });
     if (!read.ok()) return purchases;
     for (const nlohmann::json& entry : doc)
-        if (entry.is_object() && !TextOf(entry, "storeId").empty())
-            purchases.push_back(
-                {TextOf(entry, "storeId"), TextOf(entry, "signedData"), TextOf(entry, "signature")});
+        purchases.push_back(
+            {TextOf(entry, "storeId"), TextOf(entry, "signedData"), TextOf(entry, "signature")});
     return purchases;
 }
 

@@ -51,6 +51,9 @@ public:
     // The host of the service's graph addresses; a reply's next-page address is followed only
     // when it is https on this host.
     virtual std::string GraphHost() const { return "graph.facebook.com"; }
+    // Whether the start found the login kept on this device damaged beyond its last good copy
+    // (the player was logged in and is not any more); the game says so and offers the login.
+    virtual bool KeptLoginLost() const { return false; }
 
     static SocialAccount& Current();
     // Installs an account service (tests); null restores the desktop stand-in.

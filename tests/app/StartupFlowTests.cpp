@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ConnectScene.h"
 #include "core/LocalData.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
@@ -350,6 +352,35 @@ TEST_F(StartupFlowTest, AGameServerAddressInTheClearIsRefusedBeforeAnyRequest) {
     for (const json& shown : run.Events("ui.show"))
         popupShown = popupShown || shown.value("view", "") == "ConnectNetworkPopup";
     EXPECT_TRUE(popupShown);
+}
+
+// The credential file and its last good copy both lost: the guest id the preferences keep cannot
+// log in any more. The start-up does not restart for ever: it tells the player, keeps the old id
+// aside and registers a new guest, and the title's start button comes once.
+TEST_F(StartupFlowTest, ALostCredentialFileStartsANewGuestAndSaysSo) {
+    const testsupport::GameRun first = Play({"--press", "btnAccept;btnAgree", "--frames", "900"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    const std::string oldGuest = Prefs().value("GuestUserID", "");
+    ASSERT_FALSE(oldGuest.empty());
+    fs::remove_all(device / "credentials");
+
+    const testsupport::GameRun second = Play({"--press", "CommonPopup/btnOk", "--frames", "900"});
+    EXPECT_EQ(second.code, 0) << second.err;
+    std::vector<std::string> requests;
+    for (const json& request : second.Events("net.request"))
+        requests.push_back(request.value("cmd", ""));
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "ToS_REGIST"), 1);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "ToS_AUTH"), 1) << "one login, no restart";
+    std::vector<std::string> texts;
+    for (const json& popup : second.Events("ui.popup"))
+        texts.push_back(popup.value("text", ""));
+    EXPECT_EQ(texts, std::vector<std::string>{ConnectScene::kGuestLostText});
+    const std::vector<int> steps = Steps(second);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 18), 1) << "the start button, once";
+    const json prefs = Prefs();
+    EXPECT_EQ(prefs.value("LostGuestUserID", ""), oldGuest);
+    EXPECT_NE(prefs.value("GuestUserID", ""), oldGuest);
+    EXPECT_FALSE(prefs.value("GuestUserID", "").empty());
 }
 
 TEST_F(StartupFlowTest, StoreVersionsAboveTheBuildAskForAnUpdate) {

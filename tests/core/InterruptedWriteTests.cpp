@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ClientStateTestSupport.h"
@@ -15,10 +17,14 @@
 #include "core/SaveFiles.h"
 #include "deco/DecoNotiData.h"
 #include "engine/codec/JsonRecord.h"
+#include "engine/io/Files.h"
 #include "engine/io/KeptFile.h"
+#include "engine/io/Settings.h"
 #include "engine/services/DesktopNotificationService.h"
+#include "engine/services/DesktopSocialAccount.h"
 #include "engine/services/DesktopStoreHelper.h"
 #include "popups/NoticePopupNoviewData.h"
+#include "shop/RefusedPurchases.h"
 #include "social/TournamentRankData.h"
 
 namespace {
@@ -140,6 +146,7 @@ protected:
              },
              [this] {
                  StartAgain();
+                 SaveFiles::LoadPriceTime();  // the game's read, which puts a good copy back
                  return Util::LoadFileToString(SaveFiles::directoryName, SaveFiles::priceTimeFileName, false)
                      .value_or("");
              }});
@@ -191,9 +198,100 @@ protected:
                                  ids += purchase.storeId + ";";
                              return ids;
                          }});
+        cases.push_back(
+            {"social login",
+             [](int version) {
+                 engine::io::Settings::Global().Set("socialTestAccount", {{"id", "777"}, {"name", "Tester"}});
+                 engine::services::DesktopSocialAccount account;
+                 account.Start(nullptr);
+                 account.LogInWithRead(version ? std::vector<std::string>{"public_profile", "user_friends"}
+                                               : std::vector<std::string>{"public_profile"},
+                                       nullptr);
+             },
+             [this] {
+                 StartAgain();
+                 engine::services::DesktopSocialAccount account;
+                 account.Start(nullptr);
+                 std::string read = account.IsLoggedIn() ? account.UserId() : "none";
+                 for (const std::string& granted : account.Permissions())
+                     read += " " + granted;
+                 return read;
+             }});
+        cases.push_back({"refused purchases",
+                         [](int version) {
+                             PaymentData payment;
+                             payment.store_id = "ruby_100";
+                             payment.signedData = R"({"orderId":"order-)" + std::to_string(version) + R"("})";
+                             payment.signature = "sig";
+                             RefusedPurchases::Add(payment, "FAIL");
+                         },
+                         [this] {
+                             StartAgain();
+                             std::string ids;
+                             for (const RefusedPurchases::Entry& entry : RefusedPurchases::Read())
+                                 ids += entry.orderId + ";";
+                             return ids;
+                         }});
         return cases;
     }
 };
+
+// Valid JSON of another shape than `json`: every plain value turned into one of another kind
+// (texts into lists, numbers and booleans into objects), all the way down.
+nlohmann::json OtherShape(const nlohmann::json& json) {
+    if (json.is_string()) return nlohmann::json::array({7});
+    if (json.is_number() || json.is_boolean()) return nlohmann::json{{"seven", 7}};
+    if (json.is_null()) return nlohmann::json::array();
+    nlohmann::json other = json;
+    if (json.is_object() && json.empty()) return nlohmann::json::array();
+    if (json.is_array() && json.empty()) return nlohmann::json::object();
+    for (auto& value : other)
+        value = OtherShape(value);
+    return other;
+}
+
+// Every kept file damaged four ways (empty, cut in half, random bytes, valid JSON of another
+// shape), beside its last good copy and alone: the next start never crashes, reads the copy's
+// content whenever the copy is intact, and otherwise starts that file empty (with a warning).
+TEST_F(InterruptedWriteTest, EveryKeptFileDamagedReadsItsLastGoodCopy) {
+    for (const KeptCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Wipe();
+        c.write(1);
+        const std::string good = c.readAtNextStart();
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "data"))
+            if (entry.path().extension() == engine::io::KeptFile::backupSuffix)
+                files.push_back(std::filesystem::path(entry.path()).replace_extension(""));
+        ASSERT_FALSE(files.empty()) << "each kept file has its last good copy";
+        for (const std::filesystem::path& file : files) {
+            const std::string bytes = engine::io::ReadFile(file).value_or("");
+            ASSERT_FALSE(bytes.empty()) << file;
+            std::string random(bytes.size(), '\0');
+            for (std::size_t i = 0; i < random.size(); ++i)
+                random[i] = static_cast<char>((i * 7919 + 13) % 251);
+            const nlohmann::json parsed = nlohmann::json::parse(bytes, nullptr, false);
+            std::vector<std::pair<std::string, std::string>> damages = {
+                {"empty", ""}, {"half", bytes.substr(0, bytes.size() / 2)}, {"random bytes", random}};
+            if (!parsed.is_discarded()) damages.emplace_back("another shape", OtherShape(parsed).dump());
+            for (const auto& [damage, content] : damages) {
+                for (const bool withCopy : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << file.filename() << ": " << damage
+                                                    << (withCopy ? ", with its copy" : ", alone"));
+                    Wipe();
+                    c.write(1);
+                    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+                    if (!withCopy) std::filesystem::remove(std::filesystem::path(file).concat(".bak"));
+                    std::string read;
+                    EXPECT_NO_THROW(read = c.readAtNextStart());
+                    if (withCopy) {
+                        EXPECT_EQ(read, good);
+                    }
+                }
+            }
+        }
+    }
+}
 
 TEST_F(InterruptedWriteTest, EveryKeptFileReadsTheOldOrTheNewContentAfterAnyInterruptedWrite) {
     for (const KeptCase& c : Cases()) {

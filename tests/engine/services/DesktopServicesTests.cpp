@@ -353,9 +353,20 @@ TEST_F(DesktopServicesTest, TheLocalTestAccountKeepsItsLoginAcrossStarts) {
         logIn({"public_profile"});
         auto account = restarted();
         ASSERT_TRUE(account->IsLoggedIn());
+        EXPECT_FALSE(account->KeptLoginLost());
         end.end(*account);
-        EXPECT_FALSE(restarted()->IsLoggedIn());
+        auto next = restarted();
+        EXPECT_FALSE(next->IsLoggedIn());
+        // Only a login lost to damage is one the player must be told of (the game says so).
+        EXPECT_EQ(next->KeptLoginLost(), std::string(end.what) == "a damaged file and copy");
     }
+    // A file of another shape is damaged too: its last good copy holds the login.
+    logIn({"public_profile"});
+    ASSERT_TRUE(
+        engine::io::WriteFileAtomic(folder / "social_login.json", R"({"id": 777, "permissions": "all"})"));
+    auto kept = restarted();
+    EXPECT_TRUE(kept->IsLoggedIn());
+    EXPECT_FALSE(kept->KeptLoginLost());
 }
 
 // A login an earlier version kept in the credential store (its token in the clear) moves to the
