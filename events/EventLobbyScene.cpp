@@ -15,17 +15,20 @@
 #include "events/EventRewardPopup.h"
 #include "events/EventStageData.h"
 #include "events/EventWorldMap.h"
+#include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
 #include "fx/EffectType.h"
 #include "fx/FxPool.h"
 #include "fx/SoundManager.h"
 #include "popups/UIReward.h"
+#include "shop/PriceTime.h"
 #include "ui/ImageNameData.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
 #include "ui/PopupViewTemplates.h"
+#include "ui/RenderQueueModifier.h"
 #include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
 #include "ui/ViewTemplates.h"
@@ -113,7 +116,10 @@ GameObject* EventLobbyScene::BuildTemplate(GameObject* parent) {
     AddSprite(ruby, "imgRubyIcon", {-50.0f, 0.0f, 0.0f}, 56, 56, 1)->spriteName = "lobby_ruby";
     AddLabel(ruby, "lblRubyAmount", {10.0f, 0.0f, 0.0f}, 100, 40, 28);
     AddButton(ruby, "btnRubyPlus", {80.0f, 0.0f, 0.0f}, 64, 64, nullptr);
-    UISailEvent::Build(ruby);
+    // The event lobby's sale badge: its frame, time label and days image, laid out by its own rule.
+    GameObject* sale = UISailEvent::Build(ruby);
+    AddSprite(sale, "imgDyasLeft", {38.0f, 23.0f, 0.0f}, 60, 26, 5)->spriteName = "event_daysleft";
+    sale->Find("imgDyasLeft")->SetActive(false);
     GameObject* back = Group(root, "goBack", {-250.0f, 420.0f, 0.0f});
     AddSlide(back, {-400.0f, 0.0f, 0.0f});
     AddButton(back, "btnGoback", {}, 96, 96, nullptr)->gameObject()->GetComponent<eui::Sprite>()->spriteName =
@@ -382,9 +388,36 @@ void EventLobbyScene::SetEventCheack() {
 }
 
 void EventLobbyScene::SetSailEvent() {
-    if (UISailEvent* sale = sailEvent.get()) {
-        sale->Init(rootPanel.get());
-        sale->StartUpdatTime();
+    UISailEvent* sale = sailEvent.get();
+    if (!sale) return;
+    GameObject* badge = sale->gameObject();
+    const PriceTime* period = LocalData::GetPriceTime("RUBY");
+    const int64_t left = period ? period->GetLeftTime() : 0;
+    if (left <= 0) {
+        badge->SetActive(false);
+        return;
+    }
+    badge->SetActive(true);
+    eui::Label* time = sale->lblSailTime.get();
+    // The badge's light, made once, in front of its time label.
+    if (!_effectSail && sale->imgSailFrame)
+        if (EffectManager* effects = EffectManager::PeekInstance())
+            if (EffectControl* light = effects->PlayEffectLocalPos(
+                    "lobby_sale", sale->imgSailFrame->gameObject(), {}, std::string(eui::Panel::kUiLayer),
+                    rootPanel ? rootPanel->sortingOrder : 0, false)) {
+                _effectSail = engine::Ref<GameObject>(light->gameObject());
+                RenderQueueModifier::AddToObject(light->gameObject(), time,
+                                                 RenderQueueModifier::RenderType::FRONT,
+                                                 rootPanel ? rootPanel->sortingOrder : 0);
+            }
+    // The days with their image, or the clock on the last day, as the run's countdown shows them.
+    const int days = Util::GetDayFromTime(left);
+    GameObject* image = badge->Find("imgDyasLeft");
+    if (image) image->SetActive(days > 0);
+    if (time) {
+        time->SetText(days > 0 ? std::to_string(days) : Util::GetTimeString(left, false));
+        time->gameObject()->SetLocalPosition(days > 0 ? engine::Vector3{-14.0f, 23.0f, 0.0f}
+                                                      : engine::Vector3{15.0f, 23.0f, 0.0f});
     }
 }
 

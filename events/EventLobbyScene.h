@@ -33,6 +33,7 @@ public:
     engine::Ref<engine::ui::Label> lblHeartTime;
     engine::Ref<engine::ui::Label> lblRubyAmount;
     engine::Ref<UISailEvent> sailEvent;
+    engine::Ref<engine::GameObject> _effectSail;  // the sale badge's light, made once
     engine::Ref<engine::GameObject> goBack;
     engine::Ref<engine::GameObject> goHowToPlay;
     engine::Ref<engine::GameObject> goTimer;

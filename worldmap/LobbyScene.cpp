@@ -1,4 +1,5 @@
 #include "worldmap/LobbyScene.h"
+#include "fx/EffectControl.h"
 
 #include <algorithm>
 #include <string>
@@ -225,6 +226,7 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     AddSlide(tipPos, {-LobbyScene::kHudSlideDistance, 0.0f, 0.0f});
     GameObject* tip = Group(tipPos, "LobbyTutorialTip");
     tip->SetActive(false);
+    popup_template::AddButton(tip, "btnBox", {}, 260, 90, nullptr);
     Label(tip, "title", {0.0f, 20.0f, 0.0f});
     Label(tip, "lblguage", {0.0f, -20.0f, 0.0f});
     popup_template::AddSprite(Group(tip, "slider"), "foreground", {}, 0, 16, 2)->spriteName =
@@ -261,6 +263,7 @@ void LobbyScene::AutoSetting() {
     lblSelectStage = At<eui::Label>(root, "sidePos/sideIcons/selectStage/btnHeadStageOpen/Icon/lblStageNum");
     imgCrown = Ref<GameObject>(root->Find("sidePos/sideIcons/selectStage/btnHeadStageOpen/Icon/Crown"));
     tutoTip = Ref<GameObject>(root->Find("tutorialTip/LobbyTutorialTip"));
+    Bind("tutorialTip/LobbyTutorialTip/btnBox", &LobbyScene::OnClickTutoTipBox);
     tipTitle = At<eui::Label>(root, "tutorialTip/LobbyTutorialTip/title");
     tipDesc = At<eui::Label>(root, "tutorialTip/LobbyTutorialTip/lblguage");
     tipGauge = Ref<GameObject>(root->Find("tutorialTip/LobbyTutorialTip/slider/foreground"));
@@ -420,6 +423,7 @@ void LobbyScene::HideUI() {
 void LobbyScene::ShowUI() {
     _showUI = true;
     PlayTweenAnimation(ShowUITweenGroup, false);
+    SetChampionsLeague();
     if (EventIconNode* node = eventIconNode.get()) node->ShowUI(true);
     engine::Trace::Event("lobby.hud", {{"shown", true}});
 }
@@ -439,8 +443,21 @@ void LobbyScene::SetDatas() {
     SetSelectStage();
     SetOrangeAmount();
     SetChampionsLeague();
+    SetHeadStageOpenEffect();
     if (_onTimeCheck.IsRunning()) StopCoroutine(_onTimeCheck);
     if (gameObject()->activeInHierarchy()) _onTimeCheck = StartCoroutine(OnTimeCheck());
+}
+
+void LobbyScene::SetHeadStageOpenEffect() {
+    // One glow at a time: a new one only once the last has ended.
+    if (_effectHadeStage) return;
+    GameObject* icon = gameObject()->Find("sidePos/sideIcons/selectStage/btnHeadStageOpen/Icon");
+    EffectManager* effects = EffectManager::PeekInstance();
+    if (!icon || !effects) return;
+    if (EffectControl* glow =
+            effects->PlayEffectLocalPos(EffectType::fx_lobby_stage_button_001, icon, {0.0f, 0.0f, -1.0f},
+                                        "UI", GetHighSortingOrder(), true))
+        _effectHadeStage = Ref<GameObject>(glow->gameObject());
 }
 
 void LobbyScene::SetSailEvent() {
@@ -618,14 +635,34 @@ LobbyScene::TipText LobbyScene::MakeTipText(int headIndex) {
 void LobbyScene::SetTutoTipTween() {
     if (!tutoTip || !engine::io::PreferenceStore::HasKey(kTutorialKey)) return;
     const int index = StageDataManager::GetInstance()->GetStageIndexBySequenceNum(HeadStage());
+    // A stage newly reached since the tip last showed lights the backlight's outer layer.
+    isClearEffect = engine::io::PreferenceStore::GetInt(kTutorialKey) < index;
     engine::io::PreferenceStore::SetInt(kTutorialKey, index);
     const TipText tip = MakeTipText(index);
+    if (tip.visible) {
+        if (GameObject* old = _tipEffect.get()) engine::DestroyImmediate(old);
+        _tipEffect = {};
+        if (EffectManager* effects = EffectManager::PeekInstance())
+            if (EffectControl* light =
+                    effects->PlayEffectLocalPos(EffectType::fx_Tutorial_Backlight_001, tutoTip.get(),
+                                                {0.0f, 0.0f, -1.0f}, "UI", 0, false)) {
+                _tipEffect = Ref<GameObject>(light->gameObject());
+                if (GameObject* outer = light->gameObject()->Find("fx_Tutorial_Backlight_03"))
+                    outer->SetActive(isClearEffect);
+            }
+    }
     tutoTip->SetActive(tip.visible);
     if (!tip.visible) return;
     if (tipTitle) tipTitle->SetText(tip.title);
     if (tipDesc) tipDesc->SetText(tip.description);
     if (tipGauge)
         if (auto* sprite = tipGauge->GetComponent<eui::Sprite>()) sprite->SetDimensions(tip.gaugeWidth, 16);
+}
+
+void LobbyScene::OnClickTutoTipBox() {
+    if (!tutoTip || !tutoTip->activeInHierarchy()) return;
+    OpenChestPopup(LocalData::stageClearRewardData ? LocalData::stageClearRewardData->GetOpenStageIndex()
+                                                   : 0);
 }
 
 // ---- Coins ----

@@ -45,6 +45,11 @@ public:
     engine::Ref<engine::ui::Label> lblSelectStage;
     engine::Ref<engine::GameObject> imgCrown;
     engine::Ref<engine::GameObject> tutoTip;
+    // The tip's backlight, and whether it marks a newly reached stage.
+    engine::Ref<engine::GameObject> _tipEffect;
+    bool isClearEffect = false;
+    // The head-stage button's glow, while it plays.
+    engine::Ref<engine::GameObject> _effectHadeStage;
     engine::Ref<engine::ui::Label> tipTitle;
     engine::Ref<engine::ui::Label> tipDesc;
     engine::Ref<engine::GameObject> tipGauge;
@@ -106,6 +111,10 @@ public:
     // The sale badge: shown while the "RUBY" sale runs, with its countdown.
     void SetSailEvent();
     void SetSelectStage();
+    // The head-stage button's glow under its "Icon", made only when the last one has gone.
+    void SetHeadStageOpenEffect();
+    // The tip's press: the chest popup of the next stage-clear chest.
+    void OnClickTutoTipBox();
     void SetOrangeAmount();
     void SetEventInfos();
     void SetTutoTipTween();

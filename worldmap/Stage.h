@@ -92,6 +92,7 @@ public:
     bool hasOpenEffectOne() const { return static_cast<bool>(_effectOpenStageOne); }
     // The first open effect; on the league node, the league light.
     engine::GameObject* openEffectOne() const { return _effectOpenStageOne.get(); }
+    engine::GameObject* openEffectTwo() const { return _effectOpenStageTwo.get(); }
     bool hasOpenEffectTwo() const { return static_cast<bool>(_effectOpenStageTwo); }
     float WorldX() const;
 

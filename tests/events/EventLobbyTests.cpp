@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,39 @@ TEST_F(EventLobbyTest, TheFirstOpeningExplainsTheRunAndHoldsTheMapUntilTheNotice
     Events("ui.popup");
     Open();
     EXPECT_TRUE(Events("ui.popup").empty());
+}
+
+// The event lobby's ruby-sale badge: shown while the "RUBY" sale runs, with its light (made once),
+// the days beside their image or the clock on the last day, each at its own place.
+TEST_F(EventLobbyTest, TheRubySaleBadgeShowsItsDaysOrItsClockAtTheirPlaces) {
+    Run(7 * 86400);
+    EventLobbyScene* view = Open();
+    ASSERT_NE(view, nullptr);
+    engine::GameObject* badge = view->gameObject()->Find("heartAndRuby/ruby/saleEvent");
+    ASSERT_NE(badge, nullptr);
+    const auto sale = [&](int64_t left) {
+        LocalData::SetPriceTime(
+            std::map<std::string, std::string>{{"RUBY", Stamp(now - 60) + "~" + Stamp(now + left)}});
+        view->SetDatas();
+    };
+    sale(3 * 86400 + 100);
+    ASSERT_TRUE(badge->activeSelf());
+    auto* time = badge->Find("lblTime")->GetComponent<engine::ui::Label>();
+    EXPECT_TRUE(badge->Find("imgDyasLeft")->activeSelf());
+    EXPECT_EQ(time->text(), "3");
+    EXPECT_EQ(time->gameObject()->localPosition().x, -14.0f);
+    EXPECT_EQ(time->gameObject()->localPosition().y, 23.0f);
+    sale(2 * 3600);
+    EXPECT_FALSE(badge->Find("imgDyasLeft")->activeSelf());
+    EXPECT_EQ(time->text(), Util::GetTimeString(2 * 3600, false));
+    EXPECT_EQ(time->gameObject()->localPosition().x, 15.0f);
+    int lights = 0;
+    for (const nlohmann::json& line : Events("fx"))
+        lights += line.value("name", "") == "lobby_sale";
+    EXPECT_EQ(lights, 1) << "the light is made once";
+    LocalData::SetPriceTime(std::map<std::string, std::string>{});
+    view->SetDatas();
+    EXPECT_FALSE(badge->activeSelf()) << "no sale, no badge";
 }
 
 TEST_F(EventLobbyTest, TheCountdownShowsDaysBesideItsImageAndTheClockWithinTheLastDay) {

@@ -418,6 +418,38 @@ TEST_F(StartPopupTest, TheClearAdComesOnlyAboveItsHeadStage) {
     EXPECT_FALSE(popup()->ADCheck()) << "an interstitial that is not loaded is skipped";
 }
 
+// In success mode Close leaves through the after-clear exit (the clear ad when it is due; a second
+// press does nothing more) and the back key leaves for the lobby at once, without the ad.
+TEST_F(StartPopupTest, InSuccessModeCloseTakesTheClearAdAndTheBackKeyDoesNot) {
+    DebugManager::_OnlyOneSceneIngame = false;
+    P_EventInfo settings;
+    settings.add_info[std::string(ADData::clearAdKey)] = "4";
+    settings.add_info["CLEAR_AD_USE"] = "1";
+    LocalData::adData->ParseADData(settings);
+    LocalData::playerData->headStage(106);  // the clear ad is due above index 4
+    for (const bool backKey : {true, false}) {
+        SCOPED_TRACE(backKey ? "back key" : "close");
+        ads->loaded.insert(engine::services::AdSlot::IngameInterstitial);
+        const size_t before = Requests("ToS_START_AD");
+        Open(StartPopup::SubType::Success, 105);
+        world.RunFrames(120);
+        if (backKey) {
+            BackKey();
+        } else {
+            popup()->OnClickClose();
+            popup()->OnClickClose();  // a second press does nothing more
+            Settle();
+        }
+        EXPECT_EQ(Requests("ToS_START_AD") - before, backKey ? 0u : 1u);
+        // The back key ends the mode at once; Close ends it once the clear ad is over.
+        if (backKey) {
+            EXPECT_EQ(popup()->subType(), StartPopup::SubType::End);
+        }
+        ui->HidePanel(UI_VIEW::StartPopup);
+        Settle();
+    }
+}
+
 TEST_F(StartPopupTest, AdNotificationsMoveThePopupOnlyForItsOwnAd) {
     DebugManager::_OnlyOneSceneIngame = false;
     Open(StartPopup::SubType::Success, 105);

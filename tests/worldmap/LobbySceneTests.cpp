@@ -9,6 +9,8 @@
 #include "core/StageClearRewardData.h"
 #include "core/Util.h"
 #include "engine/codec/JsonRecord.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/TweenPosition.h"
@@ -16,6 +18,8 @@
 #include "events/StarRewardData.h"
 #include "events/StarRewardIcon.h"
 #include "fx/CoinObject.h"
+#include "fx/EffectManager.h"
+#include "fx/EffectTemplates.h"
 #include "popups/RewardBoxEventPopup.h"
 #include "tests/support/TempFolder.h"
 #include "ui/LocalizedString.h"
@@ -72,6 +76,55 @@ TEST_F(LobbyTest, TheWalletLabelsShowLivesTheirCountdownAndTheTip) {
     EXPECT_EQ(tip.description, "36" + LocalizedString::GetString("5105"));
     EXPECT_EQ(tip.gaugeWidth, 81);
     EXPECT_FALSE(LobbyScene::MakeTipText(6).visible);
+}
+
+// The head-stage button glows under its "Icon", one glow at a time: a refresh while it plays
+// makes no second one. The tutorial tip's backlight lights its outer layer only for a newly
+// reached stage, and a press on the tip opens the chest popup of the next stage-clear chest.
+TEST_F(LobbyTest, TheHeadStageButtonGlowsOnceAndTheTipLightsAndOpensTheNextChest) {
+    EffectManager::GetInstance();
+    world.RunFrames(1);
+    Events("fx");
+    lobby->SetDatas();
+    lobby->SetDatas();
+    int glows = 0;
+    for (const nlohmann::json& line : Events("fx"))
+        glows += line.value("name", "") == "fx_lobby_stage_button_001";
+    EXPECT_EQ(glows, 1) << "a new glow only once the last has gone";
+    engine::GameObject* icon =
+        lobby->gameObject()->Find("sidePos/sideIcons/selectStage/btnHeadStageOpen/Icon");
+    ASSERT_NE(icon->Find("fx_lobby_stage_button_001"), nullptr);
+
+    // The tip: head stage 105 is index 4; the stored index 2 makes it a newly reached stage.
+    EffectTemplates::Register("fx_Tutorial_Backlight_001",
+                              [](const std::string& name, engine::GameObject* parent) {
+                                  engine::GameObject* root = engine::GameObject::Create(name, parent);
+                                  engine::GameObject::Create("fx_Tutorial_Backlight_03", root);
+                                  return root;
+                              });
+    struct EffectsBack {
+        ~EffectsBack() { EffectTemplates::Reset(); }
+    } effectsBack;
+    for (const auto& [stored, lit] : {std::pair{2, true}, std::pair{4, false}}) {
+        SCOPED_TRACE(stored);
+        engine::io::PreferenceStore::SetInt("Tutorial_Stage_Index", stored);
+        lobby->SetTutoTipTween();
+        engine::GameObject* tip = lobby->gameObject()->Find("tutorialTip/LobbyTutorialTip");
+        ASSERT_TRUE(tip->activeSelf());
+        engine::GameObject* light = tip->Find("fx_Tutorial_Backlight_001");
+        ASSERT_NE(light, nullptr);
+        EXPECT_EQ(light->Find("fx_Tutorial_Backlight_03")->activeSelf(), lit);
+        EXPECT_EQ(engine::io::PreferenceStore::GetInt("Tutorial_Stage_Index"), 4);
+    }
+    engine::io::PreferenceStore::DeleteKey("Tutorial_Stage_Index");
+    Events("lobby.chestPopup");
+    lobby->gameObject()
+        ->Find("tutorialTip/LobbyTutorialTip/btnBox")
+        ->GetComponent<engine::ui::Button>()
+        ->Click();
+    const auto chests = Events("lobby.chestPopup");
+    ASSERT_EQ(chests.size(), 1u);
+    EXPECT_EQ(chests[0]["stageIndex"], LocalData::stageClearRewardData->GetOpenStageIndex());
 }
 
 // Until a server reply brings the orange balance (offline, or before the login) the player

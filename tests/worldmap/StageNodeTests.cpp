@@ -11,9 +11,11 @@
 #include "content/PatchSystemManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/ui/Sprite.h"
 #include "fx/EffectControl.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "worldmap/WorldMapUtil.h"
 
 using worldmap_test::WheelTest;
 
@@ -148,6 +150,39 @@ TEST_F(StageNodeTest, APressPlaysTheLooksSelectAnimation) {
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, Stage::kSelectTrigger);
     world.RunFrames(30);
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "idle") << "back to rest";
+}
+
+// The looks of a node: the head stage (not in the league) wears the head-stage sprites and both
+// open effects on the first binding after a clear (ALL), then only the second, kept, on later
+// bindings (ONE); a stage past the head stage is locked, with "stage00_mode" + game mode + 1 at
+// the locked place and the normal scale.
+TEST_F(StageNodeTest, TheHeadStageOpensWithBothEffectsThenOneAndAStageAheadIsLocked) {
+    LocalData::playerData->headStage(105);
+    LocalData::_stage_effect = StageEffectType::ALL_EFFECT;
+    node->SetData(4, false, false);  // stage 105
+    ASSERT_EQ(node->stageNum(), 105);
+    EXPECT_TRUE(node->hasOpenEffectOne());
+    EXPECT_TRUE(node->hasOpenEffectTwo());
+    EXPECT_EQ(LocalData::_stage_effect, StageEffectType::ONE_EFFECT);
+    auto* body = node->gameObject()->GetComponent<engine::ui::Sprite>();
+    // (No wheel holds this node: its chapter's icon id reads 0.)
+    EXPECT_EQ(body->spriteName, WorldMapUtil::GetStageIconBodySpriteName(0, true));
+    EXPECT_TRUE(node->gameObject()->Find("stageModeMe")->activeSelf());
+    EXPECT_FALSE(node->gameObject()->Find("stageMode")->activeSelf());
+    engine::GameObject* second = node->openEffectTwo();
+    node->SetData(4, false, false);
+    EXPECT_FALSE(node->hasOpenEffectOne()) << "a later binding: the first effect goes";
+    EXPECT_EQ(node->openEffectTwo(), second) << "the second stays";
+
+    node->SetData(7, false, false);  // stage 108, ahead of the head stage
+    EXPECT_EQ(body->spriteName, WorldMapSetting::stage_disableSprietName);
+    auto* mode = node->gameObject()->Find("stageMode")->GetComponent<engine::ui::Sprite>();
+    EXPECT_TRUE(mode->gameObject()->activeSelf());
+    EXPECT_EQ(mode->spriteName,
+              "stage00_mode" + std::to_string(static_cast<int>(node->stageData->eGameMode) + 1));
+    EXPECT_EQ(mode->gameObject()->localPosition().y, node->disableModePos.y);
+    EXPECT_FALSE(node->gameObject()->Find("stageModeMe")->activeSelf());
+    EXPECT_EQ(node->gameObject()->localScale().x, node->normalScale.x);
 }
 
 }  // namespace
