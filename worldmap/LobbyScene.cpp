@@ -16,6 +16,8 @@
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/scene/Trace.h"
+#include "engine/ui/BoxCollider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -226,7 +228,10 @@ GameObject* LobbyScene::BuildTemplate(GameObject* parent) {
     AddSlide(tipPos, {-LobbyScene::kHudSlideDistance, 0.0f, 0.0f});
     GameObject* tip = Group(tipPos, "LobbyTutorialTip");
     tip->SetActive(false);
-    popup_template::AddButton(tip, "btnBox", {}, 260, 90, nullptr);
+    // The whole tip takes the press (no picture of its own).
+    GameObject* box = Group(tip, "btnBox");
+    box->AddComponent<eui::BoxCollider>()->size = {260.0f, 90.0f};
+    box->AddComponent<eui::Button>();
     Label(tip, "title", {0.0f, 20.0f, 0.0f});
     Label(tip, "lblguage", {0.0f, -20.0f, 0.0f});
     popup_template::AddSprite(Group(tip, "slider"), "foreground", {}, 0, 16, 2)->spriteName =
