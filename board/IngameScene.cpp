@@ -426,6 +426,7 @@ void IngameScene::FinishContainerAnimation_FinishPhase() {
 
 void IngameScene::Earthquake() {
     _isEarthquakeing = true;
+    if (engine::Trace::Enabled()) engine::Trace::Event("board.shake", {});
     engine::Random& random = engine::World::Current().random();
     auto direction = [&random] {
         const float x = random.Range(0, 2) == 0 ? -1.0f : 1.0f;

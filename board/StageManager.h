@@ -183,6 +183,8 @@ public:
     void SetLastMoved(bool moved) { _isLastMoved = moved; }
     bool IsLastUpdated() const { return _isLastUpdated; }
     bool IsLastMoved() const { return _isLastMoved; }
+    // A piece of the board's window stands over a gap it can fall into.
+    bool HasOpenFall() const;
     // No piece acts and the board has settled: a booster may be used.
     bool IsPossibleUsingStageItemTiming() const { return _lstActivityCandy.empty() && !_isLastUpdated; }
     int GetFakeCandyIndex() { return _fakeCandyIndex++; }

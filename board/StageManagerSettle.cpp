@@ -56,6 +56,10 @@ bool HasOpenFall(const PhaseState* board) {
 
 }  // namespace
 
+bool StageManager::HasOpenFall() const {
+    return ::HasOpenFall(_currPhaseState);
+}
+
 bool StageManager::CallProfiler(const std::function<bool()>& check, const char* /*name*/) {
     return check();
 }
@@ -71,7 +75,7 @@ void StageManager::UpdateGameStarted(float delta) {
 
     // The end of a board scroll (the next phase's board coming into view) marks the board as
     // moved only: when that board has pieces over gaps, their falls need a settle pass.
-    if (_isLastMoved && !_isLastUpdated && !_isPlayingContainerAnimation && HasOpenFall(_currPhaseState))
+    if (_isLastMoved && !_isLastUpdated && !_isPlayingContainerAnimation && ::HasOpenFall(_currPhaseState))
         _isLastUpdated = true;
 
     const bool open = _isLastUpdated && !IsFusionRunning() && !CheckNearbyActivateChain() &&
@@ -301,7 +305,7 @@ bool StageManager::CheckFinishBoosterItem() {
 void StageManager::UpdateGameTutorial() {
     // The end of a board scroll (the next phase's board coming into view) marks the board as
     // moved only: when that board has pieces over gaps, their falls need a settle pass.
-    if (_isLastMoved && !_isLastUpdated && !_isPlayingContainerAnimation && HasOpenFall(_currPhaseState))
+    if (_isLastMoved && !_isLastUpdated && !_isPlayingContainerAnimation && ::HasOpenFall(_currPhaseState))
         _isLastUpdated = true;
 
     const bool open = _isLastUpdated && !IsFusionRunning() && !CheckNearbyActivateChain() &&

@@ -5,6 +5,7 @@
 #include "board/DelayRemovePos.h"
 #include "board/GenerateCandyData.h"
 #include "board/IngameMidNode.h"
+#include "board/IngameScene.h"
 #include "board/PhaseInfo.h"
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
@@ -31,6 +32,7 @@
 #include "pieces/OneDirectionDestroyerCandy.h"
 #include "pieces/PieceFactory.h"
 #include "shop/ServerLogManager.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ constexpr float kVerticalFirst = 0.10545454f;
 constexpr float kBigBombLockDelay = 0.7f;
 constexpr float kBigBalloonStep = 0.075f;
 constexpr float kForkBombTime = 1.6f;
+// The sorting order of the fork-bomb fusion's look.
+constexpr int kForkBombOrder = 90;
 
 // The fusion table, rows and partners in the order 55, 54, 50, 140, 62.
 constexpr std::array<CandyType, 5> kPartners = {
@@ -502,6 +506,10 @@ engine::Routine SumBlockRuleManager::OnCrossDestroyer(int row, int column) {
             : kForkBombTime;
     const auto left = [&] { return animTime - (engine::Time::unscaledTime() - start); };
     SoundManager::PlayStrongEffectSound(EffectSound::sound_block_mix_forkNbomb);
+    // The fusion's light over the cell while the fork and the bomb play.
+    if (EffectManager* effects = EffectManager::GetInstance())
+        effects->PlayEffect(EffectType::fx_Item_Mix_light_001, gameObject(),
+                            board->CandyWorldPosition(row, column), "", kForkBombOrder, true);
     const int first = board->GetEnableColumnCount();
     const int end = board->GetEnableColumnMaxCount();
     const int rows = board->GetCandyRowCount();
@@ -556,6 +564,10 @@ engine::Routine SumBlockRuleManager::OnCrossDestroyer(int row, int column) {
         CandySweep::Column(*stage, link, r, column - 2, first, -1, left() + kVerticalFirst, kCrossStep,
                            &boxes);
     }
+    // The three firecrackers of the lines' start.
+    for (const float after : {0.0f, 0.2f, 0.4f})
+        SoundManager::PlayStrongEffectSound(EffectSound::sound_block_firecracker_use,
+                                            std::max(0.0f, left()) + after);
     _forkBombLockOpen = false;
     for (const auto& ref : pieces) {
         OneDirectionDestroyerCandy* piece = ref.get();
@@ -607,6 +619,8 @@ void SumBlockRuleManager::ActivateBigBomb(int row, int column) {
     stage->SetLastMoved(false);
     stage->SetDelayDropTime(kBigBombLockDelay);
     StartCoroutine(SetDelayFusionLock(false, kBigBombLockDelay));
+    if (UIManager* views = UIManager::PeekInstance())
+        if (auto* scene = views->GetpnlView<IngameScene>(UI_VIEW::IngameScene)) scene->Earthquake();
     SoundManager::PlayStrongEffectSound(EffectSound::sound_block_bomb_use2);
 }
 

@@ -813,9 +813,11 @@ bool StageRunner::IsBoardIdle(bool skipTutorial) {
     return phase && phase->IsEnableColumnMade() && manager->IsPossibleUsingStageItemTiming() &&
            !manager->IsDropingCandys() && !manager->IsActivateChain() && manager->DelayRemoveCount() == 0 &&
            !manager->IsFakeCandy() && !manager->MoveingMidNode() && !manager->IsPlayingContainerAnimtion() &&
-           !manager->IsReservedFinishGame() && !manager->IsLastUpdated() && !manager->IsLastMoved() &&
-           !IsGoalDisplayBusy(*manager) && !IsHudCounting(*manager) &&
-           manager->GetCollectAnimationCount() <= 0 && !WaitingTurnActions() && PlayingPieces(*phase).empty();
+           !manager->IsReservedFinishGame() && !manager->IsLastUpdated() &&
+           // A board marked as moved (the end of a scroll) waits for nothing when nothing can fall.
+           !(manager->IsLastMoved() && manager->HasOpenFall()) && !IsGoalDisplayBusy(*manager) &&
+           !IsHudCounting(*manager) && manager->GetCollectAnimationCount() <= 0 && !WaitingTurnActions() &&
+           PlayingPieces(*phase).empty();
 }
 
 bool StageRunner::IsHudCounting(StageManager& manager) {

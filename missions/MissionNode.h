@@ -11,8 +11,8 @@ class Panel;
 }
 
 // The base of the goal displays of the mission panel. Every operation does nothing here and
-// those that answer something answer null; the goal kinds without a display of their own (block
-// percent, same number, score, ...) get this plain node, which shows nothing.
+// those that answer something answer null; the goal kinds without a display of their own (6 and
+// 7, which no stage record makes) get this plain node, which shows nothing.
 class MissionNode : public engine::Component {
 public:
     // Notes the panel of the node's grandparent.

@@ -3,6 +3,7 @@
 #include "board/StageManager.h"
 #include "engine/scene/World.h"
 #include "missions/BossMissionNode.h"
+#include "missions/GoalValueMissionNode.h"
 #include "missions/MissionNode.h"
 #include "missions/MissionNoticePopup.h"
 #include "missions/RemoveMissionNode.h"
@@ -45,7 +46,10 @@ MissionPanelNode* MissionPanelNode::Build(engine::GameObject* parent) {
     engine::GameObject* pos = engine::GameObject::Create("Pos", root);
     RemoveMissionNode::Build(engine::GameObject::Create("RemoveMissionNode", pos));
     BossMissionNode::Build(engine::GameObject::Create("BossMissionNode", pos));
-    for (int kind : {0, 2, 4, 6, 7})
+    for (int kind : {0, 2, 4})
+        GoalValueMissionNode::Build(engine::GameObject::Create("MissionNode" + std::to_string(kind), pos),
+                                    static_cast<Clear1Tag>(kind));
+    for (int kind : {6, 7})
         engine::GameObject::Create("MissionNode" + std::to_string(kind), pos)->AddComponent<MissionNode>();
     MissionNoticePopup::Build(engine::GameObject::Create("MissionNoticePopup", pos));
     for (int kind = 0; kind < kKindCount; ++kind) {

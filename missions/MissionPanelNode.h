@@ -12,8 +12,9 @@ class BossMissionNode;
 class MissionNoticePopup;
 
 // The in-game display of the stage goal: one goal node per goal kind under "Pos" (the
-// remove-pieces node "Pos/RemoveMissionNode", the boss node "Pos/BossMissionNode", a plain node
-// that shows nothing for the other kinds) and the start-of-stage notice
+// remove-pieces node "Pos/RemoveMissionNode", the boss node "Pos/BossMissionNode", the goal value
+// nodes "Pos/MissionNode0", "2" and "4" of the percent, dice and score goals, a plain node that
+// shows nothing for kinds 6 and 7) and the start-of-stage notice
 // "Pos/MissionNoticePopup". The HUD builds it, sets it up with InitMissionList while the stage
 // is built and forwards the board's requests to the node shown.
 class MissionPanelNode : public engine::Component {

@@ -392,6 +392,7 @@ TEST_F(SpecialPieceRun, TheBigBombQueuesItsPatternByDistanceAndUnlocksAfterSeven
     EXPECT_EQ(CellsOf({hits[18]}), (std::vector<Cell>{{4, 4}}));
     EXPECT_FLOAT_EQ(hits[18].delay, 0.0f);
     EXPECT_EQ(LockOffFrame(events) - start, 35);
+    EXPECT_EQ(FrameOf(events, "board.shake"), start) << "the board shakes as the blast goes off";
 }
 
 // Two balloons fuse into the whole-window blast at (0, 0) once the big squeezer has played: the
@@ -471,6 +472,18 @@ TEST_F(SpecialPieceRun, TheForkBombQueuesItsLinesAfterItsAnimationAndUnlocksAtTh
     EXPECT_NEAR(along, 1.6f + 0.10545454f, 1e-5f);
     ASSERT_GT(destroyerEnd, start + 80) << "the destroyers fly after the 1.6 s animation";
     EXPECT_EQ(LockOffFrame(events), destroyerEnd);
+    // Its light comes with it; three firecrackers go off at 1.6, 1.8 and 2.0 s.
+    std::vector<int> lights;
+    for (const auto& event : Events(events, "fx"))
+        if (event["name"] == "fx_Item_Mix_light_001") lights.push_back(event["f"].get<int>() - start);
+    EXPECT_EQ(lights, std::vector<int>{0});
+    std::vector<int> crackers;
+    for (const auto& event : Events(events, "sound"))
+        if (event["name"] == "sound_block_firecracker_use" && event["f"].get<int>() >= start)
+            crackers.push_back(event["f"].get<int>() - start);
+    ASSERT_GE(crackers.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(crackers[i], 80 + 10 * static_cast<int>(i), 2) << i;
 }
 
 // Where each fusion takes the lock off: the flying fusions and the three butterflies as their
