@@ -70,10 +70,13 @@ protected:
         world->Step();
     }
     // Steps until the reporter's download has ended (the server answers on its own threads).
-    void WaitForDownload(ReporterCommend* reporter) {
+    // Steps frames until the download ends, giving the reply a moment between frames; `paced`
+    // false steps them back to back, so the download's time-out (game time) comes long before a
+    // reply the server holds for seconds, however loaded the machine is.
+    void WaitForDownload(ReporterCommend* reporter, bool paced = true) {
         for (int i = 0; i < 2000 && reporter->downloading(); ++i) {
             world->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_FALSE(reporter->downloading());
     }
@@ -180,7 +183,7 @@ TEST_F(DeveloperOverlay, TheThirtyStageFileBecomesTheLobbysStages) {
         SCOPED_TRACE(f.what);
         ASSERT_TRUE(server.SetContentFault("TestMaps/test30.kwp", f.action, f.code, f.delayMs));
         reporter->StartMapDownload("test30");
-        WaitForDownload(reporter);
+        WaitForDownload(reporter, f.delayMs == 0);
         EXPECT_EQ(stages->GetStageCount(), 0);
         EXPECT_EQ(LocalData::playerData->backupHeadStage(), 305);
         EXPECT_EQ(completes, 0);

@@ -54,11 +54,8 @@ protected:
         std::ofstream(file) << data.dump();
         return file;
     }
-    Result RunPopup(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--server", server->baseUrl(), "--ca-file", server->caFile(),
-                                   "--trace", (dir / "trace.jsonl").string()});
-        return Run(std::move(args));
-    }
+    // Clocked: the run's frames wait for the picture's download, however loaded the machine is.
+    Result RunPopup(std::vector<std::string> args) { return RunAgainst(*server, std::move(args)); }
     // The dumped widget at a path (null when it is not shown).
     static Json WidgetAt(const std::string& out, const std::string& path) {
         const Json widgets = Json::parse(out.substr(0, out.find("\n]") + 2), nullptr, false);
