@@ -33,18 +33,7 @@ protected:
         return RunAgainst(server, std::move(args));
     }
     // The lobby's widgets in a --dump-ui (only what is shown), text by path below "UI Root/Camera/".
-    static std::map<std::string, std::string> Shown(const Result& run) {
-        std::map<std::string, std::string> shown;
-        const size_t from = run.out.find('[');
-        const Json ui =
-            from == std::string::npos ? Json() : Json::parse(run.out.substr(from), nullptr, false);
-        for (const Json& widget : ui.is_array() ? ui : Json::array()) {
-            std::string path = widget.value("path", "");
-            if (path.starts_with("UI Root/Camera/")) path.erase(0, 15);
-            shown[path] = widget.value("text", "");
-        }
-        return shown;
-    }
+    static std::map<std::string, std::string> Shown(const Result& run) { return ShownWidgets(run.out); }
     Result Lobby(const std::string& touches) {
         return RunGame({"--scene", "Lobby", "--login", "--touches", touches, "--dump-ui"});
     }

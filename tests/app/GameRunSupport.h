@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,21 @@ protected:
     // The events of one name in the trace of the last RunAgainst.
     std::vector<nlohmann::json> Trace(const std::string& name) const {
         return TraceFileEvents(TracePath(), name);
+    }
+
+    // The widgets a --dump-ui printed (only what is shown): text by path below "UI Root/Camera/".
+    static std::map<std::string, std::string> ShownWidgets(const std::string& out) {
+        std::map<std::string, std::string> shown;
+        const size_t from = out.find('[');
+        const nlohmann::json ui = from == std::string::npos
+                                      ? nlohmann::json()
+                                      : nlohmann::json::parse(out.substr(from), nullptr, false);
+        for (const nlohmann::json& widget : ui.is_array() ? ui : nlohmann::json::array()) {
+            std::string path = widget.value("path", "");
+            if (path.starts_with("UI Root/Camera/")) path.erase(0, 15);
+            shown[path] = widget.value("text", "");
+        }
+        return shown;
     }
 
     std::filesystem::path dir;

@@ -36,14 +36,8 @@ protected:
         const Result run = RunAgainst(server, {"--scene", "Lobby", "--login", "--dump-ui"});
         EXPECT_EQ(run.code, 0) << run.err;
         std::set<std::string> shown;
-        const size_t from = run.out.find('[');
-        const Json ui =
-            from == std::string::npos ? Json() : Json::parse(run.out.substr(from), nullptr, false);
-        for (const Json& widget : ui.is_array() ? ui : Json::array()) {
-            std::string path = widget.value("path", "");
-            if (path.starts_with("UI Root/Camera/")) path.erase(0, 15);
+        for (const auto& [path, text] : ShownWidgets(run.out))
             shown.insert(path);
-        }
         return shown;
     }
 };

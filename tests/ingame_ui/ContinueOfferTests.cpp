@@ -65,6 +65,17 @@ protected:
             {{"continue1", static_cast<int32_t>(Util::GetCurrentUTCTime() + waitSeconds)}});
     }
 
+    // A stage that carries the lady-bug crown at `level`, with the price row of the test.
+    static void CrownStage(int level) {
+        SetPrice(1200, 0, kNoSale);
+        LadyBugCrownData::SetHooks({[] { return true; }, {}, {}});
+        P_EventInfo event;
+        event.event_code = "THREE_SUPPORT";
+        event.add_info = {{"PREIOD", "2000-01-01 00:00:00~2099-01-01 00:00:00"}};
+        LocalData::_ladyBugCrown->SetEventData(event);
+        LocalData::_ladyBugCrown->SetCorwnLevel(level);
+    }
+
     // Builds the stage, fails it out of moves and waits until the offer has finished showing.
     IngameMissionItemPopup* OpenOffer(ReservedFinishType failure = ReservedFinishType::FailedTurnOver) {
         nlohmann::json stage = StageJson(9, 9);
@@ -395,19 +406,11 @@ TEST_F(ContinueOfferTest, ABalanceStagesContinueIsTheCrossItem) {
     EXPECT_LT(manager->GetGameState(), GameState::MissionFailActing);
 }
 
-// On a crown stage the decline asks first (view 55: "6303", Yes 2301, No 2302): No and the back
-// key bring the offer back as it was (no new opening), Yes starts the fail acting.
 // The crown warning's lady-bug flies off with the figure: "effect_start" makes the fly-away effect
 // (restarted, not made again, the next time), which follows the figure's bone "fx" until
 // "effect_end" and goes 0.5 s after it. The warning shows its small bubble while shown.
 TEST_F(ContinueOfferTest, TheCrownWarningsLadyBugFollowsTheFigureUntilItsEffectEnds) {
-    SetPrice(1200, 0, kNoSale);
-    LadyBugCrownData::SetHooks({[] { return true; }, {}, {}});
-    P_EventInfo event;
-    event.event_code = "THREE_SUPPORT";
-    event.add_info = {{"PREIOD", "2000-01-01 00:00:00~2099-01-01 00:00:00"}};
-    LocalData::_ladyBugCrown->SetEventData(event);
-    LocalData::_ladyBugCrown->SetCorwnLevel(1);
+    CrownStage(1);
     IngameMissionItemPopup* offer = OpenOffer();
     ASSERT_NE(offer, nullptr);
     UIManager* views = UIManager::GetInstance();
@@ -450,14 +453,10 @@ TEST_F(ContinueOfferTest, TheCrownWarningsLadyBugFollowsTheFigureUntilItsEffectE
     EXPECT_FALSE(warning->popupBubble() && warning->popupBubble()->activeSelf()) << "hidden with the warning";
 }
 
+// On a crown stage the decline asks first (view 55: "6303", Yes 2301, No 2302): No and the back
+// key bring the offer back as it was (no new opening), Yes starts the fail acting.
 TEST_F(ContinueOfferTest, OnACrownStageTheDeclineAsksFirst) {
-    SetPrice(1200, 0, kNoSale);
-    LadyBugCrownData::SetHooks({[] { return true; }, {}, {}});
-    P_EventInfo event;
-    event.event_code = "THREE_SUPPORT";
-    event.add_info = {{"PREIOD", "2000-01-01 00:00:00~2099-01-01 00:00:00"}};
-    LocalData::_ladyBugCrown->SetEventData(event);
-    LocalData::_ladyBugCrown->SetCorwnLevel(2);
+    CrownStage(2);
     IngameMissionItemPopup* offer = OpenOffer();
     ASSERT_NE(offer, nullptr);
     UIManager* views = UIManager::GetInstance();
