@@ -3,6 +3,7 @@
 #include "app/AppManager.h"
 #include "core/LocalData.h"
 #include "core/Util.h"
+#include "engine/ui/Panel.h"
 #include "events/EventLobbyScene.h"
 #include "events/EventStageData.h"
 #include "fx/EffectControl.h"
@@ -12,6 +13,7 @@
 #include "fx/SoundManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupViewTemplates.h"
+#include "ui/RenderQueueModifier.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -89,8 +91,14 @@ bool EventMapIcon::SetEventInfos() {
     if (!(app && app->IsLowQualityDevice()) && !_effectEventMap && imgEventMapDefault)
         if (EffectManager* effects = EffectManager::GetInstance())
             if (EffectControl* effect = effects->PlayEffectLocalPos(
-                    EffectType::startpack_icon, imgEventMapDefault->gameObject(), {}, "", 0, false))
+                    EffectType::startpack_icon, imgEventMapDefault->gameObject(), {}, "", 0, false)) {
                 _effectEventMap = engine::Ref<GameObject>(effect->gameObject());
+                // In front of the time label, at the order of the nearest panel above the icon.
+                const eui::Panel* panel = eui::Panel::Find(gameObject());
+                RenderQueueModifier::AddToObject(effect->gameObject(), lblEventLeftTime.get(),
+                                                 RenderQueueModifier::RenderType::FRONT,
+                                                 panel ? panel->sortingOrder : 0);
+            }
     PlayTimeUpdate(left);
     return true;
 }

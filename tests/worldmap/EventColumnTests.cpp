@@ -312,6 +312,20 @@ TEST_F(EventColumnTest, TheStarBoxLightsUpWhenItFillsExceptOnALowQualityDevice) 
     AppManager::GetInstance()->_IsLowQualityDevice = false;
 }
 
+// The event-run icon's effect, made once, draws in front of its time label.
+TEST_F(EventColumnTest, TheEventRunIconsEffectDrawsInFrontOfItsTimeLabel) {
+    Events(3600);
+    lobby->SetDatas();
+    lobby->SetDatas();
+    engine::GameObject* icon = Icon("btnGoEventMap");
+    ASSERT_TRUE(icon && icon->activeSelf());
+    std::vector<RenderQueueModifier*> modifiers = icon->GetComponentsInChildren<RenderQueueModifier>(true);
+    ASSERT_EQ(modifiers.size(), 1u) << "one effect, kept";
+    EXPECT_EQ(modifiers[0]->gameObject()->name(), "startpack_icon");
+    EXPECT_EQ(modifiers[0]->type, RenderQueueModifier::RenderType::FRONT);
+    EXPECT_EQ(modifiers[0]->target.get(), icon->Find("lblLeftTime")->GetComponent<engine::ui::Label>());
+}
+
 TEST_F(EventColumnTest, UnderASkinTheStarBoxShowsTheSkinsBoxAndOpensInLookZero) {
     engine::anim::AnimationTable::LoadJson({{"default", 1.0}, {"Icon_starbox_winter", {{"idle", 1.0}}}});
     LocalData::SetEventInfo({Event("EVT_SKIN", R"("EVENT_KEY":"winter")", 3600)}, false);
