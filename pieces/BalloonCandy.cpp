@@ -7,6 +7,7 @@
 #include "board/StageManager.h"
 #include "board/SumBlockRuleManager.h"
 #include "core/ConfigManager.h"
+#include "core/EaseUtil.h"
 #include "core/GameObjectPool.h"
 #include "core/IngameConstData.h"
 #include "core/VariableManager.h"
@@ -69,6 +70,34 @@ void BalloonCandy::StopRoutines() {
     for (engine::RoutineHandle* handle : {&_routineUpdate, &_routineEnd, &_routineColorEnd}) {
         if (handle->IsRunning()) StopCoroutine(*handle);
         *handle = engine::RoutineHandle();
+    }
+    StopWobbles();
+}
+
+void BalloonCandy::StopWobbles() {
+    for (engine::RoutineHandle& handle : _lstRoutineUpdateRot)
+        if (handle.IsRunning()) StopCoroutine(handle);
+    _lstRoutineUpdateRot.clear();
+    for (const engine::Ref<Candy>& ref : _lstCandy)
+        if (Candy* candy = ref.get()) candy->gameObject()->SetLocalEulerAngles(engine::Vector3::Zero());
+}
+
+engine::Routine BalloonCandy::OnLinkUpdatRot(engine::Ref<Candy> piece) {
+    constexpr float kHalfPeriod = 0.1f;
+    constexpr float kAngle = 5.0f;
+    float t = kHalfPeriod * 0.5f;
+    bool rising = true;
+    while (true) {
+        co_await engine::WaitFrame();
+        Candy* candy = piece.get();
+        if (!candy) co_return;
+        const float dt = engine::Time::deltaTime();
+        if (dt == 0.0f) continue;
+        t += rising ? dt : -dt;
+        if (t > kHalfPeriod) rising = false;
+        if (t <= 0.0f) rising = true;
+        candy->gameObject()->SetLocalEulerAngles(
+            {0.0f, 0.0f, EaseUtil::easeInOutCubic(-kAngle, kAngle, std::clamp(t / kHalfPeriod, 0.0f, 1.0f))});
     }
 }
 
@@ -240,6 +269,7 @@ void BalloonCandy::OnFinishLine(int id) {
     if (link._candyType == CandyType::CandyType_Empty) {
         if (candy) {
             _lstCandy.emplace_back(candy);
+            _lstRoutineUpdateRot.push_back(StartCoroutine(OnLinkUpdatRot(engine::Ref<Candy>(candy))));
             SoundManager::PlayEffectSound(EffectSound::sound_block_squeezer_use2);
         }
     } else if (candy && manager) {
@@ -296,6 +326,7 @@ engine::Routine BalloonCandy::OnAnimatorColorEnd() {
     co_await engine::WaitSeconds(0.6f *
                                  engine::anim::AnimationTable::Duration(SpineName(), _animationName_faseEnd));
     SoundManager::StopEffectSound(EffectSound::sound_block_squeezer_use);
+    StopWobbles();
     const float interval = ConfigManager::GetBalloonConfig().ColorDeleteIntv;
     while (!_lstCandy.empty()) {
         Candy* candy = _lstCandy.front().get();

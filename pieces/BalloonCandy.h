@@ -60,6 +60,10 @@ private:
     void OnActivite();
     void ReleaseEffect();
     void StopRoutines();
+    // A caught piece rocks between -5 and +5 degrees, 0.2 s a period, until stopped.
+    engine::Routine OnLinkUpdatRot(engine::Ref<Candy> piece);
+    // Stops every wobble and puts the caught pieces upright.
+    void StopWobbles();
     // The asset of the balloon's look (by colour).
     std::string SpineName() const;
 
@@ -72,4 +76,5 @@ private:
     engine::RoutineHandle _routineUpdate;
     engine::RoutineHandle _routineEnd;
     engine::RoutineHandle _routineColorEnd;
+    std::vector<engine::RoutineHandle> _lstRoutineUpdateRot;
 };

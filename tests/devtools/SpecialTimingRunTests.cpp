@@ -183,9 +183,20 @@ TEST_F(SpecialPieceRun, BalloonLinesLeaveATenthApartAndTheCatchGoesAfterTheLast)
     {
         const auto runner = Play(file, 0);
         std::vector<int> redsAt;
+        // The caught reds rock between -5 and +5 degrees until the ending takes them.
+        float widest = 0.0f;
         const auto events = PressAndStep(*runner, 2, 0, 120, [&](int frame) {
             if (RemovedOf(113) > static_cast<int>(redsAt.size())) redsAt.push_back(frame);
+            for (const Cell& cell : std::vector<Cell>{{0, 4}, {4, 0}, {4, 4}})
+                if (const Candy* red = Manager().GetCurPhaseState()->GetCandy(cell.first, cell.second);
+                    red && red->GetCandyType() == CandyType::CandyType_Color) {
+                    float angle = red->gameObject()->localEulerZ();
+                    if (angle > 180.0f) angle -= 360.0f;
+                    EXPECT_LE(std::abs(angle), 5.01f);
+                    widest = std::max(widest, std::abs(angle));
+                }
         });
+        EXPECT_GT(widest, 4.0f);
         const int start = FrameOf(events, "stage.activate", 140);
         ASSERT_GE(start, 0);
         const auto lines = Events(events, "stage.balloonLine");
