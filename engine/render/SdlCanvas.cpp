@@ -23,6 +23,8 @@ constexpr float kCornerRadius = 10.0f;
 constexpr float kNameTagSize = 13.0f;
 const SDL_Color kBackground{24, 26, 34, 255};
 bool gShowNames = false;
+// Below this window scale the half-size art is drawn.
+constexpr float kHalfSizeBelow = 0.75f;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -175,8 +177,14 @@ SDL_Texture* SdlCanvas::Art(const std::string& name) {
     if (options_.artFolder.empty() || !IsArtKey(name)) return nullptr;
     if (auto it = art_.find(name); it != art_.end()) return it->second;
     SDL_Texture* texture = nullptr;
-    const auto file = options_.artFolder / (name + ".png");
+    // A small window takes the half-size copy ("tex.sd") where there is one: a quarter of the
+    // pixels to read for a picture shown at most at 0.75 of its full size.
     std::error_code ec;
+    auto file = options_.artFolder / (name + ".png");
+    if (options_.scale < kHalfSizeBelow) {
+        auto half = options_.artFolder / "tex.sd" / (name + ".png");
+        if (std::filesystem::is_regular_file(half, ec)) file = std::move(half);
+    }
     if (std::filesystem::is_regular_file(file, ec)) {
         texture = IMG_LoadTexture(renderer_, file.string().c_str());
         if (!texture)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -666,25 +667,47 @@ bool PaintLayer(const Table& table, const nlohmann::json& raw, const Box& canvas
 
 // ---- Fonts ----
 
+namespace {
+
+// One FreeType library for the process: cairo keeps font faces in caches shared by every thread
+// and lets go of them from any thread, so a face must never outlive its library, and making and
+// freeing faces on it is serialised.
+std::mutex& FaceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    return library;
+}
+
+void DoneFace(void* face) {
+    std::lock_guard<std::mutex> lock(FaceMutex());
+    FT_Done_Face(static_cast<FT_Face>(face));
+}
+
+}  // namespace
+
 struct FontSet::Impl {
     const Table& table;
-    FT_Library library = nullptr;
     struct Entry {
         FT_Face face = nullptr;
         cairo_font_face_t* cairo = nullptr;
     };
     std::map<std::string, Entry> faces;
-    explicit Impl(const Table& t) : table(t) { FT_Init_FreeType(&library); }
+    explicit Impl(const Table& t) : table(t) {}
 };
 
 FontSet::FontSet(const Table& table) : impl_(std::make_unique<Impl>(table)) {}
 
 FontSet::~FontSet() {
-    for (auto& [name, entry] : impl_->faces) {
+    // Cairo frees each FreeType face (DoneFace) once its caches let go of the font face too.
+    for (auto& [name, entry] : impl_->faces)
         if (entry.cairo) cairo_font_face_destroy(entry.cairo);
-    }
-    // Cairo lets go of each FreeType face when its font face is gone (the user-data destroy below).
-    if (impl_->library) FT_Done_FreeType(impl_->library);
 }
 
 cairo_font_face_t* FontSet::Face(const std::string& font, std::string& error) {
@@ -696,15 +719,19 @@ cairo_font_face_t* FontSet::Face(const std::string& font, std::string& error) {
         return nullptr;
     }
     FT_Face face = nullptr;
-    if (!impl_->library || FT_New_Face(impl_->library, file->second.c_str(), 0, &face) != 0) {
+    bool opened = false;
+    if (FT_Library library = Library()) {
+        std::lock_guard<std::mutex> lock(FaceMutex());
+        opened = FT_New_Face(library, file->second.c_str(), 0, &face) == 0;
+    }
+    if (!opened) {
         error = "cannot open the font file " + file->second + " (scripts/setup installs the font packages)";
         return nullptr;
     }
     const bool color = FT_HAS_COLOR(face);
     cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, color ? FT_LOAD_COLOR : 0);
     static const cairo_user_data_key_t kFaceKey{};
-    cairo_font_face_set_user_data(cairoFace, &kFaceKey, face,
-                                  [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+    cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, &DoneFace);
     faces[font] = {face, cairoFace};
     return cairoFace;
 }
