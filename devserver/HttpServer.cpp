@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -391,6 +393,20 @@ void HttpServer::Stop() {
     server_->stop();
 }
 
+void HttpServer::Shutdown() {
+    shuttingDown_ = true;
+    Stop();
+    // Every change to the store is made holding the game lock: once it is taken, none runs and
+    // none starts.
+    gameMutex_.lock();
+    rules_.reset();
+    storage_.reset();
+    engine::Log::Info("devserver: stopped, the store closed");
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(0);
+}
+
 std::string HttpServer::BaseUrl() const {
     if (!options_.publicUrl.empty()) return options_.publicUrl;
     return "https://" + options_.host + ":" + std::to_string(port_);
@@ -440,6 +456,12 @@ void HttpServer::Routes() {
                       [this](const httplib::Request& req, httplib::Response& res) { OnSeason(req, res); });
     }
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (shuttingDown_) {
+            res.status = 503;
+            res.set_header("Connection", "close");
+            res.set_content("the server is stopping", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         // A body is taken only with a length up to the limit: one announced above it, or sent
         // without a length (chunked), is refused before a byte of it is read.
         const std::string length = req.get_header_value("Content-Length");

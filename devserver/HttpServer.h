@@ -115,6 +115,11 @@ public:
     // Serves until Stop (from another thread).
     void Serve();
     void Stop();
+    // The end on a stop signal: takes no more requests (a request on a connection still open is
+    // answered 503 and the connection closed), waits for the one being answered, closes the store
+    // (its last write in the file) and ends the process at once, closing every connection; the
+    // library's own stop would wait for each idle connection the game keeps open to time out.
+    [[noreturn]] void Shutdown();
 
     std::string BaseUrl() const;
     // The map tool listener's port once bound, -1 without one.
@@ -155,6 +160,8 @@ private:
     std::atomic<std::int64_t> pinnedNow_;  // the pinned server time (--clock, the clock control); 0: none
 
     std::mutex gameMutex_;
+    // Set by Shutdown: every request is refused.
+    std::atomic<bool> shuttingDown_{false};
     // Game requests being answered, and when the last one started (steady clock, ms): the quiet
     // control waits on both, so a test reads the store only once every request it caused is in.
     std::atomic<int> packetsInFlight_{0};

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         std::thread stopper([&server, stopSignals] {
             int signal = 0;
             sigwait(&stopSignals, &signal);
-            server.Stop();
+            server.Shutdown();
         });
         stopper.detach();
         server.Serve();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "devserver/HttpServer.h"
+#include "devserver/Storage.h"
 #include "engine/io/Files.h"
 #include "tests/devserver/ServerCalls.h"
 #include "tests/support/DevServer.h"
@@ -141,6 +142,27 @@ TEST(DevServerConnections, OneConnectionCarriesEveryRequestOfAClient) {
     }
     // One TLS handshake: the server never closed the connection in between.
     EXPECT_EQ(SSL_CTX_sess_connect(client->ssl_context()), 1);
+}
+
+// SIGTERM while a game keeps its connections open: the server exits within a second (it used to
+// wait for the idle connections to time out) and the store holds what the players did.
+TEST(DevServerConnections, AStopSignalEndsTheServerAtOnceWithItsStoreIntact) {
+    DevServerProcess server;
+    const Player player = NewGuest(server);
+    std::vector<std::unique_ptr<httplib::SSLClient>> idle;
+    for (int i = 0; i < 3; ++i) {
+        auto client = server.Client();
+        client->set_keep_alive(true);
+        ASSERT_TRUE(client->Get("/content/missing.data"));
+        idle.push_back(std::move(client));
+    }
+    const auto before = std::chrono::steady_clock::now();
+    const std::optional<int> status = server.Terminate(std::chrono::milliseconds(5000));
+    ASSERT_TRUE(status.has_value()) << "still running 5 s after SIGTERM";
+    EXPECT_EQ(*status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    devserver::Storage store(server.dataFolder() / "game.db");
+    EXPECT_TRUE(store.FindUser(player.userId).has_value());
 }
 
 // A TLS connection of the test's own, to send exactly the bytes it chooses.

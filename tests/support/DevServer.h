@@ -89,6 +89,24 @@ public:
     // The certificate that signs the server (self-signed, so it is its own CA).
     std::string caFile() const { return CertFile(); }
     const std::filesystem::path& dataFolder() const { return temp_.Path(); }
+    // Sends the server SIGTERM and waits up to `limit` for it to exit; its exit status, or
+    // nothing when it was still running (it is then killed).
+    std::optional<int> Terminate(std::chrono::milliseconds limit) {
+        if (pid_ <= 0) return std::nullopt;
+        ::kill(pid_, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                Stop();
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        pid_ = -1;
+        Stop();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     // What the server has logged so far (its standard error goes to a file).
     std::string logText() const {
         std::ifstream in(LogPath(), std::ios::binary);
