@@ -168,7 +168,10 @@ void UISpecialShopItem::SetSpecialData(const std::string& key, const P_PackageIn
     Tint(_spriteTimeSecond, look);
     SetButtonEnabled(_btnBuy, available);
     SetPrice();
-    SetActive(_loading, true);
+    // The name, mark and contents show whether or not the row has a picture; the loading marker
+    // only while a picture is on its way.
+    SetTitleAndMark();
+    SetActive(_loading, !package.addinfo.empty());
     _readyDownloadPicture = true;
     _nextUpdateTime = engine::Time::realtimeSinceStartup();
 }
@@ -190,9 +193,54 @@ void UISpecialShopItem::SetSpecialAD() {
 }
 
 std::string UISpecialShopItem::GetDisplayPrice() const {
+    // A price in rubies is a count beside the ruby, never money.
+    if (_packageData.price_type != "PAYMENT")
+        return Util::GetCommaNumber(Util::StringToInt(_packageData.price));
     if (const SkuData* sku = SkuData::Find(_packageData.pcode); sku && !_packageData.pcode.empty())
         return sku->displayPrice();
     return "$" + _packageData.price;
+}
+
+std::string UISpecialShopItem::ContentsText() const {
+    // The rewards a row can name, by item code: the text id of the name.
+    static const std::map<std::string, const char*> kNames = {
+        {"B_01_HAMMER", "104"},       {"B_02_HORIZONTAL", "105"},     {"B_03_VERTICAL", "106"},
+        {"B_04_BRUSH", "141"},        {"B_05_SHUFFLE", "145"},        {"S_01_LADYBUG", "1308"},
+        {"S_02_RANDOM_FORK", "1309"}, {"S_03_LIGHTNINGBALL", "1310"}, {"S_04_SQUEEZER", "1311"}};
+    std::string text;
+    for (const auto& [code, amount] : _packageData.rewards) {
+        std::string part;
+        if (code == "RUBY") {
+            part = LocalizedString::GetString("7040", {std::to_string(amount)});
+        } else if (code.starts_with("LIFE_FREE_")) {
+            part = LocalizedString::GetString("7041", {code.substr(10)});
+        } else if (const auto name = kNames.find(code); name != kNames.end()) {
+            part = LocalizedString::GetString(
+                "7042", {LocalizedString::GetString(name->second), std::to_string(amount)});
+        } else {
+            continue;
+        }
+        text += (text.empty() ? "" : ", ") + part;
+    }
+    return text;
+}
+
+void UISpecialShopItem::SetTitleAndMark() {
+    if (!_packageData.name.empty()) {
+        const std::string title = LocalizedString::GetString(_packageData.name);
+        SetWidgetActive(_titleLbl, true);
+        SetText(_titleLbl, title);
+        SetText(_titleLblEvent, title);
+    }
+    if (!_packageData.ad_mark.empty()) {
+        SetActive(_tip, true);
+        SetWidgetActive(_tipLbl, true);
+        const std::string mark = LocalizedString::GetString(_packageData.ad_mark);
+        SetText(_tipLbl, mark);
+        SetText(_tipLblEvent, mark);
+    }
+    if (auto contents = PartOf<eui::Label>(gameObject(), "object/contents"))
+        contents->SetText(ContentsText());
 }
 
 void UISpecialShopItem::SetPrice() {
@@ -431,6 +479,7 @@ UISpecialShopItem* UISpecialShopItem::BuildRow(engine::GameObject* parent, const
     picture->AddComponent<PhotoDownLoader>();
     AddSprite(object, "textureLoading", engine::Vector3::Zero(), 60, 60, 2);
     AddLabel(object, "title", {-120.0f, 80.0f, 0.0f}, 320, 50, 30);
+    AddLabel(object, "contents", {0.0f, 10.0f, 0.0f}, 540, 40, 24);
     eui::Label* eventTitle = AddLabel(object, "title_event", {-120.0f, 80.0f, 0.0f}, 320, 50, 30);
     AddSprite(eventTitle->gameObject(), "event_tag", {-190.0f, 0.0f, 0.0f}, 60, 40, 31);
     eventTitle->gameObject()->SetActive(false);

@@ -78,6 +78,10 @@ public:
     void FinishDownload(bool success);
     void SetPrice();
     std::string GetDisplayPrice() const;
+    // What the package holds, in words ("30 rubies, Hammer x2"); codes without a name are left out.
+    std::string ContentsText() const;
+    // The row's name and mark from its texts, and its contents.
+    void SetTitleAndMark();
     // Seconds from the synchronised now to the end of the period, never below 0.
     int64_t GetLeftTime() const;
     // The countdown text of `seconds` left: whole days and the text "2504", else the clock text.

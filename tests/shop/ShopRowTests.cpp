@@ -130,8 +130,10 @@ TEST_F(ShopRowTest, APackageRowCountsDownAndShowsSoldOutPackagesTintedAndDisable
 
     package.available = "0";
     package.price_type = "RUBY";
-    package.price = "50";
+    package.price = "1500";
     row->SetSpecialData("PACKAGE02", package, 0);
+    // A price in rubies is a count beside the ruby, never money ("$50" it read).
+    EXPECT_EQ(row->_lblPrice->text(), "1,500");
     EXPECT_TRUE(row->_soldOut->activeSelf());
     EXPECT_FALSE(row->_btnBuy->isEnabled());
     EXPECT_EQ(row->_photo->color(), UISpecialShopItem::kSoldOutTint);
@@ -148,8 +150,10 @@ TEST_F(ShopRowTest, APackageRowCountsDownAndShowsSoldOutPackagesTintedAndDisable
     EXPECT_EQ(row->_lblADTitle->text(), LocalizedString::GetString("6623"));
 }
 
-// The banner comes through the photo cache, once per set-up; title and badge wait for it.
-TEST_F(ShopRowTest, APackageRowShowsItsTitleAndBadgeOnceItsBannerIsDrawn) {
+// The banner comes through the photo cache, once per set-up. The title, badge and contents show
+// whether or not it comes (they waited for it, so a row without a banner had no name for good);
+// a row without a banner shows no loading marker.
+TEST_F(ShopRowTest, APackageRowShowsItsTitleBadgeAndContentsWithOrWithoutItsBanner) {
     testsupport::TempFolder data{"shop-banner"};
     engine::io::Folders::SetPersistent(data.Path());
     std::map<std::string, std::shared_ptr<engine::net::HttpRequest>> gets;
@@ -183,6 +187,7 @@ TEST_F(ShopRowTest, APackageRowShowsItsTitleAndBadgeOnceItsBannerIsDrawn) {
         package.ad_mark = "1107";
         package.available = "1";
         package.addinfo = c.address;
+        package.rewards = {{"RUBY", 30}, {"B_01_HAMMER", 2}, {"UNKNOWN_CODE", 1}};
         UISpecialShopItem* row = UISpecialShopItem::BuildRow(Root(), std::to_string(index++));
         row->SetSpecialData("PACKAGE01", package, 0);
         world.RunFrames(3);
@@ -193,14 +198,19 @@ TEST_F(ShopRowTest, APackageRowShowsItsTitleAndBadgeOnceItsBannerIsDrawn) {
             gets[c.address]->done = true;
         }
         world.RunFrames(6);
-        EXPECT_EQ(row->_titleLbl->gameObject()->activeSelf(), c.drawn);
-        EXPECT_EQ(row->_tip->activeSelf(), c.drawn);
-        EXPECT_EQ(row->_loading->activeSelf(), !c.drawn) << "the loading picture stays until it is drawn";
+        EXPECT_TRUE(row->_titleLbl->gameObject()->activeSelf());
+        EXPECT_TRUE(row->_tip->activeSelf());
+        EXPECT_EQ(row->_titleLbl->text(), LocalizedString::GetString("1106"));
+        EXPECT_EQ(row->_tipLbl->text(), LocalizedString::GetString("1107"));
+        EXPECT_EQ(row->ContentsText(),
+                  LocalizedString::GetString("7042", {LocalizedString::GetString("104"), "2"}) + ", " +
+                      LocalizedString::GetString("7040", {"30"}))
+            << "a code without a name is left out";
+        EXPECT_EQ(row->_loading->activeSelf(), !c.address.empty() && !c.drawn)
+            << "the loading marker only for a banner not drawn";
         if (!c.drawn) continue;
         EXPECT_EQ(row->_photo->mainTexture(), c.address);
         EXPECT_EQ(row->_photo->width(), 320);
-        EXPECT_EQ(row->_titleLbl->text(), LocalizedString::GetString("1106"));
-        EXPECT_EQ(row->_tipLbl->text(), LocalizedString::GetString("1107"));
     }
     // Once per set-up: the drawn banner is not asked for again.
     EXPECT_EQ(gets.size(), 2u);
