@@ -21,6 +21,22 @@
 
 namespace {
 
+// A sub-stage of one 9-column phase of the rows given, refilled automatically, whose goal is 30
+// red candies.
+SubStageRecord RedGoalSubStage(int rows) {
+    SubStageRecord subStage;
+    auto goal = std::make_unique<RemoveFinishInfo>();
+    goal->_finishRemoveCollectVec = {{true, 113, 30}};
+    subStage.stageInfo._pFinishInfo = std::move(goal);
+    subStage.stageInfo.gradeScoreVec = {500, 1500, 4000};
+    PhaseInfo phase(0);
+    phase._pCandyGenerator = CandyGenerator::Create(static_cast<int>(GenerateTag::REGEN_AUTO));
+    phase._fixedRowCount = rows;
+    phase._fixedColumnCount = 9;
+    subStage.phases.push_back(std::move(phase));
+    return subStage;
+}
+
 // Texts and a stage record written by their writers, in a plain record stream, read by the
 // stage data file's own record loop.
 class StageDataFileTest : public ::testing::Test {
@@ -55,17 +71,7 @@ protected:
 TEST_F(StageDataFileTest, TextsAndStagesOfTheWritersLoadThroughTheStageDataFile) {
     StageRecord record;
     record.recordVersion = 6;
-    SubStageRecord subStage;
-    auto goal = std::make_unique<RemoveFinishInfo>();
-    goal->_finishRemoveCollectVec = {{true, 113, 30}};
-    subStage.stageInfo._pFinishInfo = std::move(goal);
-    subStage.stageInfo.gradeScoreVec = {500, 1500, 4000};
-    PhaseInfo phase(0);
-    phase._pCandyGenerator = CandyGenerator::Create(static_cast<int>(GenerateTag::REGEN_AUTO));
-    phase._fixedRowCount = 9;
-    phase._fixedColumnCount = 9;
-    subStage.phases.push_back(std::move(phase));
-    record.subStages.push_back(std::move(subStage));
+    record.subStages.push_back(RedGoalSubStage(9));
 
     const int fileVersion = 2;
     DataReader plain;
@@ -109,19 +115,8 @@ TEST_F(StageDataFileTest, TextsAndStagesOfTheWritersLoadThroughTheStageDataFile)
 TEST_F(StageDataFileTest, TheSubStageFollowsTheFailCountOfTheRegularStageOrOfTheLeague) {
     StageRecord record;
     record.recordVersion = 6;
-    for (const int rows : {9, 7}) {
-        SubStageRecord subStage;
-        auto goal = std::make_unique<RemoveFinishInfo>();
-        goal->_finishRemoveCollectVec = {{true, 113, 30}};
-        subStage.stageInfo._pFinishInfo = std::move(goal);
-        subStage.stageInfo.gradeScoreVec = {500, 1500, 4000};
-        PhaseInfo phase(0);
-        phase._pCandyGenerator = CandyGenerator::Create(static_cast<int>(GenerateTag::REGEN_AUTO));
-        phase._fixedRowCount = rows;
-        phase._fixedColumnCount = 9;
-        subStage.phases.push_back(std::move(phase));
-        record.subStages.push_back(std::move(subStage));
-    }
+    for (const int rows : {9, 7})
+        record.subStages.push_back(RedGoalSubStage(rows));
     DataReader plain;
     StageDataManager::WriteVersionRecord(plain, 4);
     DataReader body;
