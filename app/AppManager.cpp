@@ -328,6 +328,9 @@ void AppManager::InitAchievementManager() {
 void AppManager::SetAssetBundleUrl(const std::string& url) {
     projectUrl = url;
     if (!projectUrl.empty() && projectUrl.back() != '/') projectUrl += '/';
+    // Every content address follows the server in use (the social account's pictures, the stage
+    // data file), not the settings' default.
+    if (!projectUrl.empty()) engine::io::Settings::Global().Set("contentBase", projectUrl);
 }
 
 std::string AppManager::mapVersion() {

@@ -140,7 +140,11 @@ TEST_F(AppManagerTest, ContentAddressesAndTheMapVersion) {
     EXPECT_EQ(app->GetAssetBundleUrl(), "https://cdn.test/bundles/");
     app->SetAssetBundleUrl("https://cdn.test/b/");
     EXPECT_EQ(app->GetAssetBundleUrl(), "https://cdn.test/b/");
+    // The content address of the server in use is every reader's (the social account's pictures
+    // were fetched from the settings' default, which fails when the server runs elsewhere).
+    EXPECT_EQ(engine::io::Settings::Global().GetString("contentBase"), "https://cdn.test/b/");
     app->SetAssetBundleUrl("");
+    EXPECT_EQ(engine::io::Settings::Global().GetString("contentBase"), "https://cdn.test/b/");
     EXPECT_EQ(app->GetAssetBundleUrl(), "");
     app->SetMapUrl("https://cdn.test/kwp/real.kwp");
     EXPECT_EQ(app->GetMapDownloadUrl(), "https://cdn.test/kwp/real.kwp");
