@@ -380,6 +380,9 @@ int RunGame(int argc, const char* const* argv) {
     if (const int refused = DeveloperRunGate::Open(commandLine, std::cerr); refused != 0) return refused;
     if (const int refused = ReporterCommend::ReadCommandLine(commandLine, std::cerr); refused != 0)
         return refused;
+    // Sprites take their picture's size from the art the window draws, with or without a window
+    // (the popup tool's views too).
+    engine::ui::SpriteAtlas::SetArtFolder(engine::io::Folders::PackagedPath() / "art");
     // The popup tool and the state tool run instead of the game.
     if (PopupTool::Wants(commandLine)) return PopupTool::Run(commandLine, std::cout, std::cerr);
     if (StateTool::Wants(commandLine)) return StateTool::Run(commandLine, std::cout, std::cerr);
@@ -473,8 +476,6 @@ int RunGame(int argc, const char* const* argv) {
     world.SetTargetFrameRate(static_cast<int>(settings.GetInt("targetFrameRate", 50)));
     world.SetVSyncCount(static_cast<int>(settings.GetInt("vSyncCount", 0)));
 
-    // Sprites take their picture's size from the art the window draws, with or without a window.
-    engine::ui::SpriteAtlas::SetArtFolder(engine::io::Folders::PackagedPath() / "art");
     // The window opens before the first scene is built, so the UI lays out for its screen.
     engine::render::SdlWindow window;
     if (!headless) {
