@@ -48,6 +48,8 @@
 #include "shop/RubyshopPopup.h"
 #include "shop/SpecialShopPopup.h"
 #include "social/FriendAndGlobalRankPopup.h"
+#include "social/PhotoDownLoader.h"
+#include "social/PhotoDownManager.h"
 #include "social/UIHighScoreUsers.h"
 #include "ui/PopupData.h"
 #include "ui/PopupManager.h"
@@ -358,6 +360,13 @@ bool PopupTool::Settling() {
     // The pause menu's column is still flying up out of its resume button.
     for (const IngameOptionPopup* pause : camera->GetComponentsInChildren<IngameOptionPopup>(false))
         if (!pause->buttonsEnabled()) return true;
+    // A downloaded picture still coming: the photo cache fetches it, or a loader draws it at its
+    // next look.
+    if (const PhotoDownManager* photos = PhotoDownManager::PeekInstance()) {
+        if (!photos->GetDicWaitURL().empty() || !photos->GetDownloading().empty()) return true;
+        for (const PhotoDownLoader* loader : camera->GetComponentsInChildren<PhotoDownLoader>(false))
+            if (loader->waitingLoading() && photos->CheckDataBaseUrlImage(loader->url())) return true;
+    }
     return false;
 }
 
