@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HandMadeStage.h"
@@ -111,6 +112,19 @@ TEST(BoosterRun, HammerBrushAndShuffle) {
     EXPECT_EQ(shuffle["outcome"], "applied");
     EXPECT_EQ(shuffle["score"].get<int>(), afterHammer + 1000) << "the shuffle scores nothing";
     EXPECT_EQ(shuffle["state"], "Started");
+    // The shuffle's figure carries its effect; the second bursts as the board is shuffled.
+    int shuffled = -1;
+    std::vector<std::pair<std::string, int>> effects;
+    for (const auto& event : engine::Trace::TakeCaptured()) {
+        if (event["ev"] == "booster.shuffle") shuffled = event["f"].get<int>();
+        if (event["ev"] == "fx" && event["name"].get<std::string>().rfind("fx_block_Shuffle_", 0) == 0)
+            effects.emplace_back(event["name"], event["f"].get<int>());
+    }
+    ASSERT_GE(shuffled, 0);
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects[0].first, "fx_block_Shuffle_001");
+    EXPECT_LT(effects[0].second, shuffled);
+    EXPECT_EQ(effects[1], std::make_pair(std::string("fx_block_Shuffle_002"), shuffled));
     engine::Trace::CaptureForTests(false);
 }
 
