@@ -149,4 +149,33 @@ TEST(ArtDrawing, PicturesAtFullAndHalfSizeStaleOnesGoneAndBadLayersNamed) {
     }
 }
 
+TEST(ArtDrawing, ContentPicturesWithARecipeAreDrawnAgainAtTheirVariantsSize) {
+    testsupport::TempFolder temp("arttool_content");
+    const auto sprites = temp / "Assets" / "~AssetbundleResource" / "Sprite";
+    for (const auto& folder :
+         {sprites / "Lobby" / "tex.hd", sprites / "Lobby" / "tex.sd", sprites / "Common"})
+        std::filesystem::create_directories(folder);
+    for (const auto& file : {sprites / "Lobby" / "tex.hd" / "badge.png",
+                             sprites / "Lobby" / "tex.sd" / "badge.png", sprites / "Common" / "other.png"})
+        std::ofstream(file) << "old";
+    arttool::Table table;
+    std::string error;
+    ASSERT_TRUE(arttool::AddDocument(
+        json::parse(
+            R"({"recipes": [{"name": "badge", "size": 64, "layers": [{"shape": "rect", "fill": "#00FF00"}]}]})"),
+        "c.json", table, error));
+    int drawn = 0;
+    ASSERT_TRUE(arttool::DrawContent(table, temp.Path(), drawn, error)) << error;
+    EXPECT_EQ(drawn, 2);
+    int w = 0, h = 0;
+    EXPECT_EQ(PixelOf(sprites / "Lobby" / "tex.hd" / "badge.png", 1, 1, &w, &h), 0xFF00FF00u);
+    EXPECT_EQ(w, 64);
+    PixelOf(sprites / "Lobby" / "tex.sd" / "badge.png", 1, 1, &w, &h);
+    EXPECT_EQ(w, 32) << "the tex.sd variant at half size";
+    std::ifstream other(sprites / "Common" / "other.png");
+    std::string text;
+    other >> text;
+    EXPECT_EQ(text, "old") << "a picture without a recipe stays";
+}
+
 }  // namespace

@@ -18,6 +18,9 @@ void PrintUsage(std::ostream& out) {
     out << "usage: arttool draw RECIPES OUT [--sd OUT_SD] [--jobs N]\n"
            "         draws every recipe of the folder RECIPES (data/art) as OUT/<name>.png, and at half\n"
            "         size as OUT_SD/<name>.png; pictures of OUT and OUT_SD no recipe names are removed\n"
+           "       arttool content RECIPES FOLDER\n"
+           "         draws again each sprite picture of the content source FOLDER that has a recipe\n"
+           "         (under a tex.sd folder at half size)\n"
            "       arttool list RECIPES\n"
            "         prints every name the recipes draw, one a line\n"
            "       arttool --list-missing [RECIPES]\n"
@@ -96,6 +99,33 @@ bool DrawAll(const Table& table, const std::filesystem::path& out, const std::fi
     return true;
 }
 
+bool DrawContent(const Table& table, const std::filesystem::path& folder, int& drawn, std::string& error) {
+    drawn = 0;
+    const std::filesystem::path sprites = folder / "Assets" / "~AssetbundleResource" / "Sprite";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(sprites, ec)) return true;
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sprites, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".png") pictures.push_back(entry.path());
+    if (ec) {
+        error = sprites.string() + ": " + ec.message();
+        return false;
+    }
+    FontSet fonts(table);
+    for (const auto& picture : pictures) {
+        const Recipe* recipe = table.Find(picture.stem().string());
+        if (!recipe || !recipe->write) continue;
+        const double scale = picture.parent_path().filename() == "tex.sd" ? 0.5 : 1.0;
+        std::string why;
+        if (!PaintRecipe(table, *recipe, scale, fonts, picture, why)) {
+            error = recipe->source + ": " + why;
+            return false;
+        }
+        ++drawn;
+    }
+    return true;
+}
+
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, const GameNames& names) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--list-missing") args[0] = "list-missing";
@@ -127,7 +157,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
 #ifdef ART_SOURCE_DIR
     if (command == "list-missing" && positional.empty()) positional.push_back(ART_SOURCE_DIR);
 #endif
-    const size_t wanted = command == "draw" ? 2 : command == "list" || command == "list-missing" ? 1 : 0;
+    const size_t wanted = command == "draw" || command == "content"        ? 2
+                          : command == "list" || command == "list-missing" ? 1
+                                                                           : 0;
     if (wanted == 0 || positional.size() != wanted) {
         err << "arttool: " << (wanted == 0 ? "unknown command " + command : "wrong arguments for " + command)
             << "\n";
@@ -154,6 +186,15 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
             if (recipe.write) names.insert(recipe.name);
         for (const auto& name : names)
             out << name << "\n";
+        return 0;
+    }
+    if (command == "content") {
+        int drawn = 0;
+        if (!DrawContent(table, positional[1], drawn, error)) {
+            err << "arttool: " << error << "\n";
+            return 1;
+        }
+        out << "arttool: " << drawn << " content pictures drawn from their recipes\n";
         return 0;
     }
     if (!DrawAll(table, positional[1], outSd, jobs, error)) {
