@@ -58,9 +58,15 @@ void NoticeOrangePopup::SetData(OrangePopupType type) {
         if (eui::Label* count = _lblCount.get()) count->SetText(std::to_string(reward._orangeCount));
         return;
     }
-    const int open = LocalData::GetButtonConfigOpenValue(ButtonConfigEventName(ButtonConfigEvent::BTN_DECO));
+    // The decoration button opens at a head-stage index: once open, the note says what oranges are
+    // for; before, it names the stage (it read "stage 0" when they were open from the start).
+    const std::string key(ButtonConfigEventName(ButtonConfigEvent::BTN_DECO));
+    const int open = LocalData::GetButtonConfigOpenValue(key);
+    const int stage = (open / 15 + 1) * 100 + open % 15 + 1;
     if (eui::Label* message = _lblNormalMessage.get())
-        message->SetText(LocalizedString::GetString("6808", {std::to_string(open)}));
+        message->SetText(LocalData::GetButtonConfigEventValue(key)
+                             ? LocalizedString::GetString("7043")
+                             : LocalizedString::GetString("6808", {std::to_string(stage)}));
 }
 
 void NoticeOrangePopup::OnClickClose() {

@@ -214,8 +214,14 @@ TEST_F(LobbyBoardPopupTest, TheOrangeNoticeShowsOneBlockByItsType) {
     view->SetData(NoticeOrangePopup::OrangePopupType::Notice);
     EXPECT_FALSE(view->_championReward->activeSelf());
     EXPECT_TRUE(view->_normalNotice->activeSelf());
+    // Decorations open from the start: the note says what oranges are for ("stage 0" it read).
+    EXPECT_EQ(LabelText("NoticeOrangePopup/NormalNotice/lblMessage"), LocalizedString::GetString("7043"));
+    // Opening at head-stage index 5, below it: the stage of that index, 106.
+    LocalData::_buttonEventList["BTN_DECO"] = 5;
+    view->SetData(NoticeOrangePopup::OrangePopupType::Notice);
     EXPECT_EQ(LabelText("NoticeOrangePopup/NormalNotice/lblMessage"),
-              LocalizedString::GetString("6808", {"0"}));
+              LocalizedString::GetString("6808", {"106"}));
+    LocalData::_buttonEventList.erase("BTN_DECO");
     Tap("NoticeOrangePopup/btnOk");
     EXPECT_FALSE(ui->IsContaineViewStack(UI_VIEW::NoticeOrangePopup));
 }
