@@ -44,7 +44,9 @@
 #include "net/NetworkConnector.h"
 #include "net/ServerConnector.h"
 #include "popups/BuyItemPopup.h"
+#include "popups/NoticePopup.h"
 #include "popups/StartPopup.h"
+#include "popups/UINoticeItem.h"
 #include "shop/RubyshopPopup.h"
 #include "shop/SpecialShopPopup.h"
 #include "social/FriendAndGlobalRankPopup.h"
@@ -360,6 +362,12 @@ bool PopupTool::Settling() {
     // The pause menu's column is still flying up out of its resume button.
     for (const IngameOptionPopup* pause : camera->GetComponentsInChildren<IngameOptionPopup>(false))
         if (!pause->buttonsEnabled()) return true;
+    // The notice board still making its rows, or a row that has yet to ask for its banner.
+    for (const NoticePopup* board : camera->GetComponentsInChildren<NoticePopup>(false))
+        if (board->ListSettling()) return true;
+    for (const UINoticeItem* row : camera->GetComponentsInChildren<UINoticeItem>(false))
+        if (row->_readyDownloadPicture && row->_noticeData && !row->_noticeData->_bannerImg.empty())
+            return true;
     // A downloaded picture still coming: the photo cache fetches it, or a loader draws it at its
     // next look.
     if (const PhotoDownManager* photos = PhotoDownManager::PeekInstance()) {

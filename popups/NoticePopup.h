@@ -36,6 +36,8 @@ public:
     void Show(const VIEW_OPTIONS& showOptions) override;
     void ResuctNoticeList(const std::string& packetName);
     engine::Routine OnLoadList();
+    // The list routine is still making and filling the rows.
+    bool ListSettling() const { return _listRoutine.IsRunning(); }
     void OnNoticeInitializeItem(engine::GameObject* row, int wrapIndex, int realIndex);
     void OnClickClose();
     std::vector<UINoticeItem*> Rows() const;
