@@ -8,6 +8,9 @@
 #include "board/SumBlockRuleManager.h"
 #include "core/IngameConstData.h"
 #include "engine/scene/GameObject.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
+#include "fx/EffectType.h"
 #include "fx/SoundManager.h"
 #include "pieces/ButterflyFakeCandy.h"
 
@@ -52,16 +55,23 @@ void ButterflyCandy::ThreeActivateCandy(int index, ccFinishAnimation callback) {
     if (index <= 0) {
         const int first = board->GetEnableColumnCount();
         const int end = board->GetEnableColumnMaxCount();
+        int shot = -1;
         for (const CandyMatrix& offset : IngameConstData::clstButterLinkPos) {
+            ++shot;
             const int row = _row + offset.row;
             const int column = _column + offset.column;
             if (row < 0 || row >= board->GetCandyRowCount() || column < first || column >= end) continue;
-            if (Candy* candy = board->GetCandy(row, column)) {
+            Candy* candy = board->GetCandy(row, column);
+            if (candy) {
                 if (candy->IsPlayingAnimation()) continue;
                 const engine::Ref<Candy> target(candy);
                 if (candy->CheckActivateCandyReserve(_index, true)) continue;
                 if (!target || manager->IsActivateChain(candy->GetIndex()) || !candy->IsDestroyable())
                     continue;
+            }
+            PlaySpotShot(shot,
+                         candy ? candy->gameObject()->position() : board->CandyWorldPosition(row, column));
+            if (candy) {
                 const engine::Vector3 from = gameObject()->localPosition();
                 const engine::Vector3 to = candy->gameObject()->localPosition();
                 const float length = std::hypot(to.x - from.x, to.y - from.y);
@@ -78,7 +88,26 @@ void ButterflyCandy::ThreeActivateCandy(int index, ccFinishAnimation callback) {
     _isNotAddScore = true;
     manager->AddDelayRemoveVec(_index, _row, _column, this, kOwnRemoveDelayTime, true, true);
     _isVisible = false;
+    if (index <= 0)
+        if (EffectManager* effects = EffectManager::GetInstance()) {
+            engine::Vector3 at = gameObject()->position();
+            at.z = kSpotShotZ;
+            effects->PlayPoolEffect(EffectType::fx_ladybug_spotshot_001, effects->gameObject(), at, "", 100,
+                                    true, true);
+        }
     MakeFakeCandy(index >= 0, index);
+}
+
+void ButterflyCandy::PlaySpotShot(int shot, engine::Vector3 at) {
+    EffectManager* effects = EffectManager::GetInstance();
+    if (!effects) return;
+    at.z = kSpotShotZ;
+    // Left and right take the side shot, up and down the vertical one; the second of each pair
+    // is turned half a turn.
+    const EffectType type =
+        shot < 2 ? EffectType::fx_Ladybug_startshot_LR : EffectType::fx_Ladybug_startshot_vertical;
+    EffectControl* effect = effects->PlayPoolEffect(type, effects->gameObject(), at, "", 100, true, true);
+    if (effect && (shot == 1 || shot == 2)) effect->gameObject()->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
 }
 
 void ButterflyCandy::MakeFakeCandy(bool three, int index) {

@@ -13,6 +13,8 @@ public:
     static constexpr float kButterflyRemoveDelayTime = 0.2f;
     static constexpr float kOwnRemoveDelayTime = 0.4f;
     static constexpr float kButterflyPow = 130.0f;
+    // The depth of the spot-shot effects.
+    static constexpr float kSpotShotZ = 0.84f;
 
     explicit ButterflyCandy(CandyType type = CandyType::CandyType_Butterfly);
 
@@ -37,5 +39,7 @@ public:
     const std::string _animNameFlyFork = "fly_folk";
 
 private:
+    // The spot shot of neighbour k (0 to 3 in the link order) at a world position.
+    void PlaySpotShot(int shot, engine::Vector3 at);
     std::string _animationName = "idle";
 };

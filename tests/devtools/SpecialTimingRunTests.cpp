@@ -169,6 +169,16 @@ TEST_F(SpecialPieceRun, AButterflyHitsItsNeighboursAtTwoTenthsAndGoesAtFourTenth
     EXPECT_FLOAT_EQ(hits[3].delay, 0.4f);
     EXPECT_EQ(hitAt - start, 10) << "the spot shot hits at 0.2 s";
     EXPECT_EQ(goneAt - start, 20) << "the butterfly's cell goes at 0.4 s";
+    // The spot shots: a side shot for each side neighbour, a vertical one for the one above, and
+    // the butterfly's own, all as it goes off.
+    std::map<std::string, int> shots;
+    for (const auto& event : Events(events, "fx"))
+        if (event["f"].get<int>() == start &&
+            event["name"].get<std::string>().find("shot") != std::string::npos)
+            ++shots[event["name"].get<std::string>()];
+    EXPECT_EQ(shots, (std::map<std::string, int>{{"fx_Ladybug_startshot_LR", 2},
+                                                 {"fx_Ladybug_startshot_vertical", 1},
+                                                 {"fx_ladybug_spotshot_001", 1}}));
 }
 
 // A balloon sends a line to every plain candy of its colour, one every 0.1 s from 0.3 s in a
