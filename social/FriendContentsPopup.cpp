@@ -117,6 +117,14 @@ void FriendContentsPopup::LoadFriendDatas() {
             _sendInviteUserId.push_back(info->userId);
         }
     SetSendButtonState();
+    // Without friends the list says so, and there is nothing to select.
+    const bool none = _allFriendList.empty();
+    if (engine::GameObject* empty = gameObject()->Find("lblNoFriends")) {
+        empty->SetActive(none);
+        if (auto* label = empty->GetComponent<eui::Label>())
+            label->SetText(LocalizedString::GetString("7044"));
+    }
+    SetActive(btnSelectAll, !none);
     engine::Trace::Event("friends.heartList", {{"friends", static_cast<int>(_allFriendList.size())}});
     StopCoroutine(_listRoutine);
     _listRoutine = StartCoroutine(LoadListEnumerator());
@@ -270,6 +278,7 @@ engine::GameObject* FriendContentsPopup::Build(engine::GameObject* parent) {
         popup_template::AddScrollList(root, "grid", kListY, kListWidth, kListHeight, kRowHeight);
     list->gameObject()->parent()->SetActive(false);
     UIFriendItem::BuildTemplate(root)->SetName("itemTemplate");
+    AddLabel(root, "lblNoFriends", Vector3(0.0f, kListY, 0.0f), 480, 120, 28)->gameObject()->SetActive(false);
     eui::Button* send = AddButton(root, "btnSend", Vector3(130.0f, -380.0f, 0.0f), 240, 84, nullptr);
     AddLabel(send->gameObject(), "lblEnable", Vector3::Zero(), 220, 60, 30);
     AddLabel(send->gameObject(), "lblDisable", Vector3::Zero(), 220, 60, 30)->gameObject()->SetActive(false);

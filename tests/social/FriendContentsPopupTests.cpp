@@ -129,6 +129,9 @@ TEST_F(FriendContentsPopupTest, OneFriendIsOneRowAndNoFriendIsNone) {
     Friends({});
     Open();
     EXPECT_TRUE(popup->Rows().empty());
+    // A guest without friends reads that there are none yet, with nothing to select.
+    EXPECT_TRUE(Shown("FriendContentsPopup/lblNoFriends"));
+    EXPECT_FALSE(Shown("FriendContentsPopup/btnSelectAll"));
     EXPECT_FALSE(Shown("FriendContentsPopup/btnSend/lblEnable"));
     popup->OnClickSend();
     EXPECT_TRUE(Events("friends.heartRequest").empty());
