@@ -58,7 +58,12 @@ protected:
         std::string err;
     };
     // `game ARGS --data-dir DIR/data --log-level off` with stdout and stderr captured.
-    Result Run(std::vector<std::string> args) {
+    Result Run(std::vector<std::string> args) { return Invoke(RunGame, std::move(args)); }
+    // The same through the game's entry (which also runs the single-stage runner).
+    Result RunEntry(std::vector<std::string> args) { return Invoke(GameEntry, std::move(args)); }
+    // `game ARGS` through `entry`, on the scratch data folder, logging off, with stdout and
+    // stderr captured.
+    Result Invoke(int (*entry)(int, const char* const*), std::vector<std::string> args) {
         args.insert(args.begin(), "game");
         for (const std::string& extra : {std::string("--data-dir"), (dir / "data").string(),
                                          std::string("--log-level"), std::string("off")})
@@ -69,25 +74,7 @@ protected:
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         Result result;
-        result.code = RunGame(static_cast<int>(argv.size()), argv.data());
-        result.out = testing::internal::GetCapturedStdout();
-        result.err = testing::internal::GetCapturedStderr();
-        return result;
-    }
-    // `game ARGS` through the game's entry (which also runs the single-stage runner), on the
-    // scratch data folder, logging off, with stdout and stderr captured.
-    Result RunEntry(std::vector<std::string> args) {
-        args.insert(args.begin(), "game");
-        for (const std::string& extra : {std::string("--data-dir"), (dir / "data").string(),
-                                         std::string("--log-level"), std::string("off")})
-            args.push_back(extra);
-        std::vector<const char*> argv;
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        Result result;
-        result.code = GameEntry(static_cast<int>(argv.size()), argv.data());
+        result.code = entry(static_cast<int>(argv.size()), argv.data());
         result.out = testing::internal::GetCapturedStdout();
         result.err = testing::internal::GetCapturedStderr();
         return result;
