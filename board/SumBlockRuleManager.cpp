@@ -475,6 +475,10 @@ engine::Routine SumBlockRuleManager::OnDelayCrossDestroyer(int row, int column) 
         piece->SetDestroyerAction();
         pieces.emplace_back(piece);
     }
+    // The spot shot at the first destroyer while they wait.
+    if (EffectManager* effects = EffectManager::GetInstance(); effects && !pieces.empty() && pieces.front())
+        effects->PlayPoolEffect(EffectType::fx_combine_spotshot_001, gameObject(),
+                                pieces.front()->gameObject()->position(), "", 65, true, true);
     co_await engine::WaitSeconds(kCrossWait);
     const int link = !pieces.empty() && pieces.front() ? pieces.front()->GetIndex() : -1;
     for (const auto& ref : pieces)

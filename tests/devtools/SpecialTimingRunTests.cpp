@@ -320,6 +320,11 @@ TEST_F(SpecialPieceRun, TheCrossSweepFiresAfterThreeTenthsAndQueuesItsArms) {
     ASSERT_GE(start, 0);
     const int fired = start + 15;
     EXPECT_EQ(LockOffFrame(events), fired) << "the lock comes off as the destroyers fire";
+    int spotShot = -1;
+    for (const auto& event : Events(events, "fx"))
+        if (event["name"] == "fx_combine_spotshot_001" && event["f"].get<int>() >= start && spotShot < 0)
+            spotShot = event["f"].get<int>();
+    EXPECT_EQ(spotShot, start) << "the spot shot plays as the destroyers are set out";
     std::vector<Hit> hits;
     for (const Hit& hit : Hits(events))
         if (hit.frame >= start) hits.push_back(hit);
