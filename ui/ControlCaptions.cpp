@@ -52,6 +52,8 @@ constexpr Caption kCaptions[] = {
     {"DecorationMapScene", "TopInfo/coin/btnPlus", "7020", true},
     {"DecorationMapScene", "TopInfo/orange/btnQuestion", "7021", true},
     {"PiggyBankPopup", "main/coinInfo/help", "7021", true},
+    // The refill's price in rubies says what it buys.
+    {"HeartPopup", "content/btnFullLives", "7045", false},
     {"PopupIngameMissionItem", "ItemBuyPopup/ObjRuby/btnRubyPlus", "7020", true},
 };
 
