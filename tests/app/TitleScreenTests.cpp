@@ -78,8 +78,27 @@ protected:
         return view ? view->GetComponent<ConnectScene>() : nullptr;
     }
 
+    // Opens the start-up's network popup (a retry popup when `retry`), counting its restarts and
+    // retries, and lets it settle; null unless it is then the top view.
+    ConnectNetworkPopup* OpenNetworkPopup(bool retry) {
+        PopupManager::restartHooks() = {};
+        restarts = 0;
+        retries = 0;
+        PopupManager::restartHooks().restartConnectInPlace = [this] { ++restarts; };
+        const PopupManager::AddInfo mode{{"mode", "retry"}};
+        PopupManager::GetInstance()->OpenPopupUIView(UI_VIEW::ConnectNetworkPopup, "337", "323", "OK",
+                                                     retry ? &mode : nullptr,
+                                                     [this](const std::string&) { ++retries; });
+        world->RunFrames(30);
+        UIManager* views = UIManager::GetInstance();
+        if (!views->IsTopView(UI_VIEW::ConnectNetworkPopup)) return nullptr;
+        return views->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup);
+    }
+
     std::unique_ptr<engine::World> world;
     engine::GameObject* camera = nullptr;
+    int restarts = 0;  // of the network popup opened by OpenNetworkPopup
+    int retries = 0;
 };
 
 // The Connect scene chooses the language as it starts, before its flow reads the stage data
@@ -302,18 +321,8 @@ TEST_F(TitleScreenTest, TheTextLinesShowTheDownloadCountAndTheBottomLog) {
 TEST_F(TitleScreenTest, TheNetworkPopupWithBothFlagsRestarts) {
     Screen(720, 1280);
     ConnectScene::RegisterTemplates();
-    PopupManager::restartHooks() = {};
-    int restarts = 0;
-    int retries = 0;
-    PopupManager::restartHooks().restartConnectInPlace = [&restarts] { ++restarts; };
-    const PopupManager::AddInfo retry{{"mode", "retry"}};
-    PopupManager::GetInstance()->OpenPopupUIView(UI_VIEW::ConnectNetworkPopup, "337", "323", "OK", &retry,
-                                                 [&retries](const std::string&) { ++retries; });
-    world->RunFrames(30);
-    UIManager* views = UIManager::GetInstance();
-    auto* popup = views->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup);
+    ConnectNetworkPopup* popup = OpenNetworkPopup(true);
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(views->IsTopView(UI_VIEW::ConnectNetworkPopup));
     ASSERT_TRUE(popup->needRetry());
     popup->needRestart(true);
     engine::ui::Input::Tap(engine::ui::Input::ScreenPositionOf(popup->btnOk->gameObject()));
@@ -338,27 +347,17 @@ TEST_F(TitleScreenTest, TheBackKeyOnTheNetworkPopupRetriesOrRestartsAsItsButtonD
         int restarts;
     };
     for (const Case c : {Case{true, false, 1, 0}, Case{false, true, 0, 1}, Case{false, false, 0, 0}}) {
-        PopupManager::restartHooks() = {};
-        int restarts = 0;
-        int retries = 0;
-        PopupManager::restartHooks().restartConnectInPlace = [&restarts] { ++restarts; };
-        const PopupManager::AddInfo retry{{"mode", "retry"}};
-        PopupManager::GetInstance()->OpenPopupUIView(UI_VIEW::ConnectNetworkPopup, "337", "323", "OK",
-                                                     c.retry ? &retry : nullptr,
-                                                     [&retries](const std::string&) { ++retries; });
-        world->RunFrames(30);
-        UIManager* views = UIManager::GetInstance();
-        auto* popup = views->GetpnlView<ConnectNetworkPopup>(UI_VIEW::ConnectNetworkPopup);
+        ConnectNetworkPopup* popup = OpenNetworkPopup(c.retry);
         ASSERT_NE(popup, nullptr);
-        ASSERT_TRUE(views->IsTopView(UI_VIEW::ConnectNetworkPopup));
         ASSERT_EQ(popup->needRetry(), c.retry);
         popup->needRestart(c.restart);
         engine::ui::Input::PressBackKey();
         world->RunFrames(30);
         EXPECT_EQ(retries, c.retries) << c.retry << c.restart;
         EXPECT_EQ(restarts, c.restarts) << c.retry << c.restart;
-        EXPECT_FALSE(views->IsTopView(UI_VIEW::ConnectNetworkPopup)) << c.retry << c.restart;
-        EXPECT_FALSE(views->IsQuitPopupOpen());
+        EXPECT_FALSE(UIManager::GetInstance()->IsTopView(UI_VIEW::ConnectNetworkPopup))
+            << c.retry << c.restart;
+        EXPECT_FALSE(UIManager::GetInstance()->IsQuitPopupOpen());
     }
     PopupManager::restartHooks() = {};
 }
