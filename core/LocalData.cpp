@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -558,6 +559,33 @@ std::optional<nlohmann::json> ReadReply(std::string_view replyName, std::string_
     return std::nullopt;
 }
 
+// The JSON reader keeps an object's keys sorted, so the common handler has applied the packages
+// in key order. Among packages of equal order the reply's own listing decides: this puts the
+// catalogue in the order the reply text lists the packages, when the catalogue holds just the
+// reply's packages (a field that did not read leaves an older catalogue, which is not touched).
+void KeepPackagesAsListed(const nlohmann::json& reply, std::string_view replyText) {
+    PackagePriceData* catalogue = LocalData::packagePriceData.get();
+    const auto field = reply.find("pkg_price_data");
+    if (!catalogue || field == reply.end() || !field->is_object() || field->size() < 2) return;
+    const nlohmann::ordered_json listed = nlohmann::ordered_json::parse(replyText, nullptr, false);
+    if (!listed.is_object()) return;
+    const auto packages = listed.find("pkg_price_data");
+    if (packages == listed.end() || !packages->is_object()) return;
+    std::map<std::string, P_PackageInfo> held;
+    for (const auto& [key, package] : catalogue->GetPackageInfo())
+        held.emplace(key, package);
+    if (held.size() != packages->size()) return;
+    PackagePriceData::PackageList inReplyOrder;
+    inReplyOrder.reserve(held.size());
+    for (const auto& item : packages->items()) {
+        const auto found = held.find(item.key());
+        if (found == held.end()) return;
+        inReplyOrder.emplace_back(found->first, std::move(found->second));
+        held.erase(found);
+    }
+    catalogue->SetParsing(inReplyOrder);
+}
+
 }  // namespace
 
 bool LocalData::SkipsCommonReplyHandler(std::string_view replyName) {
@@ -571,7 +599,9 @@ bool LocalData::ApplyCommonReply(std::string_view replyName, std::string_view re
     // A small flat reply (a life tick's) is read straight from its text.
     if (ApplyFlatCommonReply(replyJson)) return true;
     const std::optional<nlohmann::json> reply = ReadReply(replyName, replyJson);
-    return reply && ApplyCommonFields(replyName, *reply);
+    if (!reply || !ApplyCommonFields(replyName, *reply)) return false;
+    KeepPackagesAsListed(*reply, replyJson);
+    return true;
 }
 
 bool LocalData::ApplyReplyParser(std::string_view replyName, std::string_view replyJson) {
@@ -585,7 +615,8 @@ bool LocalData::ApplyReplyParser(std::string_view replyName, std::string_view re
 bool LocalData::ApplyReply(std::string_view replyName, std::string_view replyJson) {
     const std::optional<nlohmann::json> reply = ReadReply(replyName, replyJson);
     if (!reply) return false;
-    if (!SkipsCommonReplyHandler(replyName)) ApplyCommonFields(replyName, *reply);
+    if (!SkipsCommonReplyHandler(replyName) && ApplyCommonFields(replyName, *reply))
+        KeepPackagesAsListed(*reply, replyJson);
     ApplyOwnParser(replyName, *reply);
     return true;
 }

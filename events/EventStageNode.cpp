@@ -3,17 +3,24 @@
 #include <algorithm>
 #include <string>
 
+#include "content/ObjectTemplates.h"
+#include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
 #include "core/StageData.h"
 #include "engine/scene/Trace.h"
+#include "engine/scene/World.h"
+#include "engine/ui/BoxCollider.h"
 #include "events/EventStageData.h"
 #include "events/EventWorldMap.h"
 #include "fx/EffectSound.h"
 #include "fx/SoundManager.h"
+#include "social/FriendsData.h"
 #include "ui/PopupViewTemplates.h"
 #include "ui/UIDimmedArea.h"
 #include "ui/UIManager.h"
 #include "worldmap/LobbyScene.h"
+#include "worldmap/Stage.h"
+#include "worldmap/StageProfile.h"
 
 namespace eui = engine::ui;
 using engine::GameObject;
@@ -21,6 +28,7 @@ using engine::GameObject;
 namespace {
 
 constexpr float kStartPopupBackdrop = 192.6f / 255.0f;
+constexpr int kStarOrder = 24;
 
 template <class T>
 engine::Ref<T> PartOf(GameObject* root, const char* path) {
@@ -45,7 +53,7 @@ GameObject* EventStageNode::Build(GameObject* parent, int number, engine::Vector
     starRow->SetLocalPosition({0.0f, -62.0f, 0.0f});
     for (int i = 1; i <= 3; ++i) {
         const std::string star = "star" + std::to_string(i);
-        popup_template::AddSprite(starRow, star.c_str(), {(i - 2) * 34.0f, 0.0f, 0.0f}, 30, 30, 24)
+        popup_template::AddSprite(starRow, star.c_str(), {(i - 2) * 34.0f, 0.0f, 0.0f}, 30, 30, kStarOrder)
             ->spriteName = "event_stage_star";
     }
     GameObject::Create("profilePos", node)->SetLocalPosition({0.0f, 80.0f, 0.0f});
@@ -61,6 +69,7 @@ void EventStageNode::Awake() {
     lblStageNum = PartOf<eui::Label>(node, "lblStageNum");
     stars = engine::Ref<GameObject>(node->Find("stars"));
     profilePos = engine::Ref<GameObject>(node->Find("profilePos"));
+    profileNormalScale = engine::Vector3::One() * (centerScale.x / normalScale.x);
     if (auto* button = node->GetComponent<eui::Button>()) {
         const engine::Ref<EventStageNode> self(this);
         button->onClick.clear();
@@ -90,6 +99,13 @@ void EventStageNode::SetData(int index, bool) {
     else
         DisableStage();
     _open = _stageData && index == current;
+    // The player's marker stands on the open node; a pending step brings it there itself.
+    if (!LocalData::successStageEvent) {
+        if (!_open)
+            DestoryStageProfile(true);
+        else if (!_stageProfile && LocalData::friendsData)
+            LoadProfile(LocalData::friendsData->GetFriendInfoFromPlayerData());
+    }
     ChangeScale(_open ? 1.0f : 0.0f);
 }
 
@@ -103,8 +119,22 @@ void EventStageNode::SetStar(int starNum, bool) {
 }
 
 void EventStageNode::PlayStarEffect(int starNum) {
-    SetStar(starNum, true);
-    engine::Trace::Event("event.map", {{"step", "star"}, {"node", _index + 1}, {"stars", _stars}});
+    const int won = std::clamp(starNum, 0, 3);
+    GameObject* row = stars.get();
+    // The row shows (empty) under the effect; the stars come as it stamps them.
+    if (row) row->SetActive(true);
+    GameObject* effect = Stage::PlayStarGainEffect(this, row ? row : gameObject(), kStarOrder + 1, won);
+    engine::Trace::Event("event.map", {{"step", "star"},
+                                       {"node", _index + 1},
+                                       {"stars", won},
+                                       {"effect", effect ? effect->name() : std::string()}});
+    if (gameObject()->activeInHierarchy()) StartCoroutine(StarRoutine(won));
+}
+
+engine::Routine EventStageNode::StarRoutine(int starNum) {
+    const float wait = Stage::StarGainWait(starNum);
+    if (wait > 0.0f) co_await engine::WaitSeconds(wait);
+    SetStar(starNum, false);
 }
 
 void EventStageNode::DisableStage() {
@@ -123,6 +153,42 @@ void EventStageNode::EnableStage() {
 void EventStageNode::ChangeScale(float t) {
     const float k = std::clamp(t, 0.0f, 1.0f);
     gameObject()->SetLocalScale(normalScale + (centerScale - normalScale) * k);
+    if (StageProfile* marker = _stageProfile.get())
+        marker->SetScale(profileNormalScale + (centerScale - profileNormalScale) * k);
+}
+
+StageProfile* EventStageNode::LoadProfile(const FriendInfo& info) {
+    DestoryStageProfile(true);
+    StageProfile::EnsureTemplate();
+    GameObject* object = nullptr;
+    if (ResourceLoaderManager* loader = ResourceLoaderManager::PeekInstance())
+        object = loader->LoadPrefabObject(StageProfile::kTemplateName, gameObject());
+    if (!object) object = ObjectTemplates::Build(StageProfile::kTemplateName, gameObject());
+    StageProfile* marker = object ? object->GetComponent<StageProfile>() : nullptr;
+    if (!marker) {
+        if (object) engine::DestroyImmediate(object);
+        return nullptr;
+    }
+    // A tap on the marker is the node's.
+    for (engine::ui::BoxCollider* collider : object->GetComponentsInChildren<engine::ui::BoxCollider>(true))
+        collider->SetEnabled(false);
+    object->SetActive(true);
+    marker->SetData(this, info);
+    _stageProfile = engine::Ref<StageProfile>(marker);
+    marker->SetScale(profileNormalScale);
+    return marker;
+}
+
+void EventStageNode::DestoryStageProfile(bool destroyObject) {
+    if (destroyObject)
+        if (StageProfile* marker = _stageProfile.get()) engine::DestroyImmediate(marker->gameObject());
+    _stageProfile = nullptr;
+}
+
+void EventStageNode::SetProfile(StageProfile* marker) {
+    if (marker != _stageProfile.get()) DestoryStageProfile(true);
+    _stageProfile = engine::Ref<StageProfile>(marker);
+    if (marker) marker->gameObject()->SetParent(gameObject(), true);
 }
 
 void EventStageNode::OnClickStage() {

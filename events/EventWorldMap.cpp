@@ -19,12 +19,14 @@
 #include "fx/EffectSound.h"
 #include "fx/FxPool.h"
 #include "fx/SoundManager.h"
+#include "social/FriendsData.h"
 #include "ui/ImageNameData.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
 #include "ui/UIManager.h"
 #include "worldmap/GroundDeco.h"
 #include "worldmap/StageBus.h"
+#include "worldmap/StageProfile.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -137,10 +139,6 @@ GameObject* EventWorldMap::BuildTemplate(GameObject* parent) {
     busSprite->depth = 31;
     busSprite->SetDimensions(120, 90);
     bus->AddComponent<StageBus>();
-    auto* marker = Child(root, "StageProfile")->AddComponent<eui::Sprite>();
-    marker->spriteName = "event_profile";
-    marker->depth = 40;
-    marker->SetDimensions(64, 64);
     root->AddComponent<EventWorldMap>();
     return root;
 }
@@ -517,14 +515,24 @@ engine::Routine EventWorldMap::NextStepRoutine() {
     const int step = run ? run->currentStageIndex() : 0;
     const float begin = engine::Time::time();
     const auto since = [begin] { return std::round((engine::Time::time() - begin) * 100.0f) / 100.0f; };
-    GameObject* marker = Find("StageProfile");
-    // Step 1: the marker on the last node, the current one locked.
+    // Step 1: the player's own marker on the last node, scaled to the current one; the last
+    // node without its stars, the current one locked.
     EventStageNode* last = Node(step - 1);
     EventStageNode* current = Node(step);
-    if (last && marker && last->profilePos) marker->SetPosition(last->profilePos->position());
+    engine::Ref<StageProfile> marker;
+    if (last && LocalData::friendsData)
+        marker = engine::Ref<StageProfile>(
+            last->LoadProfile(LocalData::friendsData->GetFriendInfoFromPlayerData()));
+    if (current) current->DestoryStageProfile(true);
+    if (StageProfile* profile = marker.get()) {
+        if (current) profile->SetScale(current->profileNormalScale);
+        profile->SetStartLocalPos();
+    }
     if (last) last->SetStar(0, true);
     if (current) current->DisableStage();
-    engine::Trace::Event("event.map", {{"step", "prepare"}, {"from", step}, {"to", step + 1}});
+    engine::Trace::Event(
+        "event.map",
+        {{"step", "prepare"}, {"from", step}, {"to", step + 1}, {"marker", marker.get() != nullptr}});
     co_await engine::WaitEndOfFrame{};
     // Step 2: the stars just won.
     if ((last = Node(step - 1))) last->PlayStarEffect(LocalData::lastPlayFinishStageStar());
@@ -575,13 +583,23 @@ engine::Routine EventWorldMap::NextStepRoutine() {
         if (elapsed >= kStepMoveSeconds) break;
         co_await engine::WaitEndOfFrame{};
     }
-    // Step 5: the marker moves to the current node.
+    // Step 5: the marker moves to the current node, without its own animation.
     if ((current = Node(step))) {
         current->ChangeScale(1.0f);
-        if (marker && current->profilePos) marker->SetPosition(current->profilePos->position());
+        if (StageProfile* profile = marker.get()) profile->MoveStage(current, false);
         current->ChangeScale(0.0f);
     }
     co_await engine::WaitSeconds(1.0f);
+    // Step 6: the current node takes the marker, which turns upright.
+    if ((last = Node(step - 1))) last->DestoryStageProfile(false);
+    if ((current = Node(step)))
+        if (StageProfile* profile = marker.get()) {
+            current->SetProfile(profile);
+            profile->Rotation();
+        }
+    engine::Trace::Event(
+        "event.map",
+        {{"step", "marker"}, {"t", since()}, {"node", current && current->stageProfile() ? step + 1 : 0}});
     co_await engine::WaitSeconds(0.5f);
     // Step 7: the current node opens.
     SoundManager::PlayEffectSound(EffectSound::sound_ui_stageopen);

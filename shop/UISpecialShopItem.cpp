@@ -437,7 +437,8 @@ void UISpecialShopItem::StartADEvent(bool started) {
 
 void UISpecialShopItem::ADRewardCallback(bool isReward, const std::string& adNetworkName) {
     Messenger::Broadcast(MessengerEvent::SpecialShopEffectSoundOn);
-    ADManager::RewardLoad();
+    // The next video is asked for half a second after this one has closed.
+    ADManager::DelayRewardLoad();
     if (isReward)
         NetworkConnector::GetInstance()->EndAD(ADType::SHOP_AD_REWARD, adNetworkName, nullptr);
     else

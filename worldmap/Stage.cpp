@@ -397,45 +397,52 @@ int Stage::GetStarNum() const {
     return process ? process->star : 0;
 }
 
-void Stage::PlayStarEffect(int starNum) {
-    GameObject* parent = imgStar ? imgStar->gameObject() : gameObject();
-    const int order = static_cast<int>(WorldMapSortingOrder::StageStar) + 1;
+GameObject* Stage::PlayStarGainEffect(engine::Component* owner, GameObject* parent, int order, int starNum) {
+    GameObject* effect = nullptr;
     switch (starNum) {
         case 1:
-            _effectStar =
-                Ref<GameObject>(PlayNodeEffect(EffectType::lobby_stage_star_01, parent, order, false));
+            effect = PlayNodeEffect(EffectType::lobby_stage_star_01, parent, order, false);
             SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp1, 0.0f);
             break;
         case 2:
-            _effectStar =
-                Ref<GameObject>(PlayNodeEffect(EffectType::lobby_stage_star_02, parent, order, false));
+            effect = PlayNodeEffect(EffectType::lobby_stage_star_02, parent, order, false);
             SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp2);
             SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp1, 0.0f);
             SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp2, 0.3f);
             break;
         case 3:
-            _effectStar =
-                Ref<GameObject>(PlayNodeEffect(EffectType::lobby_stage_star_03, parent, order, false));
+            effect = PlayNodeEffect(EffectType::lobby_stage_star_03, parent, order, false);
             SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp1, 0.0f);
             SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp2, 0.3f);
             SoundManager::PlayEffectSound(EffectSound::sound_ui_lobby_star_stamp3, 0.55f);
             break;
         default:
-            break;
+            return nullptr;
     }
-    const float life = starNum == 1 ? 0.4f : starNum == 2 ? 0.7f : 1.0f;
-    if (GameObject* effect = _effectStar.get()) {
+    if (effect && owner) {
+        const float life = starNum == 1 ? 0.4f : starNum == 2 ? 0.7f : 1.0f;
         Ref<GameObject> held(effect);
-        Invoke(life, [held] {
+        owner->Invoke(life, [held] {
             if (GameObject* object = held.get()) engine::Destroy(object);
         });
     }
+    return effect;
+}
+
+float Stage::StarGainWait(int starNum) {
+    return starNum == 1 ? 0.35f : starNum == 2 ? 0.4f : starNum == 3 ? 0.45f : 0.0f;
+}
+
+void Stage::PlayStarEffect(int starNum) {
+    GameObject* parent = imgStar ? imgStar->gameObject() : gameObject();
+    const int order = static_cast<int>(WorldMapSortingOrder::StageStar) + 1;
+    _effectStar = Ref<GameObject>(PlayStarGainEffect(this, parent, order, starNum));
     if (gameObject()->activeInHierarchy()) StartCoroutine(StarRoutine(starNum));
 }
 
 engine::Routine Stage::StarRoutine(int starNum) {
     _isStarEvent = true;
-    const float wait = starNum == 1 ? 0.35f : starNum == 2 ? 0.4f : starNum == 3 ? 0.45f : 0.0f;
+    const float wait = StarGainWait(starNum);
     if (wait > 0.0f) co_await engine::WaitSeconds(wait);
     _isStarEvent = false;
     engine::Trace::Event("node.star", {{"stage", stageNum()}, {"stars", GetStarNum()}});

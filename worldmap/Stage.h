@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Sprite.h"
+#include "worldmap/ProfileNode.h"
 
 struct FriendInfo;
 struct StageProcess;
@@ -19,7 +20,7 @@ class WorldMapSetting;
 // scale near the centre line. The wheel binds it to a stage index (the place in the stage list)
 // with SetData and pools it between chapters. The node carries the tag "Stage" (its object name
 // "stage") and a collider on the object layer "StageScroll", which the map tests itself.
-class Stage : public engine::Component {
+class Stage : public ProfileNode {
 public:
     static constexpr const char* kTemplateName = "stage";
     static constexpr float kCentreBand = 0.15f;  // world x within which the node grows
@@ -67,7 +68,13 @@ public:
     void SetData(int stageIndex, bool eventStage, bool championsLeague);
     void SetStar(int starNum, bool moveEvent);
     void PlayStarEffect(int starNum);
-    int GetStarNum() const;
+    // The star-gain effect of 1 to 3 stars under parent at that order, with its stamps' sounds;
+    // owner removes it after 0.4, 0.7 or 1 s. Null for another count. The node shows its stars
+    // StarGainWait seconds after the effect starts.
+    static engine::GameObject* PlayStarGainEffect(engine::Component* owner, engine::GameObject* parent,
+                                                  int order, int starNum);
+    static float StarGainWait(int starNum);
+    int GetStarNum() const override;
     void EnableStage();
     void DisableStage();
     void SetEnableModeMeStage();
@@ -86,7 +93,7 @@ public:
     // take it.
     bool isPlaceholder() const { return _placeholder; }
     int stageIndex() const { return stageData ? stageData->stageSequence : -1; }
-    int stageNum() const { return stageData ? stageData->stageNum : -1; }
+    int stageNum() const override { return stageData ? stageData->stageNum : -1; }
     bool isLeague() const { return stageData && stageData->isChampionLeagueStage; }
     // Open effects now held (first, second), for the checks.
     bool hasOpenEffectOne() const { return static_cast<bool>(_effectOpenStageOne); }

@@ -159,7 +159,7 @@ void StageProfile::PhotoDownCallback(bool success) {
     SetGuestPhoto("profile_00");
 }
 
-void StageProfile::SetData(Stage* stage, const FriendInfo& info) {
+void StageProfile::SetData(ProfileNode* stage, const FriendInfo& info) {
     _friendInfo = info;
     gameObject()->SetLocalPosition(stage && stage->GetStarNum() > 0 ? initStarLocalPos : initLocalPos);
     ShowLadybuyIcon();
@@ -186,7 +186,11 @@ void StageProfile::SetData(Stage* stage, const FriendInfo& info) {
         if (imgBox_friend) imgBox_friend->gameObject()->SetActive(true);
         gameObject()->SetLocalScale({kFriendScale, kFriendScale, kFriendScale});
     }
-    _stage = engine::Ref<Stage>(stage);
+    _stage = engine::Ref<ProfileNode>(stage);
+}
+
+Stage* StageProfile::stage() const {
+    return dynamic_cast<Stage*>(_stage.get());
 }
 
 void StageProfile::ShowLadybuyIcon() {
@@ -236,15 +240,17 @@ void StageProfile::SetSortingOrder(int add) {
         if (eui::Sprite* sprite = icon.get()) sprite->depth += add;
 }
 
-void StageProfile::MoveStage(Stage* moveStage, bool bPlaySpineAnimation) {
-    Stage* current = _stage.get();
+void StageProfile::MoveStage(ProfileNode* moveStage, bool bPlaySpineAnimation) {
+    ProfileNode* current = _stage.get();
     if (!current || !moveStage) return;
     const Vector3 from = current->gameObject()->TransformPoint(initStarLocalPos);
-    const Vector3 to = moveStage->gameObject()->TransformPoint(AttendingLeague() ? initChampionsLeagueLocalPos
-                                                                                 : initLocalPos);
+    // On the world map a league player's marker stands higher; the event map has no league.
+    const bool league = AttendingLeague() && dynamic_cast<Stage*>(moveStage);
+    const Vector3 to =
+        moveStage->gameObject()->TransformPoint(league ? initChampionsLeagueLocalPos : initLocalPos);
     _paths = {from, Lerp(from, to, 0.5f), to};
-    _stage = engine::Ref<Stage>(moveStage);
-    _moveStage = engine::Ref<Stage>(moveStage);
+    _stage = engine::Ref<ProfileNode>(moveStage);
+    _moveStage = engine::Ref<ProfileNode>(moveStage);
     const float duration = bPlaySpineAnimation ? 1.5f : 1.0f;
     engine::Trace::Event("marker.move", {{"from", current->stageNum()},
                                          {"to", moveStage->stageNum()},
@@ -253,7 +259,7 @@ void StageProfile::MoveStage(Stage* moveStage, bool bPlaySpineAnimation) {
     StartMove(_paths, duration, moveStage, bPlaySpineAnimation);
 }
 
-void StageProfile::StartMove(const std::vector<Vector3>& path, float duration, Stage* scaled,
+void StageProfile::StartMove(const std::vector<Vector3>& path, float duration, ProfileNode* scaled,
                              bool animation) {
     if (_moveRoutine.IsRunning()) StopCoroutine(_moveRoutine);
     _fromEuler = gameObject()->localEulerAngles();
@@ -265,11 +271,11 @@ void StageProfile::StartMove(const std::vector<Vector3>& path, float duration, S
     std::vector<Vector3> route{gameObject()->position()};
     route.insert(route.end(), path.begin(), path.end());
     _moveRoutine =
-        StartCoroutine(MoveRoutine(std::move(route), duration, fromScale, engine::Ref<Stage>(scaled)));
+        StartCoroutine(MoveRoutine(std::move(route), duration, fromScale, engine::Ref<ProfileNode>(scaled)));
 }
 
 engine::Routine StageProfile::MoveRoutine(std::vector<Vector3> path, float duration, Vector3 fromScale,
-                                          engine::Ref<Stage> scaled) {
+                                          engine::Ref<ProfileNode> scaled) {
     float elapsed = 0.0f;
     while (true) {
         elapsed += engine::Time::deltaTime();
@@ -278,7 +284,8 @@ engine::Routine StageProfile::MoveRoutine(std::vector<Vector3> path, float durat
         const float e = eui::EaseValue(eui::Ease::InOutCubic, t) * static_cast<float>(path.size() - 1);
         const size_t leg = std::min(static_cast<size_t>(e), path.size() - 2);
         gameObject()->SetPosition(Lerp(path[leg], path[leg + 1], e - static_cast<float>(leg)));
-        if (Stage* node = scaled.get()) node->gameObject()->SetLocalScale(Lerp(fromScale, Vector3::One(), t));
+        if (ProfileNode* node = scaled.get())
+            node->gameObject()->SetLocalScale(Lerp(fromScale, Vector3::One(), t));
         gameObject()->SetLocalEulerAngles(Lerp(_fromEuler, Vector3{}, t));
         if (t >= 1.0f) break;
         co_await engine::WaitFrame{};
@@ -312,7 +319,7 @@ void StageProfile::StopMove() {
 }
 
 void StageProfile::Rotation() {
-    if (Stage* node = _stage.get()) gameObject()->SetParent(node->gameObject(), true);
+    if (ProfileNode* node = _stage.get()) gameObject()->SetParent(node->gameObject(), true);
     _isRotation = true;
     _rotationTimer = 0.0f;
 }
@@ -333,7 +340,7 @@ bool StageProfile::IsGuestPlayer() const {
 }
 
 void StageProfile::PlayProfileMove() {
-    Stage* node = _stage.get();
+    ProfileNode* node = _stage.get();
     if (!node) return;
     const Vector3 local = gameObject()->localPosition();
     gameObject()->SetLocalPosition({-300.0f, local.y, local.z});

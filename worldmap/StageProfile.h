@@ -10,6 +10,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture.h"
 #include "social/FriendInfo.h"
+#include "worldmap/ProfileNode.h"
 
 class PhotoDownLoader;
 class Stage;
@@ -20,7 +21,8 @@ class SkeletonAnimation;
 
 // The photo marker on a stage node (the object template "profile"): the player's own picture in
 // its frame, or a friend's, smaller, in the friend frame; the player's marker shows the lady-bug
-// crown's level and travels from the cleared stage to the next one after a clear. Its parts are
+// crown's level and travels from the cleared stage to the next one after a clear. It stands on a
+// world-map node or an event-map node alike (ProfileNode). Its parts are
 // widgets of the map's panel, their depths the marker's sorting orders. Trace: "marker.move"
 // {from, to, duration, animation}.
 class StageProfile : public engine::Component {
@@ -39,8 +41,8 @@ public:
     engine::Ref<engine::ui::Sprite> imgPhoto;
     engine::Ref<engine::ui::Texture> imgPhotoWeb;  // the downloaded picture, over the sprite
     std::vector<engine::Ref<engine::ui::Sprite>> _ladybugCrownImage;
-    engine::Ref<Stage> _stage;
-    engine::Ref<Stage> _moveStage;
+    engine::Ref<ProfileNode> _stage;
+    engine::Ref<ProfileNode> _moveStage;
     std::vector<engine::Vector3> _paths;
     bool _isRotation = false;
     float _rotationTimer = 0.0f;
@@ -62,9 +64,9 @@ public:
     void OnEnable() override;
     void Update() override;
 
-    void SetData(Stage* stage, const FriendInfo& info);
+    void SetData(ProfileNode* stage, const FriendInfo& info);
     void SetScale(const engine::Vector3& scale);
-    void MoveStage(Stage* moveStage, bool bPlaySpineAnimation);
+    void MoveStage(ProfileNode* moveStage, bool bPlaySpineAnimation);
     void StopMove();
     void Rotation();
     void SetStartLocalPos();
@@ -74,7 +76,9 @@ public:
     void SetSortingOrder(int add);
     void PhotoDownCallback(bool success);
 
-    Stage* stage() const { return _stage.get(); }
+    // The world-map node it stands on (null on an event-map node), and any node.
+    Stage* stage() const;
+    ProfileNode* node() const { return _stage.get(); }
     bool isMy() const { return _friendInfo.isMy; }
     bool moving() const { return _moving; }
 
@@ -82,9 +86,10 @@ private:
     void ShowLadybuyIcon();
     void SetGuestPhoto(const std::string& spriteName);
     void LoadPhoto(const std::string& url);
-    void StartMove(const std::vector<engine::Vector3>& path, float duration, Stage* scaled, bool animation);
+    void StartMove(const std::vector<engine::Vector3>& path, float duration, ProfileNode* scaled,
+                   bool animation);
     engine::Routine MoveRoutine(std::vector<engine::Vector3> path, float duration, engine::Vector3 fromScale,
-                                engine::Ref<Stage> scaled);
+                                engine::Ref<ProfileNode> scaled);
     void PlayStageIn();
 
     bool _moving = false;

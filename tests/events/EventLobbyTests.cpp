@@ -1,6 +1,7 @@
 // The event lobby (view 11) over its map, opened from the real lobby: the first opening's how-to
-// notice with the map held on its first frame until it closes, the run's countdown either side of
-// a day, and a run that ends while the view is open.
+// notice with the map held on its first frame until it closes, the step after a clear (the
+// player's marker and the cleared node's stars), the run's countdown either side of a day, and a
+// run that ends while the view is open.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "tests/worldmap/WorldMapTestSupport.h"
 #include "ui/LocalizedString.h"
 #include "worldmap/LobbyScene.h"
+#include "worldmap/StageProfile.h"
 
 namespace {
 
@@ -47,13 +49,16 @@ protected:
         WheelTest::TearDown();
     }
 
-    // A run of five event stages that started a minute ago and ends `left` seconds from now.
-    EventStageData& Run(int64_t left) {
+    // A run of five event stages that started a minute ago and ends `left` seconds from now. The
+    // test stage file has no event stages: a run whose nodes must find their stages takes its
+    // stages from the chapters (`first` on).
+    EventStageData& Run(int64_t left, int first = 100001) {
         P_EventInfo info;
+        std::string stages;
+        for (int k = 0; k < 5; ++k)
+            stages += ",\"STAGE" + std::to_string(k + 1) + "\":\"" + std::to_string(first + k) + "\"";
         const std::string json = R"({"event_code":"EVENT_STAGE","add_info":{"PREIOD":")" + Stamp(now - 60) +
-                                 "~" + Stamp(now + left) +
-                                 R"(","STAGE1":"100001","STAGE2":"100002","STAGE3":"100003",
-                                 "STAGE4":"100004","STAGE5":"100005","REWARD":"RUBY:5"}})";
+                                 "~" + Stamp(now + left) + "\"" + stages + R"(,"REWARD":"RUBY:5"}})";
         EXPECT_TRUE(engine::codec::ParseRecord(json, info)) << json;
         LocalData::SetEventInfo({info}, true);
         return *LocalData::eventStageData;
@@ -142,6 +147,84 @@ TEST_F(EventLobbyTest, TheFirstOpeningExplainsTheRunAndHoldsTheMapUntilTheNotice
     Events("ui.popup");
     Open();
     EXPECT_TRUE(Events("ui.popup").empty());
+}
+
+// Back from the second stage of the run: the second node stamps the stars just won, and the
+// player's own marker (with its picture, at the size it keeps on any node) goes from that node to
+// the third, which then takes it; an opening without a clear finds it on the open node.
+TEST_F(EventLobbyTest, AfterAClearThePlayersMarkerTravelsToTheNextNodeAndTheClearedNodeStampsItsStars) {
+    EventStageData& run = Run(7 * 86400, 111);
+    run.firstDownEvent = false;
+    LocalData::SetLastStageScoreData(111, 1000, 3);
+    run.RecordStageProcess(true);
+    LocalData::SetLastStageScoreData(112, 900, 2);
+    run.RecordStageProcess(true);
+    ASSERT_EQ(run.currentStageIndex(), 2);
+    ASSERT_TRUE(LocalData::successStageEvent);
+    EventLobbyScene::OpenFromLobby(true);
+    world.RunFrames(3);
+    EventWorldMap* map = EventWorldMap::instance();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->stages().size(), 5u);
+    EventStageNode* last = map->stages()[1].get();
+    EventStageNode* next = map->stages()[2].get();
+    StageProfile* marker = last->stageProfile();
+    ASSERT_NE(marker, nullptr) << "the marker starts on the cleared node";
+    EXPECT_TRUE(marker->isMy());
+    EXPECT_EQ(marker->imgPhoto->spriteName,
+              Util::GetGuestPicture(LocalData::playerData->guestProfileIndex()));
+    EXPECT_TRUE(marker->imgBox->gameObject()->activeSelf()) << "the player's own frame";
+    EXPECT_EQ(marker->gameObject()->localScale(), next->profileNormalScale) << "scaled to the next node";
+    EXPECT_EQ(next->stageProfile(), nullptr);
+    EXPECT_TRUE(next->isLocked());
+
+    std::vector<nlohmann::json> steps;
+    const auto reached = [&](const char* step) {
+        for (const nlohmann::json& line : Events("event.map"))
+            steps.push_back(line);
+        for (const nlohmann::json& line : steps)
+            if (line.value("step", "") == step) return true;
+        return false;
+    };
+    for (int frame = 0; frame < 100 && !reached("star"); ++frame)
+        world.RunFrames(1);
+    ASSERT_TRUE(reached("star"));
+    for (const nlohmann::json& line : steps)
+        if (line.value("step", "") == "star") {
+            EXPECT_EQ(line["node"], 2);
+            EXPECT_EQ(line["stars"], 2);
+            EXPECT_EQ(line["effect"], "lobby_stage_star_02");
+        }
+    world.RunFrames(40);
+    EXPECT_EQ(last->shownStars(), 2) << "the stars show once stamped";
+
+    for (int frame = 0; frame < 400 && !reached("marker"); ++frame)
+        world.RunFrames(1);
+    ASSERT_TRUE(reached("marker"));
+    EXPECT_EQ(last->stageProfile(), nullptr);
+    ASSERT_EQ(next->stageProfile(), marker) << "the next node takes the marker";
+    EXPECT_EQ(marker->gameObject()->parent(), next->gameObject());
+    EXPECT_EQ(marker->node(), next);
+    const engine::Vector3 at = marker->gameObject()->position();
+    const engine::Vector3 place = next->gameObject()->TransformPoint(marker->initLocalPos);
+    EXPECT_NEAR(at.x, place.x, 0.01f);
+    EXPECT_NEAR(at.y, place.y, 0.01f);
+    EXPECT_TRUE(marker->_isRotation) << "it turns upright on its node";
+    for (int frame = 0; frame < 200 && !reached("popup"); ++frame)
+        world.RunFrames(1);
+    ASSERT_TRUE(reached("popup"));
+    EXPECT_EQ(next->stageProfile(), marker) << "opening the node keeps its marker";
+    EXPECT_TRUE(next->isOpen());
+
+    UIManager::GetInstance()->HidePanel(UI_VIEW::StartPopup);
+    world.RunFrames(30);
+    EventLobbyScene::Find()->GoLobbySceneImmediate();
+    world.RunFrames(2);
+    Open();
+    map = EventWorldMap::instance();
+    ASSERT_NE(map, nullptr);
+    for (size_t i = 0; i < map->stages().size(); ++i)
+        EXPECT_EQ(map->stages()[i]->stageProfile() != nullptr, i == 2) << "node " << i + 1;
 }
 
 // The event lobby's ruby-sale badge: shown while the "RUBY" sale runs, with its light (made once),

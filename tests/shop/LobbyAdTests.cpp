@@ -24,6 +24,7 @@
 #include "engine/ui/Panel.h"
 #include "fx/SoundManager.h"
 #include "shop/ADData.h"
+#include "shop/ADManager.h"
 #include "shop/AdShowIcon.h"
 #include "shop/LobbyADPopup.h"
 #include "shop/UISpecialShopItem.h"
@@ -282,6 +283,40 @@ TEST_F(LobbyAdTest, TheShopAdRowWaitsThenOpensOneSessionForTwoTaps) {
     EXPECT_EQ(starts[0].packet["ad_type"], "shop");
     EXPECT_EQ(starts[0].packet["ad_onoff"], 1);
     EXPECT_EQ(starts[0].packet["ad_max_count"], 3);
+}
+
+// Closing the row's video asks for the next one half a second after the close reaches the row,
+// not at once. The manager's own start-up loads (the first video, the title interstitial) are
+// done before the row is used, so only the row's reload is counted.
+TEST_F(LobbyAdTest, TheShopAdRowAsksForTheNextVideoHalfASecondAfterItsVideoCloses) {
+    P_EventInfo config;
+    config.event_code = "AD_CONFIG";
+    config.add_info = {{"SHOP_AD_USE", "1"}, {"SHOP_COUNT", "3"}};
+    LocalData::adData->ParseADData(config);
+    LocalData::adData->ParseAdCurrentCount({{"shop", 0}});
+    engine::GameObject* list = engine::GameObject::Create("list", ui->cameraObject());
+    list->AddComponent<engine::ui::Panel>()->depth = 50;
+    UISpecialShopItem* row = UISpecialShopItem::BuildRow(list, "0");
+    row->SetSpecialData("PACKAGEAD", P_PackageInfo{}, 0);
+    ADManager::GetInstance();
+    Settle(5);
+    const auto rewardedLoads = [&] {
+        int count = 0;
+        for (const auto& call : ads->script.calls())
+            count += call.name == "Load" && !call.args.empty() && call.args[0] == "rewarded";
+        return count;
+    };
+    ads->loaded.insert(AdSlot::Rewarded);
+    Tap("list/0/object/groupAD/btnAd");
+    ASSERT_TRUE(h.StepUntil([&] { return ads->script.Count("Show") > 0; }));
+    const int before = rewardedLoads();
+    ads->Finish(false);
+    ASSERT_TRUE(h.StepUntil([&] { return !row->isShowAD; })) << "the close reaches the row";
+    const float closed = engine::Time::time();
+    EXPECT_EQ(rewardedLoads(), before) << "no load as the video closes";
+    ASSERT_TRUE(h.StepUntil([&] { return rewardedLoads() > before; }));
+    EXPECT_NEAR(engine::Time::time() - closed, 0.5f, 0.05f);
+    EXPECT_EQ(rewardedLoads(), before + 1);
 }
 
 // Ad replies of the wrong form, or error replies: the row that asked hears a refused start

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ShopTestSupport.h"
+#include "core/LocalData.h"
 #include "net/Packets.h"
 #include "shop/PackagePriceData.h"
 
@@ -78,6 +79,30 @@ TEST(PackagePriceDataTest, ReplyReplacesTheCatalogue) {
     ASSERT_FALSE(empty.pkg_price_data.IsNull());
     catalogue.SetParsing(empty.pkg_price_data);
     EXPECT_THAT(Keys(catalogue), IsEmpty()) << "an empty object empties the catalogue";
+}
+
+// A reply lists packages of equal order in its own order, which the catalogue keeps from the
+// reply text through the common handler and again through the sort; a reply whose packages do
+// not read leaves the catalogue as it was.
+TEST(PackagePriceDataTest, EqualOrdersKeepTheOrderTheReplyListsThem) {
+    LocalData::Init();
+    ASSERT_TRUE(LocalData::ApplyCommonReply("ToC_PAYMENT", R"({"pkg_price_data":{
+        "PKG_Z":{"order":1,"available":"1"},
+        "PKG_B":{"order":2,"available":"1"},
+        "PKG_A":{"order":1,"available":"1"},
+        "PKG_M":{"order":1,"available":"0"},
+        "PKG_C":{"order":1,"available":"1"}}})"));
+    PackagePriceData& catalogue = *LocalData::packagePriceData;
+    EXPECT_THAT(Keys(catalogue), ElementsAre("PKG_Z", "PKG_A", "PKG_M", "PKG_C", "PKG_B"));
+    catalogue.PackageSort();
+    EXPECT_THAT(Keys(catalogue), ElementsAre("PKG_Z", "PKG_A", "PKG_C", "PKG_B", "PKG_M"));
+
+    ASSERT_TRUE(LocalData::ApplyReply("ToC_BUY_ITEM", R"({"pkg_price_data":{
+        "Q2":{"order":3},"Q1":{"order":3}}})"));
+    EXPECT_THAT(Keys(catalogue), ElementsAre("Q2", "Q1")) << "the chains' whole-reply form too";
+    ASSERT_TRUE(LocalData::ApplyCommonReply("ToC_PAYMENT", R"({"pkg_price_data":{
+        "R2":{"order":1},"R1":"not a package"}})"));
+    EXPECT_THAT(Keys(catalogue), ElementsAre("Q2", "Q1")) << "packages that do not read change nothing";
 }
 
 TEST(PackagePriceDataTest, SortPutsSoldOutLast) {
