@@ -139,6 +139,7 @@ void BuyItemPopup::SetItemData() {
     SetActive(item2, false);
     if (eui::Sprite* icon = imgIcon.get()) {
         icon->SetSpriteName(ImageNameData::GetIconName(_itemCode));
+        icon->MakePixelPerfect();
         icon->gameObject()->SetLocalScale(engine::Vector3(kIconScale, kIconScale, kIconScale));
     }
     const bool saleOver = !sailLeftTime || sailLeftTime->GetLeftTime() < 0;

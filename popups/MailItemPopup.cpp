@@ -15,6 +15,7 @@ namespace eui = engine::ui;
 namespace {
 
 constexpr float kIconShrink = 0.8f;
+constexpr int kIconPixels = 110;  // a slot icon without a picture of its own
 
 const DecorationTableData* DecorationOf(const std::string& code) {
     const VariableManager* variables = VariableManager::PeekInstance();
@@ -151,7 +152,9 @@ void MailItemPopup::SetItemData() {
         const PopupManager::AddInfo info = PopupManager::GetRewardAddInfo(code, amount, "");
         if (const auto icon = info.find("reward_icon_0"); icon != info.end())
             if (eui::Sprite* sprite = item._sprite.get()) {
+                // At its picture's size (the slot's own without one), then shrunk.
                 sprite->SetSpriteName(icon->second);
+                if (!sprite->MakePixelPerfect()) sprite->SetDimensions(kIconPixels, kIconPixels);
                 sprite->SetDimensions(static_cast<int>(sprite->width() * kIconShrink),
                                       static_cast<int>(sprite->height() * kIconShrink));
             }
@@ -228,7 +231,7 @@ engine::GameObject* MailItemPopup::Build(engine::GameObject* parent) {
     cells->cellWidth = 130.0f;
     cells->cellHeight = 130.0f;
     engine::GameObject* slot = engine::GameObject::Create("itemTemplate", root);
-    AddSprite(slot, "imgIcon", engine::Vector3::Zero(), 110, 110, 6);
+    AddSprite(slot, "imgIcon", engine::Vector3::Zero(), kIconPixels, kIconPixels, 6);
     AddLabel(slot, "lblAmount", engine::Vector3(40.0f, -45.0f, 0.0f), 120, 40, 26)->depth = 7;
     slot->SetActive(false);
     engine::GameObject* deco = engine::GameObject::Create("deco", root);

@@ -95,7 +95,10 @@ void UIRubyItem::SetData(const RubyPrice* pack, int index) {
         SetText(lblPrice_Shadow, "");
         return;
     }
-    if (eui::Sprite* icon = imgIcon.get()) icon->SetSpriteName("img_jam" + std::to_string(index + 1));
+    if (eui::Sprite* icon = imgIcon.get()) {
+        icon->SetSpriteName("img_jam" + std::to_string(index + 1));
+        icon->MakePixelPerfect();
+    }
     SetText(lblAmount, std::to_string(pack->amount));
 
     // Badge.

@@ -31,7 +31,10 @@ void RankRowProfile::ShowPlace(int place, const std::string& topName) {
     SetActive(rankSprite, top);
     SetActive(rankLabel, !top);
     if (top) {
-        if (eui::Sprite* sprite = rankSprite.get()) sprite->SetSpriteName(topName + std::to_string(place));
+        if (eui::Sprite* sprite = rankSprite.get()) {
+            sprite->SetSpriteName(topName + std::to_string(place));
+            sprite->MakePixelPerfect();
+        }
     } else if (eui::Label* label = rankLabel.get()) {
         label->SetText(std::to_string(place));
     }

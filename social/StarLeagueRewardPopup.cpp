@@ -80,14 +80,15 @@ void StarLeagueRewardPopup::SetData(const std::shared_ptr<PopupData>& record) {
     if (sprite) {
         sprite->gameObject()->SetActive(true);
         sprite->SetSpriteName(*icon);
-        sprite->SetDimensions(kIconPixels, kIconPixels);
+        if (!sprite->MakePixelPerfect()) sprite->SetDimensions(kIconPixels, kIconPixels);
     }
     const std::string* amount = Entry(*record, "reward_amount_0");
     if (!amount) return;
     const bool ruby = icon->find("RUBY") != std::string::npos || icon->find("img_jam") != std::string::npos;
     const float scale = ruby ? kRubyScale : kItemScale;
-    const int size = static_cast<int>(static_cast<float>(kIconPixels) * scale);
-    if (sprite) sprite->SetDimensions(size, size);
+    if (sprite)
+        sprite->SetDimensions(static_cast<int>(static_cast<float>(sprite->width()) * scale),
+                              static_cast<int>(static_cast<float>(sprite->height()) * scale));
     if (ruby) {
         view_parts::SetActive(transCoins, true);
         view_parts::SetText(tweLblCoin, *amount);
@@ -97,8 +98,9 @@ void StarLeagueRewardPopup::SetData(const std::shared_ptr<PopupData>& record) {
         view_parts::SetActive(transCommon, true);
         view_parts::SetText(tweLblCommon, *amount);
     }
-    engine::Trace::Event("starLeague.reward",
-                         {{"icon", *icon}, {"amount", *amount}, {"size", size}, {"ruby", ruby}});
+    engine::Trace::Event(
+        "starLeague.reward",
+        {{"icon", *icon}, {"amount", *amount}, {"size", sprite ? sprite->width() : 0}, {"ruby", ruby}});
 }
 
 void StarLeagueRewardPopup::Test() {

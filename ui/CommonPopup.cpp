@@ -161,7 +161,10 @@ void CommonPopup::SetTitle(const PopupData& record) {
 
 void CommonPopup::SetIcon() {
     if (eui::Sprite* icon = imgIcon.get()) {
-        if (!_iconName.empty()) icon->SetSpriteName(_iconName);
+        if (!_iconName.empty()) {
+            icon->SetSpriteName(_iconName);
+            icon->MakePixelPerfect();
+        }
         icon->gameObject()->SetActive(!_iconName.empty());
     }
 }

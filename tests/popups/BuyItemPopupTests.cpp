@@ -10,7 +10,9 @@
 #include "net/ServerConnector.h"
 #include "popups/BuyItemPopup.h"
 #include "shop/PriceTime.h"
+#include "tests/support/ArtFolder.h"
 #include "tests/ui/PopupTestSupport.h"
+#include "ui/ImageNameData.h"
 
 namespace {
 
@@ -78,8 +80,14 @@ TEST_F(BuyItemPopupTest, ItemsWithoutAPriceLeaveThePopupClosed) {
 }
 
 TEST_F(BuyItemPopupTest, ShowsTheFirstEntryAndTheSaleTag) {
+    testsupport::ArtFolder art;
+    art.Add("Popup", ImageNameData::GetIconName("S_02_RANDOM_FORK"), 70, 66);
     OpenStartItem(StartItemType::StartItemType_RandomFork);
     ASSERT_TRUE(Shown("BuyItemPopup"));
+    const engine::GameObject* icon = Find("BuyItemPopup/item/imgIcon");
+    EXPECT_EQ(icon->GetComponent<engine::ui::Sprite>()->width(), 70) << "at its picture's size, then grown";
+    EXPECT_EQ(icon->GetComponent<engine::ui::Sprite>()->height(), 66);
+    EXPECT_FLOAT_EQ(icon->localScale().x, 1.3f);
     EXPECT_EQ(LabelText("BuyItemPopup/lblTitle"), "1309");
     EXPECT_EQ(LabelText("BuyItemPopup/lblDescription"), "1313");
     EXPECT_EQ(LabelText("BuyItemPopup/item/lblAmount"), "x3");

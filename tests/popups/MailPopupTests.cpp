@@ -19,7 +19,9 @@
 #include "social/FriendInfo.h"
 #include "social/FriendsData.h"
 #include "tests/popups/ScriptedPhotos.h"
+#include "tests/support/ArtFolder.h"
 #include "tests/ui/PopupTestSupport.h"
+#include "ui/ImageNameData.h"
 
 namespace {
 
@@ -299,9 +301,20 @@ TEST_F(MailItemPopupTest, RewardOrderSlotsAndTheReceiveButton) {
     MailData mail;
     mail.mail_id = "m1";
     mail.rewards = {{"B_01_HAMMER", 1}, {"LIFE_FREE_10", 1}, {"RUBY", 100}};
+    // An icon takes its picture's size, then 0.8 of it; one without a picture 0.8 of the slot's.
+    testsupport::ArtFolder art;
+    art.Add("Popup", ImageNameData::GetIconName("RUBY"), 100, 90);
+    const auto sizes = [this] {
+        std::vector<std::pair<int, int>> found;
+        for (const auto& slot : item()->_lstItems)
+            found.emplace_back(slot._sprite->width(), slot._sprite->height());
+        return found;
+    };
+    const std::vector<std::pair<int, int>> expected{{80, 72}, {88, 88}, {88, 88}};
     ShowMail(mail);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"RUBY", "LIFE_FREE_10", "B_01_HAMMER"}));
     ASSERT_EQ(item()->_lstItems.size(), 3u);
+    EXPECT_EQ(sizes(), expected);
     EXPECT_EQ(item()->_lstItems[0]._tweLabel->text(), "x100");
     EXPECT_EQ(item()->_lstItems[1]._tweLabel->text(), "10m");
     EXPECT_EQ(item()->anchorTitle->pixelOffset.y, MailItemPopup::DEFAULT_ANCHOR_TITLE);
@@ -313,6 +326,7 @@ TEST_F(MailItemPopupTest, RewardOrderSlotsAndTheReceiveButton) {
               (MailItemPopup::RewardList{{"B_01_HAMMER", 1}, {"RUBY01", 5}}))
         << "only \"RUBY\" itself goes first";
     ShowMail(mail);
+    EXPECT_EQ(sizes(), expected) << "shown again, the icons do not shrink further";
     Tap("MailItemPopup/btnClose");
     EXPECT_EQ(received, 1) << "close sends nothing";
 }

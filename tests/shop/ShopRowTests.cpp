@@ -21,6 +21,7 @@
 #include "shop/UIRubyItem.h"
 #include "shop/UISpecialShopItem.h"
 #include "social/PhotoDownManager.h"
+#include "tests/support/ArtFolder.h"
 #include "tests/support/TempFolder.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupFrame.h"
@@ -66,6 +67,9 @@ TEST_F(ShopRowTest, ARubyRowShowsItsBadgeRibbonBonusAndPrice) {
         {"SOMETHING", "GREEN", true, "524", unchanged, "img_sale_blue", "img_jamnumber_bg_03"},
         {"NONE", "ORANGE", false, "", unchanged, "img_sale_red", "img_jamnumber_bg_03"},
     };
+    // The pack's icon takes its picture's size.
+    testsupport::ArtFolder art;
+    art.Add(UIRubyItem::BuildRow(Root(), "probe")->imgIcon->GetAtlas(), "img_jam2", 96, 80);
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.iconType);
@@ -80,6 +84,8 @@ TEST_F(ShopRowTest, ARubyRowShowsItsBadgeRibbonBonusAndPrice) {
         row->SetData(&pack, 1);
         EXPECT_EQ(row->_productCode, "RUBY02");
         EXPECT_EQ(row->imgIcon->spriteName, "img_jam2");
+        EXPECT_EQ(row->imgIcon->width(), 96);
+        EXPECT_EQ(row->imgIcon->height(), 80);
         EXPECT_EQ(row->lblAmount->text(), "55");
         EXPECT_EQ(row->lblEvent->gameObject()->activeSelf(), c.badge);
         if (c.badge) {

@@ -19,6 +19,7 @@
 #include "social/FriendAndGlobalRankPopup.h"
 #include "social/UICommonRankItem.h"
 #include "social/UIFriendsDragTab.h"
+#include "tests/support/ArtFolder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PopupTestSupport.h"
 
@@ -105,6 +106,9 @@ TEST_F(RankingPopupTest, ThirtyFriendsScrollThroughEightRowsWithMedalsOnTop) {
     for (int i = 0; i < 30; ++i)
         rows.push_back(Row("G10" + std::to_string(i), 808 - i));
     rows[4] = Row(kMe, 215);
+    // The medals take their pictures' sizes (here the second's only).
+    testsupport::ArtFolder art;
+    art.Add("Popup", "league_medal_2", 58, 62);
     Answer(rows);
     ASSERT_EQ(popup->Rows().size(), 8u);
     EXPECT_EQ(ShownPlaces(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -112,6 +116,10 @@ TEST_F(RankingPopupTest, ThirtyFriendsScrollThroughEightRowsWithMedalsOnTop) {
     for (const UICommonRankItem* row : shown) {
         if (row->ranking() <= 3) {
             EXPECT_EQ(row->m_rank_sprite->spriteName, "league_medal_" + std::to_string(row->ranking()));
+            if (row->ranking() == 2) {
+                EXPECT_EQ(row->m_rank_sprite->width(), 58);
+                EXPECT_EQ(row->m_rank_sprite->height(), 62);
+            }
         } else {
             EXPECT_EQ(row->m_rank_label->text(), std::to_string(row->ranking()));
         }

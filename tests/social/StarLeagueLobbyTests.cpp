@@ -22,6 +22,7 @@
 #include "social/StarLeagueRewardPopup.h"
 #include "social/TournamentData.h"
 #include "social/TournamentRankData.h"
+#include "tests/support/ArtFolder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/PopupTestSupport.h"
 #include "ui/PopupTypes.h"
@@ -230,16 +231,22 @@ TEST_F(StarLeagueLobbyTest, TheRewardPopupLaysOutRubiesAndOtherItems) {
         std::string code;
         int amount;
         bool ruby;
-        int size;
+        int width;
+        int height;
         std::string shownAmount;
     };
+    // The icon takes its picture's size before it grows (the ruby's is 80 x 70 here; the others
+    // have no picture and keep the popup's 100).
     const Case cases[] = {
-        {"RUBY01", 100, true, 160, "100"},
-        {"B_01_HAMMER", 3, false, 120, "3"},
-        {"LIFE_01_FULL", 1, false, 120, "5"},
+        {"RUBY01", 100, true, 128, 112, "100"},
+        {"B_01_HAMMER", 3, false, 120, 120, "3"},
+        {"LIFE_01_FULL", 1, false, 120, 120, "5"},
     };
     auto* popup = ui->GetpnlView<StarLeagueRewardPopup>(UI_VIEW::StarLeagueRewardPopup);
     ASSERT_NE(popup, nullptr);
+    testsupport::ArtFolder art;
+    art.Add(popup->imgRewardIcon->GetAtlas(),
+            PopupManager::GetRewardAddInfo("RUBY01", 1, "").at("reward_icon_0"), 80, 70);
     for (const Case& c : cases) {
         const PopupManager::AddInfo reward = PopupManager::GetRewardAddInfo(c.code, c.amount, "");
         popups->OpenPopup(std::string(PopupType::STARLEAGUE_REWARD_POPUP), "5607", "", "NONE", &reward,
@@ -247,7 +254,8 @@ TEST_F(StarLeagueLobbyTest, TheRewardPopupLaysOutRubiesAndOtherItems) {
         Settle();
         ASSERT_TRUE(Shown("StarLeagueRewardPopup")) << c.code;
         EXPECT_EQ(LabelText("StarLeagueRewardPopup/Title/lblTop"), LocalizedString::GetString("5607"));
-        EXPECT_EQ(popup->imgRewardIcon->width(), c.size) << c.code;
+        EXPECT_EQ(popup->imgRewardIcon->width(), c.width) << c.code;
+        EXPECT_EQ(popup->imgRewardIcon->height(), c.height) << c.code;
         EXPECT_EQ(popup->imgRewardIcon->spriteName, reward.at("reward_icon_0"));
         EXPECT_EQ(Shown("StarLeagueRewardPopup/reward/Coins"), c.ruby) << c.code;
         EXPECT_EQ(Shown("StarLeagueRewardPopup/reward/Common"), !c.ruby) << c.code;

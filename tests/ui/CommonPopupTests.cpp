@@ -3,6 +3,7 @@
 
 #include "core/Util.h"
 #include "popups/NoticePopupNoviewData.h"
+#include "tests/support/ArtFolder.h"
 #include "tests/ui/PopupTestSupport.h"
 #include "ui/CommonPopup.h"
 
@@ -100,9 +101,14 @@ TEST_F(CommonPopupTest, TheMessageStandsByItsOffsetsIconAndAnimation) {
     Open("NONE", {{"spine_offset_y", "50"}});
     EXPECT_FLOAT_EQ(MessageY(), 90.0f);
     BackKey();
+    testsupport::ArtFolder art;
+    art.Add("Popup", "icon_life", 84, 76);
     Open("NONE", {{"icon", "icon_life"}, {"spine_offset_y", "not a number"}});
     EXPECT_FLOAT_EQ(MessageY(), -45.0f) << "a value that is no number reads as the default";
     EXPECT_TRUE(Active("CommonPopup/imgIcon"));
+    const auto* icon = Find("CommonPopup/imgIcon")->GetComponent<engine::ui::Sprite>();
+    EXPECT_EQ(icon->width(), 84) << "the icon takes its picture's size";
+    EXPECT_EQ(icon->height(), 76);
     BackKey();
     Open("NONE", {{"icon", "../etc/passwd"}});
     EXPECT_FALSE(Active("CommonPopup/imgIcon")) << "asset names are plain keys";
