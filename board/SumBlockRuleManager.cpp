@@ -28,6 +28,7 @@
 #include "pieces/CandySweep.h"
 #include "pieces/ColorCandy.h"
 #include "pieces/FakeCandy.h"
+#include "pieces/ForkBombFusion.h"
 #include "pieces/MissionKey.h"
 #include "pieces/OneDirectionDestroyerCandy.h"
 #include "pieces/PieceFactory.h"
@@ -45,9 +46,6 @@ constexpr float kCrossFirst = 0.05772727f;
 constexpr float kVerticalFirst = 0.10545454f;
 constexpr float kBigBombLockDelay = 0.7f;
 constexpr float kBigBalloonStep = 0.075f;
-constexpr float kForkBombTime = 1.6f;
-// The sorting order of the fork-bomb fusion's look.
-constexpr int kForkBombOrder = 90;
 
 // The fusion table, rows and partners in the order 55, 54, 50, 140, 62.
 constexpr std::array<CandyType, 5> kPartners = {
@@ -495,98 +493,28 @@ engine::Routine SumBlockRuleManager::OnDelayCrossDestroyer(int row, int column) 
 }
 
 engine::Routine SumBlockRuleManager::OnCrossDestroyer(int row, int column) {
-    // The fork-and-bomb fusion: three horizontal and three vertical lines around the cell, hit
-    // from the end of its 1.6 s animation on, timed on the unscaled clock.
+    // The fork-and-bomb fusion plays on its own object, made once and reused; the board waits
+    // until it has switched itself off.
     StageManager* stage = StageManager::PeekInstance();
     PhaseState* board = stage ? stage->GetCurPhaseState() : nullptr;
     if (!board) {
         SetFusionLock(false);
         co_return;
     }
-    const float start = engine::Time::unscaledTime();
-    const float animTime =
-        engine::anim::AnimationTable::Has("ForkBombFusion", "StartForkBombFusion")
-            ? engine::anim::AnimationTable::Duration("ForkBombFusion", "StartForkBombFusion")
-            : kForkBombTime;
-    const auto left = [&] { return animTime - (engine::Time::unscaledTime() - start); };
-    SoundManager::PlayStrongEffectSound(EffectSound::sound_block_mix_forkNbomb);
-    // The fusion's light over the cell while the fork and the bomb play.
-    if (EffectManager* effects = EffectManager::GetInstance())
-        effects->PlayEffect(EffectType::fx_Item_Mix_light_001, gameObject(),
-                            board->CandyWorldPosition(row, column), "", kForkBombOrder, true);
-    const int first = board->GetEnableColumnCount();
-    const int end = board->GetEnableColumnMaxCount();
-    const int rows = board->GetCandyRowCount();
-    std::vector<engine::Ref<OneDirectionDestroyerCandy>> pieces;
-    const auto make = [&](CandyType kind, int r, int c) {
-        auto* piece = dynamic_cast<OneDirectionDestroyerCandy*>(
-            CreateCandy(kind, r, c, ColorType::ColorType_None, false));
-        if (!piece) return;
-        piece->SetShowSpine(false);
-        piece->SetLowQualityEffect(true);
-        pieces.emplace_back(piece);
+    if (!_forkBombFusion) _forkBombFusion = ForkBombFusion::Make(gameObject());
+    ForkBombFusion* fusion = _forkBombFusion.get();
+    if (!fusion) {
+        SetFusionLock(false);
+        co_return;
+    }
+    engine::GameObject* object = fusion->gameObject();
+    object->SetPosition(board->CandyWorldPosition(row, column));
+    object->SetActive(true);
+    fusion->StartAnim(_fusionRow, _fusionColumn);
+    auto switchedOff = [watched = engine::Ref<engine::GameObject>(object)] {
+        return !watched || !watched->activeSelf();
     };
-    std::vector<int> columns = {column};
-    if (column - 1 >= first) {
-        make(CandyType::CandyType_LeftDestroyer, row, column - 1);
-        make(CandyType::CandyType_RightDestroyer, row, column - 1);
-        columns.push_back(column - 1);
-    }
-    if (column + 1 < end) {
-        make(CandyType::CandyType_LeftDestroyer, row, column + 1);
-        make(CandyType::CandyType_RightDestroyer, row, column + 1);
-        columns.push_back(column + 1);
-    }
-    make(CandyType::CandyType_LeftDestroyer, row, column);
-    make(CandyType::CandyType_RightDestroyer, row, column);
-    const int link =
-        !pieces.empty() && pieces.front() ? pieces.front()->GetIndex() : stage->GetAddCandyIndex();
-    // A can box on the lines is hit once by the whole fusion.
-    CandySweep::CanBoxHits boxes{stage->GetAddCandyIndex(), {}};
-    for (int c : columns) {
-        CandySweep::Row(*stage, link, row - 1, 0, -1, c, left() + kCrossFirst, kCrossStep, &boxes);
-        CandySweep::Row(*stage, link, row, rows, 1, c, left() + kCrossFirst, kCrossStep, &boxes);
-    }
-    co_await engine::WaitEndOfFrame();
-    std::vector<int> rowsList = {row};
-    if (row - 1 >= 0) {
-        make(CandyType::CandyType_TopDestroyer, row - 1, column);
-        make(CandyType::CandyType_BottomDestroyer, row - 1, column);
-        rowsList.push_back(row - 1);
-    }
-    if (row + 1 < rows) {
-        make(CandyType::CandyType_TopDestroyer, row + 1, column);
-        make(CandyType::CandyType_BottomDestroyer, row + 1, column);
-        rowsList.push_back(row + 1);
-    }
-    make(CandyType::CandyType_TopDestroyer, row, column);
-    make(CandyType::CandyType_BottomDestroyer, row, column);
-    const int upEnd = OneDirectionDestroyerCandy::UpSweepEnd(end);
-    for (int r : rowsList) {
-        CandySweep::Column(*stage, link, r, column + 2, upEnd - 1, 1, left() + kVerticalFirst, kCrossStep,
-                           &boxes);
-        CandySweep::Column(*stage, link, r, column - 2, first, -1, left() + kVerticalFirst, kCrossStep,
-                           &boxes);
-    }
-    // The three firecrackers of the lines' start.
-    for (const float after : {0.0f, 0.2f, 0.4f})
-        SoundManager::PlayStrongEffectSound(EffectSound::sound_block_firecracker_use,
-                                            std::max(0.0f, left()) + after);
-    _forkBombLockOpen = false;
-    for (const auto& ref : pieces) {
-        OneDirectionDestroyerCandy* piece = ref.get();
-        if (!piece) continue;
-        piece->gameObject()->SetPosition(board->CandyWorldPosition(piece->GetRow(), piece->GetColumn()));
-        piece->SetDestroyerAction();
-        piece->ActivateCandyNoScoreAndDelayTIme(std::max(0.0f, left()), [this](Candy* candy) {
-            OnFinishDestroyCandy(candy);
-            SetFusionLock(false);
-        });
-    }
-    while (left() > 0.0f)
-        co_await engine::WaitFrame();
-    for (const auto& ref : pieces)
-        if (OneDirectionDestroyerCandy* piece = ref.get()) piece->SetShowSpine(true);
+    co_await engine::WaitUntil(std::move(switchedOff));
 }
 
 void SumBlockRuleManager::ActivateBigBomb(int row, int column) {

@@ -15,6 +15,7 @@ class FakeCandy;
 class PhaseState;
 class StageManager;
 class BalloonCandy;
+class ForkBombFusion;
 class ButterflyControl;
 class SumCandyDirection;
 
@@ -145,7 +146,8 @@ private:
     int _fusionRow = 0;
     int _fusionColumn = 0;
     std::vector<engine::Ref<BalloonCandy>> _lstBalloonCandy;
-    bool _forkBombLockOpen = false;
+    // The fork-and-bomb fusion's object, made at the first such fusion.
+    engine::Ref<ForkBombFusion> _forkBombFusion;
 
     // Marks.
     std::vector<CandyMatrix> _lstMakrReset;

@@ -2,6 +2,7 @@
 
 #include "board/IngameObjectFileName.h"
 #include "board/IngameTileMap.h"
+#include "content/ObjectTemplates.h"
 #include "engine/scene/GameObject.h"
 #include "fx/GainScoreLabel.h"
 #include "fx/LineEffect.h"
@@ -9,6 +10,7 @@
 #include "missions/MissionFakeCandy.h"
 #include "pieces/ButterflyFakeCandy.h"
 #include "pieces/FakeCandy.h"
+#include "pieces/ForkBombFusion.h"
 #include "pieces/IceSpineComponent.h"
 #include "pieces/OctopusFakeCandy.h"
 #include "pieces/PieceFactory.h"
@@ -73,6 +75,9 @@ void ObjPoolTemplates::RegisterPlaceholders() {
     // A floor tile: a sprite sized to its cells.
     if (!ViewTemplates::Has(Names::cTileMap))
         ViewTemplates::Register(Names::cTileMap, &IngameTileMap::MakeObject);
+    // The fork-and-bomb fusion's object.
+    if (!ObjectTemplates::Has(ForkBombFusion::kTemplateName))
+        ObjectTemplates::Register(ForkBombFusion::kTemplateName, &ForkBombFusion::BuildTemplate);
     for (const std::string& name : PlaceholderNames()) {
         if (ViewTemplates::Has(name)) continue;
         ViewTemplates::Register(

@@ -35,6 +35,8 @@
 #include "missions/ShuffleStageItem.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
+#include "pieces/BigCandy2x2.h"
+#include "pieces/BigMonsterNode.h"
 #include "pieces/Candy.h"
 #include "shop/ServerLogManager.h"
 #include "ui/LocalizedString.h"
@@ -273,10 +275,15 @@ void UseStageItem::PlaceLineAimEffect() {
 }
 
 EffectControl* UseStageItem::PlayShine(const std::string& name, Candy* candy, int order, bool autoDelete) {
+    if (!candy) return nullptr;
+    return PlayShineAt(name, candy->gameObject(), candy->gameObject()->position(), order, autoDelete);
+}
+
+EffectControl* UseStageItem::PlayShineAt(const std::string& name, engine::GameObject* parent,
+                                         engine::Vector3 worldPos, int order, bool autoDelete) {
     EffectManager* effects = EffectManager::GetInstance();
-    if (!effects || !candy) return nullptr;
-    EffectControl* effect = effects->PlayEffect(name, candy->gameObject(), candy->gameObject()->position(),
-                                                "", order, autoDelete);
+    if (!effects || !parent) return nullptr;
+    EffectControl* effect = effects->PlayEffect(name, parent, worldPos, "", order, autoDelete);
     if (effect) _lstShineEffect.emplace_back(effect);
     return effect;
 }
@@ -615,7 +622,17 @@ void UseStageItem::ShowEffectAreaStageItem(int row, int column, StageItemType ty
     ClearEffect();
     switch (type) {
         case StageItemType::StageItemType_DestroyOneCandy:
-            if (Candy* candy = phase->GetCandy(row, column)) {
+            if (BigCandy2x2* node = phase->GetBigNodeCandy(row, column)) {
+                // A 2x2 piece lights as a whole; a nest marks the egg the hammer would break.
+                const Candy* cell = phase->GetCandy(row, column);
+                auto* nest = dynamic_cast<BigMonsterNode*>(node);
+                if (nest && cell && cell->GetCandyType() == CandyType::CandyType_BigMonsterEgg)
+                    PlayShineAt("fx_hammer_target_01", node->gameObject(), nest->GetEggPosition(row, column),
+                                90);
+                else
+                    PlayShineAt("fx_hammer_area_light_003", node->gameObject(),
+                                node->gameObject()->position(), 6);
+            } else if (Candy* candy = phase->GetCandy(row, column)) {
                 PlayShine("block_shine", candy, 6, false);
                 PlayShine("fx_hammer_target_01", candy, 90, false);
                 candy->ShineExpandAnimation(true, nullptr);

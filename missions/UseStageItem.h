@@ -104,6 +104,9 @@ private:
     void ReturnLineAimEffect();
     void PlaceLineAimEffect();
     EffectControl* PlayShine(const std::string& name, Candy* candy, int order, bool autoDelete);
+    // A highlight under parent at a world position, cleared with the others.
+    EffectControl* PlayShineAt(const std::string& name, engine::GameObject* parent, engine::Vector3 worldPos,
+                               int order, bool autoDelete = false);
 
     std::array<engine::Ref<StageItemBase>, 6> _stageItem;
     engine::Ref<StageItemBase> _currStageItem;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/Util.h"
 #include "engine/scene/World.h"
+#include "fx/SoundManager.h"
 
 void UISliderPopup::Oepn(SliderPopupData& data) {
     _timer = 0;
@@ -15,8 +17,7 @@ void UISliderPopup::Oepn(SliderPopupData& data) {
         tweener->SetTweenFactor(0.0f);
         tweener->PlayForward();
     }
-    // The notice's stamp sound ("sound_ui_stamp") belongs to the sound layer, which plays it
-    // when it is wired to the notice strip.
+    SoundManager::PlayEffectSound(EffectSound::sound_ui_stamp);
 }
 
 void UISliderPopup::UpdateAnchors() {
@@ -28,6 +29,14 @@ void UISliderPopup::UpdateAnchors() {
     if (tweener) {
         tweener->from = manager->ConvertAnchorUIPos(top, tweener->from);
         tweener->to = manager->ConvertAnchorUIPos(top, tweener->to);
+    }
+    // Below a notch: the strip slides in lower, and its background reaches up to the edge.
+    if (Util::IsIPhoneX()) {
+        if (tweener) {
+            tweener->from.y -= kNotchShift;
+            tweener->to.y -= kNotchShift;
+        }
+        if (_backgroup) _backgroup->SetHeight(_backgroup->height() + static_cast<int>(kNotchShift));
     }
     _initedAnchor = true;
 }

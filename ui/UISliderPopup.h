@@ -13,6 +13,9 @@
 // then asks the view manager for the next queued notice.
 class UISliderPopup : public engine::Component {
 public:
+    // How far the strip moves down on a screen with a notch.
+    static constexpr float kNotchShift = 80.0f;
+
     engine::Ref<engine::ui::Label> lblMessage;
     engine::Ref<engine::ui::TweenPosition> tweener;
     engine::Ref<engine::ui::Sprite> _backgroup;

@@ -14,8 +14,12 @@
 #include "engine/ui/Sprite.h"
 #include "missions/LineStageItem.h"
 #include "missions/UseStageItem.h"
+#include "pieces/BigMonsterNode.h"
+#include "pieces/CanBoxNode.h"
 #include "pieces/Candy.h"
 #include "pieces/LineDestroyerCandy.h"
+#include "tests/support/TempFolder.h"
+#include "tools/stagetool/StageTool.h"
 #include "ui/UIManager.h"
 
 // The five boosters in the developer single-scene mode (unlocked, free, no request), played
@@ -253,6 +257,63 @@ TEST(BoosterRun, TheShadesAroundTheBoardReachTheEdgesOfATallScreen) {
         EXPECT_NEAR(top->worldRect().yMax, 568.0f - UseStageItem::kShadeHeight + c.shade, 0.01f);
     }
     engine::Screen::SetSize(720, 1280);
+}
+
+// The hammer aimed at a 2x2 piece lights the whole piece (order 6), or on a nest the egg it would
+// break (order 90), without the single cell's shine.
+TEST(BoosterRun, TheHammerLightsATwoByTwoPieceAsAWhole) {
+    engine::Trace::CaptureForTests(true);
+    testsupport::TempFolder folder("booster_two_by_two");
+    const std::string packed = StageTool::PackChapterAlone(STAGE_SOURCE_DIR, "chapter5.json", folder.Path());
+    ASSERT_FALSE(packed.empty());
+    StageRunner::Options options;
+    options.stage = 113;  // the chapter's 13th stage: a nest and a can box
+    options.stageFile = packed;
+    options.seed = 3;
+    StageRunner runner(options);
+    ASSERT_TRUE(runner.Start()) << runner.error();
+    ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+    PhaseState* board = StageManager::GetInstance()->GetCurPhaseState();
+    ASSERT_NE(board, nullptr);
+    const CanBoxNode* box = nullptr;
+    const BigMonsterNode* nest = nullptr;
+    for (BigCandy2x2* node : board->GetBigNodeCandys()) {
+        if (auto* found = dynamic_cast<const CanBoxNode*>(node); found && !box) box = found;
+        if (auto* found = dynamic_cast<const BigMonsterNode*>(node); found && !nest) nest = found;
+    }
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(nest, nullptr);
+    struct Case {
+        const char* what;
+        int row;
+        int column;
+        const char* light;
+        int order;
+    };
+    for (const Case& c :
+         {Case{"can box", box->GetMainRow() + 1, box->GetMainColumn(), "fx_hammer_area_light_003", 6},
+          Case{"nest", nest->GetMainRow(), nest->GetMainColumn() + 1, "fx_hammer_target_01", 90}}) {
+        SCOPED_TRACE(c.what);
+        engine::Trace::TakeCaptured();
+        const nlohmann::json used = runner.UseBooster(Booster(1, 0, c.row, c.column));
+        ASSERT_EQ(used["aim"]["row"], c.row) << used.dump();
+        ASSERT_EQ(used["aim"]["column"], c.column);
+        // The lights of the aim at the piece: between the opening's aim and the tap's.
+        std::vector<std::pair<std::string, int>> lights;
+        int aims = 0;
+        for (const auto& event : engine::Trace::TakeCaptured()) {
+            const std::string name = event.value("name", "");
+            if (event["ev"] == "booster.aim") ++aims;
+            if (aims == 1 && event["ev"] == "fx" &&
+                (name.rfind("fx_hammer_", 0) == 0 || name == "block_shine"))
+                lights.emplace_back(name, event["order"].get<int>());
+        }
+        ASSERT_FALSE(lights.empty());
+        EXPECT_EQ(lights.front(), (std::pair<std::string, int>{c.light, c.order}));
+        for (const auto& light : lights)
+            EXPECT_NE(light.first, "block_shine");
+    }
+    engine::Trace::CaptureForTests(false);
 }
 
 }  // namespace

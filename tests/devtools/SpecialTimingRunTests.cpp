@@ -457,10 +457,12 @@ TEST_F(SpecialPieceRun, TheWholeWindowBlastHitsByDistanceAndUnlocksOnceNothingIs
     EXPECT_EQ(LockOffFrame(events), lockOff);
 }
 
-// A bomb and a line special fuse into the fork-bomb: from its start it queues three lines each
-// way around the cell, those across the columns (here: along the rows of columns 3 to 5) from
-// 1.6 + 0.05772727 s and those along them (rows 3 to 5) from 1.6 + 0.10545454 s; the lock comes
-// off when its first destroyer ends.
+// A bomb and a line special fuse into the fork-bomb: its object (the fork and the bomb, order
+// 90, under its light) plays for 1.6 s while the hidden destroyers are made one a frame; it queues
+// three lines each way around the cell, those across the columns (here: along the rows of columns
+// 3 to 5) due 1.6 + 0.05772727 s after its start and those along them (rows 3 to 5) 1.6 +
+// 0.10545454 s after; the lock comes off when its first destroyer ends, and the object switches
+// itself off once its animation is over.
 TEST_F(SpecialPieceRun, TheForkBombQueuesItsLinesAfterItsAnimationAndUnlocksAtTheFirstDestroyer) {
     const handmade::StageFile file({Board9({{{4, 4}, "B"}, {{4, 5}, "H"}})});
     ASSERT_TRUE(file.packed());
@@ -474,19 +476,32 @@ TEST_F(SpecialPieceRun, TheForkBombQueuesItsLinesAfterItsAnimationAndUnlocksAtTh
     });
     const int fused = FrameOf(events, "stage.fusion", 306);
     ASSERT_GE(fused, 0);
-    // The fork-bomb starts once the merge is over, with its first queued hit.
-    int start = -1;
-    for (const Hit& hit : Hits(events))
-        if (start < 0 && hit.frame >= fused) start = hit.frame;
+    // The fork-bomb's object comes on once the merge is over, and goes off after 1.6 s.
+    std::vector<std::pair<bool, int>> object;
+    for (const auto& event : Events(events, "fx.object"))
+        if (event["name"] == "ForkBombFusion") {
+            object.emplace_back(event["on"].get<bool>(), event["f"].get<int>());
+            EXPECT_EQ(event["order"], 90);
+        }
+    ASSERT_EQ(object.size(), 2u);
+    ASSERT_TRUE(object[0].first);
+    const int start = object[0].second;
     ASSERT_GT(start, fused);
+    EXPECT_FALSE(object[1].first);
+    EXPECT_GE(object[1].second - start, 80);
+    EXPECT_LE(object[1].second - start, 84);
+    // Each hit falls due at its line's time after the start, whichever frame queued it.
     float across = 100.0f;
     float along = 100.0f;
     int count = 0;
+    int lastQueued = start;
     for (const Hit& hit : Hits(events)) {
-        if (hit.frame < start || hit.frame > start + 1) continue;
+        if (hit.frame < start || hit.frame > start + 30) continue;
         ++count;
+        lastQueued = std::max(lastQueued, hit.frame);
+        const float due = 0.02f * static_cast<float>(hit.frame - start) + hit.delay;
         float& first = hit.column >= 3 && hit.column <= 5 ? across : along;
-        first = std::min(first, hit.delay);
+        first = std::min(first, due);
         if (hit.column < 3 || hit.column > 5) {
             EXPECT_TRUE(hit.row >= 3 && hit.row <= 5) << hit.row;
         }
@@ -494,15 +509,17 @@ TEST_F(SpecialPieceRun, TheForkBombQueuesItsLinesAfterItsAnimationAndUnlocksAtTh
     // Across: rows 0 to 9 (one past the board) of three columns; along: columns 6 to 10 (two
     // past the window) and 2 to 0 of three rows.
     EXPECT_EQ(count, 3 * 10 + 3 * (5 + 3));
-    EXPECT_NEAR(across, 1.6f + 0.05772727f, 1e-5f);
-    EXPECT_NEAR(along, 1.6f + 0.10545454f, 1e-5f);
+    EXPECT_GE(lastQueued - start, 10) << "the twelve destroyers are made one a frame";
+    EXPECT_NEAR(across, 1.6f + 0.05772727f, 1e-4f);
+    EXPECT_NEAR(along, 1.6f + 0.10545454f, 1e-4f);
     ASSERT_GT(destroyerEnd, start + 80) << "the destroyers fly after the 1.6 s animation";
     EXPECT_EQ(LockOffFrame(events), destroyerEnd);
     // Its light comes with it; three firecrackers go off at 1.6, 1.8 and 2.0 s.
-    std::vector<int> lights;
+    std::vector<std::pair<int, int>> lights;
     for (const auto& event : Events(events, "fx"))
-        if (event["name"] == "fx_Item_Mix_light_001") lights.push_back(event["f"].get<int>() - start);
-    EXPECT_EQ(lights, std::vector<int>{0});
+        if (event["name"] == "fx_Item_Mix_light_001")
+            lights.emplace_back(event["f"].get<int>() - start, event["order"].get<int>());
+    EXPECT_EQ(lights, (std::vector<std::pair<int, int>>{{0, 90}}));
     std::vector<int> crackers;
     for (const auto& event : Events(events, "sound"))
         if (event["name"] == "sound_block_firecracker_use" && event["f"].get<int>() >= start)

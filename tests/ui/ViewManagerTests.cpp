@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "ViewTestSupport.h"
+#include "core/Util.h"
 #include "engine/ui/UiDump.h"
+#include "fx/SoundManager.h"
 #include "ui/UIDimmedArea.h"
 #include "ui/UISliderPopup.h"
 
@@ -175,6 +177,54 @@ TEST_F(ViewManagerTest, SliderNoticesShowOneAtATimeForTheirDuration) {
     world.RunFrames(60);
     EXPECT_EQ(ui->GetSliderPopupCount(), 0);
     EXPECT_FALSE(slider->gameObject()->activeSelf());
+}
+
+// Each notice stamps as it opens; on a screen with a notch the strip slides in 80 units lower and
+// its background is 80 units taller.
+class SliderNoticeTest : public ViewManagerTest {
+protected:
+    void Check(bool notch) {
+        Util::SetIPhoneXSource([notch] { return notch; });
+        SoundManager::GetInstance();
+        world.RunFrames(1);  // the sound manager takes its sources
+        UISliderPopup* slider = ui->GetSliderPopup();
+        ASSERT_NE(slider, nullptr);
+        const engine::Vector3 from = slider->tweener->from;
+        const engine::Vector3 to = slider->tweener->to;
+        const int height = slider->_backgroup->height();
+        Events("sound");
+        const auto stamps = [&] {
+            int count = 0;
+            for (const auto& event : Events("sound"))
+                if (event["name"] == "sound_ui_stamp") ++count;
+            return count;
+        };
+        ui->OpenSliderPopup("first", false, 0.1f);
+        ui->OpenSliderPopup("second", false, 0.1f);
+        EXPECT_EQ(stamps(), 1) << "the first opens at once, the second waits";
+        world.RunFrames(1);
+        const float shift = notch ? UISliderPopup::kNotchShift : 0.0f;
+        const auto top = engine::ui::Anchor::Side::Top;
+        EXPECT_NEAR(slider->tweener->from.y, ui->ConvertAnchorUIPos(top, from).y - shift, 1e-3f);
+        EXPECT_NEAR(slider->tweener->to.y, ui->ConvertAnchorUIPos(top, to).y - shift, 1e-3f);
+        EXPECT_EQ(slider->_backgroup->height(), height + static_cast<int>(shift));
+        world.RunFrames(10);
+        EXPECT_EQ(slider->lblMessage->text(), "second");
+        EXPECT_EQ(stamps(), 1) << "the next stamps as it opens";
+        EXPECT_EQ(slider->_backgroup->height(), height + static_cast<int>(shift)) << "placed once";
+    }
+    void TearDown() override {
+        Util::SetIPhoneXSource(nullptr);
+        ViewManagerTest::TearDown();
+    }
+};
+
+TEST_F(SliderNoticeTest, NoticesStampAsTheyOpen) {
+    Check(false);
+}
+
+TEST_F(SliderNoticeTest, BelowANotchTheStripSlidesInLower) {
+    Check(true);
 }
 
 TEST_F(ViewManagerTest, TheUiDumpListsTheVisibleViewsOnly) {
