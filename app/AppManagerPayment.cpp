@@ -209,7 +209,12 @@ void AppManager::NextMissingPurchase() {
 void AppManager::StartPaymentRequest(const char* step) {
     const PaymentData& payment = *LocalData::currPaymentData;
     TraceStep(step, payment.store_id, payment.gameServerProductCode);
+    const bool coveredBefore = LoadingProgress::loadingShown();
     NetworkConnector::GetInstance()->SendPayment(nullptr);
+    // A purchase recovered from the store settles in the background: the player did not just ask
+    // for it, so the loading cover does not take the screen (and the title's start button) while
+    // it is on its way. Its reward popup opens with the reply.
+    if (std::string_view(step) == "recover" && !coveredBefore) LoadingProgress::HideLoadingProgress();
 }
 
 void AppManager::EndPaymentRound(const char* reason) {

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "ui/RenderQueueModifier.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -283,6 +284,10 @@ void ConnectScene::OnDestroy() {
 }
 
 void ConnectScene::Update() {
+    if (_startAfterPopups && !StartWaitsForPopups()) {
+        _startAfterPopups = false;
+        ChangeConnectStep(Step::DownLoadAssetBundle);
+    }
     // Developer key A: the chapter-1 backgrounds of the world map.
     if (engine::ui::Input::GetKeyUp(engine::ui::Key::A)) StartCoroutine(DeveloperSpines());
 }
@@ -917,7 +922,26 @@ bool ConnectScene::WaitsForStart() const {
 void ConnectScene::OnClickStart() {
     if (btnStart) btnStart->gameObject()->SetActive(false);
     if (btnFacebookLogin) btnFacebookLogin->gameObject()->SetActive(false);
+    // A popup that opened as the button was pressed (a reply taken meanwhile), or the one of a
+    // recovered purchase still on its way, is read first: the scene's switch would drop it unread.
+    if (StartWaitsForPopups()) {
+        _startAfterPopups = true;
+        return;
+    }
     ChangeConnectStep(Step::DownLoadAssetBundle);
+}
+
+bool ConnectScene::StartWaitsForPopups() {
+    const PopupManager* popups = PopupManager::PeekInstance();
+    if (popups && popups->GetPopupCount() > 0) return true;
+    // A payment request ends by its reply or its time-out, so the start is never held for ever.
+    const ServerConnector* connector = ServerConnector::PeekInstance();
+    if (!connector) return false;
+    if (const ServerConnector::RequestInfo* current = connector->currentRequest();
+        current && current->packetName == ToS_PAYMENT::kName)
+        return true;
+    const std::vector<std::string> queued = connector->queuedPacketNames();
+    return std::find(queued.begin(), queued.end(), ToS_PAYMENT::kName) != queued.end();
 }
 
 void ConnectScene::OnClickFacebookLogin() {

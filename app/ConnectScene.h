@@ -142,6 +142,8 @@ public:
     void AgreeCheckBox();
     void CallFromNativePermission(const std::string& text);
     void OnClickStart();
+    // Whether a popup shows or a payment (a recovered purchase's) is on its way.
+    static bool StartWaitsForPopups();
     void OnClickFacebookLogin();
     void UpdateCallback();
 
@@ -228,6 +230,9 @@ private:
     bool _newGuestTaken = false;
     bool _socialLossTold = false;
     bool _flowEnded = false;
+    // The start button was pressed while a popup showed (a recovered purchase's reward): the start
+    // goes on once no popup is left.
+    bool _startAfterPopups = false;
     bool _facebookButtonPlaced = false;
     engine::Ref<engine::GameObject> _effectStart;
     engine::Ref<engine::GameObject> _effectFacebook;

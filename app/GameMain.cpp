@@ -49,6 +49,7 @@
 #include "engine/render/TextMeasure.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/PressScript.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/TouchScript.h"
@@ -500,6 +501,9 @@ int RunGame(int argc, const char* const* argv) {
 
     engine::net::HttpClient& http = engine::net::HttpClient::Global();
     http.SetCaFile(settings.GetString("caFile"));
+    // Touches first: a press queued for this frame goes to what the last frame showed, before a
+    // reply taken in this frame opens a view over it.
+    engine::ui::Input::Instance();
     world.AddFrameHook(engine::FramePhase::PreUpdate, [&http] { http.Poll(); });
     if (clockStart && !headless) {
         // A clocked run in the window: as headless (FramePacer), a frame with a request or a

@@ -273,6 +273,8 @@ void PrintUsage() {
         "            build information; ShowFPS: the frame rate and the time-scale keys; MapDownLoad:\n"
         "            in the lobby the map-name field and \"Down\", which loads that test stage data\n"
         "            file into the lobby); --press takes \"gui:TEXT\", \"key:NAME\" and \"type:TEXT\"\n"
+        "            (with any --press, \"down:PATH\" puts a touch down on PATH and keeps it down and\n"
+        "            \"up:PATH\" lifts it where it went down once PATH is touchable)\n"
         "       game --scene AppstoreBridgeDemo|Demo|UIPnlTestFacebook|SoundTestScene|SpineTestScene\n"
         "            opens a sample or test screen over the app shell's stand-ins\n"
         "On the build target real the developer commands (--test-stage, --autoplay, --debug, the test\n"

@@ -10,6 +10,7 @@
 #include "engine/io/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Input.h"
 #include "net/GuestLogin.h"
 #include "net/Packets.h"
 #include "net/ServerConnector.h"
@@ -22,6 +23,9 @@ std::unique_ptr<engine::World> HeadlessRun::MakeWorld() {
     auto world = std::make_unique<engine::World>(options);
     engine::net::HttpClient& http = engine::net::HttpClient::Global();
     http.SetCaFile(settings.GetString("caFile"));
+    // Touches first: a press queued for this frame goes to what the last frame showed, before a
+    // reply taken in this frame opens a view over it.
+    engine::ui::Input::Instance();
     world->AddFrameHook(engine::FramePhase::PreUpdate, [&http] { http.Poll(); });
     return world;
 }

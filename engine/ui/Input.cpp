@@ -69,6 +69,13 @@ void ReceiversOn(GameObject* object, bool childDragsOnly, std::vector<Ref<Compon
     }
 }
 
+// Whether a collider is among those under a UI point, whatever lies above it.
+bool StillUnder(const BoxCollider* collider, Vector2 ui) {
+    for (const Hit& hit : HitsAt(ui, true))
+        if (hit.collider == collider) return true;
+    return false;
+}
+
 InputReceiver* Live(const Ref<Component>& ref) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) return nullptr;
@@ -312,7 +319,10 @@ void Input::HandleRelease(Vector2 ui) {
     pressedCollider_.reset();
     if (!pressed || !pressed->isActiveAndEnabled()) return;
     if (dragTaken_ && dragDistance_ > dragThreshold) return;
-    if (RaycastUi(ui) != pressed) return;
+    // The touch belongs to the control it went down on: a view that opened over that control while
+    // the touch was down (a reply's popup) does not swallow it, as long as the touch stayed where
+    // it went down (within dragThreshold) and the control is still under it.
+    if (RaycastUi(ui) != pressed && !(dragDistance_ <= dragThreshold && StillUnder(pressed, ui))) return;
     GameObject* object = pressed->gameObject();
     for (const auto& r : receivers)
         if (r && r->gameObject() == object)

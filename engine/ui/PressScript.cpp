@@ -153,26 +153,41 @@ void PressScript::Step() {
         _settleFrames = kTapFrames;
         return;
     }
-    GameObject* object = FindTouchable(entry);
+    const bool down = entry.rfind(kDownPrefix, 0) == 0;
+    const bool up = entry.rfind(kUpPrefix, 0) == 0;
+    const std::string_view path = std::string_view(entry).substr(down ? kDownPrefix.size()
+                                                                 : up ? kUpPrefix.size()
+                                                                      : 0);
+    GameObject* object = FindTouchable(path);
     if (!object) {
         _candidate = {};
         return;
     }
     const Vector2 point = Input::ScreenPositionOf(object);
-    // A widget still moving (a view sliding in) is pressed once it stands still.
-    if (_candidate.get() != object || _candidatePoint.x != point.x || _candidatePoint.y != point.y) {
+    // A widget still moving (a view sliding in) is pressed once it stands still; a touch put down
+    // goes down as soon as the widget can take it, as a quick player's does.
+    if (!down &&
+        (_candidate.get() != object || _candidatePoint.x != point.x || _candidatePoint.y != point.y)) {
         _candidate = Ref<GameObject>(object);
         _candidatePoint = point;
         return;
     }
     Trace::Event("press", {{"index", _next}, {"path", entry}, {"object", object->Path()}});
-    if (_clicker)
+    if (down) {
+        Input::Press(point);
+        _held = point;
+    } else if (up) {
+        // Lifted where it went down; an "up:" without a touch down lifts nothing.
+        if (_held) Input::Release(*_held);
+        _held.reset();
+    } else if (_clicker) {
         _clicker(point);
-    else
+    } else {
         Input::Tap(point);
+    }
     _candidate = {};
     ++_next;
-    _settleFrames = kTapFrames;
+    _settleFrames = (down || up) ? 1 : kTapFrames;
 }
 
 }  // namespace engine::ui

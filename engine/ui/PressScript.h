@@ -29,6 +29,10 @@ namespace engine::ui {
 //
 // The entry "back" is the back key (Input::PressBackKey) instead of a widget; "gui:", "key:"
 // and "type:" entries press a control of the immediate-mode GUI, stroke a key or type text.
+// "down:PATH" puts the touch down on a widget as soon as it is touchable (it need not stand still
+// for a frame) and keeps it down; the next
+// "up:PATH" waits until PATH is touchable and then lifts that touch where it went down, through
+// the touch input in the window too (a press held while a view opens over the pressed widget).
 //
 // It hooks the world itself, so it lives on across scene loads. Every press is traced as
 // "press" {index, path, object}. Commands that take --press parse it with Parse and install one
@@ -46,6 +50,8 @@ public:
     static constexpr std::string_view kGuiPrefix = "gui:";
     static constexpr std::string_view kKeyPrefix = "key:";
     static constexpr std::string_view kTypePrefix = "type:";
+    static constexpr std::string_view kDownPrefix = "down:";
+    static constexpr std::string_view kUpPrefix = "up:";
 
     // The entries of a "path;path;..." list; nullopt, with the reason in error, when the list
     // is empty or holds an empty entry.
@@ -88,6 +94,8 @@ private:
     // The candidate of the last frame and where it was, for the same-place rule.
     Ref<GameObject> _candidate;
     Vector2 _candidatePoint;
+    // Where a "down:" entry put the touch that is still down.
+    std::optional<Vector2> _held;
     Clicker _clicker;
     std::function<void()> _backKey;
     std::function<bool()> _ready;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/LocalData.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "engine/services/DesktopStoreHelper.h"
 #include "tests/support/GameRun.h"
 #include "ui/LocalizedString.h"
 
@@ -381,6 +383,41 @@ TEST_F(StartupFlowTest, ALostCredentialFileStartsANewGuestAndSaysSo) {
     EXPECT_EQ(prefs.value("LostGuestUserID", ""), oldGuest);
     EXPECT_NE(prefs.value("GuestUserID", ""), oldGuest);
     EXPECT_FALSE(prefs.value("GuestUserID", "").empty());
+}
+
+// A purchase the store held since the last run is settled during the login, and its reward popup
+// opens while the title's start button waits. A press that went down on the start button just
+// before the popup opened is not lost: the start goes on once the popup is closed, without a
+// second press, and the reward showed once.
+TEST_F(StartupFlowTest, AStartPressMadeAsARecoveredPurchasesRewardOpensIsKept) {
+    const testsupport::GameRun first =
+        Play({"--press", "btnAccept;btnAgree;btnPlay", "--taps", kWinFirstStage});
+    ASSERT_EQ(first.code, 0) << first.err;
+    const std::string guest = Prefs().value("GuestUserID", "");
+    ASSERT_FALSE(guest.empty());
+    // Paid for in the store, never sent to the server (the last run ended first).
+    engine::io::Folders::SetPersistent(device);
+    const std::optional<engine::services::StorePurchase> receipt =
+        engine::services::DesktopStoreHelper::MakeReceipt("ruby_pack_02", "USERID:" + guest,
+                                                          clockStart * 1000);
+    ASSERT_TRUE(receipt);
+    const json held = json::array({{{"storeId", receipt->storeId},
+                                    {"signedData", receipt->signedData},
+                                    {"signature", receipt->signature}}});
+    ASSERT_TRUE(engine::io::WriteFileAtomic(device / "purchases.json", held.dump()));
+    engine::io::Folders::SetPersistent({});
+
+    // The touch goes down on the start button, the reward opens over it, the touch is lifted.
+    const testsupport::GameRun second =
+        Play({"--press", "down:btnPlay;up:RewardPopup/btnOk;RewardPopup/btnOk", "--frames", "1500"});
+    ASSERT_EQ(second.code, 0) << second.err << testsupport::Story(second);
+    ASSERT_TRUE(second.Traced("ui.show", {{"view", "RewardPopup"}})) << testsupport::Story(second);
+    EXPECT_TRUE(second.Traced("connect.route", {{"to", "Lobby"}})) << testsupport::Story(second);
+    EXPECT_EQ(second.Events("ui.click").size() >= 1, true);
+    int rewards = 0;
+    for (const json& shown : second.Events("ui.show"))
+        rewards += shown.value("view", "") == "RewardPopup";
+    EXPECT_EQ(rewards, 1);
 }
 
 TEST_F(StartupFlowTest, StoreVersionsAboveTheBuildAskForAnUpdate) {

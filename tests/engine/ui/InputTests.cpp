@@ -98,6 +98,40 @@ TEST_F(UiTest, BlockingColliderSwallowsTouchesAndClippedCollidersAreMissed) {
     EXPECT_EQ(Input::RaycastUi({0, 0})->gameObject(), button);
 }
 
+// A view that opens over a control while a touch is down on it (a reply's popup) does not take
+// that touch: lifted where it went down, it clicks the control; lifted elsewhere, nothing.
+TEST_F(UiTest, AViewOpenedOverAPressedControlLeavesItItsClick) {
+    auto* button = AddWidget(root, "Button", {0, 0}, 100, 100, 1)->gameObject();
+    int clicks = 0;
+    button->AddComponent<Button>()->AddOnClick([&] { ++clicks; });
+    auto* popup = AddWidget(root, "Popup", {0, 0}, 2000, 2000, 10)->gameObject();
+    popup->AddComponent<BoxCollider>();
+    auto* popupTouches = popup->AddComponent<TouchRecorder>();
+    popup->SetActive(false);
+    const Vector2 centre = Input::ScreenPositionOf(button);
+
+    Input::Press(centre);
+    world->Step();
+    popup->SetActive(true);
+    Input::Release(centre);
+    world->Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(popupTouches->events.empty());
+
+    popup->SetActive(false);
+    Input::Press(centre);
+    world->Step();
+    popup->SetActive(true);
+    Input::Release(centre + Vector2{300.0f, 0.0f});
+    world->Step();
+    EXPECT_EQ(clicks, 1) << "lifted away from the control";
+    // With the view up before the touch, the view takes it.
+    Input::Tap(centre);
+    world->RunFrames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(popupTouches->events, (std::vector<std::string>{"press", "release", "click"}));
+}
+
 TEST_F(UiTest, PressDragReleaseDispatch) {
     auto* target = AddWidget(root, "Target", {0, 0}, 200, 200)->gameObject();
     target->AddComponent<BoxCollider>();
