@@ -39,6 +39,19 @@ namespace {
 
 constexpr int kTouchAll = 9;  // the cover's placeholder depth over the board
 
+// The board and the HUD draw on the views' sorting layer, so the tutorial takes that layer too
+// (at its own order, above the HUD): on a layer of its own below it, its cover, lifted pieces
+// and hand would all lie under the board.
+constexpr std::string_view kTutorialLayer = engine::ui::Panel::kUiLayer;
+// The speech band, and where the character (on it) and the skip button (under its right end) sit
+// from its middle.
+constexpr int kSpeechBandHeight = 170;
+constexpr engine::Vector3 kCharacterAt{-285.0f, 0.0f, 0.0f};
+constexpr engine::Vector3 kSpeechAt{40.0f, 0.0f, 0.0f};
+constexpr engine::Vector3 kSkipAt{270.0f, -115.0f, 0.0f};
+// The tutorial's root panel order; the speech comes one above it, the hand and arrow above that.
+constexpr int kTutorialOrder = 30;
+
 // A screen-sized dim cover: a tile drawn over the board, its hole values on its renderer's
 // material.
 engine::GameObject* MakeCover(engine::GameObject* parent, const char* name, const char* shader) {
@@ -99,6 +112,7 @@ engine::anim::SkeletonAnimation* IngameTutorialPopup::LoadPlaceholderSpine(const
     auto* tile = object->AddComponent<engine::ui::Tile>();
     tile->SetDimensions(60, 60);
     tile->mark = asset;
+    tile->artName = asset;
     tile->depth = depth;
     auto* skeleton = object->AddComponent<engine::anim::SkeletonAnimation>(asset);
     skeleton->Initialize(true);
@@ -125,27 +139,32 @@ void IngameTutorialPopup::AutoSetting() {
         engine::GameObject* background = engine::GameObject::Create("background", text);
         auto* sprite = background->AddComponent<engine::ui::Sprite>();
         sprite->spriteName = "tutorial_text_bg";
-        sprite->SetDimensions(720, 200);
-        engine::GameObject::Create("lblText", text)
-            ->AddComponent<engine::ui::Label>()
-            ->SetDimensions(560, 120);
-        engine::GameObject::Create("CharPos", text)->SetLocalPosition({-260.0f, 0.0f, 0.0f});
+        sprite->SetDimensions(720, kSpeechBandHeight);
+        auto* speech = engine::GameObject::Create("lblText", text)->AddComponent<engine::ui::Label>();
+        speech->SetDimensions(540, 120);
+        speech->SetFontSize(30);
+        speech->alignment = engine::ui::Label::Alignment::Center;
+        // Dark body text on the light band.
+        speech->SetColor({0.24f, 0.16f, 0.10f, 1.0f});
+        speech->depth = 2;
+        engine::GameObject::Create("CharPos", text)->SetLocalPosition(kCharacterAt);
         engine::GameObject* skip = engine::GameObject::Create("btnSkip", text);
-        skip->SetLocalPosition({240.0f, 80.0f, 0.0f});
+        skip->SetLocalPosition(kSkipAt);
         skip->AddComponent<engine::ui::Widget>()->SetDimensions(140, 60);
         auto* skipCollider = skip->AddComponent<engine::ui::BoxCollider>();
         skipCollider->autoFromWidget = false;
         skipCollider->size = {140.0f, 60.0f};
         skip->AddComponent<engine::ui::Button>();
         engine::GameObject::Create("Label", skip)->AddComponent<engine::ui::Label>();
-        engine::GameObject::Create("Arrow", pos);
+        // The hand and the arrow each draw on a panel of their own, above the speech.
+        engine::GameObject::Create("Arrow", pos)->AddComponent<engine::ui::Panel>();
         engine::GameObject* click = engine::GameObject::Create("btnClick", pos);
         click->AddComponent<engine::ui::Widget>()->SetDimensions(30, 30);
         auto* clickCollider = click->AddComponent<engine::ui::BoxCollider>();
         clickCollider->autoFromWidget = false;
         clickCollider->size = {30.0f, 30.0f};
         click->AddComponent<engine::ui::Button>();
-        engine::GameObject::Create("Hand", pos);
+        engine::GameObject::Create("Hand", pos)->AddComponent<engine::ui::Panel>();
     }
     UIPnlView::AutoSetting();
     viewType = UI_VIEW::PopupIngameTutorial;
@@ -237,10 +256,7 @@ void IngameTutorialPopup::Open(const TutorialData* data) {
     for (const auto& cover : {_rendererCircles, _rendererRect})
         if (engine::anim::Renderer* renderer = cover.get())
             renderer->sortingOrder = (rootPanel ? rootPanel->sortingOrder : 0) - 1;
-    if (engine::ui::Panel* root = rootPanel.get()) {
-        root->sortingOrder = 30;
-        root->sortingLayerName = "Default";
-    }
+    SetTutorialOrder(kTutorialOrder);
     ClearDisplay();
     engine::Trace::Event(
         "tutorial.open",
@@ -255,6 +271,23 @@ void IngameTutorialPopup::Open(const TutorialData* data) {
             popup->StartDisplay();
         }
     });
+}
+
+void IngameTutorialPopup::SetTutorialOrder(int order) {
+    if (engine::ui::Panel* root = rootPanel.get()) {
+        root->sortingOrder = order;
+        root->sortingLayerName = std::string(kTutorialLayer);
+    }
+    // The speech over the cover, the hand and the arrow over the speech and the lifted pieces.
+    if (_pnlTextPopup) {
+        _pnlTextPopup->sortingOrder = order + 1;
+        _pnlTextPopup->sortingLayerName = std::string(kTutorialLayer);
+    }
+    for (engine::GameObject* pointer : {_objHand.get(), _objArrow.get()})
+        if (auto* panel = pointer ? pointer->GetComponent<engine::ui::Panel>() : nullptr) {
+            panel->sortingOrder = order + 3;
+            panel->sortingLayerName = std::string(kTutorialLayer);
+        }
 }
 
 void IngameTutorialPopup::EndTutorial(const char* reason) {
@@ -321,7 +354,7 @@ void IngameTutorialPopup::ClearDisplay() {
     ReturnCandy();
     _backHighlightObjec = TutoObject::TutoObject_None;
     if (PhaseState* board = LiveBoard()) board->AllTouchEnable(false);
-    if (engine::ui::Panel* root = rootPanel.get()) root->sortingLayerName = "Default";
+    if (engine::ui::Panel* root = rootPanel.get()) root->sortingLayerName = std::string(kTutorialLayer);
     if (engine::GameObject* hand = _objHand.get()) hand->SetLocalScale({1.0f, 1.0f, 1.0f});
 }
 
@@ -430,6 +463,8 @@ void IngameTutorialPopup::ShowStep(const TutoSequence& step) {
             return;
         case TutoType::TutoType_CharAnim:
             if (step.GetTutoCover() == TutoCover::TutoCover_Using) ShowFullCover();
+            // The hand points at the text's corner: the text takes its place first.
+            if (!step.GetTextId().empty()) PlaceSpeech(step);
             if (step.GetTutoEmphasis() != TutoEmphasis::TutoEmphasis_None) ShowEmphasis(step);
             ShowCharacterStep(step);
             return;
@@ -517,6 +552,20 @@ void IngameTutorialPopup::SetClickArea(bool visible, engine::Vector3 worldPos, f
         if (engine::ui::BoxCollider* box = _boxClick.get()) box->size = {width, height};
 }
 
+void IngameTutorialPopup::PlaceSpeech(const TutoSequence& step) {
+    const float y = static_cast<float>(step.GetTextPosY());
+    if (engine::ui::Label* label = _lblText.get())
+        label->gameObject()->SetLocalPosition(kSpeechAt + engine::Vector3{0.0f, y, 0.0f});
+    // The band, the character and the skip button go with the text: the band lies behind it,
+    // not over the middle of the board.
+    if (engine::GameObject* background = _spPopupBackground.get())
+        background->SetLocalPosition({0.0f, y, 0.0f});
+    if (engine::GameObject* character = _posChar.get())
+        character->SetLocalPosition(kCharacterAt + engine::Vector3{0.0f, y, 0.0f});
+    if (engine::ui::Button* skip = _btnSkip.get())
+        skip->gameObject()->SetLocalPosition(kSkipAt + engine::Vector3{0.0f, y, 0.0f});
+}
+
 void IngameTutorialPopup::ShowSpeech(const TutoSequence& step, bool showAll) {
     if (!step.GetTextId().empty()) {
         if (engine::ui::Label* label = _lblText.get()) {
@@ -526,9 +575,8 @@ void IngameTutorialPopup::ShowSpeech(const TutoSequence& step, bool showAll) {
                 fade->PlayForward();
             }
             label->gameObject()->SetActive(showAll);
-            const engine::Vector3 at = label->gameObject()->localPosition();
-            label->gameObject()->SetLocalPosition({at.x, static_cast<float>(step.GetTextPosY()), 0.0f});
         }
+        PlaceSpeech(step);
         if (engine::GameObject* background = _spPopupBackground.get()) background->SetActive(showAll);
         if (_pnlTextPopup) _pnlTextPopup->gameObject()->SetActive(true);
         ApplySkipRule();
@@ -778,12 +826,11 @@ void IngameTutorialPopup::ShowStageItemStep(const TutoSequence& step) {
         StartDisplay(true);
         return;
     }
-    if (engine::anim::SkeletonAnimation* hand = _spineHand.get())
-        if (auto* tile = hand->gameObject()->GetComponent<engine::ui::Tile>()) {
-            tile->depth = std::max(tile->depth, panel->GetButtonSortingOrder()) + 1;
-            // The ring sits just under the hand.
-            if (EffectControl* ring = _effectCirecle.get()) ring->SetSortLayer(tile->depth - 1);
-        }
+    if (auto* hand = _objHand ? _objHand->GetComponent<engine::ui::Panel>() : nullptr) {
+        hand->sortingOrder = std::max(hand->sortingOrder, panel->GetButtonSortingOrder()) + 1;
+        // The ring sits just under the hand.
+        if (EffectControl* ring = _effectCirecle.get()) ring->SetSortLayer(hand->sortingOrder - 1);
+    }
     if (type != static_cast<int>(StageItemType::StageItemType_Shuffle))
         StartCoroutine(CellRoutine(cell.row, cell.column, 0.0f, false));
 }
@@ -793,10 +840,8 @@ void IngameTutorialPopup::ShowPaintStep(const TutoSequence& step) {
     auto* picker =
         views ? dynamic_cast<IngamePaintPopup*>(views->ShowPanel(UI_VIEW::IngamePaintPopup)) : nullptr;
     if (!picker) return;
-    if (engine::ui::Panel* root = rootPanel.get()) {
-        root->sortingOrder = std::max(root->sortingOrder, picker->GetHighSortingOrder() + 1);
-        root->sortingLayerName = std::string(engine::ui::Panel::kUiLayer);
-    }
+    if (engine::ui::Panel* root = rootPanel.get())
+        SetTutorialOrder(std::max(root->sortingOrder, picker->GetHighSortingOrder() + 1));
     StageManager* manager = StageManager::PeekInstance();
     IngameFrontNode* hud = manager ? manager->GetIngameFrontNode() : nullptr;
     IngameStageItemNode* bar = hud ? hud->stageItemNode() : nullptr;

@@ -94,6 +94,10 @@ public:
 
 private:
     void ClearDisplay();
+    // The root panel takes the order (on the board's layer); the speech, hand and arrow above it.
+    void SetTutorialOrder(int order);
+    // The speech at the step's height, its band, character and skip button with it.
+    void PlaceSpeech(const TutoSequence& step);
     // The lifted pieces back under their parents; toCells also puts them on their cells' places
     // and clears their tutorial-touch flag.
     void PutBackLiftedCandy(bool toCells);

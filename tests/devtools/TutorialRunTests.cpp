@@ -16,7 +16,9 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Trace.h"
 #include "engine/ui/BoxCollider.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Tile.h"
 #include "engine/ui/TweenAlpha.h"
 #include "fx/EffectControl.h"
@@ -92,6 +94,54 @@ TEST(TutorialRun, StageOneOhOneLetsOnlyItsCellEndTheFirstStep) {
                 EXPECT_FALSE(candy->TutorialTouch()) << row << "," << column;
             }
     engine::Trace::CaptureForTests(false);
+}
+
+// What the first step draws: the cover over the board and the HUD, the three lifted candies and
+// the hand over the cover, and the speech band behind its text (not over the board's middle).
+TEST(TutorialRun, StageOneOhOneDrawsItsLiftedCandiesAndHandOverTheCover) {
+    auto runner = PlayShipped(101);
+    for (int frame = 0; frame < 30; ++frame)
+        runner->world().Step();  // the speech has faded in
+    const std::vector<engine::ui::DrawItem> items = engine::ui::DrawList::Collect(runner->world(), true);
+    const auto last = [&items](const std::string& part) {
+        int found = -1;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].path.find(part) != std::string::npos) found = static_cast<int>(i);
+        return found;
+    };
+    const auto first = [&items](const std::string& part) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].path.find(part) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    };
+    const int board = last("CandyContainer/");
+    const int hud = last("IngameFrontNode/");
+    const int cover = first("PopupIngameTutorial/Pos/Shade");
+    const int lifted = first("PopupIngameTutorial/ColorCandy");
+    const int hand = first("PopupIngameTutorial/Pos/Hand/");
+    const int text = first("PopupIngameTutorial/Pos/TextPopup/lblText");
+    const int band = first("PopupIngameTutorial/Pos/TextPopup/background");
+    ASSERT_GE(board, 0);
+    ASSERT_GE(cover, 0);
+    ASSERT_GE(lifted, 0);
+    ASSERT_GE(hand, 0);
+    ASSERT_GE(text, 0);
+    ASSERT_GE(band, 0);
+    EXPECT_LT(board, cover) << "the cover dims the board";
+    EXPECT_LT(hud, cover) << "and the HUD";
+    int liftedCount = 0;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].path.find("PopupIngameTutorial/ColorCandy") != std::string::npos) {
+            ++liftedCount;
+            EXPECT_GT(static_cast<int>(i), cover) << "a lifted candy shows over the cover";
+            EXPECT_LT(static_cast<int>(i), hand) << "under the hand";
+        }
+    EXPECT_EQ(liftedCount, 3);
+    EXPECT_LT(cover, text);
+    EXPECT_LT(band, text);
+    const engine::ui::Rect& bandRect = items[static_cast<size_t>(band)].worldRect;
+    const engine::ui::Rect& textRect = items[static_cast<size_t>(text)].worldRect;
+    EXPECT_TRUE(bandRect.Contains(textRect.center())) << "the band lies behind the text";
 }
 
 TEST(TutorialRun, SkipEndsItBeforeAnyTurn) {
@@ -449,13 +499,17 @@ TEST_F(TutorialPlayer, TheSpeechFadesInAtEachStepAndTheRingSitsUnderTheHand) {
         ASSERT_EQ(popup->tutorialIndex(), index + 1);
     }
     // The booster step: the panel is up and the hand above its button.
-    auto* tile = popup->hand()->GetComponentsInChildren<engine::ui::Tile>(true).front();
+    auto* handPanel = popup->hand()->GetComponent<engine::ui::Panel>();
+    ASSERT_NE(handPanel, nullptr);
+    auto* boosterPanel = UIManager::GetInstance()->GetpnlView<UseStageItem>(UI_VIEW::PopupUseStageItem);
+    ASSERT_NE(boosterPanel, nullptr);
+    EXPECT_GT(handPanel->sortingOrder, boosterPanel->GetButtonSortingOrder());
     engine::GameObject* ring = nullptr;
     for (EffectControl* effect : popup->hand()->GetComponentsInChildren<EffectControl>(true))
         if (effect->gameObject()->name() == "Icon_finger_02") ring = effect->gameObject();
     ASSERT_NE(ring, nullptr);
     for (engine::anim::Renderer* renderer : ring->GetComponentsInChildren<engine::anim::Renderer>(true))
-        EXPECT_EQ(renderer->sortingOrder, tile->depth - 1);
+        EXPECT_EQ(renderer->sortingOrder, handPanel->sortingOrder - 1);
 }
 
 // Random steps (every type, emphasis, cover, clipping, arrow and booster kind, cells on and off
