@@ -5,6 +5,7 @@
 #include "app/SceneManager.h"
 #include "board/StageManager.h"
 #include "core/LocalData.h"
+#include "engine/anim/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ease.h"
 #include "engine/ui/Tweens.h"
@@ -14,6 +15,7 @@
 #include "fx/SoundManager.h"
 #include "shop/PiggyBankData.h"
 #include "ui/LocalizedString.h"
+#include "ui/PopupViewTemplates.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -38,6 +40,9 @@ bool AlreadyFull(const PiggyBankData& piggy) {
 void IngamePiggyPopup::AutoSetting() {
     engine::GameObject* root = gameObject();
     if (!root->Find("spinePos")) {
+        // A card: the title over the bank, its count under it and a line of what it is for.
+        popup_template::AddFrame(root, 520, 560);
+        popup_template::AddLabel(root, "lblTitle", {0.0f, 225.0f, 0.0f}, 440, 60, 40);
         engine::GameObject::Create("spinePos", root);
         for (const char* name : {"coinInfo", "coinInfoFull"}) {
             engine::GameObject* panel = engine::GameObject::Create(name, root);
@@ -46,7 +51,9 @@ void IngamePiggyPopup::AutoSetting() {
             auto* label = engine::GameObject::Create("lblCoin", panel)->AddComponent<eui::Label>();
             label->SetDimensions(240, 50);
             label->SetFontSize(36);
+            label->alignment = eui::Label::Alignment::Center;
         }
+        popup_template::AddLabel(root, "lblDesc", {0.0f, -215.0f, 0.0f}, 440, 60, 26);
     }
     UIPnlView::AutoSetting();
     viewType = UI_VIEW::IngamePiggyPopup;
@@ -56,6 +63,8 @@ void IngamePiggyPopup::AutoSetting() {
     if (engine::GameObject* coin = root->Find("coinInfo/lblCoin")) lblCoin = coin->GetComponent<eui::Label>();
     if (engine::GameObject* full = root->Find("coinInfoFull/lblCoin"))
         lblCoinFull = full->GetComponent<eui::Label>();
+    if (engine::GameObject* title = root->Find("lblTitle")) lblTitle = title->GetComponent<eui::Label>();
+    if (engine::GameObject* desc = root->Find("lblDesc")) lblDesc = desc->GetComponent<eui::Label>();
 }
 
 std::string IngamePiggyPopup::coinText() const {
@@ -78,6 +87,11 @@ void IngamePiggyPopup::Show(const VIEW_OPTIONS& showOptions) {
     const PiggyBankData& bank = piggy ? *piggy : none;
     _counted = false;
     _closing = false;
+    // Title and line: the bank, and that clears fill it (or that it is full now).
+    if (lblTitle) lblTitle->SetText(LocalizedString::GetString("6701"));
+    if (lblDesc)
+        lblDesc->SetText(
+            LocalizedString::GetString(bank.currentPiggyCoin() < bank.maxStackCoin() ? "6705" : "6704"));
     // Label.
     if (bank.currentPiggyCoin() < bank.maxStackCoin()) {
         if (lblCoin) lblCoin->SetText(std::to_string(bank.prePiggyCoin()));
@@ -89,6 +103,8 @@ void IngamePiggyPopup::Show(const VIEW_OPTIONS& showOptions) {
     // The bank's figure, made once.
     if (!_spineAni && spinePos_) {
         engine::GameObject* holder = engine::GameObject::Create(kSpineName, spinePos_.get());
+        holder->SetLocalScale({kSpineScale, kSpineScale, 1.0f});
+        holder->AddComponent<engine::anim::MeshRenderer>();
         _spineAni = holder->AddComponent<engine::anim::SkeletonAnimation>(kSpineName);
         _spineAni->Initialize(true);
         const engine::Ref<IngamePiggyPopup> self(this);
@@ -101,7 +117,13 @@ void IngamePiggyPopup::Show(const VIEW_OPTIONS& showOptions) {
         });
     }
     _animationName = bank.IngameSpineName();
+    const int rootOrder = rootPanel ? rootPanel->sortingOrder : 0;
     if (engine::anim::SkeletonAnimation* spine = _spineAni.get()) {
+        // Over the card, on the views' layer (a bank on a layer below would lie under the dim).
+        if (auto* renderer = spine->gameObject()->GetComponent<engine::anim::MeshRenderer>()) {
+            renderer->sortingLayerName = std::string(eui::Panel::kUiLayer);
+            renderer->sortingOrder = rootOrder + 2;
+        }
         spine->gameObject()->SetLocalPosition({});
         spine->skeleton().SetToSetupPose();
         spine->state().SetAnimation(0, _animationName, false);
@@ -110,6 +132,10 @@ void IngamePiggyPopup::Show(const VIEW_OPTIONS& showOptions) {
     }
     SetAlpha(0.0f);
     if (_animationName == "idle_03") StartClosing(1.5f, 0.2f);
+    // Sorting: the counts over the bank.
+    for (engine::GameObject* info : {panelCoinfo.get(), panelCoinfoFull.get()})
+        if (auto* panel = info ? info->GetComponent<eui::Panel>() : nullptr)
+            panel->sortingOrder = rootOrder + 5;
     // Reset.
     for (engine::Ref<EffectControl>* effect : {&effectInsert, &effectFullBack, &effectFullFront}) {
         if (EffectControl* control = effect->get()) engine::Destroy(control->gameObject());

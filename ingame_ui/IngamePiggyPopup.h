@@ -18,6 +18,7 @@ public:
     static constexpr const char* kSpineName = "UI_coinbank";
     static constexpr const char* kEventFx = "fx_01";
     static constexpr float kCountTime = 0.5f;
+    static constexpr float kSpineScale = 1.8f;
 
     float timer1 = 0.1f;  // fade-out
     float timer = 0.2f;   // fade-in
@@ -49,6 +50,8 @@ private:
     engine::Ref<engine::GameObject> spinePos_;
     engine::Ref<engine::ui::Label> lblCoin;
     engine::Ref<engine::ui::Label> lblCoinFull;
+    engine::Ref<engine::ui::Label> lblTitle;
+    engine::Ref<engine::ui::Label> lblDesc;
     engine::Ref<EffectControl> effectInsert;
     engine::Ref<EffectControl> effectFullBack;
     engine::Ref<EffectControl> effectFullFront;

@@ -9,6 +9,7 @@
 #include "board/StageHud.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
+#include "engine/render/RenderList.h"
 #include "engine/scene/Trace.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -249,6 +250,46 @@ TEST_F(StageClearTest, ThePiggyBankCountsUpAndHandsOver) {
             EXPECT_TRUE(Has(Traced("sound"), "sound_ui_piggy_bank"));
         }
         EXPECT_FALSE(views->IsContaineViewStack(UI_VIEW::IngamePiggyPopup));
+        TearDown();
+        SetUp();
+    }
+}
+
+// The bank is a card over the dim: its title, the bank, the count and the line of what fills it
+// (that it is full, once it is), all drawn above the dimmed backdrop.
+TEST_F(StageClearTest, ThePiggyBankShowsItsTitleBankCountAndLineOverTheDim) {
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full);
+        ASSERT_TRUE(BuildSettled());
+        OpenPiggyEvent(40, full ? 300 : 45);
+        SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::InGame);
+        ASSERT_NE(UIManager::GetInstance()->ShowPanel(UI_VIEW::IngamePiggyPopup), nullptr);
+        StepUntil([] { return false; }, 15);  // faded in
+        const std::vector<engine::render::DrawCommand> list = engine::render::RenderList::Build(*world, true);
+        int dim = -1, bank = -1, title = -1, line = -1, count = -1;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const engine::render::DrawCommand& cmd = list[i];
+            const int at = static_cast<int>(i);
+            if (cmd.path.find("IngamePiggyPopup") == std::string::npos) {
+                if (cmd.path.find("Dim") != std::string::npos ||
+                    cmd.path.find("Backdrop") != std::string::npos)
+                    dim = at;
+                continue;
+            }
+            if (cmd.kind == engine::render::DrawKind::SkeletonBox &&
+                cmd.path.find("UI_coinbank") != std::string::npos)
+                bank = at;
+            if (cmd.text == LocalizedString::GetString("6701")) title = at;
+            if (cmd.text == LocalizedString::GetString(full ? "6704" : "6705")) line = at;
+            if (cmd.path.find("coinInfo/lblCoin") != std::string::npos) count = at;
+        }
+        EXPECT_GE(title, 0);
+        EXPECT_GE(line, 0);
+        EXPECT_GE(count, 0);
+        ASSERT_GE(bank, 0);
+        ASSERT_GE(dim, 0);
+        EXPECT_GT(bank, dim) << "the bank lies over the dim";
+        EXPECT_GT(bank, title) << "and over its card";
         TearDown();
         SetUp();
     }
