@@ -241,7 +241,10 @@ void StageManager::SaveStageNum(int stageNum, int sequenceNum) {
 // ---- Score ----
 
 void StageManager::AddScore(int score, const engine::Vector3& position, int scoreType, bool notDcolumn) {
-    if (score == 0) return;
+    // Once the finish report has gone the score is the one reported: pieces set off before a skip
+    // that land after it (a one-direction piece's flight, a chain) add nothing to what the result
+    // popup shows and the server stored.
+    if (score == 0 || _gameState == GameState::Finished) return;
     const int points = static_cast<int>(std::trunc(static_cast<double>(score) * _scoreMultiplier));
     _stageState.AddScore(points);
     if (_currPhaseState) _currPhaseState->AddScore(points);
@@ -256,6 +259,6 @@ void StageManager::AddScore(int score, const engine::Vector3& position, int scor
 }
 
 void StageManager::AddScore2(int score) {
-    if (score == 0) return;
+    if (score == 0 || _gameState == GameState::Finished) return;  // the reported score stays (AddScore)
     _stageState.AddScore(score);
 }

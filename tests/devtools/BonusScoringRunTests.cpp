@@ -236,4 +236,35 @@ TEST_F(SpecialPieceRun, TheMovesLeftFlyAboveTheMoveCounterWithoutTheBackdrop) {
     EXPECT_GT(trails, 0);
 }
 
+// A held touch ends the bonus scoring with one score: specials still acting when the finish report
+// goes (here the ones left on the board, set off after it as a late flight or chain would be) add
+// nothing to the score the result popup shows.
+TEST_F(SpecialPieceRun, ASkippedScoringShowsTheScoreItReported) {
+    Stage stage = Drawn({"g b g b", "b g b g", "H V B L", "r r H V"});
+    stage.goal = {{113, 2}};
+    stage.moves = 2;
+    const handmade::StageFile file({stage});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0, 1, 1);
+    engine::Trace::TakeCaptured();
+    ASSERT_TRUE(runner->PressCell(0, 0));
+    for (int frame = 0; frame < 3000 && !runner->IsFinished(); ++frame)
+        runner->RunUntilFrame(runner->frames() + 1);
+    ASSERT_TRUE(runner->IsFinished());
+    int reported = -1;
+    for (const auto& event : Events(engine::Trace::TakeCaptured(), "stage.finish"))
+        reported = event["score"].get<int>();
+    ASSERT_GT(reported, 0);
+    StageManager& manager = *StageManager::GetInstance();
+    const PhaseState* board = manager.GetCurPhaseState();
+    int fired = 0;
+    for (int row = 0; row < board->GetCandyRowCount(); ++row)
+        for (int column = 0; column < board->GetCandyColumnCount(); ++column)
+            if (Candy* candy = board->GetCandy(row, column); candy && candy->IsActivateChain() && fired < 2)
+                fired += manager.ActivateCandy(candy, false, -1) ? 1 : 0;
+    ASSERT_GT(fired, 0) << "specials left to act after the report";
+    runner->RunUntilFrame(runner->frames() + 200);
+    EXPECT_EQ(manager.GetStageState().GetScore(), reported);
+}
+
 }  // namespace
