@@ -6,6 +6,7 @@
 #include "app/AppManager.h"
 #include "app/SceneManager.h"
 #include "core/LocalData.h"
+#include "core/UtilScene.h"
 #include "engine/anim/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/ObjectLayers.h"
@@ -37,12 +38,6 @@ template <class T>
 Ref<T> Part(GameObject* root, std::string_view path) {
     GameObject* object = root ? root->Find(path) : nullptr;
     return Ref<T>(object ? object->GetComponent<T>() : nullptr);
-}
-
-// Sets the sorting order of every renderer under the object.
-void SetSortingOrder(GameObject* object, int sortingOrder) {
-    for (engine::anim::Renderer* renderer : object->GetComponentsInChildren<engine::anim::Renderer>(true))
-        renderer->sortingOrder = sortingOrder;
 }
 
 // The plain variant makes no transition effects on a low-quality device.
@@ -120,7 +115,7 @@ engine::Routine LoadingPlaySpine::LoadingStartRoutine(int star) {
         bLoadingMark = false;
         if (engine::ui::Texture* dim = dimmedTexture.get()) dim->SetAlpha(kDimmedAlpha);
         SoundManager::PlayEffectSound(EffectSound::sound_ui_stage_loding1);
-        SetSortingOrder(spine, 1);
+        UtilScene::SetSortingOrder(spine, 1);
         animation->state().SetAnimation(0, "start", false);
         animation->state().AddAnimation(0, "idle", true, 0.0f);
         if (!IsLowQualityDevice() && effects) {

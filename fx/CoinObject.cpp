@@ -1,5 +1,6 @@
 #include "fx/CoinObject.h"
 
+#include "core/UtilScene.h"
 #include "engine/anim/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -38,11 +39,7 @@ void CoinObject::SetCoinSpine() {
     spine->state().SetAnimation(0, kIdleAnimation, true);
     const engine::ui::Panel* panel = rootPanel.get();
     const int order = (panel ? panel->sortingOrder : 0) + 1;
-    for (engine::anim::Renderer* renderer :
-         spine->gameObject()->GetComponentsInChildren<engine::anim::Renderer>(true)) {
-        renderer->sortingOrder = order;
-        renderer->sortingLayerName = std::string(engine::ui::Panel::kUiLayer);
-    }
+    UtilScene::SetSortingOrder(spine->gameObject(), order, engine::ui::Panel::kUiLayer);
 }
 
 Vector3 CoinObject::GetFirstCenter(Vector3 start) {
