@@ -408,10 +408,13 @@ void EffectManager::DeleteTraceEffect(int id, float time) {
 }
 
 void EffectManager::LateUpdate() {
+    // An effect that has ended is followed no more; one whose transform is switched off (a
+    // flying copy that landed) stays where it is.
+    std::erase_if(_lstTraceEffect, [](const EffectTraceObject& record) { return !record._effect; });
     for (const EffectTraceObject& record : _lstTraceEffect) {
         EffectControl* effect = record._effect.get();
         GameObject* followed = record._obj.get();
-        if (!effect || !followed) continue;
+        if (!effect || !followed || !followed->activeInHierarchy()) continue;
         effect->gameObject()->SetPosition(followed->position());
     }
 }

@@ -6,6 +6,7 @@
 #include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "fx/SoundManager.h"
+#include "pieces/FakeCandy.h"
 
 HotAirBalloonCandy::HotAirBalloonCandy() : BlockerCandy(CandyType::CandyType_HotAirBalloon) {
     _isDestroyable = false;
@@ -18,7 +19,8 @@ void HotAirBalloonCandy::Start() {
 
 void HotAirBalloonCandy::ReleaseEffects() {
     EffectManager* effects = EffectManager::PeekInstance();
-    if (_effectLink1 && effects) effects->DeleteTraceEffect(_linkEffectID1, 1.0f);
+    // The copy's trail belongs to its flight, which outlives the piece: it follows the copy to
+    // the goal icon and ends there by itself.
     if (_effectLink2 && effects) effects->DeleteTraceEffect(_linkEffectID2, 1.0f);
     _effectLink1.reset();
     _effectLink2.reset();
@@ -145,8 +147,18 @@ void HotAirBalloonCandy::CandyActiveAtEndTrun() {
     PlayAnimation(_anim_up, false, _anim_idle);
 }
 
-bool HotAirBalloonCandy::CollectAnimation(FakeCandy* /*copy*/, engine::Vector3 /*end*/) {
-    // The trail on the copy comes with the flying copies.
+bool HotAirBalloonCandy::CollectAnimation(FakeCandy* copy, engine::Vector3 /*end*/) {
+    // The copy flies to its goal icon with a trail. The trail waits under the effect manager and
+    // follows the copy's piece there, so nothing of it stays behind in the piece's pool.
+    Candy* shown = copy ? copy->GetCandy() : nullptr;
+    EffectManager* effects = EffectManager::GetInstance();
+    if (!shown || !effects) return false;
+    const engine::Vector3 at = shown->gameObject()->TransformPoint({0.0f, 0.0f, -1.0f});
+    if (EffectControl* trail = effects->PlayEffect(EffectType::fx_airballoon_002, effects->gameObject(), at,
+                                                   "", kCopyTrailOrder, true)) {
+        _effectLink1 = trail;
+        _linkEffectID1 = effects->SetTraceEffect(trail, shown->gameObject());
+    }
     return false;
 }
 

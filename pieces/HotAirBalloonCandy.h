@@ -26,6 +26,9 @@ public:
     void PlaySoundUP();
     void PlaySoundDelete();
 
+    // The sorting order of the trail of its copy's flight to the goal icon.
+    static constexpr int kCopyTrailOrder = 81;
+
     const std::string _anim_idle = "idle";
     const std::string _anim_up = "up";
     const std::string _anim_end = "end";

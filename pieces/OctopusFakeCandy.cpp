@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Tweens.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
 #include "pieces/Candy.h"
 #include "pieces/ShadowCandy.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr float kTurn = 42.0f;
 constexpr float kShadowScale = 190.0f;
+constexpr int kShotTrailOrder = 100;
 
 }  // namespace
 
@@ -45,6 +48,23 @@ void OctopusFakeCandy::ShotOctopus(Candy* target, bool invert, ccFakeCandyFinish
                                     config.scaleTime)
             .SetEase(engine::ui::Ease::OutCubic);
     }
+    if (EffectManager* effects = EffectManager::GetInstance()) {
+        if (EffectControl* trail =
+                effects->PlayPoolEffect(EffectType::fx_octo_canon_02, effects->gameObject(),
+                                        gameObject()->position(), "", kShotTrailOrder, true)) {
+            _effect = trail;
+            _linkEffectID = effects->SetTraceEffect(trail, gameObject());
+        }
+    }
+}
+
+void OctopusFakeCandy::DataReset() {
+    FakeCandy::DataReset();
+    if (_effect)
+        if (EffectManager* effects = EffectManager::PeekInstance())
+            effects->DeleteTraceEffect(_linkEffectID, 1.0f);
+    _effect.reset();
+    _linkEffectID = -1;
 }
 
 void OctopusFakeCandy::Fly(engine::Vector3 p1, engine::Vector3 p2, engine::Vector3 p3, engine::Vector3 p4) {

@@ -5,10 +5,15 @@
 
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
+#include "core/ConfigManager.h"
+#include "core/GameObjectPool.h"
 #include "core/IngameConstData.h"
 #include "core/Util.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Tweens.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
 #include "fx/SoundManager.h"
 #include "pieces/CandySweep.h"
 #include "pieces/FakeCandy.h"
@@ -28,6 +33,8 @@ void OneDirectionDestroyerCandy::DataReset() {
     _flight = engine::RoutineHandle();
     _spineShown = true;
     _isVisible = true;
+    // A trail under way flies on and fades by itself.
+    _effectTrail.reset();
     Candy::DataReset();
 }
 
@@ -94,6 +101,43 @@ void OneDirectionDestroyerCandy::MoveAnimation(std::function<void()> onArrive, f
     const engine::Vector3 target = FlightTarget();
     if (_flight.IsRunning()) StopCoroutine(_flight);
     _flight = StartCoroutine(FlyRoutine(target, FlightDuration(target), delay, std::move(onArrive)));
+    // The trail flies beside the piece, on past the edge, and fades once there.
+    EffectControl* trail = PlayTrailEffect();
+    _effectTrail = trail;
+    if (!trail) return;
+    const engine::Vector3 trailTarget = TrailTarget(target);
+    const engine::Ref<EffectControl> handle(trail);
+    engine::ui::Tweens::MoveTo(trail->gameObject(), trailTarget, FlightDuration(trailTarget))
+        .SetDelay(delay)
+        .SetEase(engine::ui::Ease::Linear)
+        .OnComplete([handle] {
+            if (EffectControl* effect = handle.get()) effect->SetDestory();
+        });
+}
+
+int OneDirectionDestroyerCandy::GetOverloadCount() {
+    const GameObjectPool* pool = GameObjectPool::PeekInstance();
+    return pool ? pool->GetUserCount(EffectTypeName(EffectType::ingame_item_fork_trail_single)) : 0;
+}
+
+EffectControl* OneDirectionDestroyerCandy::PlayTrailEffect() {
+    EffectManager* effects = EffectManager::GetInstance();
+    if (!effects) return nullptr;
+    const bool cheap =
+        _lowQualityEffect || GetOverloadCount() > ConfigManager::GetIngameConfig()._forkEffectQualityCount;
+    engine::GameObject* object = gameObject();
+    return effects->PlayPoolEffect(
+        cheap ? EffectType::ingame_item_fork_trail : EffectType::ingame_item_fork_trail_single,
+        object->parent(), object->position(), "", kTrailOrder, true, true);
+}
+
+engine::Vector3 OneDirectionDestroyerCandy::TrailTarget(const engine::Vector3& target) const {
+    const float unit = FakeCandy::WorldUnit();
+    engine::Vector3 end = target;
+    end.x += static_cast<float>(RowStep()) * unit;
+    if (ColumnStep() > 0) end.y += (1.0f - kGap) * unit;
+    if (ColumnStep() < 0) end.y -= unit;
+    return end;
 }
 
 void OneDirectionDestroyerCandy::MoveAnimationAndHideEffect(std::function<void()> onArrive, float delay) {
@@ -121,6 +165,7 @@ engine::Routine OneDirectionDestroyerCandy::FlyRoutine(engine::Vector3 target, f
 void OneDirectionDestroyerCandy::SetShowSpine(bool show) {
     _spineShown = show;
     _isVisible = show;
+    if (EffectControl* trail = _effectTrail.get()) trail->gameObject()->SetActive(show);
 }
 
 void OneDirectionDestroyerCandy::ActivateCandyNoScore(ccFinishAnimation callback) {

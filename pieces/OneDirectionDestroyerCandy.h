@@ -6,6 +6,8 @@
 
 #include "pieces/Candy.h"
 
+class EffectControl;
+
 // The one-direction pieces: free pieces that fly off the board in one direction and carry the
 // sweep of a line special, a fusion or the fork-bomb fusion. They are never in the board grid
 // (a stage that places one gets a piece that flies off when it is set off). Whoever fires a
@@ -17,6 +19,8 @@ public:
     // First delay and step of a piece's own sweep.
     static constexpr float kOwnSweepFirst = 0.01f;
     static constexpr float kOwnSweepStep = 0.047727272f;
+    // The sorting order of the flight trail.
+    static constexpr int kTrailOrder = 90;
 
     explicit OneDirectionDestroyerCandy(CandyType type);
 
@@ -47,8 +51,18 @@ public:
     void MoveAnimationAndHideEffect(std::function<void()> onArrive, float delay);
     // Queues the hits of the piece's own line.
     virtual void DelayRemoveCandy();
+    // Shows or hides the piece and its flight trail.
     void SetShowSpine(bool show);
     bool IsSpineShown() const { return _spineShown; }
+    // Starts the flight trail at the piece: the combined trail once more single trails are in
+    // use than the quality count allows, or for a piece marked low quality; else the single one.
+    EffectControl* PlayTrailEffect();
+    // Single trails in use now.
+    static int GetOverloadCount();
+    EffectControl* trailEffect() const { return _effectTrail.get(); }
+    // Where the trail of a flight to `target` ends: one world unit past it (the Top piece's
+    // trail: 0.7 past it, one unit past the edge).
+    engine::Vector3 TrailTarget(const engine::Vector3& target) const;
 
     std::string GetIdleAnimName() const;
     // The idle name of a line piece: `last` during the bonus scoring, else `idle`.
@@ -71,6 +85,7 @@ protected:
 
     engine::RoutineHandle _flight;
     bool _spineShown = true;
+    engine::Ref<EffectControl> _effectTrail;
 };
 
 class TopDestroyerCandy : public OneDirectionDestroyerCandy {

@@ -14,6 +14,7 @@
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "board/SumBlockRuleManager.h"
+#include "core/ConfigManager.h"
 #include "devtools/StageRunner.h"
 #include "engine/scene/Trace.h"
 #include "pieces/Candy.h"
@@ -457,6 +458,40 @@ TEST_F(SpecialPieceRun, TheWholeWindowBlastHitsByDistanceAndUnlocksOnceNothingIs
     EXPECT_EQ(LockOffFrame(events), lockOff);
 }
 
+// A line special's two destroyers fly with their trails (order 90, pooled): the single trail while
+// no more single trails are in use than the quality count, the combined one past it.
+TEST_F(SpecialPieceRun, LineDestroyersFlyWithTheirTrails) {
+    const handmade::StageFile file({Board5("g b g b g", "g b H b g")});
+    ASSERT_TRUE(file.packed());
+    struct Case {
+        int quality;
+        std::vector<std::string> trails;
+    };
+    const std::string single = "ingame_item_fork_trail_single";
+    const std::string combined = "ingame_item_fork_trail";
+    for (const Case& c : {Case{12, {single, single}}, Case{0, {single, combined}}}) {
+        SCOPED_TRACE(c.quality);
+        const auto runner = Play(file, 0);
+        IngameConfig& config = ConfigManager::GetIngameConfig();
+        const int kept = config._forkEffectQualityCount;
+        config._forkEffectQualityCount = c.quality;
+        const auto events = PressAndStep(*runner, 2, 0, 40);
+        config._forkEffectQualityCount = kept;
+        const int start = FrameOf(events, "stage.activate", 54);
+        ASSERT_GE(start, 0);
+        std::vector<std::string> trails;
+        for (const auto& event : Events(events, "fx")) {
+            const std::string name = event["name"];
+            if (name.rfind(combined, 0) != 0) continue;
+            trails.push_back(name);
+            EXPECT_EQ(event["f"].get<int>(), start);
+            EXPECT_EQ(event["order"], 90);
+            EXPECT_TRUE(event["pool"].get<bool>());
+        }
+        EXPECT_EQ(trails, c.trails);
+    }
+}
+
 // A bomb and a line special fuse into the fork-bomb: its object (the fork and the bomb, order
 // 90, under its light) plays for 1.6 s while the hidden destroyers are made one a frame; it queues
 // three lines each way around the cell, those across the columns (here: along the rows of columns
@@ -514,6 +549,13 @@ TEST_F(SpecialPieceRun, TheForkBombQueuesItsLinesAfterItsAnimationAndUnlocksAtTh
     EXPECT_NEAR(along, 1.6f + 0.10545454f, 1e-4f);
     ASSERT_GT(destroyerEnd, start + 80) << "the destroyers fly after the 1.6 s animation";
     EXPECT_EQ(LockOffFrame(events), destroyerEnd);
+    // Its destroyers carry the combined trail, hidden until they fly.
+    int cheapTrails = 0;
+    for (const auto& event : Events(events, "fx")) {
+        EXPECT_NE(event["name"], "ingame_item_fork_trail_single");
+        if (event["name"] == "ingame_item_fork_trail") ++cheapTrails;
+    }
+    EXPECT_EQ(cheapTrails, 12);
     // Its light comes with it; three firecrackers go off at 1.6, 1.8 and 2.0 s.
     std::vector<std::pair<int, int>> lights;
     for (const auto& event : Events(events, "fx"))

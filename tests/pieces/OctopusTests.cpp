@@ -10,6 +10,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/World.h"
 #include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
 #include "missions/RemoveFinishInfo.h"
 #include "pieces/OctopusCandy.h"
 #include "pieces/OctopusFakeCandy.h"
@@ -70,6 +71,45 @@ TEST_F(OctopusTest, HitsChargeShotsThatTurnPlainCandiesIntoBallsAfterTheMove) {
     EXPECT_EQ(manager->GetStageState().GetRemovedCandyUnCount(), uncounted + 2)
         << "the candies hit went uncounted";
     EXPECT_FALSE(octopus->Sleeping()) << "without a beach-ball goal the need is 99";
+}
+
+// Each shot flies with its trail (order 100) following the copy; when the copy lands the trail is
+// followed no more and fades by itself.
+TEST_F(OctopusTest, EachShotFliesWithItsTrail) {
+    ASSERT_NE(Draw(kBoard, mechanics::ScoreGoal(1000000)), nullptr);
+    OctopusCandy* octopus = Octopus(0, 0);
+    ASSERT_NE(octopus, nullptr);
+    octopus->ActivateCandy(nullptr);
+    EffectManager* effects = EffectManager::GetInstance();
+    const size_t followedBefore = effects->traceEffects().size();
+    EndTurnActionManager::GetInstance()->FinishBoosterItemAndOctopusCandyActionCandy();
+    engine::Ref<EffectControl> trail;
+    engine::Ref<OctopusFakeCandy> copy;
+    int followedFrames = 0;
+    for (int frame = 0; frame < 300 && (manager->IsOctopusShotPending() || manager->IsFakeCandy()); ++frame) {
+        Frame();
+        auto* shot = engine::World::Current().FindObjectOfType<OctopusFakeCandy>();
+        if (!shot || !shot->trailEffect()) continue;
+        if (!trail) {
+            trail = shot->trailEffect();
+            copy = shot;
+            EXPECT_EQ(trail->keyName(), "fx_octo_canon_02");
+            ASSERT_FALSE(trail->renderers().empty());
+            EXPECT_EQ(trail->renderers().front()->sortingOrder, 100);
+        }
+        ASSERT_EQ(shot->trailEffect(), trail.get());
+        const engine::Vector3 at = trail->gameObject()->position();
+        const engine::Vector3 flies = shot->gameObject()->position();
+        EXPECT_NEAR(at.x, flies.x, 1e-4f);
+        EXPECT_NEAR(at.y, flies.y, 1e-4f);
+        ++followedFrames;
+    }
+    Settle();
+    EXPECT_GT(followedFrames, 5);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->trailEffect(), nullptr) << "the landed copy forgets its trail";
+    EXPECT_EQ(effects->traceEffects().size(), followedBefore);
+    EXPECT_EQ(Balls(), 1);
 }
 
 TEST_F(OctopusTest, TwoOctopusesShareTheAllowanceAndBothSleep) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
+#include "missions/RemoveFinishInfo.h"
 #include "tests/pieces/BlockerBoardTest.h"
 
 namespace {
@@ -118,6 +122,55 @@ TEST_F(TurnGimmickTest, ABalloonIsRemovedWhenItLandsOnTheBottomOrAPermanentBlock
     Hit(2, 1);
     EXPECT_EQ(Code(2, 1), 81) << "on a bamboo in column 0 it stays";
     EXPECT_EQ(Removed(81), 2);
+}
+
+// A balloon counted for a goal flies to its icon with a trail (order 81) that follows the copy and
+// stays where the copy landed, fading by itself.
+TEST_F(TurnGimmickTest, ABalloonsCopyFliesToItsGoalIconWithATrail) {
+    auto goal = std::make_unique<RemoveFinishInfo>();
+    goal->_finishRemoveCollectVec = {FinishRemoveCollect{true, 81, 2}};
+    ASSERT_NE(BlockerBoardTest::Draw({"aaa",  //
+                                      "123",  //
+                                      "4Fm"},
+                                     Gimmicks(), std::move(goal)),
+              nullptr);
+    Hit(0, 0);
+    Candy* below = board()->GetCandy(0, 0);
+    ASSERT_NE(below, nullptr);
+    below->ActionRemoveCandy(-1, false);
+    EffectManager* effects = EffectManager::GetInstance();
+    engine::Ref<EffectControl> trail;
+    engine::Ref<engine::GameObject> followed;
+    int followedFrames = 0;
+    for (int frame = 0; frame < 300 && (Removed(81) == 0 || manager->GetCollectAnimationCount() > 0);
+         ++frame) {
+        Frame();
+        for (const EffectTraceObject& record : effects->traceEffects()) {
+            EffectControl* effect = record._effect.get();
+            if (!effect || effect->keyName() != "fx_airballoon_002") continue;
+            if (!trail) {
+                trail = effect;
+                followed = record._obj;
+                ASSERT_FALSE(effect->renderers().empty());
+                EXPECT_EQ(effect->renderers().front()->sortingOrder, 81);
+            }
+            const engine::GameObject* piece = record._obj.get();
+            if (!piece || !piece->activeInHierarchy()) continue;
+            EXPECT_NEAR(effect->gameObject()->position().x, piece->position().x, 1e-4f);
+            EXPECT_NEAR(effect->gameObject()->position().y, piece->position().y, 1e-4f);
+            ++followedFrames;
+        }
+    }
+    EXPECT_EQ(Removed(81), 1);
+    ASSERT_TRUE(trail) << "the copy flew with its trail";
+    EXPECT_GT(followedFrames, 3);
+    // Landed: the copy's piece went back to its pool; the trail stays where it landed.
+    if (EffectControl* effect = trail.get(); effect && followed && !followed->activeInHierarchy()) {
+        const engine::Vector3 at = effect->gameObject()->position();
+        Frame();
+        EXPECT_NEAR(effect->gameObject()->position().x, at.x, 1e-6f);
+        EXPECT_NEAR(effect->gameObject()->position().y, at.y, 1e-6f);
+    }
 }
 
 // A lamp on a stage's board takes the next colour of the stage's cycle after a move that does
