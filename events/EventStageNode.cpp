@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "content/ObjectTemplates.h"
-#include "content/ResourceLoaderManager.h"
 #include "core/LocalData.h"
 #include "core/StageData.h"
 #include "engine/scene/Trace.h"
@@ -159,20 +157,12 @@ void EventStageNode::ChangeScale(float t) {
 
 StageProfile* EventStageNode::LoadProfile(const FriendInfo& info) {
     DestoryStageProfile(true);
-    StageProfile::EnsureTemplate();
-    GameObject* object = nullptr;
-    if (ResourceLoaderManager* loader = ResourceLoaderManager::PeekInstance())
-        object = loader->LoadPrefabObject(StageProfile::kTemplateName, gameObject());
-    if (!object) object = ObjectTemplates::Build(StageProfile::kTemplateName, gameObject());
-    StageProfile* marker = object ? object->GetComponent<StageProfile>() : nullptr;
-    if (!marker) {
-        if (object) engine::DestroyImmediate(object);
-        return nullptr;
-    }
+    StageProfile* marker = StageProfile::Create(gameObject());
+    if (!marker) return nullptr;
     // A tap on the marker is the node's.
-    for (engine::ui::BoxCollider* collider : object->GetComponentsInChildren<engine::ui::BoxCollider>(true))
+    for (engine::ui::BoxCollider* collider :
+         marker->gameObject()->GetComponentsInChildren<engine::ui::BoxCollider>(true))
         collider->SetEnabled(false);
-    object->SetActive(true);
     marker->SetData(this, info);
     _stageProfile = engine::Ref<StageProfile>(marker);
     marker->SetScale(profileNormalScale);

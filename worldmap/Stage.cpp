@@ -649,20 +649,10 @@ void Stage::SetProfile(StageProfile* marker) {
 
 StageProfile* Stage::LoadProfile(const FriendInfo& info) {
     DestoryStageProfile(true);
-    StageProfile::EnsureTemplate();
-    GameObject* object = nullptr;
-    if (ResourceLoaderManager* loader = ResourceLoaderManager::PeekInstance())
-        object = loader->LoadPrefabObject(StageProfile::kTemplateName, gameObject());
-    // The marker is the client's own template when the content lists none.
-    if (!object) object = ObjectTemplates::Build(StageProfile::kTemplateName, gameObject());
-    StageProfile* marker = object ? object->GetComponent<StageProfile>() : nullptr;
-    if (!marker) {
-        if (object) engine::DestroyImmediate(object);
-        return nullptr;
-    }
-    object->SetActive(true);
+    StageProfile* marker = StageProfile::Create(gameObject());
+    if (!marker) return nullptr;
     marker->SetData(this, info);
-    if (isLeague()) object->SetLocalPosition(kLeagueMarkerPos);
+    if (isLeague()) marker->gameObject()->SetLocalPosition(kLeagueMarkerPos);
     _stageProfile = Ref<StageProfile>(marker);
     return marker;
 }

@@ -95,6 +95,22 @@ void StageProfile::EnsureTemplate() {
         ObjectTemplates::Register(kTemplateName, &StageProfile::BuildTemplate);
 }
 
+StageProfile* StageProfile::Create(GameObject* parent) {
+    EnsureTemplate();
+    GameObject* object = nullptr;
+    if (ResourceLoaderManager* loader = ResourceLoaderManager::PeekInstance())
+        object = loader->LoadPrefabObject(kTemplateName, parent);
+    // The marker is the client's own template when the content lists none.
+    if (!object) object = ObjectTemplates::Build(kTemplateName, parent);
+    StageProfile* marker = object ? object->GetComponent<StageProfile>() : nullptr;
+    if (!marker) {
+        if (object) engine::DestroyImmediate(object);
+        return nullptr;
+    }
+    object->SetActive(true);
+    return marker;
+}
+
 void StageProfile::Awake() {
     GameObject* root = gameObject();
     const auto sprite = [root](const char* path) {

@@ -59,6 +59,9 @@ public:
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);
     // Registers the template with the object templates (once).
     static void EnsureTemplate();
+    // A new marker of the template under parent (the content's, else the client's own), active;
+    // null when none can be made.
+    static StageProfile* Create(engine::GameObject* parent);
 
     void Awake() override;
     void OnEnable() override;

@@ -112,6 +112,22 @@ protected:
         ASSERT_TRUE(ui->IsTopView(UI_VIEW::LobbyADpopup));
     }
 
+    // The package shop's ad row, the shop's ad on with that many views a day, none watched,
+    // the next allowed at nextTime (0: now).
+    UISpecialShopItem* ShopAdRow(int count, int64_t nextTime = 0) {
+        P_EventInfo config;
+        config.event_code = "AD_CONFIG";
+        config.add_info = {{"SHOP_AD_USE", "1"}, {"SHOP_COUNT", std::to_string(count)}};
+        LocalData::adData->ParseADData(config);
+        LocalData::adData->ParseAdCurrentCount({{"shop", 0}});
+        if (nextTime > 0) LocalData::adData->ParseAdNextTime({{"shop", static_cast<int32_t>(nextTime)}});
+        engine::GameObject* list = engine::GameObject::Create("list", ui->cameraObject());
+        list->AddComponent<engine::ui::Panel>()->depth = 50;
+        UISpecialShopItem* row = UISpecialShopItem::BuildRow(list, "0");
+        row->SetSpecialData("PACKAGEAD", P_PackageInfo{}, 0);
+        return row;
+    }
+
     nettest::CannedServer server;
     nettest::Harness h;
     engine::services::FakeAds* ads = nullptr;
@@ -252,16 +268,7 @@ TEST_F(LobbyAdTest, TheBackKeyClosesWithoutARewardPopup) {
 // The package shop's ad row: during the server's wait its button is off with the time left, on
 // again with "6502" within 0.7 s of the wait's end; two taps open one session.
 TEST_F(LobbyAdTest, TheShopAdRowWaitsThenOpensOneSessionForTwoTaps) {
-    P_EventInfo config;
-    config.event_code = "AD_CONFIG";
-    config.add_info = {{"SHOP_AD_USE", "1"}, {"SHOP_COUNT", "3"}};
-    LocalData::adData->ParseADData(config);
-    LocalData::adData->ParseAdCurrentCount({{"shop", 0}});
-    LocalData::adData->ParseAdNextTime({{"shop", static_cast<int32_t>(kNow + 2)}});
-    engine::GameObject* list = engine::GameObject::Create("list", ui->cameraObject());
-    list->AddComponent<engine::ui::Panel>()->depth = 50;
-    UISpecialShopItem* row = UISpecialShopItem::BuildRow(list, "0");
-    row->SetSpecialData("PACKAGEAD", P_PackageInfo{}, 0);
+    UISpecialShopItem* row = ShopAdRow(3, kNow + 2);
     Settle(2);
     EXPECT_TRUE(row->isAdCoolTime);
     EXPECT_FALSE(row->_btnAd->isEnabled());
@@ -289,15 +296,7 @@ TEST_F(LobbyAdTest, TheShopAdRowWaitsThenOpensOneSessionForTwoTaps) {
 // not at once. The manager's own start-up loads (the first video, the title interstitial) are
 // done before the row is used, so only the row's reload is counted.
 TEST_F(LobbyAdTest, TheShopAdRowAsksForTheNextVideoHalfASecondAfterItsVideoCloses) {
-    P_EventInfo config;
-    config.event_code = "AD_CONFIG";
-    config.add_info = {{"SHOP_AD_USE", "1"}, {"SHOP_COUNT", "3"}};
-    LocalData::adData->ParseADData(config);
-    LocalData::adData->ParseAdCurrentCount({{"shop", 0}});
-    engine::GameObject* list = engine::GameObject::Create("list", ui->cameraObject());
-    list->AddComponent<engine::ui::Panel>()->depth = 50;
-    UISpecialShopItem* row = UISpecialShopItem::BuildRow(list, "0");
-    row->SetSpecialData("PACKAGEAD", P_PackageInfo{}, 0);
+    UISpecialShopItem* row = ShopAdRow(3);
     ADManager::GetInstance();
     Settle(5);
     const auto rewardedLoads = [&] {
@@ -322,15 +321,7 @@ TEST_F(LobbyAdTest, TheShopAdRowAsksForTheNextVideoHalfASecondAfterItsVideoClose
 // Ad replies of the wrong form, or error replies: the row that asked hears a refused start
 // ("6508", no video) or an end without reward (no reward popup), and it can ask again.
 TEST_F(LobbyAdTest, MalformedAdRepliesEndTheRowsSessionAndItsButtonAsksAgain) {
-    P_EventInfo config;
-    config.event_code = "AD_CONFIG";
-    config.add_info = {{"SHOP_AD_USE", "1"}, {"SHOP_COUNT", "9"}};
-    LocalData::adData->ParseADData(config);
-    LocalData::adData->ParseAdCurrentCount({{"shop", 0}});
-    engine::GameObject* list = engine::GameObject::Create("list", ui->cameraObject());
-    list->AddComponent<engine::ui::Panel>()->depth = 50;
-    UISpecialShopItem* row = UISpecialShopItem::BuildRow(list, "0");
-    row->SetSpecialData("PACKAGEAD", P_PackageInfo{}, 0);
+    UISpecialShopItem* row = ShopAdRow(9);
     Settle(2);
     const auto raw = [](const std::string& name, const std::string& data) {
         return json{{"cmd", name}, {"data", engine::codec::Base64Encode(data)}}.dump();
