@@ -13,6 +13,7 @@
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/KeptDrawList.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
@@ -138,5 +139,45 @@ void BM_DrawListCollectFresh(benchmark::State& state) {
     state.counters["widgets"] = tree.widgets;
 }
 BENCHMARK(BM_DrawListCollectFresh)->Unit(benchmark::kMicrosecond);
+
+// A frame where nothing changed: the kept list's update finds no edit the engine was told of and
+// every widget's and panel's copied fields equal to their own. Goal: 0.1 ms for 5,000 widgets.
+void BM_UnchangedFrame(benchmark::State& state) {
+    UiTree tree;
+    KeptDrawList kept;
+    kept.Update(*tree.world);
+    int unchanged = 0;
+    for (auto _ : state) {
+        unchanged += kept.Update(*tree.world) == KeptDrawList::Outcome::Unchanged;
+        benchmark::DoNotOptimize(kept.items().data());
+    }
+    state.counters["widgets"] = tree.widgets;
+    state.counters["drawn"] = static_cast<double>(kept.items().size());
+    state.counters["unchanged_share"] = unchanged / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame where one panel's alpha changed (its widgets and those of the four panels inside it,
+// 625 items, are worked out again and written over in place) and one widget's sprite name.
+void BM_OnePanelChangedFrame(benchmark::State& state) {
+    UiTree tree;
+    KeptDrawList kept;
+    kept.Update(*tree.world);
+    auto* panel = tree.root->Find("panel0")->GetComponent<Panel>();
+    auto* sprite = tree.root->Find("panel0/list/item3")->GetComponent<Sprite>();
+    size_t rewritten = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        panel->SetAlpha(flip ? 0.5f : 1.0f);
+        sprite->spriteName = flip ? "icon2" : "icon";
+        kept.Update(*tree.world);
+        rewritten = kept.rewritten().size();
+        benchmark::DoNotOptimize(kept.items().data());
+    }
+    state.counters["widgets"] = tree.widgets;
+    state.counters["rewritten"] = static_cast<double>(rewritten);
+}
+BENCHMARK(BM_OnePanelChangedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

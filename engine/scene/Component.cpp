@@ -9,6 +9,7 @@
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RoutineState.h"
+#include "engine/scene/SceneEdits.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ Component::~Component() = default;
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    SceneEdits::NoteStructure();
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
     World& world = World::Current();
     if (enabled)

@@ -8,6 +8,7 @@
 
 #include "engine/io/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneEdits.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -60,6 +61,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         raw->activeInHierarchy_ = true;
         scene.roots_.push_back(std::move(object));
     }
+    SceneEdits::NoteStructure();
     return raw;
 }
 
@@ -77,6 +79,7 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
+    SceneEdits::NoteStructure();
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     // From the back: an object moved off a parent is most often one of its last comers (a pooled
     // object taken from its pool's holder, a flying copy leaving the board).
@@ -151,6 +154,7 @@ void GameObject::SetSiblingIndex(int index) {
     if (from < 0) return;
     const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (from == to) return;
+    SceneEdits::NoteStructure();
     std::unique_ptr<GameObject> self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
@@ -204,6 +208,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    SceneEdits::NoteStructure();
     const bool parentActive = !parent_ || parent_->activeInHierarchy_;
     const bool was = activeInHierarchy_;
     activeSelf_ = active;
@@ -222,6 +227,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    SceneEdits::NoteStructure();
     World& world = World::Current();
     world.Register(raw);
     if (activeInHierarchy_ && !destroyed_) world.AwakeAndEnable(raw);
@@ -243,9 +249,17 @@ const GameObject::WorldFrame& GameObject::Frame() const {
 }
 
 void GameObject::MarkSubtreeStale() {
+    // One note for the whole subtree: a kept view takes the object's subtree as edited.
+    SceneEdits::NoteLooks(this);
     worldStale_ = true;
-    for (auto& child : children_)
-        if (!child->worldStale_) child->MarkSubtreeStale();
+    auto markChildren = [](auto& self, GameObject* object) -> void {
+        for (auto& child : object->children_)
+            if (!child->worldStale_) {
+                child->worldStale_ = true;
+                self(self, child.get());
+            }
+    };
+    markChildren(markChildren, this);
 }
 
 Vector3 GameObject::position() const {

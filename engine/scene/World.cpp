@@ -7,6 +7,7 @@
 
 #include "engine/io/Log.h"
 #include "engine/scene/RoutineState.h"
+#include "engine/scene/SceneEdits.h"
 #include "engine/scene/Trace.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ World::World(WorldOptions options)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
       active_(std::make_unique<Scene>("Untitled")),
       lastWall_(std::chrono::steady_clock::now()) {
+    SceneEdits::NoteStructure();
     gCurrent = this;
     // Room for a stage's objects up front, so that the registry and the frame lists do not
     // regrow (copying every entry) in the middle of play.
@@ -56,6 +58,7 @@ World::World(WorldOptions options)
 }
 
 World::~World() {
+    SceneEdits::NoteStructure();
     tearingDown_ = true;
     auto destroyRoots = [this](Scene& scene) {
         while (!scene.roots_.empty())
@@ -233,6 +236,7 @@ void World::PerformSceneLoad() {
     const std::string name = pendingScene_;
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>(name);
+    SceneEdits::NoteStructure();
     while (!old->roots_.empty())
         DestroyNow(old->roots_.back().get());
     // The empty scene a world starts with was never loaded, so it is never reported unloaded.
@@ -413,6 +417,7 @@ void World::Deactivate(GameObject* root) {
 }
 
 void World::DestroySubtreeCallbacks(GameObject* object) {
+    SceneEdits::NoteStructure();
     if (object->activeInHierarchy_) {
         ForEachInTree(object, [this](GameObject* o) {
             if (!o->activeInHierarchy_) return;
@@ -447,6 +452,7 @@ void World::DestroyNow(GameObject* object) {
 }
 
 void World::DestroyNow(Component* c) {
+    SceneEdits::NoteStructure();
     GameObject* owner = c->gameObject_;
     Disable(c);
     StopRoutinesOf(c);
@@ -673,12 +679,14 @@ void Destroy(Component* component) {
 
 void World::MarkForDestroy(GameObject* object) {
     if (object->destroyed_) return;
+    SceneEdits::NoteStructure();
     object->destroyed_ = true;
     pendingDestroys_.emplace_back(object);
 }
 
 void World::MarkForDestroy(Component* component) {
     if (component->destroyed_) return;
+    SceneEdits::NoteStructure();
     component->destroyed_ = true;
     pendingDestroys_.emplace_back(component);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/SceneEdits.h"
 #include "engine/ui/LabelMeasure.h"
 
 namespace engine::ui {
@@ -50,6 +51,11 @@ std::string Join(const std::vector<std::string>& lines) {
 
 namespace {
 LineMeasure gLineMeasure = nullptr;
+
+// The shown text is worked out again: a kept draw list looks at the label anew.
+void NoteLabelEdit(const GameObject* object) {
+    if (object) SceneEdits::NoteLooks(object);
+}
 }  // namespace
 
 float Label::EstimateLineWidth(std::string_view line, int fontSize, int spacingX) {
@@ -73,6 +79,7 @@ void Label::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     dirty_ = true;
+    NoteLabelEdit(gameObject());
 }
 
 void Label::SetFontSize(int size) {
@@ -80,26 +87,31 @@ void Label::SetFontSize(int size) {
     if (size == fontSize_) return;
     fontSize_ = size;
     dirty_ = true;
+    NoteLabelEdit(gameObject());
 }
 
 void Label::SetOverflow(Overflow mode) {
     overflow = mode;
     dirty_ = true;
+    NoteLabelEdit(gameObject());
 }
 
 void Label::SetMaxLineCount(int lines) {
     maxLineCount = std::max(0, lines);
     dirty_ = true;
+    NoteLabelEdit(gameObject());
 }
 
 void Label::SetWidth(int width) {
     Widget::SetWidth(width);
     dirty_ = true;
+    NoteLabelEdit(gameObject());
 }
 
 void Label::SetHeight(int height) {
     Widget::SetHeight(height);
     dirty_ = true;
+    NoteLabelEdit(gameObject());
 }
 
 const std::string& Label::processedText() {

@@ -1,8 +1,11 @@
 #include "engine/ui/Panel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/scene/SceneEdits.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiWalk.h"
 
@@ -24,7 +27,10 @@ Rect ScreenRect() {
 
 void Panel::SetAlpha(float alpha) {
     if (std::isnan(alpha)) alpha = 0.0f;
+    const float was = alpha_;
     alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    if (std::bit_cast<uint32_t>(alpha_) != std::bit_cast<uint32_t>(was) && gameObject())
+        SceneEdits::NoteLooks(gameObject());
 }
 
 float Panel::finalAlpha() const {
@@ -82,6 +88,7 @@ Rect Panel::worldClipRect() const {
 
 void Panel::SetSortingLayers(std::vector<std::string> names) {
     if (names.empty()) names.push_back("Default");
+    SceneEdits::NoteStructure();
     SortingLayers() = std::move(names);
 }
 
