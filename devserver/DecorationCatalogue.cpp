@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/DataReader.h"
+#include "core/StageData.h"
 #include "core/StageDataManager.h"
 #include "core/VariableManager.h"
 
@@ -37,6 +38,7 @@ DecorationCatalogue DecorationCatalogue::Read(const std::filesystem::path& file,
     int version = decoded.version;
     int lastStage = 0;
     std::set<int> mapStages;
+    std::map<int, int> threeStarScores;
     std::optional<VariableManager::VariableUpdate::Decorations> decorations;
     const auto skip = [&](int size) {
         if (size < 0 || static_cast<std::size_t>(size) > plain.Remaining()) return false;
@@ -56,7 +58,20 @@ DecorationCatalogue DecorationCatalogue::Read(const std::filesystem::path& file,
                     lastStage = std::max(lastStage, stage);
                     mapStages.insert(stage);
                 }
-                whole = skip(std::max(0, plain.ReadInt()));
+                const int size = plain.ReadInt();
+                if (size <= 0 || plain.overran()) break;
+                if (static_cast<std::size_t>(size) > plain.Remaining()) {
+                    whole = false;
+                    break;
+                }
+                // The definition's grade scores bound the scores a finish may report; a record
+                // whose definition does not read leaves its stage without one.
+                const std::size_t start = plain.Position();
+                StageData record(0, stage);
+                if (record.LoadLobbyData(plain, size, StageFormat{version, 0}) &&
+                    !record.gradeScores().empty())
+                    threeStarScores[stage] = std::max(0, record.gradeScores().front());
+                plain.SetPosition(start + static_cast<std::size_t>(size));
                 break;
             }
             case DataType::DATATYPE_PARTICLE:
@@ -99,6 +114,7 @@ DecorationCatalogue DecorationCatalogue::Read(const std::filesystem::path& file,
     DecorationCatalogue catalogue(std::move(rows));
     catalogue.lastStage_ = lastStage;
     catalogue.mapStages_ = std::move(mapStages);
+    catalogue.threeStarScores_ = std::move(threeStarScores);
     return catalogue;
 }
 

@@ -39,6 +39,12 @@ public:
     int LastStage() const { return lastStage_; }
     // The stage numbers of the map (up to kLastNormalStage) the file lists; empty without a file.
     const std::set<int>& MapStages() const { return mapStages_; }
+    // A stage's three-star score (the first of its grade scores) as its record in the file
+    // defines it; 0 for a stage the file does not list or whose definition does not read.
+    int ThreeStarScore(int stage) const {
+        const auto found = threeStarScores_.find(stage);
+        return found == threeStarScores_.end() ? 0 : found->second;
+    }
     std::size_t Size() const { return rows_.size(); }
 
 private:
@@ -46,6 +52,7 @@ private:
     std::map<std::string, std::size_t> byId_;
     int lastStage_ = 0;
     std::set<int> mapStages_;
+    std::map<int, int> threeStarScores_;
 };
 
 }  // namespace devserver

@@ -94,8 +94,22 @@ bool StarBoxCounts(const Context& c) {
     return true;
 }
 
-// The highest score a finish may report: far above any stage's three-star score.
-constexpr std::int64_t kMaxStageScore = 100000000;
+// The highest score a finish of a stage may report. The game's score counter stops at 999,999
+// (StageState::AddScore), so no play reports more. Below that, the stage's own record bounds it:
+// a play's score is the groups it clears and the moves it has left, both limited by the stage
+// (its board and its move or time limit), and its three-star score is set where good plays of
+// that stage land. The game's scripted player makes up to 7.5 times it on the 80 sample stages
+// (the most on boss and small-board stages, whose three-star scores are low); fifty times it
+// leaves room for a best play's bigger groups, twist doublings and bought continues on top of
+// that. A stage the served file does not define keeps the counter's bound.
+constexpr std::int64_t kScoreCounterLimit = 999999;
+constexpr std::int64_t kThreeStarTimes = 50;
+
+std::int64_t MaxStageScore(const Context& c, int stage) {
+    const int threeStar = c.config.decorations.ThreeStarScore(stage);
+    if (threeStar <= 0) return kScoreCounterLimit;
+    return std::min(kScoreCounterLimit, kThreeStarTimes * threeStar);
+}
 
 // Whether a normal stage number is a stage of the map: one the served stage data file lists, or,
 // without a file, a chapter's place (15 a chapter from 101) up to the last stage when known.
@@ -185,11 +199,11 @@ Reply OnFinishGame(Context& c) {
     const std::int64_t reportedScore = Number(c.packet, "score");
     const std::int64_t reportedStar = Number(c.packet, "star");
     if (reportedStar < 0 || reportedStar > 3) return Error(c, code::kStageError, "stars out of range");
-    if (reportedScore < 0 || reportedScore > kMaxStageScore)
+    const int stage = c.session.playStage;
+    if (reportedScore < 0 || reportedScore > MaxStageScore(c, stage))
         return Error(c, code::kStageError, "score out of range");
     const int score = static_cast<int>(reportedScore);
     const int star = static_cast<int>(reportedStar);
-    const int stage = c.session.playStage;
     if (c.session.playMode == "N" && !OpenOnTheMap(c, stage))
         return Error(c, code::kStageError, "the stage is not open on the map");
     const std::string key = StagePrefix(c.session.playMode) + std::to_string(stage);

@@ -98,7 +98,8 @@ TEST(DevServerStages, FinishKeepsBestScoreAndStars) {
 // and a score in bounds; anything else gets the stage error and changes nothing (no stars, no star
 // box, no head stage), and the play stays open for its real result.
 TEST(DevServerStages, OnlyAPlayableStagesPlausibleResultIsTaken) {
-    DevServerProcess server;
+    // The build's content: the stage data file whose records bound each stage's score.
+    DevServerProcess server(GAME_CONTENT_DIR);
     const Player player = NewGuest(server);
     // Not open yet, or not on the map at all.
     for (const int stage : {102, 115, 301, 100, 116, 199, 99999})
@@ -108,8 +109,11 @@ TEST(DevServerStages, OnlyAPlayableStagesPlausibleResultIsTaken) {
             << stage;
     const std::string session = Play(server, player, 101);
     ASSERT_FALSE(session.empty());
+    // Stage 101's record (data/stages) has a three-star score of 10,500: its finish is bounded by
+    // 50 times that; past the score counter's 999,999 no stage's is.
+    const std::int64_t bound = 50 * 10500;
     const std::vector<std::pair<std::int64_t, std::int64_t>> implausible = {
-        {1000, 4}, {1000, -1}, {-5, 1}, {std::int64_t{1} << 40, 3}};
+        {1000, 4}, {1000, -1}, {-5, 1}, {std::int64_t{1} << 40, 3}, {bound + 1, 3}, {1000000, 3}};
     for (const auto& [score, star] : implausible) {
         const auto refused =
             Game(server, player, "ToS_FINISH_GAME",
@@ -120,7 +124,7 @@ TEST(DevServerStages, OnlyAPlayableStagesPlausibleResultIsTaken) {
     EXPECT_FALSE(init.body["stage_info"].contains("s101")) << "nothing was recorded";
     EXPECT_EQ(init.body["head_stage"], 101);
     const auto taken = Game(server, player, "ToS_FINISH_GAME",
-                            {{"play_session", session}, {"score", 1200}, {"star", 1}, {"options", nullptr}});
+                            {{"play_session", session}, {"score", bound}, {"star", 1}, {"options", nullptr}});
     ASSERT_EQ(taken.name, "ToC_FINISH_GAME") << taken.body.dump();
     EXPECT_EQ(taken.body["star_num"], 1);
     EXPECT_EQ(taken.body["head_stage"], 102);
