@@ -287,6 +287,13 @@ bool WriteOffscreenShot(engine::World& world, const std::filesystem::path& file,
                                                               engine::io::Folders::PackagedPath() / "art");
 }
 
+// Sprites take their picture's size from the art the window draws, with or without a window, and
+// --dump-ui says which have art (the stage runner's, the replay viewer's and the popup tool's views
+// too). After the folder overrides.
+void UseArtFolder() {
+    engine::ui::SpriteAtlas::SetArtFolder(engine::io::Folders::PackagedPath() / "art");
+}
+
 }  // namespace
 
 int GameEntry(int argc, const char* const* argv) {
@@ -321,6 +328,7 @@ int GameEntry(int argc, const char* const* argv) {
     // The single-stage runner plays one stage instead of the game.
     if (StageRunner::Wants(commandLine)) {
         if (!engine::io::ApplyStandardOverrides(commandLine, engine::io::Settings::Global())) return 2;
+        UseArtFolder();
         if (const int refused = DeveloperRunGate::Open(commandLine, std::cerr); refused != 0) return refused;
         const int code = StageRunner::Run(commandLine, std::cout, std::cerr);
         // The switches --debug gave last for this run only.
@@ -330,6 +338,7 @@ int GameEntry(int argc, const char* const* argv) {
     // The replay viewer shows a replay file instead of the game.
     if (ReplayRun::Wants(commandLine)) {
         if (!engine::io::ApplyStandardOverrides(commandLine, engine::io::Settings::Global())) return 2;
+        UseArtFolder();
         if (const int refused = DeveloperRunGate::Open(commandLine, std::cerr); refused != 0) return refused;
         const int code = ReplayRun::Run(commandLine, std::cout, std::cerr);
         if (commandLine.Has("debug")) DebugManager::Reset();
@@ -381,9 +390,7 @@ int RunGame(int argc, const char* const* argv) {
     if (const int refused = DeveloperRunGate::Open(commandLine, std::cerr); refused != 0) return refused;
     if (const int refused = ReporterCommend::ReadCommandLine(commandLine, std::cerr); refused != 0)
         return refused;
-    // Sprites take their picture's size from the art the window draws, with or without a window
-    // (the popup tool's views too).
-    engine::ui::SpriteAtlas::SetArtFolder(engine::io::Folders::PackagedPath() / "art");
+    UseArtFolder();
     // The popup tool and the state tool run instead of the game.
     if (PopupTool::Wants(commandLine)) return PopupTool::Run(commandLine, std::cout, std::cerr);
     if (StateTool::Wants(commandLine)) return StateTool::Run(commandLine, std::cout, std::cerr);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <system_error>
+#include <vector>
 
 #include "engine/io/AssetKey.h"
 #include "engine/io/Log.h"
@@ -312,11 +313,16 @@ void SdlCanvas::DrawCommandNow(const DrawCommand& cmd) {
     }
 }
 
-bool SdlCanvas::DrawArt(const DrawCommand& cmd, bool tint) {
+SDL_Texture* SdlCanvas::ArtOf(const DrawCommand& cmd) {
     SDL_Texture* texture = nullptr;
     if (cmd.kind == DrawKind::SpriteBox && !cmd.atlas.empty()) texture = Art(cmd.atlas + "_" + cmd.name);
     if (!texture) texture = RuntimeArt(cmd.name);
     if (!texture) texture = Art(cmd.name);
+    return texture;
+}
+
+bool SdlCanvas::DrawArt(const DrawCommand& cmd, bool tint) {
+    SDL_Texture* texture = ArtOf(cmd);
     if (!texture) return false;
     const SDL_Color c = ToSdl(cmd.color);
     if (tint)
@@ -542,9 +548,62 @@ void SdlCanvas::DrawGradient(const DrawCommand& cmd) {
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
+namespace {
+
+// Where a ray from the box's centre at angle a leaves the box, as a share of the box (0..1 each).
+SDL_FPoint EdgeOfBox(float a) {
+    const float dx = std::cos(a), dy = std::sin(a);
+    const float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+    return {0.5f + dx * reach, 0.5f + dy * reach};
+}
+
+}  // namespace
+
+bool SdlCanvas::DrawRadialArt(const DrawCommand& cmd, float share) {
+    SDL_Texture* texture = ArtOf(cmd);
+    if (!texture) return false;
+    const SDL_FRect r = Scaled(cmd.rect, options_.scale);
+    // The picture cut to the filled sector: a fan from the centre to the box's edge, starting at
+    // the top (12 o'clock) and turning clockwise (counter-clockwise when inverted). The box's
+    // corners the sector passes are points of the fan, so its edge follows the box exactly.
+    const float direction = cmd.invert ? -1.0f : 1.0f;
+    const float start = -0.5f * kPi;
+    const float sweep = 2.0f * kPi * share;
+    std::vector<float> turns;  // angles past the start, 0..sweep
+    constexpr int kSteps = 48;
+    for (int i = 0; i <= kSteps; ++i)
+        turns.push_back(sweep * static_cast<float>(i) / kSteps);
+    for (int corner = 0; corner < 4; ++corner) {
+        // The corners lie at 45 degrees past each quarter turn from the top, either way round.
+        const float turn = 0.25f * kPi + 0.5f * kPi * static_cast<float>(corner);
+        if (turn < sweep) turns.push_back(turn);
+    }
+    std::sort(turns.begin(), turns.end());
+    const SDL_Color c = ToSdl(cmd.color);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const auto vertex = [&](SDL_FPoint at) {
+        return SDL_Vertex{{r.x + at.x * r.w, r.y + at.y * r.h}, c, at};
+    };
+    const SDL_Vertex centre = vertex({0.5f, 0.5f});
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(turns.size() * 3);
+    for (size_t i = 0; i + 1 < turns.size(); ++i) {
+        if (turns[i + 1] - turns[i] <= 0.0f) continue;
+        vertices.push_back(centre);
+        vertices.push_back(vertex(EdgeOfBox(start + direction * turns[i])));
+        vertices.push_back(vertex(EdgeOfBox(start + direction * turns[i + 1])));
+    }
+    if (!vertices.empty())
+        SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr,
+                           0);
+    return true;
+}
+
 void SdlCanvas::DrawRadialFill(const DrawCommand& cmd) {
     const float share = std::clamp(cmd.fillAmount, 0.0f, 1.0f);
     if (share <= 0.0f) return;
+    if (DrawRadialArt(cmd, share)) return;
     const SDL_FRect r = Scaled(cmd.rect, options_.scale);
     const float cx = r.x + r.w * 0.5f;
     const float cy = r.y + r.h * 0.5f;

@@ -26,9 +26,10 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejav
 bool IsArtKey(std::string_view name);
 
 // Draws a render list onto an SDL renderer: sprites as their art when the art folder has
-// "<name>.png" (else a plain rounded box in a muted colour of its name, tinted by the widget's
-// colour, with no text), labels as text, skeletons as faint boxes, particle systems as rings,
-// lines as bands; clip rects and alpha blending. Under the developer switch (Options::showNames,
+// "<name>.png" (radial-filled ones cut to their fill; else a plain rounded box in a muted colour
+// of its name, tinted by the widget's colour, with no text), labels as text, skeletons as faint boxes,
+// particle systems as rings, lines as bands; clip rects and alpha blending. Under the developer switch
+// (Options::showNames,
 // `--show-names`) a box without art shows its name, a skeleton its animation's name and a board
 // tile its mark.
 // Screen pixels are multiplied by `scale` into the target's pixels. Glyph textures are cached
@@ -83,8 +84,13 @@ private:
     void DrawPolyline(const DrawCommand& cmd);
     // A sprite whose material draws a vertical gradient of its stops.
     void DrawGradient(const DrawCommand& cmd);
-    // A radial-filled sprite without art: the filled share of a thick ring.
+    // A radial-filled sprite: its art cut to the filled share of a full turn, else the filled
+    // share of a thick ring.
     void DrawRadialFill(const DrawCommand& cmd);
+    bool DrawRadialArt(const DrawCommand& cmd, float share);
+    // The art texture for a command: "<atlas>_<name>", a picture that arrived while running, then
+    // "<name>"; null when there is none.
+    SDL_Texture* ArtOf(const DrawCommand& cmd);
     // The art for the command's name; `tint` multiplies it by the command's colour (alpha always).
     bool DrawArt(const DrawCommand& cmd, bool tint = true);
     // A skeleton's art ("<skeleton>_<animation>.png", else "<skeleton>.png") moved as its

@@ -183,6 +183,11 @@ bool ShapePath(cairo_t* cr, const std::string& shape, const Box& b, const nlohma
         RoundRectPath(cr, b, Num(layer, "radius", 0.18) * b.side());
     } else if (shape == "circle" || shape == "ellipse") {
         EllipsePath(cr, b);
+    } else if (shape == "ring") {
+        // A band around the centre, "inner" the hole's share of the box (filled even-odd).
+        const double inner = std::clamp(Num(layer, "inner", 0.7), 0.0, 0.98);
+        EllipsePath(cr, b);
+        EllipsePath(cr, {b.cx() - b.w * inner / 2, b.cy() - b.h * inner / 2, b.w * inner, b.h * inner});
     } else if (shape == "heart") {
         MoveTo(cr, b, 0.5, 0.96);
         CurveTo(cr, b, 0.30, 0.80, 0.0, 0.62, 0.0, 0.33);
@@ -404,6 +409,8 @@ bool PaintShape(const Table& table, const nlohmann::json& layer, const Box& b, c
         error = "\"" + shape + "\" is no shape (or its points are missing)";
         return false;
     }
+    // A ring's hole stays open in its fill, clip and shadow (the layer's state is restored after).
+    cairo_set_fill_rule(cr, shape == "ring" ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_path_t* path = cairo_copy_path(cr);
     const double side = b.side();
     const bool stroked = Flag(layer, "stroke");

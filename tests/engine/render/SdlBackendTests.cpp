@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,58 @@ TEST(OffscreenTarget, ArtByNameReplacesThePlaceholderAndLabelsDrawText) {
 
     // A name that is a path is never looked up.
     EXPECT_EQ(target.canvas()->Art("../btn_ok"), nullptr);
+}
+
+// A radial-filled sprite with art draws its picture cut to the filled share of a turn from the
+// top, clockwise (counter-clockwise inverted); without art, the ring placeholder in its share.
+TEST(OffscreenTarget, RadialFillDrawsItsArtCutToTheFilledSector) {
+    testsupport::TempFolder temp("render_radial");
+    {
+        SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(green, nullptr);
+        SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(green, (temp / "hud_gauge.png").string().c_str()), 0);
+        SDL_FreeSurface(green);
+    }
+    SdlCanvas::Options options;
+    options.artFolder = temp.Path();
+    OffscreenTarget target(100, 100, options);
+    ASSERT_TRUE(target.valid());
+    const auto greenAt = [&target](int x, int y) {
+        const std::optional<ui::Picture> p = target.ReadPixels(x, y, 1, 1);
+        return p && p->rgba[1] > 200 && p->rgba[0] < 60;
+    };
+    DrawCommand ring;
+    ring.rect = {0.0f, 0.0f, 100.0f, 100.0f};
+    ring.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    ring.radial = true;
+    ring.atlas = "hud";
+    ring.name = "gauge";
+    struct Case {
+        float fill;
+        bool invert;
+        bool topRight, bottomRight, bottomLeft, topLeft;
+    };
+    for (const Case& c :
+         {Case{0.25f, false, true, false, false, false}, Case{0.25f, true, false, false, false, true},
+          Case{0.6f, false, true, true, false, false}, Case{1.0f, false, true, true, true, true},
+          Case{0.0f, false, false, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "fill " << c.fill << (c.invert ? " inverted" : ""));
+        ring.fillAmount = c.fill;
+        ring.invert = c.invert;
+        target.Draw({ring});
+        EXPECT_EQ(greenAt(80, 20), c.topRight);
+        EXPECT_EQ(greenAt(80, 80), c.bottomRight);
+        EXPECT_EQ(greenAt(20, 80), c.bottomLeft);
+        EXPECT_EQ(greenAt(20, 20), c.topLeft);
+        // The box's corners are inside the sector when it passes them.
+        EXPECT_EQ(greenAt(98, 1), c.topRight);
+    }
+    // Without art the filled share is the placeholder ring, never the green picture.
+    ring.name = "no_such_gauge";
+    ring.fillAmount = 1.0f;
+    target.Draw({ring});
+    EXPECT_FALSE(greenAt(80, 20));
 }
 
 TEST_F(OffscreenWindowTest, MinimisingPausesTheAppAndRestoringResumesIt) {
