@@ -31,6 +31,7 @@
 #include "ingame_ui/IngameFrontNode.h"
 #include "ingame_ui/IngameViewTemplates.h"
 #include "pieces/Candy.h"
+#include "pieces/CandyTileLook.h"
 #include "pieces/ColorCandy.h"
 #include "pieces/MissionKey.h"
 #include "pieces/PieceFactory.h"
@@ -148,6 +149,10 @@ void AddPieces(NameList& out) {
             const int key = kind + colour;
             const std::string piece = Candy::MakeSpriteName(key);
             out.Add(piece, "", "piece");
+            // A layered blocker's picture at each of its levels.
+            const CandyTileLook::LayerLevels levels = CandyTileLook::LayerLevelsOf(type);
+            for (int level = levels.first; level <= levels.last; ++level)
+                out.Add(CandyTileLook::LayerArtName(piece, level), "", "piece layers", piece);
             out.Add(Candy::GetMissionIconSpriteName(key), "", "goal icon", piece);
             out.Add(Candy::GetMissionFailedIconSpriteName(key), "", "failed goal icon", piece);
         }

@@ -1,6 +1,10 @@
 #include "pieces/CandyTileLook.h"
 
+#include "core/IngameConstData.h"
+#include "engine/anim/Renderer.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Tile.h"
 #include "pieces/Candy.h"
 #include "pieces/ColorCandy.h"
@@ -169,6 +173,39 @@ std::string CandyTileLook::MarkOf(CandyType kind, int iceCount, int prezelCount,
     return mark;
 }
 
+CandyTileLook::LayerLevels CandyTileLook::LayerLevelsOf(CandyType kind) {
+    switch (kind) {
+        case CandyType::CandyType_Box:     // barrel: 3, 2, 1 layers left
+        case CandyType::CandyType_Bamboo:  // segments left
+        case CandyType::CandyType_Corn:    // damage stage 1, 2, 3
+            return {1, 3};
+        case CandyType::CandyType_Honey:  // hit points 2, 1
+            return {1, 2};
+        case CandyType::CandyType_Carrot:  // in its pot 0, out 1
+            return {0, 1};
+        default:
+            return {};
+    }
+}
+
+std::string CandyTileLook::LayerArtName(const std::string& sprite, int level) {
+    return sprite + "_lv" + std::to_string(level);
+}
+
+void CandyTileLook::FitOverlay(engine::anim::SkeletonAnimation* skeleton) {
+    if (!skeleton) return;
+    constexpr float kHalfWidth = IngameConstData::cCandyWidth * 0.5f;
+    constexpr float kHalfHeight = IngameConstData::cCandyHeight * 0.5f;
+    skeleton->meshVertices = {{-kHalfWidth, -kHalfHeight, 0.0f}, {kHalfWidth, kHalfHeight, 0.0f}};
+}
+
+void CandyTileLook::SortOverlay(engine::anim::Renderer* renderer, int sortingOrder) {
+    if (!renderer) return;
+    renderer->sortingOrder = sortingOrder;
+    if (const engine::ui::Panel* panel = engine::ui::Panel::Find(renderer->gameObject()))
+        renderer->sortingLayerName = panel->sortingLayerName;
+}
+
 void CandyTileLook::Awake() {
     _candy = gameObject()->GetComponent<Candy>();
     _plain = dynamic_cast<ColorCandy*>(_candy.get());
@@ -216,5 +253,12 @@ void CandyTileLook::Refresh() {
                 tile->mark = tile->mark.empty() ? groupMark : groupMark + " " + tile->mark;
         }
     }
-    if (candy->GetSpriteName() != tile->artName) tile->artName = candy->GetSpriteName();
+    const std::string& sprite = candy->GetSpriteName();
+    const int level = candy->GetStateLevel();
+    if (sprite != _artSprite || level != _artLevel) {
+        _artSprite = sprite;
+        _artLevel = level;
+        tile->artName =
+            !sprite.empty() && LayerLevelsOf(kind).Has(level) ? LayerArtName(sprite, level) : sprite;
+    }
 }

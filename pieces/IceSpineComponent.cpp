@@ -9,6 +9,7 @@
 #include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "pieces/Candy.h"
+#include "pieces/CandyTileLook.h"
 
 IceSpineComponent* IceSpineComponent::Create(engine::GameObject* parent) {
     engine::GameObject* object = engine::GameObject::Create(kObjectName, parent);
@@ -31,6 +32,7 @@ void IceSpineComponent::LoadIceImage(int iceCount) {
         engine::GameObject* spine = engine::GameObject::Create(kSpineName, gameObject());
         auto* skeleton = spine->AddComponent<engine::anim::SkeletonAnimation>(kSpineName);
         skeleton->Initialize(true);
+        CandyTileLook::FitOverlay(skeleton);
         spine->SetLocalPosition(engine::Vector3::Zero());
         const engine::Ref<IceSpineComponent> self(this);
         _completeListener = skeleton->state().Complete.Add([self](engine::anim::TrackEntry&) {
@@ -101,12 +103,11 @@ void IceSpineComponent::SetVisible(bool visible) {
 }
 
 void IceSpineComponent::SetSortLayer(int order) {
-    if (engine::anim::MeshRenderer* renderer = _meshRender.get()) renderer->sortingOrder = order + 1;
+    CandyTileLook::SortOverlay(_meshRender.get(), order + 1);
 }
 
 void IceSpineComponent::SetSortLayer(IngameLayerOrder order) {
-    if (engine::anim::MeshRenderer* renderer = _meshRender.get())
-        renderer->sortingOrder = static_cast<int>(order);
+    CandyTileLook::SortOverlay(_meshRender.get(), static_cast<int>(order));
 }
 
 int IceSpineComponent::GetSortingOrder() const {

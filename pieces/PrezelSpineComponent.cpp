@@ -6,6 +6,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
 #include "pieces/Candy.h"
+#include "pieces/CandyTileLook.h"
 
 PrezelSpineComponent* PrezelSpineComponent::Create(engine::GameObject* parent) {
     engine::GameObject* object = engine::GameObject::Create(kObjectName, parent);
@@ -17,6 +18,7 @@ void PrezelSpineComponent::LoadIceImage(int prezelCount) {
         engine::GameObject* spine = engine::GameObject::Create(kSpineName, gameObject());
         auto* skeleton = spine->AddComponent<engine::anim::SkeletonAnimation>(kSpineName);
         skeleton->Initialize(true);
+        CandyTileLook::FitOverlay(skeleton);
         spine->SetLocalPosition(engine::Vector3::Zero());
         const engine::Ref<PrezelSpineComponent> self(this);
         skeleton->state().Complete.Add([self](engine::anim::TrackEntry&) {
@@ -46,7 +48,7 @@ void PrezelSpineComponent::SetVisible(bool visible) {
 
 void PrezelSpineComponent::SetSortLayer(int order) {
     gameObject()->SetLocalPosition({0.0f, 4.0f, IngameConstData::cCandyIceSpineZ});
-    if (engine::anim::MeshRenderer* renderer = _meshRender.get()) renderer->sortingOrder = order + 2;
+    CandyTileLook::SortOverlay(_meshRender.get(), order + 2);
 }
 
 int PrezelSpineComponent::GetSortingOrder() const {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "board/IngameMidNode.h"
 #include "board/StageManager.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/render/RenderList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Panel.h"
 #include "fx/EffectControl.h"
 #include "pieces/IceSpineComponent.h"
 #include "pieces/IngameCandyNumberImage.h"
@@ -64,6 +67,47 @@ TEST_F(OverlayTest, IceDrawsOneOrderAboveItsPieceAndPretzelTwo) {
     EXPECT_EQ(pretzel->GetSortingOrder(), 12);
     ice->SetSortLayer(IngameLayerOrder::IngameLayerOrder_AnimationCandy_Ice);
     EXPECT_EQ(ice->GetSortingOrder(), 63);
+}
+
+// The ice and the pretzel draw over their piece's tile (on the sorting layer of its panel), each
+// about the size of the piece's cell and centred on it.
+TEST_F(OverlayTest, IceAndPretzelDrawOverTheirPieceInItsCell) {
+    ASSERT_NE(piece, nullptr);
+    // The pieces' panel, on the UI layer as the board's is.
+    auto* pieces = piece->gameObject()->parent()->AddComponent<engine::ui::Panel>();
+    pieces->sortingLayerName = engine::ui::Panel::kUiLayer;
+    world.Step();
+    IceSpineComponent* ice = IceSpineComponent::Create(piece->gameObject());
+    ice->LoadIceImage(1);
+    ice->SetSortLayer(piece->GetSortOrder());
+    PrezelSpineComponent* pretzel = PrezelSpineComponent::Create(piece->gameObject());
+    pretzel->LoadIceImage(1);
+    pretzel->SetSortLayer(piece->GetSortOrder());
+    world.Step();
+    const std::vector<engine::render::DrawCommand> commands = engine::render::RenderList::Build(world, true);
+    const std::string path = piece->gameObject()->Path();
+    const auto find = [&](engine::render::DrawKind kind, const char* skeleton) {
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const engine::render::DrawCommand& c = commands[i];
+            if (c.kind == kind && c.skeleton == skeleton &&
+                (c.path == path || c.path.rfind(path + "/", 0) == 0))
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int tile = find(engine::render::DrawKind::Tile, "");
+    ASSERT_GE(tile, 0);
+    const engine::render::PixelRect& under = commands[static_cast<size_t>(tile)].rect;
+    for (const char* skeleton : {IceSpineComponent::kSpineName, PrezelSpineComponent::kSpineName}) {
+        SCOPED_TRACE(skeleton);
+        const int over = find(engine::render::DrawKind::SkeletonBox, skeleton);
+        ASSERT_GE(over, 0);
+        EXPECT_GT(over, tile);
+        const engine::render::PixelRect& box = commands[static_cast<size_t>(over)].rect;
+        EXPECT_GE(box.w, under.w);
+        EXPECT_LE(box.w, under.w * 1.25f);
+        EXPECT_NEAR(box.x + box.w / 2, under.x + under.w / 2, 1.0f);
+    }
 }
 
 TEST_F(OverlayTest, NumbersShowTheirDigitsCentredOnTheirBackground) {

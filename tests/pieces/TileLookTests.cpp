@@ -38,6 +38,34 @@ TEST_F(LiveBoardTest, PiecesDrawAsTilesThatFollowTheirData) {
     EXPECT_EQ(hidden->gameObject()->GetComponent<engine::ui::Tile>()->color().a, 0.0f);
 }
 
+// A layered blocker's tile draws the picture of its level (a crack for each layer lost); other
+// pieces draw their sprite's.
+TEST_F(LiveBoardTest, LayeredBlockersDrawThePictureOfTheirLevel) {
+    PhaseState* board = BuildDrawn({"123"});
+    board->MakeEnableColumnCount();
+    world.Step();
+    struct Case {
+        ColorType color;
+        const char* art;
+    };
+    // The barrel's record colour gives its layers: red 3, purple 2, any other 1.
+    for (const Case& c :
+         {Case{ColorType::ColorType_Red, "candy_151_lv3"}, Case{ColorType::ColorType_Purple, "candy_151_lv2"},
+          Case{ColorType::ColorType_Blue, "candy_151_lv1"}}) {
+        GenerateCandyData barrel;
+        barrel.SetData(CandyType::CandyType_Box, c.color, 0, 0);
+        manager->RemoveCandy(board->GetCandy(0, 1), false, false, 0, true, false);
+        Candy* placed = manager->AppearCandy(0, 1, 0, barrel, false);
+        ASSERT_NE(placed, nullptr);
+        world.Step();
+        EXPECT_EQ(placed->gameObject()->GetComponent<engine::ui::Tile>()->artName, c.art);
+    }
+    EXPECT_EQ(board->GetCandy(2, 0)->gameObject()->GetComponent<engine::ui::Tile>()->artName,
+              board->GetCandy(2, 0)->GetSpriteName());
+    EXPECT_FALSE(CandyTileLook::LayerLevelsOf(CandyType::CandyType_Color).Has(0));
+    EXPECT_TRUE(CandyTileLook::LayerLevelsOf(CandyType::CandyType_Carrot).Has(0));
+}
+
 TEST(TileMarks, KindThenLayers) {
     struct Case {
         CandyType kind;
