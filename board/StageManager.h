@@ -408,6 +408,23 @@ public:
     int GetCanEraseCandyScores(Candy* curCandy);
     void ActivateDamagedJack(Candy* pSourceCandy);
     void ComplementOfTheFirstClick();
+    // The colour monsters a plain group stirs as it clears: every jack, slime and die beside a
+    // member (left, right, above; below inside the window), unlocked and idle, once per group,
+    // with the number of members it touches. Gathered before the group leaves, stirred after:
+    // a jack dives (its jump when it cannot), a slime eats what touches it and will spit as many
+    // candies, a die turns to the group's size (at most 6).
+    struct MonsterBesideGroup {
+        CandyRef candy;
+        int touching = 0;
+    };
+    std::vector<MonsterBesideGroup> GatherMonstersBesideGroup(const std::vector<CandyRef>& group) const;
+    void StirMonstersBesideGroup(const std::vector<MonsterBesideGroup>& monsters, ColorType color,
+                                 int groupSize);
+    // The jack that got away: when the moves or the time ran out and no continue was taken
+    // (DoMissionFailActing) while a jack stands in the top row of the window, the failure
+    // becomes FailedJackOver with that jack's cell as its cause. The first such jack, scanning
+    // the top row from row 0; false when none stands there.
+    bool FindJackOver(CandyMatrix& cell) const;
     // The floating "x2" over a doubling piece met by the group search.
     void ShowDoubleLabel(Candy* candy);
     // Remaining goal counts per key for COMPLETE1_BLOCKCOUNT; empty for other goal kinds.

@@ -74,6 +74,18 @@ bool StageManager::CheckFinishInfo() {
 
 void StageManager::DoMissionFailActing() {
     ChangeState(GameState::MissionFailActing);
+    // Moves or time ran out, no continue was taken, and a jack holds the top row of the window:
+    // the jack got away, and the failure is its own.
+    if (_reservedFinishType == ReservedFinishType::FailedTurnOver ||
+        _reservedFinishType == ReservedFinishType::FailedTimeOver) {
+        CandyMatrix jack;
+        if (FindJackOver(jack)) {
+            SetFailCauseCandyMatrix(jack.row, jack.column);
+            _reservedFinishType = ReservedFinishType::FailedJackOver;
+            if (engine::Trace::Enabled())
+                engine::Trace::Event("stage.jackOver", {{"row", jack.row}, {"column", jack.column}});
+        }
+    }
     switch (_reservedFinishType) {
         case ReservedFinishType::FailedBalanceOver:
         case ReservedFinishType::FailedJackOver:

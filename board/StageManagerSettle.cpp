@@ -137,6 +137,7 @@ void StageManager::RunCheckChain() {
         CallProfiler([this] { return CheckTutorial(); }, "CheckTutorial") ||
         CallProfiler([this] { return CheckStartItem(); }, "CheckStartItem") ||
         _isPlayingBossStateDieOrAttack ||
+        CallProfiler([this] { return CheckSlimeCandy(); }, "CheckSlimeCandy") ||
         CallProfiler([this] { return CheckReserveFinishStage(false); }, "CheckReserveFinishStage") ||
         CallProfiler([this] { return _stageInfo.CheckLimitInfo(); }, "CheckLimitInfo") ||
         CallProfiler([this] { return FinishTurnActionCandy(); }, "FinishTurnActionCandy") ||

@@ -383,14 +383,6 @@ void StageManager::SetTurnZero() {
         _stageState.AddTurn(1);
 }
 
-bool StageManager::CheckSlimeCandy() {
-    if (!_currPhaseState || _isPlayingBossStateDieOrAttack ||
-        !IsPossibleCandyType(CandyType::CandyType_Slime))
-        return false;
-    // Slimes spit with the slime piece, which is not built yet: no slime waits.
-    return false;
-}
-
 bool StageManager::CheckTutorialSlimeCandy() {
     if (IsFakeCandy()) return true;
     return false;

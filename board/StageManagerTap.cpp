@@ -216,7 +216,9 @@ bool StageManager::ActivateCandy(Candy* pTargetCandy, bool /*isChain*/, int root
 
 void StageManager::ActivateDamagedJack(Candy* pSourceCandy) {
     auto* jack = dynamic_cast<JackCandy*>(pSourceCandy);
-    if (jack && !jack->IsPlayingAnimation()) jack->ActivateDamagedJack();
+    if (!jack || jack->IsPlayingAnimation()) return;
+    // A jack with no room to dive jumps where it stands.
+    if (!jack->ActivateDamagedJack()) jack->ActivateCandy({});
 }
 
 // ---- Group search, score and removal ----
@@ -311,6 +313,7 @@ void StageManager::SearchAndDestroySameCandy(Candy* pTargetCandy) {
 
     const int sumCount = groupSize * _comboMultiplier;
     const std::vector<CandyRef> group = _linkedSameColorCandySet;
+    const std::vector<MonsterBesideGroup> monsters = GatherMonstersBesideGroup(group);
     if (_stageInfo.GetGameMode() == GameMode::GAMEMODE_KILLGUARDIAN) {
         AskBossAttackOrDamage(sumCount, CandyType::CandyType_Color);
         for (const CandyRef& ref : group)
@@ -325,6 +328,8 @@ void StageManager::SearchAndDestroySameCandy(Candy* pTargetCandy) {
         rules->CreateSumCandy(sumCount, _linkedSameColorCandySet, color, row, column);
         rules->SetMarkUpdate(row, column);
     }
+    // The monsters beside it react once the group has left its cells.
+    if (!monsters.empty()) StirMonstersBesideGroup(monsters, color, groupSize);
 }
 
 void StageManager::ShowDoubleLabel(Candy* candy) {

@@ -262,6 +262,11 @@ bool Candy::CheckActivateCandyReserve(int linkCandyIndex, bool isForced) {
         return true;
     }
     if (manager && _index >= 0 && manager->IsActivateChain(_index)) return true;
+    // A hit on a jack sets off its dive (it is never removed).
+    if (_candyType == CandyType::CandyType_ColorMonster_Jack) {
+        if (manager) manager->ActivateCandy(this, true, linkCandyIndex);
+        return true;
+    }
     if (!IsActivateChain()) return false;
     if (manager) manager->ActivateCandy(this, true, linkCandyIndex);
     return true;

@@ -4,6 +4,7 @@
 #include "board/StageManager.h"
 #include "core/IngameConstData.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Trace.h"
 #include "pieces/ColorCandy.h"
 
 JackCandy::JackCandy() : SpineLookCandy(CandyType::CandyType_ColorMonster_Jack) {
@@ -38,6 +39,8 @@ void JackCandy::PlayMoveEffect() {
 }
 
 void JackCandy::ActivateCandy(ccFinishAnimation /*callback*/) {
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("monster.jack.jump", {{"row", _row}, {"column", _column}});
     PlayAnimation(_animationName_jump, false);
     PlayMoveEffect();
     _isJump = true;
@@ -60,11 +63,11 @@ void JackCandy::StartNegativeAnimtion(bool onlyAnimation) {
     PlayAnimation(_animationName_damage, false, _animationName_idle);
 }
 
-void JackCandy::ActivateDamagedJack() {
+bool JackCandy::ActivateDamagedJack() {
     _isJump = false;
     StageManager* manager = StageManager::PeekInstance();
     PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
-    if (!phase) return;
+    if (!phase) return false;
     RecordActivateTurn();
     const int bottom = phase->GetEnableColumnCount();
     const int c = _column;
@@ -75,7 +78,7 @@ void JackCandy::ActivateDamagedJack() {
         if (there && !there->IsDestroyable() && !there->IsPassable()) break;
     }
     if (stop < bottom) stop = bottom - 1;
-    if (c <= bottom) return;
+    if (c <= bottom) return false;
     // Up again to the first empty cell or destroyable piece: the landing.
     int landing = stop + 1;
     for (; landing < c; ++landing) {
@@ -84,13 +87,18 @@ void JackCandy::ActivateDamagedJack() {
     }
     _dropEnd = landing;
     _dropStart = c - 1;
-    if (_dropStart - _dropEnd < 1) return;
+    if (_dropStart - _dropEnd < 1) return false;
+    // A piece busy in the landing cell (merging into a special, say) keeps it: the jack would
+    // take the cell from under it and the board would lose the piece.
+    Candy* landed = phase->GetCandy(_row, _dropEnd);
+    if (landed && landed->IsPlayingAnimation()) return false;
 
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("monster.jack.dive", {{"row", _row}, {"from", c}, {"to", _dropEnd}});
     _arrDropPaly.assign(static_cast<size_t>(_dropStart - _dropEnd), false);
     TweenStop();
     SetLocalPosition(CellLocalPosition(_row, _column));
-    Candy* landed = phase->GetCandy(_row, _dropEnd);
-    if (landed && !landed->IsPlayingAnimation()) {
+    if (landed) {
         _removeCandy = landed;
         engine::Vector3 z = landed->gameObject()->localPosition();
         z.z += IngameConstData::cCandyGimmickZ;
@@ -102,6 +110,7 @@ void JackCandy::ActivateDamagedJack() {
     phase->SetCandyPos(_row, _dropEnd, this, AnimationType::AnimationType_Slide, true, true, true, {});
     SetCandyDepth(CandyDepth::Animation, -1.0f);
     StartCoroutine(OnDropScale());
+    return true;
 }
 
 engine::Routine JackCandy::OnDropScale() {

@@ -21,8 +21,9 @@ public:
     void MoveFinished() override;
     std::string GetStateWord() const override { return _threat ? "threat" : ""; }
 
-    // The dive.
-    void ActivateDamagedJack();
+    // The dive; false when the jack has no room (blocked, at the window's bottom, a landing one
+    // cell down, or a busy piece in the landing cell) and stays.
+    bool ActivateDamagedJack();
     // The damage reaction; with onlyAnimation only the animation.
     void StartNegativeAnimtion(bool onlyAnimation);
     // Loops "idle1" (the fail acting).

@@ -1,8 +1,23 @@
 #include "pieces/SlimeCandy.h"
 
+#include <algorithm>
+
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "fx/EffectManager.h"
+#include "fx/PaintMove.h"
+#include "missions/BrushStageItem.h"
+
+namespace {
+
+// The paint's throw: its apex over the higher of the slime and the candy, and its rise time.
+constexpr float kPaintApexAbove = 90.0f;
+constexpr float kPaintRiseSeconds = 0.2f;
+
+}  // namespace
 
 SlimeCandy::SlimeCandy() : SpineLookCandy(CandyType::CandyType_Slime) {
     _isButterflyTarget = false;
@@ -19,6 +34,9 @@ void SlimeCandy::Awake() {
 }
 
 void SlimeCandy::DataReset() {
+    if (_chewInvoke != 0) CancelInvoke(_chewInvoke);
+    _chewInvoke = 0;
+    DropPainters();
     SpineLookCandy::DataReset();
     _watingAction = false;
     _spitCount = 0;
@@ -38,6 +56,18 @@ void SlimeCandy::ActivateCandy(ccFinishAnimation callback) {
     _ccFinishAnimation = std::move(callback);
     _isPlayingAnimation = true;
     PlayAnimation(_animationName_Eat, false, _animationName_Idle1);
+    // The board waits while it chews; then the settle's slime check has it spit.
+    StageManager* manager = StageManager::PeekInstance();
+    if (manager) manager->AddActivityCandy(this);
+    if (_chewInvoke != 0) CancelInvoke(_chewInvoke);
+    _chewInvoke = Invoke(std::max(AnimationLength(_animationName_Eat), 0.02f), [this] {
+        _chewInvoke = 0;
+        _isPlayingAnimation = false;
+        if (StageManager* board = StageManager::PeekInstance()) {
+            board->RemoveActivityCandy(this);
+            board->SetLastUpdated(true);
+        }
+    });
 }
 
 void SlimeCandy::AdvancedSpitSlimeColor(ColorType color, int spitCount, const std::vector<Candy*>* candies) {
@@ -84,28 +114,87 @@ void SlimeCandy::AfterSlimeEatAnimation(Candy* /*candy*/) {
     }
     _spitCount = 0;
     _lastPainted = _lstChangeCandyMatrix;
-    bool painted = false;
+    // Held while the drops are thrown, so that none landing at once ends the slime's part early.
+    _paintsInFlight = 1;
     for (const CandyMatrix& cell : _lstChangeCandyMatrix) {
         Candy* candy = phase->GetCandy(cell.row, cell.column);
         if (!candy || candy->GetCandyType() != CandyType::CandyType_Color || candy->GetIceCount() > 0)
             continue;
         SpitColorCandy(candy);
-        painted = true;
     }
     _lstChangeCandyMatrix.clear();
-    if (painted) {
+    if (--_paintsInFlight > 0) {
+        _isPlayingAnimation = true;
         manager->AddActivityCandy(this);
-        // The paint lands at once here: the slime's part ends with it.
-        OnAfterCandyAnimation(this);
-        FinishAnimation();
-    } else {
-        FinishAnimation();
+        return;
     }
+    _paintsInFlight = 0;
+    FinishAnimation();
 }
 
 void SlimeCandy::SpitColorCandy(Candy* candy) {
-    // The candy takes the slime's colour.
-    candy->ConvertForcedColor(_colorType, 0.0f);
+    // A drop of paint is thrown at the candy; the candy takes the slime's colour when it lands.
+    engine::GameObject* parent = gameObject()->parent();
+    if (!parent) {
+        candy->ConvertForcedColor(_colorType, 0.0f);
+        return;
+    }
+    const engine::Vector3 start = LocalPosition();
+    const engine::Vector3 end = candy->gameObject()->localPosition();
+    engine::GameObject* drop = engine::GameObject::Create("SlimePaint", parent);
+    drop->SetLocalPosition(start);
+    _lstPainter.emplace_back(drop);
+    const std::string effect = BrushStageItem::EffectOf(_colorType);
+    if (!effect.empty())
+        if (EffectManager* effects = EffectManager::GetInstance())
+            effects->PlayEffectLocalPos(effect, drop, engine::Vector3::Zero(), "", -1);
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("monster.slime.spit", {{"row", candy->GetRow()},
+                                                    {"column", candy->GetColumn()},
+                                                    {"color", static_cast<int>(_colorType)}});
+    ++_paintsInFlight;
+    const engine::Ref<SlimeCandy> self(this);
+    const engine::Ref<Candy> target(candy);
+    const engine::Ref<engine::GameObject> thrown(drop);
+    const int serial = _paintSerial;
+    auto* move = drop->AddComponent<PaintMove>();
+    move->SetInit(start, end, std::max(start.y, end.y) + kPaintApexAbove, kPaintRiseSeconds,
+                  [self, target, thrown, serial] {
+                      if (SlimeCandy* slime = self.get()) {
+                          slime->OnPaintLanded(serial, target.get(), thrown.get());
+                      } else if (engine::GameObject* orphan = thrown.get()) {
+                          engine::Destroy(orphan);
+                      }
+                  });
+}
+
+void SlimeCandy::OnPaintLanded(int serial, Candy* candy, engine::GameObject* drop) {
+    if (serial != _paintSerial) return;
+    if (drop) {
+        std::erase_if(_lstPainter,
+                      [drop](const engine::Ref<engine::GameObject>& ref) { return ref.get() == drop; });
+        engine::Destroy(drop);
+    }
+    if (candy && candy->GetCandyType() == CandyType::CandyType_Color && candy->GetIceCount() == 0) {
+        candy->ConvertForcedColor(_colorType, 0.0f);
+        if (engine::Trace::Enabled())
+            engine::Trace::Event("monster.slime.paint", {{"row", candy->GetRow()},
+                                                         {"column", candy->GetColumn()},
+                                                         {"color", static_cast<int>(_colorType)}});
+    }
+    if (--_paintsInFlight > 0) return;
+    _paintsInFlight = 0;
+    // The last drop has landed: the slime's part is over.
+    OnAfterCandyAnimation(this);
+    FinishMove1();
+}
+
+void SlimeCandy::DropPainters() {
+    ++_paintSerial;
+    _paintsInFlight = 0;
+    for (const engine::Ref<engine::GameObject>& ref : _lstPainter)
+        if (engine::GameObject* drop = ref.get()) engine::Destroy(drop);
+    _lstPainter.clear();
 }
 
 void SlimeCandy::OnAfterCandyAnimation(Candy* /*target*/) {
@@ -114,6 +203,7 @@ void SlimeCandy::OnAfterCandyAnimation(Candy* /*target*/) {
 }
 
 void SlimeCandy::FinishMove1() {
+    DropPainters();
     TweenStop();
     FinishAnimation();
 }

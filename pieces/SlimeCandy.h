@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "board/CandyMatrix.h"
 #include "pieces/SimpleCandies.h"
 
-// The slime (160): fixed, passable, never destroyed. Activated it eats and waits; told what it
-// ate (AdvancedSpitSlimeColor) it paints that many unlocked plain candies of the window with its
-// colour, choosing candies of the eaten colour first, then other colours, then its own.
+// The slime (160): fixed, passable, never destroyed. A plain group clearing beside it makes it eat
+// (the board waits while it chews) and tells it what it ate (AdvancedSpitSlimeColor: the group's
+// colour, one spit per member touching it); the settle's slime check then has it spit: it throws
+// a drop of paint at that many unlocked plain candies of the window, candies of the eaten colour
+// first, then other colours, then its own, and each takes the slime's colour as its drop lands.
+// The board waits for the drops.
 class SlimeCandy : public SpineLookCandy {
 public:
     SlimeCandy();
@@ -32,13 +36,23 @@ public:
     const std::string _animationName_Idle1 = "idle_01";
     const std::string _animationName_Eat = "eat";
 
+    // Paint drops still on their way.
+    int GetPaintsInFlight() const { return _paintsInFlight; }
+
 private:
     void FinishMove1();
     void SpitColorCandy(Candy* candy);
+    void OnPaintLanded(int serial, Candy* candy, engine::GameObject* drop);
+    // Takes back every drop in flight; their landings are ignored.
+    void DropPainters();
 
     std::vector<CandyMatrix> _lstChangeCandyMatrix;
     std::vector<CandyMatrix> _lastPainted;
     ColorType _removedColor = ColorType::ColorType_End;
     int _spitCount = 0;
     bool _watingAction = false;
+    std::vector<engine::Ref<engine::GameObject>> _lstPainter;
+    int _paintsInFlight = 0;
+    int _paintSerial = 0;
+    uint64_t _chewInvoke = 0;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Trace.h"
 #include "missions/DiceFinishInfo.h"
 #include "pieces/ColorCandy.h"
 #include "pieces/DarkDiceCandy.h"
@@ -27,7 +28,16 @@ GenerateWeight Life(int key, int life) {
 
 const liveboard::CodeTable kCodes = {{'J', Entry(1013)},     {'E', Life(1023, 10)}, {'e', Life(1023, 3)},
                                      {'X', Life(1023, 120)}, {'s', Entry(166)},     {'d', Entry(173)},
-                                     {'D', Entry(183)},      {'k', Entry(184)}};
+                                     {'D', Entry(183)},      {'k', Entry(184)},     {'b', Entry(170)},
+                                     {'t', Entry(182)}};
+
+// The frames at which the named trace events came, in order.
+std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& events, const std::string& name) {
+    std::vector<nlohmann::json> found;
+    for (const nlohmann::json& event : events)
+        if (event.value("ev", "") == name) found.push_back(event);
+    return found;
+}
 
 class MonsterTest : public blockers::BlockerBoardTest {
 protected:
@@ -118,7 +128,9 @@ TEST_F(MonsterTest, ABlueSlimeThatAteGreenPaintsTheGreenCandyAndOneRed) {
     ASSERT_EQ(painted.size(), 2u);
     EXPECT_EQ(painted[0].row, 1) << "the eaten colour first";
     EXPECT_GE(painted[1].row, 2);
-    Frame();  // the paint lands on the next frame (the board may then have no move left)
+    for (int frame = 0; frame < 200 && slime->GetPaintsInFlight() > 0; ++frame)
+        Frame();  // the drops fly (the board may then have no move left)
+    Frame();      // and the candies they hit change colour
     EXPECT_EQ(Code(1, 0), 116);
     EXPECT_EQ(Code(painted[1].row, 0), 116);
     EXPECT_FALSE(slime->IsPlayingAnimation());
@@ -144,6 +156,114 @@ TEST_F(MonsterTest, DiceAreFixedAndADiceGoalTheyAllShowIsMetAtTheFirstCheck) {
     EXPECT_EQ(manager->GetStageState().GetTotalDiceCount(), 2);
     manager->CheckFinishInfo();
     EXPECT_EQ(manager->GetReservedFinishGame(), ReservedFinishType::FinishSuccessed);
+}
+
+TEST_F(MonsterTest, AGroupBesideAJackOrAHitOnItSetsOffItsDiveAndWithoutRoomItJumps) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool hit;  // a special's hit on the jack instead of the tap beside it
+        int jackColumn;
+        int landing;  // -1: no dive, the jack jumps where it stands
+    };
+    const std::vector<std::string> tall = {"J22", "144", "355", "144", "355"};
+    for (const Case& c : {Case{"group beside", tall, false, 4, 0}, Case{"hit", tall, true, 4, 0},
+                          Case{"one cell above the bottom", {"344", "J22", "355"}, false, 1, -1}}) {
+        ASSERT_NE(DrawExactly(c.lines), nullptr) << c.name;
+        engine::Trace::CaptureForTests(true);
+        if (c.hit) {
+            Hit(0, c.jackColumn);
+        } else {
+            Move(1, c.jackColumn);
+        }
+        const std::vector<nlohmann::json> events = engine::Trace::TakeCaptured();
+        engine::Trace::CaptureForTests(false);
+        const std::vector<nlohmann::json> dives = EventsNamed(events, "monster.jack.dive");
+        const std::vector<nlohmann::json> jumps = EventsNamed(events, "monster.jack.jump");
+        if (c.landing < 0) {
+            EXPECT_TRUE(dives.empty()) << c.name;
+            EXPECT_EQ(jumps.size(), 1u) << c.name;
+            EXPECT_EQ(Code(0, c.jackColumn), 1013) << c.name;
+            continue;
+        }
+        ASSERT_EQ(dives.size(), 1u) << c.name;
+        EXPECT_EQ(dives[0]["from"], c.jackColumn) << c.name;
+        EXPECT_EQ(dives[0]["to"], c.landing) << c.name;
+        EXPECT_TRUE(jumps.empty()) << c.name;
+        EXPECT_EQ(Code(0, c.landing), 1013) << c.name;
+    }
+}
+
+TEST_F(MonsterTest, ASlimeEatsFromAGroupBesideItAndSpitsAsManyDropsThatPaintWhereTheyLand) {
+    // The slime (blue) touches one member of the yellow pair: it eats and will spit one drop.
+    ASSERT_NE(DrawExactly({"s22", "144", "133", "155"}), nullptr);
+    auto* slime = At<SlimeCandy>(0, 3);
+    ASSERT_NE(slime, nullptr);
+    engine::Trace::CaptureForTests(true);
+    Move(1, 3);
+    const std::vector<nlohmann::json> events = engine::Trace::TakeCaptured();
+    engine::Trace::CaptureForTests(false);
+    const std::vector<nlohmann::json> eats = EventsNamed(events, "monster.slime.eat");
+    const std::vector<nlohmann::json> spits = EventsNamed(events, "monster.slime.spit");
+    const std::vector<nlohmann::json> paints = EventsNamed(events, "monster.slime.paint");
+    ASSERT_EQ(eats.size(), 1u);
+    EXPECT_EQ(eats[0]["color"], 2);
+    EXPECT_EQ(eats[0]["spit"], 1);
+    ASSERT_EQ(spits.size(), 1u);
+    ASSERT_EQ(paints.size(), 1u);
+    // It chews first (the settle waits), then throws; the candy turns as the drop lands.
+    EXPECT_GT(spits[0]["f"].get<int64_t>(), eats[0]["f"].get<int64_t>());
+    EXPECT_GT(paints[0]["f"].get<int64_t>(), spits[0]["f"].get<int64_t>());
+    EXPECT_EQ(paints[0]["row"], spits[0]["row"]);
+    EXPECT_EQ(Code(paints[0]["row"], paints[0]["column"]), 116);
+    EXPECT_FALSE(slime->IsWatingAction());
+    EXPECT_FALSE(slime->IsPlayingAnimation());
+    EXPECT_FALSE(manager->IsActivityCandys());
+}
+
+TEST_F(MonsterTest, AGroupTurnsTheDiceBesideItToItsSizeAndTakesADarkDieShowingIt) {
+    // A green group of three beside a blank die, a dark three and a dark two.
+    ASSERT_NE(DrawExactly({"b22t3", "D2153"}), nullptr);
+    engine::Trace::CaptureForTests(true);
+    Move(1, 1);
+    const std::vector<nlohmann::json> faces = EventsNamed(engine::Trace::TakeCaptured(), "monster.die.face");
+    engine::Trace::CaptureForTests(false);
+    ASSERT_EQ(faces.size(), 3u);
+    for (const nlohmann::json& face : faces)
+        EXPECT_EQ(face["face"], 3);
+    EXPECT_EQ(Code(0, 1), 173) << "the blank die shows three";
+    EXPECT_EQ(Removed(183), 1) << "the dark three left, counted";
+    EXPECT_NE(Code(0, 0), 183);
+    EXPECT_EQ(Code(3, 1), 182) << "the dark two stays";
+}
+
+TEST_F(MonsterTest, MovesRunningOutWithAJackInTheWindowsTopRowFailAsTheJacksWayOut) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        ReservedFinishType failure;
+        int jackColumn;
+    };
+    for (const Case& c :
+         {Case{"jack on top", {"J35", "135", "144"}, ReservedFinishType::FailedJackOver, 2},
+          Case{"candy over it", {"135", "J35", "144"}, ReservedFinishType::FailedTurnOver, 1}}) {
+        ASSERT_NE(PlayWith(liveboard::DrawnGenerator(blockers::kNoRefill, c.lines, {111}, kCodes),
+                           mechanics::MoveLimit(1), mechanics::ScoreGoal(1000000)),
+                  nullptr)
+            << c.name;
+        Tap(1, 0);
+        for (int frame = 0; frame < 600 && manager->GetGameState() < StageManager::GameState::GameEnding;
+             ++frame)
+            Frame();
+        EXPECT_EQ(manager->GetReservedFinishGame(), c.failure) << c.name;
+        const CandyMatrix cause = manager->GetFailCauseCandyMatrix();
+        if (c.failure == ReservedFinishType::FailedJackOver) {
+            EXPECT_EQ(cause.row, 0) << c.name;
+            EXPECT_EQ(cause.column, c.jackColumn) << c.name;
+        } else {
+            EXPECT_EQ(cause.column, -1) << c.name;
+        }
+    }
 }
 
 }  // namespace
