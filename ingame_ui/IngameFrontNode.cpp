@@ -15,7 +15,6 @@
 #include "core/StageDataManager.h"
 #include "core/TutorialData.h"
 #include "core/VariableManager.h"
-#include "engine/anim/AnimationTable.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BoxCollider.h"
@@ -36,6 +35,7 @@
 #include "ingame_ui/IngameWarningLimitNode.h"
 #include "missions/BossMissionNode.h"
 #include "missions/IngameStageItemNode.h"
+#include "missions/MissionFailActingJackNode.h"
 #include "missions/MissionNode.h"
 #include "missions/MissionNoticePopup.h"
 #include "missions/MissionPanelNode.h"
@@ -435,19 +435,15 @@ void IngameFrontNode::OpenMissionFailActing(ReservedFinishType type) {
         case ReservedFinishType::FailedJackOver: {
             // One acting at a time: an earlier one goes.
             if (GameObject* old = _missionFailActionJackNode.get()) engine::Destroy(old);
-            // Without a jack on the fail-cause cell there is nothing to play: the stage ends now.
-            const CandyMatrix cause = manager->GetFailCauseCandyMatrix();
-            const PhaseState* phase = manager->GetCurPhaseState();
-            const Candy* jack = phase ? phase->GetCandy(cause.row, cause.column) : nullptr;
-            if (!jack || jack->GetCandyType() != CandyType::CandyType_ColorMonster_Jack) {
-                manager->FinishMissionFailActing();
-                return;
-            }
             GameObject* parent = _trmMissionFailAction ? _trmMissionFailAction.get() : gameObject();
-            _missionFailActionJackNode = GameObject::Create("MissionFailActingJackNode", parent);
-            Invoke(engine::anim::AnimationTable::Duration("MissionFailActingJackNode", "fail"), [] {
-                if (StageManager* stage = StageManager::PeekInstance()) stage->FinishMissionFailActing();
-            });
+            GameObject* node = GameObject::Create("MissionFailActingJackNode", parent);
+            _missionFailActionJackNode = node;
+            // The acting ends the stage when the jack has left; without a jack on the fail-cause
+            // cell there is nothing to play and the stage ends now.
+            if (!node->AddComponent<MissionFailActingJackNode>()->StartFailAction()) {
+                engine::Destroy(node);
+                manager->FinishMissionFailActing();
+            }
             return;
         }
         case ReservedFinishType::FailedBalanceOver:

@@ -27,6 +27,7 @@ namespace handmade {
 //   B H V L       bomb (50), horizontal (54) and vertical (55) line special, butterfly (62)
 //   Sg ... Sb     balloon of that colour (141 to 146)
 //   U R D W I3    one-direction pieces up (56), right (57), down (58), left (59), three-line (61)
+//   Jr            red jack (1013)
 // followed by optional layers after ':': "iN" N ice layers, "zN" N pretzel layers ("r:i2",
 // "b:z1i1"). Every distinct cell token becomes its own generator preset of one entry, so the
 // initial board is exactly the drawing. Refills of the automatic generator come from the preset
@@ -96,9 +97,10 @@ inline Cell ParseCell(const std::string& token) {
     Cell cell;
     const std::string base = token.substr(0, token.find(':'));
     static const std::map<std::string, int> kKeys{
-        {".", 0},    {"g", 111},  {"p", 112},  {"r", 113}, {"o", 114}, {"y", 115},  {"b", 116},  {"T", 10},
-        {"F", 2},    {"B", 50},   {"H", 54},   {"V", 55},  {"L", 62},  {"Sg", 141}, {"Sp", 142}, {"Sr", 143},
-        {"So", 144}, {"Sy", 145}, {"Sb", 146}, {"U", 56},  {"R", 57},  {"D", 58},   {"W", 59},   {"I3", 61}};
+        {".", 0},    {"g", 111},  {"p", 112},  {"r", 113},  {"o", 114},  {"y", 115}, {"b", 116},
+        {"T", 10},   {"F", 2},    {"B", 50},   {"H", 54},   {"V", 55},   {"L", 62},  {"Sg", 141},
+        {"Sp", 142}, {"Sr", 143}, {"So", 144}, {"Sy", 145}, {"Sb", 146}, {"U", 56},  {"R", 57},
+        {"D", 58},   {"W", 59},   {"I3", 61},  {"Jr", 1013}};
     const auto found = kKeys.find(base);
     if (found == kKeys.end()) {
         ADD_FAILURE() << "unknown cell token " << token;

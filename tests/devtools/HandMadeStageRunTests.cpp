@@ -11,6 +11,7 @@
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
 #include "devtools/StageRunner.h"
+#include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRoot.h"
@@ -533,4 +534,44 @@ TEST(HandMadeStageRun, TheBackKeyPausesTheStageAndClosesThePopupAbove) {
     engine::ui::Input::PressKey(engine::ui::Key::Escape);
     runner->RunUntilFrame(runner->frames() + 60);
     EXPECT_FALSE(views->IsContaineViewStack(UI_VIEW::IngameOptionPopup));
+}
+
+// The moves run out with a jack on the window's top row and the continue is declined: the jack
+// swirls through the board for 2.5 s swallowing the plain candies it passes, leaves in 0.45 s,
+// and only then does the stage end.
+TEST(HandMadeStageRun, AJackThatGotAwaySwallowsTheBoardBeforeTheStageEnds) {
+    Stage stage;
+    stage.drawing = {"Jr g b", "o p o", "o r r"};
+    stage.generateType = 2;
+    stage.moves = 1;
+    const handmade::StageFile file({stage});
+    ASSERT_TRUE(file.packed());
+    const auto runner = Play(file, 0);
+    engine::Trace::CaptureForTests(true);
+    EXPECT_TRUE(runner->Tap(1, 0)["accepted"].get<bool>());
+    const nlohmann::json result = runner->Result();
+    std::vector<nlohmann::json> events = engine::Trace::TakeCaptured();
+    engine::Trace::CaptureForTests(false);
+    EXPECT_EQ(result["reserved"], "FailedJackOver") << result.dump();
+    double start = -1.0, exit = -1.0, end = -1.0, ending = -1.0, bee = -1.0;
+    int swallowed = 0;
+    for (const nlohmann::json& event : events) {
+        const std::string name = event.value("ev", "");
+        const double t = event.value("t", 0.0);
+        if (name == "jack.fail.start") start = t;
+        if (name == "jack.fail.swallow") ++swallowed;
+        if (name == "jack.fail.exit") exit = t;
+        if (name == "jack.fail.end") end = t;
+        if (name == "fx" && event.value("name", "") == "in_bee_effect_00") {
+            bee = t;
+            EXPECT_EQ(event["order"], 79);
+        }
+        if (name == "stage.state" && event.value("name", "") == "GameEnding" && ending < 0) ending = t;
+    }
+    ASSERT_GE(start, 0.0);
+    EXPECT_NEAR(bee, start, 0.021) << "the bee comes with the jack";
+    EXPECT_NEAR(exit - start, 2.5, 0.05) << "the swirl lasts 2.5 s";
+    EXPECT_NEAR(end - exit, 0.45, 0.05) << "the way out lasts 0.45 s";
+    EXPECT_GE(ending, end) << "the stage ends after the acting";
+    EXPECT_EQ(swallowed, 6) << "every plain candy left on the board, none twice";
 }
