@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/PlainStructFloor.h"
+#include "engine/render/KeptRenderList.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/World.h"
@@ -160,6 +161,25 @@ void BM_RenderListBuild5000(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(commands.size());
 }
 BENCHMARK(BM_RenderListBuild5000)->Unit(benchmark::kMicrosecond);
+
+// The window's frame where nothing changed: the kept render list of the same 5,000 widgets
+// (its kept draw list's pass, then the commands that read the scene beyond their items, the
+// labels here, compared).
+void BM_KeptRenderListUnchanged5000(benchmark::State& state) {
+    WideScene scene;
+    render::KeptRenderList kept;
+    kept.Update(*scene.world);
+    int unchanged = 0;
+    for (auto _ : state) {
+        kept.Update(*scene.world);
+        unchanged += kept.widgets() == ui::KeptDrawList::Outcome::Unchanged;
+        benchmark::DoNotOptimize(kept.commands().data());
+    }
+    state.counters["widgets"] = scene.widgets;
+    state.counters["commands"] = static_cast<double>(kept.commands().size());
+    state.counters["unchanged_share"] = unchanged / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_KeptRenderListUnchanged5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

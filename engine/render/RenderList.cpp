@@ -1,5 +1,7 @@
 #include "engine/render/RenderList.h"
 
+#include "engine/render/KeptRenderList.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "engine/anim/RenderersAsWidgets.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/World.h"
+#include "engine/ui/DrawListCollect.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIRoot.h"
@@ -245,50 +248,78 @@ void AddAnimationCommands(GameObject* object, ui::Panel* panel, int64_t index, b
     }
 }
 
-// Writes a collected widget over a command (every field, so a kept command carries nothing over).
-void FillFromItem(DrawCommand& cmd, const ui::DrawItem& item, const ScreenMap& screen) {
-    cmd.kind = RenderList::KindOf(item);
-    cmd.key = item.key;
-    cmd.rect = screen.ToPixels(item.worldRect);
-    cmd.color = item.color;
-    cmd.clipped = item.clipped;
-    cmd.clip = item.clipped ? screen.ToPixels(item.clipRect) : PixelRect{};
-    cmd.atlas = item.atlas;
-    cmd.name = cmd.kind == DrawKind::Texture ? item.texture : item.sprite;
-    cmd.fillAmount = item.fillAmount;
-    cmd.radial = item.radial;
-    cmd.invert = item.invert;
-    cmd.path = item.path;
-    cmd.upperLeft = false;
-    cmd.points.clear();
-    cmd.width = 0.0f;
-    cmd.gradient.clear();
-    cmd.text.clear();
-    cmd.fontSize = 0;
-    cmd.outline = false;
-    cmd.outlineColor = Color{};
-    if (cmd.kind == DrawKind::SpriteBox)
-        if (const ui::Widget* w = item.widget.get(); w && w->gameObject()) {
-            // A sprite's own material: the sky's gradient, a mixing material's texture and alpha.
-            const anim::SpriteMaterialLook look = anim::SpriteLookOf(*w->gameObject());
-            for (Color c : look.gradient) {
-                c.a *= item.color.a;
-                cmd.gradient.push_back(c);
-            }
-            if (!look.mainTexture.empty()) cmd.atlas = look.mainTexture;
-            cmd.color.a *= std::clamp(look.alpha, 0.0f, 1.0f);
-        }
-    if (cmd.kind == DrawKind::Tile) cmd.text = item.text;
-    if (cmd.kind == DrawKind::Label) {
-        cmd.text = item.text;
+// Puts every field of a command from a collected widget: written (a build) or compared with what
+// is there (a kept list's check). Every value comes from here, for both ways of putting.
+const std::vector<Vector2> kNoPoints;
+const std::vector<Color> kNoColors;
+
+template <class Put>
+void PutFromItem(DrawCommand& cmd, const ui::DrawItem& item, const ScreenMap& screen, Put& put) {
+    const DrawKind kind = RenderList::KindOf(item);
+    put(cmd.kind, kind);
+    put(cmd.key, item.key);
+    put(cmd.rect, screen.ToPixels(item.worldRect));
+    put(cmd.clipped, item.clipped);
+    put(cmd.clip, item.clipped ? screen.ToPixels(item.clipRect) : PixelRect{});
+    put(cmd.name, kind == DrawKind::Texture ? item.texture : item.sprite);
+    put(cmd.fillAmount, item.fillAmount);
+    put(cmd.radial, item.radial);
+    put(cmd.invert, item.invert);
+    put(cmd.path, item.path);
+    put(cmd.upperLeft, false);
+    put(cmd.points, kNoPoints);
+    put(cmd.width, 0.0f);
+    put(cmd.skeleton, std::string_view{});
+    put(cmd.animationTime, 0.0f);
+    put(cmd.animationDuration, 0.0f);
+    const ui::Widget* widget = kind == DrawKind::SpriteBox ? item.widget.get() : nullptr;
+    if (widget && widget->gameObject()) {
+        // A sprite's own material: the sky's gradient, a mixing material's texture and alpha.
+        anim::SpriteMaterialLook look = anim::SpriteLookOf(*widget->gameObject());
+        for (Color& c : look.gradient)
+            c.a *= item.color.a;
+        put(cmd.atlas, look.mainTexture.empty() ? item.atlas : look.mainTexture);
+        Color color = item.color;
+        color.a *= std::clamp(look.alpha, 0.0f, 1.0f);
+        put(cmd.color, color);
+        put(cmd.gradient, look.gradient);
+    } else {
+        put(cmd.atlas, item.atlas);
+        put(cmd.color, item.color);
+        put(cmd.gradient, kNoColors);
+    }
+    int fontSize = 0;
+    bool outline = false;
+    Color outlineColor{};
+    if (kind == DrawKind::Tile || kind == DrawKind::Label)
+        put(cmd.text, item.text);
+    else
+        put(cmd.text, std::string_view{});
+    if (kind == DrawKind::Label) {
         float scale = 1.0f;
         if (const ui::Widget* w = item.widget.get(); w && w->gameObject())
             scale = std::fabs(w->gameObject()->lossyScale().y);
-        cmd.fontSize =
+        fontSize =
             static_cast<int>(std::lround(static_cast<float>(item.fontSize) * scale / screen.adjustment));
-        cmd.outline = item.outline;
-        cmd.outlineColor = item.outlineColor;
+        outline = item.outline;
+        outlineColor = item.outlineColor;
     }
+    put(cmd.fontSize, fontSize);
+    put(cmd.outline, outline);
+    put(cmd.outlineColor, outlineColor);
+}
+
+// Writes a collected widget over a command (every field, so a kept command carries nothing over).
+void FillFromItem(DrawCommand& cmd, const ui::DrawItem& item, const ScreenMap& screen) {
+    ui::collect::WriteField write;
+    PutFromItem(cmd, item, screen, write);
+}
+
+// Whether a command is what FillFromItem would write for this widget.
+bool CommandMatches(DrawCommand& cmd, const ui::DrawItem& item, const ScreenMap& screen) {
+    ui::collect::CompareField compare;
+    PutFromItem(cmd, item, screen, compare);
+    return !compare.differs;
 }
 
 // The lists a build works in, kept from one build to the next.
@@ -522,6 +553,98 @@ std::vector<DrawCommand> RenderList::Build(const GameObject* root, bool withPath
     std::vector<DrawCommand> out;
     Build(root, out, withPaths);
     return out;
+}
+
+namespace {
+
+// Whether an item's command reads the scene beyond the item: a label its scale, a sprite a
+// material on its object.
+bool CommandReadsScene(const ui::DrawItem& item) {
+    const DrawKind kind = RenderList::KindOf(item);
+    if (kind == DrawKind::Label) return true;
+    if (kind != DrawKind::SpriteBox) return false;
+    const ui::Widget* w = item.widget.get();
+    return w && w->gameObject() && w->gameObject()->GetComponent<anim::SpriteRenderer>();
+}
+
+bool SameKeys(const std::vector<DrawCommand>& commands, const std::vector<ui::DrawKey>& keys) {
+    if (commands.size() != keys.size()) return false;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (!ui::collect::SameBits(commands[i].key, keys[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+void KeptRenderList::Update(World& world) {
+    foundSources_.clear();
+    const ui::DrawList::Visitor visit = [this](GameObject* object, ui::Panel* panel, int64_t index) {
+        for (const auto& c : object->components())
+            if (AnimKindOf(c.get()) != AnimKind::None) {
+                foundSources_.push_back({object, panel, index});
+                return;
+            }
+    };
+    widgetsOutcome_ = widgets_.Update(world, &visit);
+    if (widgetsOutcome_ == ui::KeptDrawList::Outcome::Collected) animSources_.swap(foundSources_);
+    anim_.clear();
+    for (const AnimSource& source : animSources_)
+        AddAnimationCommands(source.object, source.panel, source.index, false, anim_);
+    std::stable_sort(anim_.begin(), anim_.end(), [](const DrawCommand& x, const DrawCommand& y) {
+        return ui::DrawOrderLess(x.key, y.key);
+    });
+    const ScreenMap screen;
+    const float screenNow[4] = {screen.adjustment, screen.halfWidth, screen.halfHeight, screen.height};
+    const bool screenSame = ui::collect::SameBits(screen_, screenNow);
+    std::copy(std::begin(screenNow), std::end(screenNow), std::begin(screen_));
+    commands_.resize(ownCount_);
+    if (!merged_ || widgetsOutcome_ == ui::KeptDrawList::Outcome::Collected || !screenSame ||
+        !SameKeys(anim_, animKeys_)) {
+        Merge();
+    } else {
+        const std::vector<ui::DrawItem>& items = widgets_.items();
+        for (uint32_t place : widgets_.rewritten())
+            FillFromItem(commands_[itemSlot_[place]], items[place], screen);
+        for (uint32_t place : readsScene_) {
+            DrawCommand& cmd = commands_[itemSlot_[place]];
+            if (!CommandMatches(cmd, items[place], screen)) FillFromItem(cmd, items[place], screen);
+        }
+        for (size_t k = 0; k < anim_.size(); ++k)
+            commands_[animSlot_[k]] = std::move(anim_[k]);
+    }
+    std::vector<DrawCommand> gui = RenderList::GuiCommands();
+    commands_.insert(commands_.end(), std::make_move_iterator(gui.begin()),
+                     std::make_move_iterator(gui.end()));
+}
+
+// Merges the widgets' items and the animation commands into commands_ in draw order (as a build
+// does), learning where each stands.
+void KeptRenderList::Merge() {
+    const std::vector<ui::DrawItem>& items = widgets_.items();
+    const ScreenMap screen;
+    commands_.resize(items.size() + anim_.size());
+    itemSlot_.resize(items.size());
+    animSlot_.resize(anim_.size());
+    animKeys_.resize(anim_.size());
+    readsScene_.clear();
+    size_t item = 0;
+    size_t anim = 0;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        DrawCommand& cmd = commands_[i];
+        if (anim < anim_.size() &&
+            (item == items.size() || ui::DrawOrderLess(anim_[anim].key, items[item].key))) {
+            animSlot_[anim] = static_cast<uint32_t>(i);
+            animKeys_[anim] = anim_[anim].key;
+            cmd = std::move(anim_[anim++]);
+        } else {
+            itemSlot_[item] = static_cast<uint32_t>(i);
+            FillFromItem(cmd, items[item], screen);
+            if (CommandReadsScene(items[item])) readsScene_.push_back(static_cast<uint32_t>(item));
+            ++item;
+        }
+    }
+    ownCount_ = commands_.size();
+    merged_ = true;
 }
 
 }  // namespace engine::render

@@ -238,8 +238,8 @@ bool SdlWindow::PumpEvents() {
 
 void SdlWindow::Draw(World& world) {
     if (!canvas_) return;
-    RenderList::Build(world, commands_);
-    canvas_->Draw(commands_);
+    kept_.Update(world);
+    canvas_->Draw(kept_.commands());
 }
 
 void SdlWindow::Present() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/KeptRenderList.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/scene/Math.h"
 
@@ -113,8 +114,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
-    // The draw list, kept from frame to frame so that its commands' strings are reused.
-    std::vector<DrawCommand> commands_;
+    // The render list, kept from frame to frame: a frame where nothing drawn changed reuses it
+    // whole, and a change writes only the commands it touches.
+    KeptRenderList kept_;
     std::string error_;
     int width_ = 0;
     int height_ = 0;

@@ -73,6 +73,9 @@ void Anchor::UpdateAnchor() {
         Vector2{relativeOffset.x * UIRoot::FullWidth(), relativeOffset.y * UIRoot::FullHeight()} +
         pixelOffset;
     const Vector3 current = go->position();
+    // Already there (the rule from frame to frame): left alone, so its subtree is not taken as
+    // moved (a kept draw list would look at it again).
+    if (current.x == p.x && current.y == p.y) return;
     go->SetPosition({p.x, p.y, current.z});
 }
 

@@ -289,7 +289,14 @@ inline bool SameChars(const char* a, const char* b, size_t n) {
 struct WriteField {
     template <class T, class V>
     void operator()(T& field, const V& value) const {
-        field = value;
+        if constexpr (std::is_same_v<V, std::string_view>) {
+            if (value.empty())
+                field.clear();
+            else
+                field.assign(value.data(), value.size());
+        } else {
+            field = value;
+        }
     }
 };
 struct CompareField {

@@ -7,6 +7,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/render/KeptRenderList.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
@@ -308,6 +309,57 @@ TEST_F(RenderListTest, KeptListMatchesAFreshOne) {
     label->gameObject()->SetActive(false);
     expectSame(false);
     EXPECT_EQ(kept.size(), 3u);
+}
+
+// The window's kept render list equals a fresh build after every kind of change, the ones its
+// kept draw list does not see included (a sprite's material, a label's scale, the screen) and
+// the animation renderers moving with time; a frame where nothing changed keeps the widgets.
+TEST_F(RenderListTest, TheWindowsKeptListEqualsAFreshBuildFrameByFrame) {
+    Panel* board = AddPanel(root, "board", 1);
+    ui::Sprite* tile = Add(board->gameObject(), "tile", {0, 0}, 60, 60, 2);
+    auto* label = Add<ui::Label>(board->gameObject(), "score", {0, 100}, 120, 30, 1);
+    label->SetText("1200");
+    ui::Sprite* sky = Add(root, "sky", {0, -200}, 200, 100);
+    auto material = std::make_shared<anim::Material>("sky");
+    material->SetFloat("_Alpha", 1.0f);
+    sky->gameObject()->AddComponent<anim::SpriteRenderer>()->SetSharedMaterial(material);
+    auto* hero = GameObject::Create("hero", board->gameObject());
+    hero->AddComponent<anim::SkeletonAnimation>("hero")->state().SetAnimation(0, "idle", true);
+    auto* burst = GameObject::Create("burst", root);
+    burst->AddComponent<anim::ParticleSystem>()->duration = 5.0f;
+    burst->AddComponent<anim::ParticleSystemRenderer>();
+    world->Step();
+
+    KeptRenderList kept;
+    auto expectSame = [&](const char* what) {
+        SCOPED_TRACE(what);
+        kept.Update(*world);
+        EXPECT_EQ(DescribeCommands(kept.commands()), DescribeCommands(RenderList::Build(*world)));
+    };
+    expectSame("first");
+    expectSame("nothing changed");
+    EXPECT_EQ(kept.widgets(), ui::KeptDrawList::Outcome::Unchanged);
+    world->RunFrames(3);
+    expectSame("time passed: the skeleton and the ring move");
+    tile->spriteName = "tile2";
+    expectSame("a sprite name");
+    EXPECT_EQ(kept.widgets(), ui::KeptDrawList::Outcome::Rewritten);
+    material->SetFloat("_Alpha", 0.5f);
+    expectSame("a sprite's material");
+    label->gameObject()->SetLocalScale({1, 2, 1});
+    expectSame("a label's scale");
+    Screen::SetSize(1080, 1920);
+    world->Step();
+    expectSame("the screen");
+    tile->depth = -3;
+    expectSame("a depth");
+    hero->SetActive(false);
+    expectSame("a skeleton switched off");
+    burst->SetActive(false);
+    expectSame("no animation left");
+    Add<ui::Texture>(root, "picture", {10, 10}, 40, 40)->SetTexture("picture");
+    expectSame("a widget added");
+    Screen::SetSize(720, 1280);
 }
 
 TEST(RenderRing, GrowsOverEachLifetime) {
