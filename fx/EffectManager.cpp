@@ -32,8 +32,12 @@ std::string KeyOf(EffectType type) {
     return std::string(EffectTypeName(type));
 }
 
-void TracePlay(const std::string& name, bool pooled, int sortingOrder) {
-    engine::Trace::Event("fx", {{"name", name}, {"pool", pooled}, {"order", sortingOrder}});
+void TracePlay(const std::string& name, bool pooled, int sortingOrder, float delay) {
+    if (!engine::Trace::Enabled()) return;
+    nlohmann::json fields{{"name", name}, {"pool", pooled}, {"order", sortingOrder}};
+    // A held-back start: the seconds of game time until it shows.
+    if (delay > 0.0f) fields["delay"] = delay;
+    engine::Trace::Event("fx", fields);
 }
 
 struct Sized {
@@ -247,7 +251,7 @@ EffectControl* EffectManager::PlayPoolEffect(EffectType effectName, GameObject* 
     control->SetSortLayer(sortingOrder);
     control->SetLayerName(layerName);
     StartDelayed(control, playDelayTime);
-    TracePlay(key, true, sortingOrder);
+    TracePlay(key, true, sortingOrder, playDelayTime);
     return control;
 }
 
@@ -299,7 +303,7 @@ EffectControl* EffectManager::PlayInstance(const std::string& assetName, GameObj
     control->SetSortLayer(sortingOrder);
     control->SetLayerName(layerName);
     StartDelayed(control, playDelayTime);
-    TracePlay(assetName, false, sortingOrder);
+    TracePlay(assetName, false, sortingOrder, playDelayTime);
     return control;
 }
 

@@ -382,6 +382,7 @@ void SoundManager::StopEffectSound(EffectSound sound) {
     if (!m) return;
     const auto it = m->effectSoundDic.find(sound);
     if (it == m->effectSoundDic.end() || !it->second) return;
+    engine::Trace::Event("sound.stop", {{"name", std::string(EffectSoundName(sound))}});
     for (const auto& source : m->soundSourceList)
         if (source && source->clip() == it->second && source->isPlaying()) source->Stop();
 }

@@ -12,9 +12,12 @@
 #include "core/IngameConstData.h"
 #include "core/VariableManager.h"
 #include "engine/anim/AnimationTable.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "fx/EffectControl.h"
+#include "fx/EffectManager.h"
 #include "fx/LineEffect.h"
 #include "fx/SoundManager.h"
 #include "pieces/FakeCandy.h"
@@ -54,6 +57,7 @@ BalloonCandy::BalloonCandy() : Candy(CandyType::CandyType_Balloon) {
     _isBossFakeCandyWaiting = true;
     _isTouchBossFakeCandyWaiting = true;
     _isFusion = true;
+    _animationName = _animationName_Idle;
 }
 
 void BalloonCandy::OnEnable() {
@@ -64,6 +68,77 @@ std::string BalloonCandy::SpineName() const {
     const auto& names = IngameConstData::cLstBalloonCandySpine;
     const auto color = static_cast<size_t>(std::max(0, static_cast<int>(_colorType)));
     return color < names.size() ? names[color] : "Item_squeezer_0";
+}
+
+EffectType BalloonCandy::PieceBurst(ColorType color) {
+    switch (color) {
+        case ColorType::ColorType_Purple:
+            return EffectType::fx_squeezer_piece_02;
+        case ColorType::ColorType_Red:
+            return EffectType::fx_squeezer_piece_03;
+        case ColorType::ColorType_Orenge:
+            return EffectType::fx_squeezer_piece_04;
+        case ColorType::ColorType_Yellow:
+            return EffectType::fx_squeezer_piece_05;
+        case ColorType::ColorType_Blue:
+            return EffectType::fx_squeezer_piece_06;
+        default:
+            return EffectType::fx_squeezer_piece_01;
+    }
+}
+
+void BalloonCandy::PlayLook(const std::string& name, bool loop, const std::string& next, float timeScale) {
+    _animationName = name;
+    _animationTimeScale = timeScale;
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("piece.anim", {{"kind", static_cast<int>(_candyType)},
+                                            {"row", _row},
+                                            {"column", _column},
+                                            {"name", name},
+                                            {"loop", loop},
+                                            {"next", next},
+                                            {"timeScale", timeScale}});
+}
+
+BalloonCandy::HeldEffect BalloonCandy::Hold(EffectControl* effect) {
+    return effect ? HeldEffect{engine::Ref<EffectControl>(effect), effect->playSerial()} : HeldEffect{};
+}
+
+void BalloonCandy::ReturnHeld(HeldEffect& held) {
+    EffectControl* effect = held.effect.get();
+    if (effect && effect->playSerial() == held.serial && effect->gameObject()->activeSelf())
+        EffectManager::RemoveEffect(effect);
+    held = {};
+}
+
+void BalloonCandy::PlayMark(const engine::Vector3& at) {
+    EffectManager* effects = EffectManager::GetInstance();
+    if (!effects) return;
+    EffectControl* mark = effects->PlayPoolEffect(EffectType::fx_squeezer_chainset_04, gameObject(),
+                                                  {at.x, at.y, 0.8f}, "", kEffectOrder, true, false);
+    if (!mark) return;
+    mark->SetSortLayer(kMarkOrder);
+    mark->gameObject()->SetActive(true);
+    _lstEffectEnd.push_back(Hold(mark));
+}
+
+engine::audio::AudioSource* BalloonCandy::GetLoopSound() const {
+    return _audioSoundLoop.get();
+}
+
+void BalloonCandy::StopLoopSound() {
+    if (engine::audio::AudioSource* loop = _audioSoundLoop.get()) {
+        loop->loop = false;
+        SoundManager::StopEffectSound(EffectSound::sound_block_squeezer_use);
+    }
+}
+
+void BalloonCandy::DestroyLoopSound() {
+    if (engine::audio::AudioSource* loop = _audioSoundLoop.get()) {
+        loop->Stop();
+        engine::Destroy(loop->gameObject());
+    }
+    _audioSoundLoop.reset();
 }
 
 void BalloonCandy::StopRoutines() {
@@ -102,10 +177,16 @@ engine::Routine BalloonCandy::OnLinkUpdatRot(engine::Ref<Candy> piece) {
 }
 
 void BalloonCandy::DataReset() {
+    ReturnHeld(_effectAction);
+    ReturnHeld(_effectActionLoop);
+    StopLoopSound();
     StopRoutines();
     Candy::DataReset();
     _changeCandy = CandyType::CandyType_Empty;
     ReleaseEffect();
+    DestroyLoopSound();
+    _animationName = _animationName_Idle;
+    _animationTimeScale = 1.0f;
     _lstWatingBalloonCandy.clear();
     _lstCandy.clear();
     _finishCount = 0;
@@ -133,6 +214,9 @@ void BalloonCandy::ReleaseEffect() {
         if (pool) pool->ReturnObject(kLinePool, line->gameObject());
     }
     _lstLineEffect.clear();
+    for (HeldEffect& mark : _lstEffectEnd)
+        ReturnHeld(mark);
+    _lstEffectEnd.clear();
 }
 
 void BalloonCandy::ActivateCandy(ccFinishAnimation callback) {
@@ -142,13 +226,28 @@ void BalloonCandy::ActivateCandy(ccFinishAnimation callback) {
     _ccFinishAnimation = std::move(callback);
     _isMissionNotGo = true;
     SetCandyDepth(CandyDepth::Animation, -1.0f);
+    PlayLook(_animationName_fastStart, true, _animationName_fastIdle, kFastTimeScale);
     manager->AddActivityCandy(this);
     ReleaseEffect();
     _finishCount = 0;
     StopRoutines();
     _launching = true;
     _routineUpdate = StartCoroutine(OnUpdate(0.0f));
-    SoundManager::PlayEffectSound(EffectSound::sound_block_squeezer_use);
+    // The chain set behind and in front of the balloon while it acts.
+    ReturnHeld(_effectAction);
+    ReturnHeld(_effectActionLoop);
+    if (EffectManager* effects = EffectManager::GetInstance()) {
+        _effectAction = Hold(effects->PlayPoolEffect(EffectType::fx_squeezer_chainset_01_on, gameObject(),
+                                                     {0.0f, 0.0f, 1.0f}, "", kActionOrder, false, true));
+        _effectActionLoop =
+            Hold(effects->PlayPoolEffect(EffectType::fx_squeezer_chainset_01_on_front, gameObject(),
+                                         {0.0f, 0.0f, -1.0f}, "", kActionOrder, false, true));
+    }
+    // The action's looping sound; one left from an earlier action stops first (it would loop on).
+    if (_audioSoundLoop) SoundManager::StopEffectSound(EffectSound::sound_block_squeezer_use);
+    DestroyLoopSound();
+    _audioSoundLoop = SoundManager::CreateAudioSource(EffectSound::sound_block_squeezer_use);
+    if (engine::audio::AudioSource* loop = _audioSoundLoop.get()) loop->loop = true;
 }
 
 std::vector<BalloonCandy::BalloonLink> BalloonCandy::MakeLinkCandy(CandyType kind, ColorType color) {
@@ -270,6 +369,7 @@ void BalloonCandy::OnFinishLine(int id) {
         if (candy) {
             _lstCandy.emplace_back(candy);
             _lstRoutineUpdateRot.push_back(StartCoroutine(OnLinkUpdatRot(engine::Ref<Candy>(candy))));
+            PlayMark(candy->gameObject()->position());
             SoundManager::PlayEffectSound(EffectSound::sound_block_squeezer_use2);
         }
     } else if (candy && manager) {
@@ -300,6 +400,11 @@ void BalloonCandy::OnFinishLine(int id) {
         if (made) {
             made->SetCandyDepth(CandyDepth::Animation, -1.0f);
             _lstCandy.emplace_back(made);
+            const engine::Vector3 at = made->gameObject()->position();
+            if (EffectManager* effects = EffectManager::GetInstance())
+                effects->PlayPoolEffect(EffectType::fx_squeezer_chainset_03, gameObject(), {at.x, at.y, 0.8f},
+                                        "", kEffectOrder, true, true);
+            PlayMark(at);
         }
     }
     ++_finishCount;
@@ -321,12 +426,28 @@ void BalloonCandy::OnActivite() {
     _routineEnd = StartCoroutine(OnAnimatorEnd());
 }
 
-engine::Routine BalloonCandy::OnAnimatorColorEnd() {
+void BalloonCandy::PlayEndLook() {
     ReleaseLinkEffect();
+    PlayLook(_animationName_faseEnd, false, "", _animationTimeScale);
+    // The chain set comes off 0.2 s into the ending; its front loop goes at once.
+    const engine::Vector3 at = gameObject()->position();
+    if (EffectManager* effects = EffectManager::GetInstance())
+        effects->PlayPoolEffect(EffectType::fx_squeezer_chainset_01_off, effects->gameObject(),
+                                {at.x, at.y, 0.8f}, "", kEffectOrder, true, true, 0.2f);
+    ReturnHeld(_effectActionLoop);
+}
+
+engine::Routine BalloonCandy::OnAnimatorColorEnd() {
+    PlayEndLook();
     co_await engine::WaitSeconds(0.6f *
                                  engine::anim::AnimationTable::Duration(SpineName(), _animationName_faseEnd));
-    SoundManager::StopEffectSound(EffectSound::sound_block_squeezer_use);
+    StopLoopSound();
+    ReturnHeld(_effectAction);
     StopWobbles();
+    const engine::Vector3 at = gameObject()->position();
+    if (EffectManager* effects = EffectManager::GetInstance())
+        effects->PlayPoolEffect(PieceBurst(_colorType), effects->gameObject(), {at.x, at.y, 0.8f}, "",
+                                kEffectOrder, true, true);
     const float interval = ConfigManager::GetBalloonConfig().ColorDeleteIntv;
     while (!_lstCandy.empty()) {
         Candy* candy = _lstCandy.front().get();
@@ -336,6 +457,10 @@ engine::Routine BalloonCandy::OnAnimatorColorEnd() {
             const ColorType color = candy->GetColorType();
             manager->RemoveCandy(candy, false, true, 0, true, true);
             manager->AddScore2(PlainPivot(color));
+        }
+        if (!_lstEffectEnd.empty()) {
+            ReturnHeld(_lstEffectEnd.front());
+            _lstEffectEnd.erase(_lstEffectEnd.begin());
         }
         if (interval > 0.0f) co_await engine::WaitSeconds(interval);
     }
@@ -348,10 +473,11 @@ engine::Routine BalloonCandy::OnAnimatorColorEnd() {
 }
 
 engine::Routine BalloonCandy::OnAnimatorEnd() {
-    SoundManager::StopEffectSound(EffectSound::sound_block_squeezer_use);
-    ReleaseLinkEffect();
+    StopLoopSound();
+    PlayEndLook();
     co_await engine::WaitSeconds(0.6f *
                                  engine::anim::AnimationTable::Duration(SpineName(), _animationName_faseEnd));
+    ReturnHeld(_effectAction);
     _isVisible = false;
     co_await engine::WaitSeconds(kStartActivateDelay);
     ReleaseEffect();

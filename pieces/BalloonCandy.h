@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "fx/EffectType.h"
 #include "pieces/Candy.h"
 
+class EffectControl;
 class LineEffect;
+namespace engine::audio {
+class AudioSource;
+}
 
 // The balloon (140), made from a group of 10 or more and keeping its colour. Set off, it sends a
 // line to every plain candy of its colour (resting in the window or falling), one every 0.1 s in
@@ -18,6 +24,12 @@ public:
     static constexpr float kLineSpeed = 1.8f;
     static constexpr float kStartActivateDelay = 0.5f;
     static constexpr float kActivateDelay = 0.1f;
+    // The action's speed, and the sorting orders of its looks: the chain set around the balloon
+    // while it acts, the effects at the caught candies (the marks drop to 79 once shown).
+    static constexpr float kFastTimeScale = 3.0f;
+    static constexpr int kActionOrder = 101;
+    static constexpr int kEffectOrder = 100;
+    static constexpr int kMarkOrder = 79;
 
     // One line: the target cell and piece, the kind it turns into (0: only caught) and the
     // seconds after the launch at which the line leaves.
@@ -50,7 +62,17 @@ public:
     void OnFinishLine(int id);
 
     const std::string _animationName_Idle = "idle_normal";
+    const std::string _animationName_fastStart = "idle_fast_start";
+    const std::string _animationName_fastIdle = "idle_fast_idle";
     const std::string _animationName_faseEnd = "idle_fast_end";
+
+    // The look now: the animation (with the one queued after it) and its speed.
+    const std::string& GetAnimationName() const { return _animationName; }
+    float GetAnimationTimeScale() const { return _animationTimeScale; }
+    // The looping action sound while the balloon acts.
+    engine::audio::AudioSource* GetLoopSound() const;
+    // The colour's burst at the plain ending.
+    static EffectType PieceBurst(ColorType color);
 
 private:
     engine::Routine OnUpdate(float delay);
@@ -66,6 +88,23 @@ private:
     void StopWobbles();
     // The asset of the balloon's look (by colour).
     std::string SpineName() const;
+    // Plays an animation (looping or once, then `next` looping) at a speed; traced "piece.anim".
+    void PlayLook(const std::string& name, bool loop, const std::string& next, float timeScale);
+    // An effect played for this action, kept by its play so a later play of the same pooled
+    // object is never ended by this one.
+    struct HeldEffect {
+        engine::Ref<EffectControl> effect;
+        uint64_t serial = 0;
+    };
+    static HeldEffect Hold(EffectControl* effect);
+    static void ReturnHeld(HeldEffect& held);
+    // The chain-set mark at a caught candy (shown at order 79, kept until the candy goes).
+    void PlayMark(const engine::Vector3& at);
+    // The loop sound ends with its current play; the manager's own copies stop now.
+    void StopLoopSound();
+    void DestroyLoopSound();
+    // The start of either ending: "idle_fast_end", the chain set off, its front loop returned.
+    void PlayEndLook();
 
     std::vector<BalloonLink> _lstWatingBalloonCandy;
     std::vector<engine::Ref<LineEffect>> _lstLineEffect;
@@ -77,4 +116,10 @@ private:
     engine::RoutineHandle _routineEnd;
     engine::RoutineHandle _routineColorEnd;
     std::vector<engine::RoutineHandle> _lstRoutineUpdateRot;
+    std::string _animationName;
+    float _animationTimeScale = 1.0f;
+    HeldEffect _effectAction;
+    HeldEffect _effectActionLoop;
+    std::vector<HeldEffect> _lstEffectEnd;
+    engine::Ref<engine::audio::AudioSource> _audioSoundLoop;
 };

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -232,6 +233,41 @@ TEST_F(SpecialPieceRun, BalloonLinesLeaveATenthApartAndTheCatchGoesAfterTheLast)
         EXPECT_GT(redsAt.front(), catches.back()["f"].get<int>());
         EXPECT_EQ(redsAt.front() - catches.back()["f"].get<int>(), 15)
             << "the ending waits 0.6 of the squeezer's 0.5 s \"idle_fast_end\"";
+        // Its looks: the fast action at speed 3 with the chain set (order 101) as it goes off, a
+        // mark at each caught candy (order 100), the chain set off 0.2 s into the ending, and the
+        // red burst with the loop sound's stop when the removals begin.
+        const int ending = catches.back()["f"].get<int>();
+        using Look = std::tuple<std::string, int, int, float>;  // name, frame, order, delay
+        std::vector<Look> looks;
+        for (const auto& event : Events(events, "fx"))
+            if (const std::string name = event["name"];
+                name.rfind("fx_squeezer_", 0) == 0 && name != "fx_squeezer_chainset_02")  // the lines' own
+                looks.emplace_back(event["name"], event["f"].get<int>(), event["order"].get<int>(),
+                                   event.value("delay", 0.0f));
+        std::vector<Look> expected{{"fx_squeezer_chainset_01_on", start, 101, 0.0f},
+                                   {"fx_squeezer_chainset_01_on_front", start, 101, 0.0f}};
+        for (const auto& caught : catches)
+            expected.emplace_back("fx_squeezer_chainset_04", caught["f"].get<int>(), 100, 0.0f);
+        expected.emplace_back("fx_squeezer_chainset_01_off", ending, 100, 0.2f);
+        expected.emplace_back("fx_squeezer_piece_03", ending + 15, 100, 0.0f);
+        EXPECT_EQ(looks, expected);
+        std::vector<std::pair<std::string, int>> anims;
+        for (const auto& event : Events(events, "piece.anim"))
+            if (event["kind"] == 140) {
+                anims.emplace_back(event["name"], event["f"].get<int>());
+                if (event["name"] == "idle_fast_start") {
+                    EXPECT_EQ(event["next"], "idle_fast_idle");
+                    EXPECT_FLOAT_EQ(event["timeScale"].get<float>(), 3.0f);
+                }
+            }
+        EXPECT_EQ(anims, (std::vector<std::pair<std::string, int>>{{"idle_fast_start", start},
+                                                                   {"idle_fast_end", ending}}));
+        EXPECT_EQ(FrameOf(events, "sound.stop"), ending + 15) << "the loop sound stops with the burst";
+        int loopStart = -1;
+        for (const auto& event : Events(events, "sound"))
+            if (event["name"] == "sound_block_squeezer_use" && loopStart < 0)
+                loopStart = event["f"].get<int>();
+        EXPECT_EQ(loopStart, start);
     }
     const auto runner = Play(file, 1);
     const nlohmann::json record = runner->Tap(2, 0);
@@ -642,6 +678,16 @@ TEST_F(SpecialPieceRun, AFusionBalloonScoresItsReplacedCandiesAsThePlainCandy) {
         // Nothing else scores while the lines land: the butterflies go off after the ending.
         const int gained = at(catches.back()["f"].get<int>()) - at(catches.front()["f"].get<int>() - 1);
         EXPECT_EQ(gained, plain * static_cast<int>(catches.size()));
+        // Each replaced candy bursts and takes its mark at its catch.
+        for (const char* name : {"fx_squeezer_chainset_03", "fx_squeezer_chainset_04"}) {
+            std::vector<int> frames;
+            for (const auto& event : Events(events, "fx"))
+                if (event["name"] == name) frames.push_back(event["f"].get<int>());
+            std::vector<int> caught;
+            for (const auto& event : catches)
+                caught.push_back(event["f"].get<int>());
+            EXPECT_EQ(frames, caught) << name;
+        }
     }
 }
 
