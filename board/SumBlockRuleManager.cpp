@@ -5,6 +5,7 @@
 #include "board/DelayRemovePos.h"
 #include "board/GenerateCandyData.h"
 #include "board/IngameMidNode.h"
+#include "board/IngameObjectFileName.h"
 #include "board/IngameScene.h"
 #include "board/PhaseInfo.h"
 #include "board/PhaseState.h"
@@ -17,8 +18,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
+#include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "fx/SoundManager.h"
+#include "fx/SpineVolatile.h"
 #include "pieces/BalloonCandy.h"
 #include "pieces/BigCandy2x2.h"
 #include "pieces/ButterflyCandy.h"
@@ -46,6 +49,13 @@ constexpr float kCrossFirst = 0.05772727f;
 constexpr float kVerticalFirst = 0.10545454f;
 constexpr float kBigBombLockDelay = 0.7f;
 constexpr float kBigBalloonStep = 0.075f;
+// The stagings of 309 and 313: the order of their animations and effects, the blast's effect, the
+// big squeezer's speed as it comes up, its drop below the cell and its second explosion's delay.
+constexpr int kStagingOrder = 90;
+constexpr int kBlastOrder = 100;
+constexpr float kBigSqueezerSpeed = 1.5f;
+constexpr float kBigSqueezerDrop = -25.0f;
+constexpr float kBigSqueezerSecondBurst = 2.1f;
 
 // The fusion table, rows and partners in the order 55, 54, 50, 140, 62.
 constexpr std::array<CandyType, 5> kPartners = {
@@ -345,8 +355,10 @@ void SumBlockRuleManager::DirectionFusion(CandyType candyType, int row, int colu
             StartCoroutine(OnCrossDestroyer(row, column));
             return;
         case CandyType::Fusion_BigBomb:
+            StartBigBombStaging(row, column);
+            return;
         case CandyType::Fusion_BigBalloon:
-            StartCoroutine(OnBoomStaging(row, column));
+            StartBigSqueezerStaging(row, column);
             return;
         default:
             ActivateFusionCandy(_fusionCandyType, _fusionColorType, row, column);
@@ -354,17 +366,102 @@ void SumBlockRuleManager::DirectionFusion(CandyType candyType, int row, int colu
     }
 }
 
-engine::Routine SumBlockRuleManager::OnBoomStaging(int row, int column) {
-    // The bomb's "boom" or the squeezer's "start" and "idle" (at speed 1.5) play first.
-    const bool bomb = _fusionCandyType == CandyType::Fusion_BigBomb;
-    const float staging = bomb ? engine::anim::AnimationTable::Duration("item_newboom", "boom")
-                               : (engine::anim::AnimationTable::Duration("Item_squeezer_0", "start") +
-                                  engine::anim::AnimationTable::Duration("Item_squeezer_0", "idle")) /
-                                     1.5f;
-    SoundManager::PlayStrongEffectSound(bomb ? EffectSound::sound_block_mix_2bomb
-                                             : EffectSound::sound_block_mix_2squeezer);
-    co_await engine::WaitSeconds(staging);
-    ActivateFusionCandy(_fusionCandyType, _fusionColorType, row, column);
+void SumBlockRuleManager::StartBigBombStaging(int row, int column) {
+    // The bomb's "boom" over the cell under its light; the blast goes off as it ends.
+    StageManager* stage = StageManager::PeekInstance();
+    PhaseState* board = stage ? stage->GetCurPhaseState() : nullptr;
+    EffectManager* effects = EffectManager::GetInstance();
+    const engine::Vector3 at = board ? board->CandyWorldPosition(row, column) : gameObject()->position();
+    SoundManager::PlayStrongEffectSound(EffectSound::sound_block_mix_2bomb);
+    const engine::Ref<SumBlockRuleManager> self(this);
+    const auto boom = [self, at, row, column] {
+        SumBlockRuleManager* rules = self.get();
+        if (!rules) return;
+        if (EffectManager* manager = EffectManager::GetInstance())
+            manager->PlayEffect(EffectType::fx_Dual_Bomb_comboexplo_01, rules->gameObject(), at, "",
+                                kBlastOrder, true);
+        rules->ActivateFusionCandy(rules->_fusionCandyType, rules->_fusionColorType, row, column);
+    };
+    SpineVolatile* spine =
+        effects ? effects->StartVolatileSpine("item_newboom", "boom", "", at, nullptr, 0.0f, true) : nullptr;
+    if (!spine) {
+        boom();
+        return;
+    }
+    spine->SetDepth(kStagingOrder);
+    spine->AddEndAnimationCollback(0, boom, "boom");
+    // Without a skeleton to end it, the show ends after the animation's length.
+    if (!spine->skeletonAnimation())
+        spine->SetDuration(engine::anim::AnimationTable::Duration("item_newboom", "boom"));
+    effects->PlayEffectLocalPos(EffectType::fx_Item_Mix_light_002_BombBomb, spine->gameObject(),
+                                {0.0f, 0.0f, 1.0f}, "", kStagingOrder, true);
+}
+
+void SumBlockRuleManager::StartBigSqueezerStaging(int row, int column) {
+    // The big squeezer's "start" and "idle" (at speed 1.5 when it comes up) over the cell, with its
+    // two explosions and the rainbow chain; the whole-window blast goes off as "idle" ends.
+    StageManager* stage = StageManager::PeekInstance();
+    PhaseState* board = stage ? stage->GetCurPhaseState() : nullptr;
+    EffectManager* effects = EffectManager::GetInstance();
+    const engine::Vector3 at = board ? board->CandyWorldPosition(row, column) : gameObject()->position();
+    if (SpineVolatile* shown = _bigSqueezer.get()) {
+        shown->PlayAni("start", 0, false, 1.0f);
+        shown->AddAnimation(0, "idle", false, 1.0f);
+    } else if (SpineVolatile* spine =
+                   effects ? effects->StartVolatileSpine(IngameObjectFileName::cSpineSqueezer_0, "start", "",
+                                                         at, gameObject(), 0.0f, true)
+                           : nullptr) {
+        _bigSqueezer = spine;
+        spine->PlayAni("start", 0, false, kBigSqueezerSpeed);
+        spine->AddAnimation(0, "idle", false, kBigSqueezerSpeed);
+        spine->SetDepth(kStagingOrder);
+        engine::Vector3 local = spine->gameObject()->localPosition();
+        local.y += kBigSqueezerDrop;
+        spine->gameObject()->SetLocalPosition(local);
+        const engine::Ref<SumBlockRuleManager> self(this);
+        spine->AddEndAnimationCollback(
+            0,
+            [self] {
+                if (SumBlockRuleManager* rules = self.get()) rules->OnFinisnBigBalloonAnimation();
+            },
+            "idle");
+        if (!spine->skeletonAnimation()) {
+            const char* asset = IngameObjectFileName::cSpineSqueezer_0;
+            spine->SetDuration((engine::anim::AnimationTable::Duration(asset, "start") +
+                                engine::anim::AnimationTable::Duration(asset, "idle")) /
+                               kBigSqueezerSpeed);
+        }
+    } else {
+        OnFinisnBigBalloonAnimation();
+        return;
+    }
+    if (effects) {
+        const engine::Vector3 raised{at.x, at.y, at.z + 0.01f};
+        effects->PlayEffect(EffectType::fx_Dual_squeezer_explo_01, gameObject(), raised, "", kStagingOrder,
+                            true);
+        effects->PlayEffect(EffectType::fx_Dual_squeezer_explo_02, gameObject(), raised, "", kStagingOrder,
+                            true, kBigSqueezerSecondBurst);
+        ReturnRainbowChain();
+        if (EffectControl* chain =
+                effects->PlayEffect(EffectType::fx_squeezer_chainset_01_on_front_rainbow, gameObject(),
+                                    {at.x, at.y, at.z + 0.01f - 0.02f}, "", kStagingOrder, true))
+            _effectBigBalloon = chain;
+    }
+    SoundManager::PlayStrongEffectSound(EffectSound::sound_block_mix_2squeezer);
+}
+
+void SumBlockRuleManager::OnFinisnBigBalloonAnimation() {
+    ActivateFusionCandy(_fusionCandyType, _fusionColorType, _fusionRow, _fusionColumn);
+    ReturnRainbowChain();
+}
+
+void SumBlockRuleManager::ReturnRainbowChain() {
+    if (EffectControl* chain = _effectBigBalloon.get())
+        if (EffectManager* effects = EffectManager::GetInstance())
+            effects->ReturnObject(
+                std::string(EffectTypeName(EffectType::fx_squeezer_chainset_01_on_front_rainbow)),
+                chain->gameObject());
+    _effectBigBalloon.reset();
 }
 
 void SumBlockRuleManager::ActivateFusionCandy(CandyType candyType, ColorType colorType, int row, int column) {

@@ -16,6 +16,8 @@ class PhaseState;
 class StageManager;
 class BalloonCandy;
 class ForkBombFusion;
+class SpineVolatile;
+class EffectControl;
 class ButterflyControl;
 class SumCandyDirection;
 
@@ -126,7 +128,11 @@ private:
     void ActivateGimmikBalloon(CandyType changeKind);
     void ActivateBigBalloon(int row, int column);
     engine::Routine OnFinishBigBalloon();
-    engine::Routine OnBoomStaging(int row, int column);
+    void StartBigBombStaging(int row, int column);
+    void StartBigSqueezerStaging(int row, int column);
+    void OnFinisnBigBalloonAnimation();
+    // The rainbow chain of the big squeezer back to its pool.
+    void ReturnRainbowChain();
 
     bool _isFusion = false;
     PhaseState* _phaseState = nullptr;
@@ -148,6 +154,9 @@ private:
     std::vector<engine::Ref<BalloonCandy>> _lstBalloonCandy;
     // The fork-and-bomb fusion's object, made at the first such fusion.
     engine::Ref<ForkBombFusion> _forkBombFusion;
+    // The big squeezer's animation while it plays, and its rainbow chain.
+    engine::Ref<SpineVolatile> _bigSqueezer;
+    engine::Ref<EffectControl> _effectBigBalloon;
 
     // Marks.
     std::vector<CandyMatrix> _lstMakrReset;

@@ -440,6 +440,8 @@ SpineVolatile* EffectManager::StartVolatileSpine(const std::string& spineName,
     else
         obj->SetLocalPosition(position);
     SpineVolatile* spine = obj->AddComponent<SpineVolatile>();
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("fx.spine", {{"name", spineName}, {"animation", animationName}});
     spine->Create(spineName, animationName);
     spine->SetDuration(duration);
     if (!skinName.empty()) spine->SetSkin(skinName);

@@ -456,6 +456,20 @@ TEST_F(SpecialPieceRun, TheBigBombQueuesItsPatternByDistanceAndUnlocksAfterSeven
     EXPECT_FLOAT_EQ(hits[18].delay, 0.0f);
     EXPECT_EQ(LockOffFrame(events) - start, 35);
     EXPECT_EQ(FrameOf(events, "board.shake"), start) << "the board shakes as the blast goes off";
+    // The staging: the bomb's "boom" (0.9 s) under its light, then the blast's explosion.
+    const int boom = FrameOf(events, "fx.spine");
+    ASSERT_GE(boom, 0);
+    EXPECT_EQ(Events(events, "fx.spine")[0]["name"], "item_newboom");
+    EXPECT_EQ(Events(events, "fx.spine")[0]["animation"], "boom");
+    EXPECT_NEAR(start - boom, 45, 1) << "the blast goes off as \"boom\" ends";
+    std::vector<std::tuple<std::string, int, int>> looks;
+    for (const auto& event : Events(events, "fx"))
+        if (event["name"] == "fx_Item_Mix_light_002_BombBomb" ||
+            event["name"] == "fx_Dual_Bomb_comboexplo_01")
+            looks.emplace_back(event["name"], event["f"].get<int>(), event["order"].get<int>());
+    EXPECT_EQ(looks,
+              (std::vector<std::tuple<std::string, int, int>>{{"fx_Item_Mix_light_002_BombBomb", boom, 90},
+                                                              {"fx_Dual_Bomb_comboexplo_01", start, 100}}));
 }
 
 // Two balloons fuse into the whole-window blast at (0, 0) once the big squeezer has played: the
@@ -478,8 +492,24 @@ TEST_F(SpecialPieceRun, TheWholeWindowBlastHitsByDistanceAndUnlocksOnceNothingIs
     EXPECT_EQ(fusions[0]["color"], 3) << "the tapped balloon's colour";
     const int start = FrameOf(events, "stage.activate", 313);
     ASSERT_GE(start, 0);
-    EXPECT_EQ(start - fusions[0]["f"].get<int>(), 16 + 40)
-        << "the merge, then the squeezer's \"start\" and \"idle\" (0.6 s each) at speed 1.5";
+    EXPECT_EQ(start - fusions[0]["f"].get<int>(), 16 + 39)
+        << "the merge, then the squeezer's \"start\" and \"idle\" (0.6 s each) at speed 1.5, its first "
+           "step in the frame it comes up";
+    // The big squeezer comes up as the merge ends, with its two explosions (the second 2.1 s on)
+    // and the rainbow chain, all at order 90; the chain goes back as the blast goes off.
+    const int staging = FrameOf(events, "fx.spine");
+    EXPECT_EQ(staging, fusions[0]["f"].get<int>() + 16);
+    EXPECT_EQ(Events(events, "fx.spine")[0]["name"], "Item_squeezer_0");
+    std::vector<std::tuple<std::string, int, int, float>> looks;
+    for (const auto& event : Events(events, "fx"))
+        if (const std::string name = event["name"];
+            name.rfind("fx_Dual_squeezer_", 0) == 0 || name == "fx_squeezer_chainset_01_on_front_rainbow")
+            looks.emplace_back(name, event["f"].get<int>(), event["order"].get<int>(),
+                               event.value("delay", 0.0f));
+    EXPECT_EQ(looks, (std::vector<std::tuple<std::string, int, int, float>>{
+                         {"fx_Dual_squeezer_explo_01", staging, 90, 0.0f},
+                         {"fx_Dual_squeezer_explo_02", staging, 90, 2.1f},
+                         {"fx_squeezer_chainset_01_on_front_rainbow", staging, 90, 0.0f}}));
     std::vector<Hit> hits;
     for (const Hit& hit : Hits(events))
         if (hit.frame == start) hits.push_back(hit);
