@@ -222,9 +222,6 @@ void CollectKept(KeptDrawList::State& st, std::vector<DrawItem>& items, const Dr
                 rec.parent = it->second;
         rec.above = rec.parent == kNoRecord ? st.startAbove : st.records[rec.parent].panel;
         st.recordOf.emplace(object, r);
-        rec.firstFound = static_cast<uint32_t>(b.found.size());
-        collector(object, panel, index, transform);
-        rec.foundCount = static_cast<uint32_t>(b.found.size()) - rec.firstFound;
         rec.firstCopy = static_cast<uint32_t>(st.copies.size());
         for (const auto& c : object->components()) {
             if (auto* own = ComponentCast<Panel>(c.get());
@@ -244,6 +241,10 @@ void CollectKept(KeptDrawList::State& st, std::vector<DrawItem>& items, const Dr
             }
         }
         rec.copyCount = static_cast<uint32_t>(st.copies.size()) - rec.firstCopy;
+        // The items are worked out after the copies are taken (as when looking again).
+        rec.firstFound = static_cast<uint32_t>(b.found.size());
+        collector(object, panel, index, transform);
+        rec.foundCount = static_cast<uint32_t>(b.found.size()) - rec.firstFound;
     };
     walkAll(learn);
     for (size_t r = st.records.size(); r-- > 0;)
@@ -269,6 +270,14 @@ bool LookAgain(KeptDrawList::State& st, std::vector<DrawItem>& items, std::vecto
     auto visitOne = [&](uint32_t r, const NodeTransform& transform) {
         WalkRecord& rec = st.records[r];
         rec.transform = transform;
+        // Copied before the items are worked out: working a label's text out can resize it,
+        // which the next update must then see.
+        for (uint32_t c = rec.firstCopy; c < rec.firstCopy + rec.copyCount; ++c)
+            PutCopy(st.copies[c], st.copies[c].widget, write);
+        if (rec.panelCopy != kNoRecord) {
+            PanelCopy& copy = st.panelCopies[rec.panelCopy];
+            PutPanelCopy(copy, copy.panel, write);
+        }
         const size_t before = b.found.size();
         collector(rec.object, rec.panel, rec.index, transform);
         const size_t count = b.found.size() - before;
@@ -290,12 +299,6 @@ bool LookAgain(KeptDrawList::State& st, std::vector<DrawItem>& items, std::vecto
                 FillItem(item, f, info, false);
                 rewritten.push_back(place);
             }
-        }
-        for (uint32_t c = rec.firstCopy; c < rec.firstCopy + rec.copyCount; ++c)
-            PutCopy(st.copies[c], st.copies[c].widget, write);
-        if (rec.panelCopy != kNoRecord) {
-            PanelCopy& copy = st.panelCopies[rec.panelCopy];
-            PutPanelCopy(copy, copy.panel, write);
         }
     };
     for (const DirtyRange& range : st.dirty) {
@@ -338,7 +341,15 @@ void FindDirty(KeptDrawList::State& st, uint64_t looksNow) {
         PutPanelCopy(copy, copy.panel, compare);
         if (compare.differs) subtree(copy.record);
     }
-    for (WidgetCopy& copy : st.copies) {
+    // The widgets lie apart in memory: each is asked for a few copies ahead of its compare.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < st.copies.size(); ++i) {
+        if (i + kAhead < st.copies.size()) {
+            const char* ahead = reinterpret_cast<const char*>(st.copies[i + kAhead].widget);
+            for (size_t line = 1; line < 5; ++line)
+                __builtin_prefetch(ahead + 64 * line);
+        }
+        WidgetCopy& copy = st.copies[i];
         CompareCopy compare{st.texts};
         if (copy.kind != CopiedKind::Unknown) PutCopy(copy, copy.widget, compare);
         if (compare.differs || copy.kind == CopiedKind::Unknown) {

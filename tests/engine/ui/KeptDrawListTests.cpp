@@ -263,3 +263,20 @@ TEST_F(KeptDrawListTest, UnderOneObjectWhatLiesAboveCounts) {
     EXPECT_TRUE(kept.items().empty());
     EXPECT_EQ(kept.Update(nullptr), KeptDrawList::Outcome::Unchanged);
 }
+
+// A label that sizes itself to its text takes its new size when its text is worked out, in the
+// update that draws the text: the next update draws it at that size, as a fresh collect would.
+TEST_F(KeptDrawListTest, ALabelSizedByItsTextIsDrawnAtItsNewSize) {
+    label->SetOverflow(Label::Overflow::ResizeFreely);
+    KeptDrawList kept;
+    kept.Update(*world);
+    kept.Update(*world);
+    EXPECT_EQ(kept.Update(*world), KeptDrawList::Outcome::Unchanged);
+    const int before = label->width();
+    label->SetText("a much longer text than before");
+    EXPECT_EQ(kept.Update(*world), KeptDrawList::Outcome::Rewritten);
+    EXPECT_GT(label->width(), before);
+    EXPECT_EQ(kept.Update(*world), KeptDrawList::Outcome::Rewritten);
+    EXPECT_EQ(WholeList(kept.items()), WholeList(DrawList::Collect(*world)));
+    EXPECT_EQ(kept.Update(*world), KeptDrawList::Outcome::Unchanged);
+}
