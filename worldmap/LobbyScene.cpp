@@ -775,10 +775,11 @@ void LobbyScene::OpenChestPopup(int stageIndex) {
 }
 
 void LobbyScene::OnReturnWorldMap() {
+    // The backdrop is the stage popup's: its hide fades it out and switches it off. A fade started
+    // here would cancel the switch-off and leave an invisible backdrop over the lobby, taking every
+    // touch.
     if (LobbyScene* lobby = Find()) lobby->ShowUI();
     if (WorldMapScroll* map = WorldMapScroll::instance()) map->ResumeSpineAnimation();
-    if (UIDimmedArea* dimmed = UIManager::GetInstance()->GetDimmedArea())
-        dimmed->OnFade(kHeadStageBackdrop, 0.0f, 0.3f);
 }
 
 void LobbyScene::OnClickHeadStageOpen() {

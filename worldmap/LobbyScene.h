@@ -81,7 +81,8 @@ public:
     static bool OpenLeagueStartPopup();
     // Opens the chest popup (view 48) for a stage index.
     static void OpenChestPopup(int stageIndex);
-    // The stage popup closed back to the map: the HUD shows, the map moves again, the backdrop goes.
+    // The stage popup closed back to the map: the HUD shows and the map moves again (the popup's own
+    // hide takes its backdrop away).
     static void OnReturnWorldMap();
     // The stage the stage popup was opened for last (0: none).
     static int lastStartPopupStage();

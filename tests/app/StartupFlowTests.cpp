@@ -637,6 +637,38 @@ TEST_F(StartupFlowTest, TheLobbySwitchPlaysTheEventMapStepGiftBoxAndFailNotice) 
     EXPECT_EQ(mixed.code, 2) << "a range is chapter or event stages";
 }
 
+// Closing the stage popup gives the map back to the mouse: the popup's backdrop goes with it, so
+// the lobby's head-stage button, and the event map's node after the step of a clear, open the
+// stage popup again.
+TEST_F(StartupFlowTest, AfterTheStagePopupClosesTheLobbyAndTheEventMapTakeTapsAgain) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int stage;
+    } cases[] = {
+        {"lobby",
+         {"--scene", "Lobby", "--touches",
+          "wait 60;press btnHeadStageOpen;wait 60;press StartPopup/btn/btnClose;wait 60;press "
+          "btnHeadStageOpen;wait 10",
+          "--frames", "600"},
+         101},
+        {"event map",
+         {"--scene", "Lobby", "--finish", "100001-100002:3", "--touches",
+          "wait 420;press StartPopup/btn/btnClose;wait 60;press EventWorldMap/stages/Stage_3;wait 10",
+          "--frames", "900"},
+         100003},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::GameRun run = Play(c.args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        int opened = 0;
+        for (const json& line : run.Events("lobby.startPopup"))
+            opened += line["stage"] == c.stage;
+        EXPECT_EQ(opened, 2) << "opened, closed and opened again";
+    }
+}
+
 // With --login the event stages are started and finished on the development server, whose
 // sample configuration runs them with five reward lines: the event lobby's gift box shows the
 // five, 0.2 s apart, with the centre effect of four to six lines.
