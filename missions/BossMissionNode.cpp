@@ -9,6 +9,7 @@
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tile.h"
@@ -16,7 +17,9 @@
 #include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "fx/EffectSound.h"
+#include "fx/FxPool.h"
 #include "fx/SoundManager.h"
+#include "fx/SpineVolatile.h"
 #include "pieces/FakeCandy.h"
 
 namespace {
@@ -32,6 +35,10 @@ constexpr float kBasketPopIn = 0.05f;
 constexpr float kFeedEatTime = 0.35f;
 constexpr float kFeedDefTime = 0.3f;
 constexpr float kBounceTime = 0.63f;
+constexpr int kBirdDepth = 30;
+// The aura of each attack charge.
+constexpr std::array<EffectType, 3> kAuraType{
+    EffectType::fx_boss_aura_blue_01, EffectType::fx_boss_aura_yellow_01, EffectType::fx_boss_aura_red_01};
 
 }  // namespace
 
@@ -178,7 +185,86 @@ void BossMissionNode::Init() {
             });
     }
     if (StageManager* manager = Manager()) manager->SetBossState(BossState::State_None);
+    EffectManager* effects = EffectManager::GetInstance();
+    // The bird of the appearance waits hidden beside the figure.
+    if (!_spineBossBird && effects) {
+        if (SpineVolatile* bird =
+                effects->StartVolatileSpine(IngameObjectFileName::cCha_Boss_bird, "appear", "",
+                                            {0.0f, 0.0f, -1.0f}, nullptr, 0.0f, false)) {
+            if (engine::GameObject* pos = _bossPos.get()) bird->gameObject()->SetParent(pos, false);
+            bird->SetDepth(kBirdDepth);
+            bird->gameObject()->SetActive(false);
+            _spineBossBird = bird;
+        }
+    }
+    // The bar's tip, hidden until the bar has moved; the flashes hidden.
+    if (engine::GameObject* fill = _spForeground.get(); fill && effects && !_effectProgress) {
+        _effectProgress = effects->PlayEffect(EffectType::boss_gauge_01, fill, engine::Vector3::Zero(), "",
+                                              PanelOrder() + 1, false);
+    }
+    for (const engine::Ref<EffectControl>* held :
+         {&_effectProgress, &_effectProgressEnd, &_effectProgressHit})
+        if (EffectControl* effect = held->get()) effect->gameObject()->SetActive(false);
+    if (_hpUpdating) StopCoroutine(_onHpUpdate);
+    _onHpUpdate = engine::RoutineHandle();
+    _hpUpdating = false;
     SetCurrentPercent();
+}
+
+int BossMissionNode::PanelOrder() const {
+    const engine::ui::Panel* panel = _panel.get();
+    return panel ? panel->sortingOrder : kFigureOrder;
+}
+
+engine::GameObject* BossMissionNode::bird() const {
+    const SpineVolatile* bird = _spineBossBird.get();
+    return bird ? bird->gameObject() : nullptr;
+}
+
+void BossMissionNode::ShowAura(int charge) {
+    for (const engine::Ref<EffectControl>& aura : _arrEffectIdle)
+        if (EffectControl* effect = aura.get()) effect->gameObject()->SetActive(false);
+    _shownAura = -1;
+    if (charge < 0 || charge > 2) return;
+    engine::Ref<EffectControl>& aura = _arrEffectIdle[static_cast<size_t>(charge)];
+    if (EffectControl* effect = aura.get()) {
+        effect->gameObject()->SetActive(true);
+    } else if (EffectManager* effects = EffectManager::GetInstance(); effects && _bossPos) {
+        // Made once for the stage and kept (switched on and off), so it is not ended by itself.
+        aura = effects->PlayPoolEffect(kAuraType[static_cast<size_t>(charge)], _bossPos.get(),
+                                       {0.0f, 0.0f, -1.0f}, "", kFigureOrder, false, false);
+    }
+    if (aura) _shownAura = charge;
+    engine::Trace::Event(
+        "boss.aura", {{"charge", charge}, {"name", EffectTypeName(kAuraType[static_cast<size_t>(charge)])}});
+}
+
+EffectControl* BossMissionNode::RestartEffect(engine::Ref<EffectControl>& held, EffectType type,
+                                              engine::GameObject* parent, engine::Vector3 pos, bool world) {
+    if (EffectControl* effect = held.get()) {
+        engine::GameObject* object = effect->gameObject();
+        object->SetActive(false);
+        object->SetActive(true);
+        effect->Play(effect->keyName(), false, effect->isPoolManaged());
+        effect->Init();
+        engine::Trace::Event("fx", {{"name", effect->keyName()},
+                                    {"pool", effect->isPoolManaged()},
+                                    {"order", PanelOrder() + 1},
+                                    {"restart", true}});
+        return effect;
+    }
+    EffectManager* effects = EffectManager::GetInstance();
+    if (!effects || !parent) return nullptr;
+    held = effects->PlayPoolEffect(type, parent, pos, "", PanelOrder() + 1, world, false);
+    return held.get();
+}
+
+void BossMissionNode::PlaceGaugeTip(float value) {
+    EffectControl* tip = _effectProgress.get();
+    if (!tip) return;
+    const float w = static_cast<float>(kBarWidth);
+    tip->gameObject()->SetActive(value < 1.0f);
+    if (value < 1.0f) tip->gameObject()->SetLocalPosition({w * value - w / 2.0f, 0.0f, 0.0f});
 }
 
 void BossMissionNode::SetBossInfo(int num) {
@@ -282,6 +368,8 @@ void BossMissionNode::EnterState(BossState state) {
                 PlayAnimation("idle_angry_01", false);
                 QueueAnimation("idle_angry", true);
             }
+            // The aura of the charge, one at a time.
+            ShowAura(std::clamp(charge, 0, 2));
             break;
         }
         case BossState::State_Appear:
@@ -290,6 +378,11 @@ void BossMissionNode::EnterState(BossState state) {
                 skeleton->gameObject()->SetActive(true);
                 PlayAnimation("appear", false);
                 QueueAnimation("idle_01", true);
+                if (SpineVolatile* bird = _spineBossBird.get()) {
+                    bird->gameObject()->SetActive(true);
+                    bird->PlayAni("appear", 0, false);
+                    engine::Trace::Event("boss.bird", {{"animation", "appear"}});
+                }
             }
             SoundManager::PlayEffectSound(EffectSound::sound_obj_guardian_appear);
             break;
@@ -445,6 +538,11 @@ void BossMissionNode::LateUpdate() {
 void BossMissionNode::OnDestroy() {
     if (_onChangeSkin != 0) CancelInvoke(_onChangeSkin);
     _onChangeSkin = 0;
+    // The auras go back to the effect manager.
+    if (EffectManager* effects = EffectManager::PeekInstance())
+        for (size_t i = 0; i < _arrEffectIdle.size(); ++i)
+            if (EffectControl* aura = _arrEffectIdle[i].get())
+                effects->ReturnObject(std::string(EffectTypeName(kAuraType[i])), aura->gameObject());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -487,7 +585,7 @@ void BossMissionNode::SetCurrentPercent() {
     if (engine::ui::Label* label = _lblHP.get()) label->SetText(PercentText(barValue()));
 }
 
-void BossMissionNode::RefreshBossInfoBossHp(int damage, bool /*showEffect*/) {
+void BossMissionNode::RefreshBossInfoBossHp(int damage, bool showEffect) {
     StageManager* manager = Manager();
     if (!manager) return;
     manager->GetStageState().BeDamageBoss(static_cast<float>(damage));
@@ -499,9 +597,13 @@ void BossMissionNode::RefreshBossInfoBossHp(int damage, bool /*showEffect*/) {
         _hpUpdating = true;
         _onHpUpdate = StartCoroutine(OnHpUpdate());
     }
+    if (showEffect)
+        RestartEffect(_effectProgressHit, EffectType::boss_gauge_03, _spForeground.get(),
+                      engine::Vector3::Zero(), false);
 }
 
 engine::Routine BossMissionNode::OnHpUpdate() {
+    if (EffectControl* tip = _effectProgress.get()) tip->gameObject()->SetActive(false);
     while (true) {
         engine::ui::ProgressBar* bar = _barHP.get();
         if (!bar || bar->value() >= _nextProgress) break;
@@ -509,16 +611,16 @@ engine::Routine BossMissionNode::OnHpUpdate() {
         SetCurrentPercent();
         co_await engine::WaitSeconds{kBarStep};
     }
+    PlaceGaugeTip(barValue());
     _hpUpdating = false;
 }
 
 void BossMissionNode::PlayGaugeEffect() {
-    if (engine::GameObject* fill = _spForeground.get()) {
-        const float w = static_cast<float>(kBarWidth);
-        if (EffectManager* effects = EffectManager::GetInstance())
-            effects->PlayEffectLocalPos("boss_gauge_02", fill, {w * DamageShare() - w / 2.0f, 0.0f, 0.0f}, "",
-                                        kFigureOrder + 1, true);
-    }
+    EffectControl* flash = RestartEffect(_effectProgressEnd, EffectType::boss_gauge_02, _spForeground.get(),
+                                         engine::Vector3::Zero(), true);
+    if (!flash) return;
+    const float w = static_cast<float>(kBarWidth);
+    flash->gameObject()->SetLocalPosition({w * DamageShare() - w / 2.0f, 0.0f, 0.0f});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -566,16 +668,30 @@ void BossMissionNode::AfterMoveCandyBasket(FakeCandy* copy) {
     if (engine::ui::Label* label = _lblWaiting.get())
         label->SetText(std::to_string(_lstCandyIndexGoingBoss.size()));
     if (!_spineWaitingCandy) {
-        engine::GameObject* figure = Make("Gimmick_block_rainbow", basket);
-        auto* tile = figure->AddComponent<engine::ui::Tile>();
-        tile->SetDimensions(60, 64);
-        tile->mark = "basket";
+        // The basket's figure comes from the stage's pool once per node.
+        engine::GameObject* figure = FxPool::Take(IngameObjectFileName::cGimmickBlockRainbow, basket);
+        if (!figure) figure = Make(IngameObjectFileName::cGimmickBlockRainbow, basket);
         _spineWaitingCandy = figure;
+        _basketSkeleton = figure->GetComponentInChildren<engine::anim::SkeletonAnimation>(true);
+        if (auto* renderer = figure->GetComponentInChildren<engine::anim::MeshRenderer>(true))
+            renderer->sortingOrder = PanelOrder() + 1;
     }
     engine::GameObject* figure = _spineWaitingCandy.get();
     figure->SetActive(true);
     if (const engine::GameObject* pos = _trnWaitingPos.get()) figure->SetPosition(pos->position());
-    engine::Trace::Event("boss.basket", {{"count", basketCount()}});
+    if (engine::anim::SkeletonAnimation* skeleton = _basketSkeleton.get()) {
+        skeleton->state().ClearTracks();
+        skeleton->state().SetAnimation(0, "action", false);
+        skeleton->state().AddAnimation(0, "idle", true, 0.0f);
+    }
+    // The gain effect, unless the last one still plays.
+    EffectControl* gain = _effectBasket.get();
+    if (!gain || !gain->gameObject()->activeSelf() || !gain->IsAlive())
+        if (EffectManager* effects = EffectManager::GetInstance())
+            _effectBasket =
+                effects->PlayPoolEffect(EffectType::fx_block_gain_001, basket, engine::Vector3::Zero(), "",
+                                        PanelOrder() + 1, false, true);
+    engine::Trace::Event("boss.basket", {{"count", basketCount()}, {"animation", "action"}});
 }
 
 void BossMissionNode::CheckBasket() {

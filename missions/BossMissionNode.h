@@ -9,11 +9,13 @@
 #include "board/StageManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
+#include "fx/EffectType.h"
 #include "missions/MissionNode.h"
 #include "pieces/CandyType.h"
 
 class FakeCandy;
 class EffectControl;
+class SpineVolatile;
 namespace engine::anim {
 class SkeletonAnimation;
 class TrackEntry;
@@ -107,6 +109,12 @@ public:
     // The damage bar still moves towards its share.
     bool IsBarMoving() const { return _hpUpdating; }
     static const char* StateName(BossState state);
+    // The aura now shown (0 blue, 1 yellow, 2 red; -1 none), the appearance's bird and the bar's
+    // tip while they exist.
+    int shownAura() const { return _shownAura; }
+    engine::GameObject* bird() const;
+    EffectControl* gaugeTip() const { return _effectProgress.get(); }
+    engine::GameObject* basketFigure() const { return _spineWaitingCandy.get(); }
 
     void Update() override;
     void LateUpdate() override;
@@ -133,6 +141,15 @@ private:
     void OnBossEatEnd();
     void OnBossDef2();
     void PopBasket();
+    // The sorting order of the node's own panel (the figure's without one).
+    int PanelOrder() const;
+    // Hides every aura, then shows (creating it the first time) the one of the charge.
+    void ShowAura(int charge);
+    // An effect kept by the node and restarted at each use; traced "fx" with "restart" then.
+    EffectControl* RestartEffect(engine::Ref<EffectControl>& held, EffectType type,
+                                 engine::GameObject* parent, engine::Vector3 pos, bool world);
+    // The bar's tip at the fill's end for the value (hidden at 1).
+    void PlaceGaugeTip(float value);
 
     // Bound children.
     engine::Ref<engine::GameObject> _bossPos;
@@ -186,4 +203,15 @@ private:
     int _lastEatId = 0;
     std::vector<int> _lstCandyIndexGoingBoss;
     bool _stateBasketState = false;
+
+    // Looks: the aura of each charge (made once each), the bird, the bar's tip, hit and end
+    // flashes, the basket's gain effect.
+    std::array<engine::Ref<EffectControl>, 3> _arrEffectIdle;
+    int _shownAura = -1;
+    engine::Ref<SpineVolatile> _spineBossBird;
+    engine::Ref<EffectControl> _effectProgress;
+    engine::Ref<EffectControl> _effectProgressHit;
+    engine::Ref<EffectControl> _effectProgressEnd;
+    engine::Ref<EffectControl> _effectBasket;
+    engine::Ref<engine::anim::SkeletonAnimation> _basketSkeleton;
 };

@@ -157,6 +157,77 @@ TEST_F(BossStageRun, AnEatFlashesTheBarsEndOnceAtItsLastLanding) {
     EXPECT_EQ(flashes.front(), damages.back());
 }
 
+// The boss's looks: the bird comes out with "appear" as the boss enters; idle shows the aura of
+// the charge, one at a time (blue, yellow, red); each eaten copy restarts the bar's hit flash and
+// the tip waits at the fill's end once the bar stops; a basket landing plays the basket figure's
+// "action" with the gain effect (not again while it still plays).
+TEST_F(BossStageRun, TheBossShowsItsBirdAuraGaugeTipAndBasket) {
+    const handmade::StageFile file({BossStage(1)});
+    ASSERT_TRUE(file.packed());
+    StageRunner::Options options;
+    options.stage = 101;
+    options.stageFile = file.path();
+    options.seed = 5;
+    StageRunner runner(options);
+    ASSERT_TRUE(runner.Start()) << runner.error();
+    ASSERT_TRUE(runner.WaitIdle()) << runner.Busy().dump();
+    std::vector<nlohmann::json> events = engine::Trace::TakeCaptured();
+    const auto frameOf = [&](const char* name, const char* key = "", const char* value = "") {
+        for (const auto& event : events)
+            if (event["ev"] == name && (!*key || event.value(key, std::string()) == value))
+                return event["f"].get<int64_t>();
+        return int64_t{-1};
+    };
+    const int64_t appear = frameOf("boss.state", "state", "Appear");
+    ASSERT_GE(appear, 0);
+    EXPECT_EQ(frameOf("boss.bird", "animation", "appear"), appear);
+    EXPECT_GE(frameOf("fx.spine", "name", "Cha_Boss_bird"), 0);
+    EXPECT_LT(frameOf("fx.spine", "name", "Cha_Boss_bird"), appear) << "made hidden at the set-up";
+    EXPECT_EQ(frameOf("boss.aura", "name", "fx_boss_aura_blue_01"), frameOf("boss.state", "state", "Idle"));
+    BossMissionNode* boss = StageManager::GetInstance()->GetBossMissionNode();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->shownAura(), 0);
+
+    // Five copies eaten: five hit flashes (the first made, then restarted), the tip at the end.
+    runner.Tap(6, 0);
+    events = engine::Trace::TakeCaptured();
+    int hits = 0;
+    int restarts = 0;
+    for (const auto& event : events)
+        if (event["ev"] == "fx" && event["name"] == "boss_gauge_03") {
+            ++hits;
+            restarts += event.value("restart", false) ? 1 : 0;
+        }
+    EXPECT_EQ(hits, 5);
+    EXPECT_EQ(restarts, 4) << "made once, then restarted";
+    ASSERT_NE(boss->gaugeTip(), nullptr);
+    EXPECT_TRUE(boss->gaugeTip()->gameObject()->activeSelf());
+    EXPECT_NEAR(boss->gaugeTip()->gameObject()->localPosition().x, 300.0f * boss->barValue() - 150.0f, 1e-3f);
+
+    // Each defence raises the charge; the next idle shows its aura.
+    for (const auto& [row, aura] : {std::pair{0, 1}, std::pair{2, 2}}) {
+        runner.Tap(row, 0);
+        runner.RunUntilFrame(runner.frames() + 60);
+        events = engine::Trace::TakeCaptured();
+        EXPECT_EQ(boss->shownAura(), aura) << row;
+    }
+
+    // Two pieces land in the basket at once: one "action" each, one gain effect.
+    boss->AfterMoveCandyBasket(nullptr);
+    boss->AfterMoveCandyBasket(nullptr);
+    events = engine::Trace::TakeCaptured();
+    int actions = 0;
+    int gains = 0;
+    for (const auto& event : events) {
+        if (event["ev"] == "boss.basket" && event["animation"] == "action") ++actions;
+        if (event["ev"] == "fx" && event["name"] == "fx_block_gain_001") ++gains;
+    }
+    EXPECT_EQ(actions, 2);
+    EXPECT_EQ(gains, 1);
+    ASSERT_NE(boss->basketFigure(), nullptr);
+    EXPECT_TRUE(boss->basketFigure()->activeSelf());
+}
+
 // The basket is fed only once no fusion plays.
 TEST_F(BossStageRun, TheBasketWaitsForAFusionToEnd) {
     const handmade::StageFile file({BossStage(1)});
