@@ -1,8 +1,8 @@
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "DrawItemText.h"
 #include "UiTestFixture.h"
 
 #include "engine/ui/DrawList.h"
@@ -18,32 +18,6 @@ using namespace engine;
 using namespace engine::ui;
 
 namespace {
-
-// Every field of an item, bit for bit where it is a number, so that two lists compare whole.
-std::string Whole(const DrawItem& i) {
-    std::ostringstream out;
-    out.precision(9);
-    out << i.widget.get() << " " << i.path << " " << i.kind << " " << i.key.sortingLayer << ","
-        << i.key.sortingOrder << "," << i.key.panelDepth << "," << i.key.widgetDepth << ","
-        << i.key.hierarchyIndex << " ";
-    for (const Vector3& c : i.corners)
-        out << c.x << "," << c.y << "," << c.z << " ";
-    out << i.worldRect.xMin << "," << i.worldRect.yMin << "," << i.worldRect.xMax << "," << i.worldRect.yMax
-        << " " << i.color.r << "," << i.color.g << "," << i.color.b << "," << i.color.a << " " << i.clipped
-        << " " << i.clipRect.xMin << "," << i.clipRect.yMin << "," << i.clipRect.xMax << ","
-        << i.clipRect.yMax << " [" << i.atlas << "] [" << i.sprite << "] " << i.fillAmount << " " << i.radial
-        << i.invert << " [" << i.texture << "] [" << i.text << "] [" << i.font << "] " << i.fontSize << " "
-        << i.outline << " " << i.outlineColor.r << "," << i.outlineColor.g << "," << i.outlineColor.b << ","
-        << i.outlineColor.a;
-    return out.str();
-}
-
-std::vector<std::string> WholeList(const std::vector<DrawItem>& items) {
-    std::vector<std::string> out;
-    for (const DrawItem& i : items)
-        out.push_back(Whole(i));
-    return out;
-}
 
 // A small screen of every widget kind under two panels, one of them clipping.
 class KeptDrawListTest : public UiTest {
@@ -207,14 +181,14 @@ TEST_F(KeptDrawListTest, EveryKindOfDrawInputIsSeen) {
         KeptDrawList kept;
         EXPECT_EQ(kept.Update(*world), KeptDrawList::Outcome::Collected);
         EXPECT_EQ(kept.Update(*world), KeptDrawList::Outcome::Unchanged);
-        const std::vector<std::string> before = WholeList(kept.items());
+        const std::vector<std::string> before = DrawItemsText(kept.items());
         c.change();
         EXPECT_NE(kept.Update(*world), KeptDrawList::Outcome::Unchanged);
-        const std::vector<std::string> after = WholeList(kept.items());
+        const std::vector<std::string> after = DrawItemsText(kept.items());
         EXPECT_NE(after, before);
-        EXPECT_EQ(after, WholeList(DrawList::Collect(*world)));
+        EXPECT_EQ(after, DrawItemsText(DrawList::Collect(*world)));
         EXPECT_EQ(kept.Update(*world), KeptDrawList::Outcome::Unchanged);
-        EXPECT_EQ(WholeList(kept.items()), after);
+        EXPECT_EQ(DrawItemsText(kept.items()), after);
     }
     Panel::SetSortingLayers({"Default", std::string(Panel::kUiLayer)});
 }
@@ -240,12 +214,12 @@ TEST_F(KeptDrawListTest, OnlyTheChangedItemsAreWrittenOver) {
     std::vector<uint32_t> groupPlaces{placeOf(sprite), placeOf(label)};
     std::sort(groupPlaces.begin(), groupPlaces.end());
     EXPECT_EQ(rewritten, groupPlaces);
-    EXPECT_EQ(WholeList(kept.items()), WholeList(DrawList::Collect(*world)));
+    EXPECT_EQ(DrawItemsText(kept.items()), DrawItemsText(DrawList::Collect(*world)));
 
     // Shown or hidden, the set of drawn widgets changes: collected afresh.
     texture->SetAlpha(0.0f);
     EXPECT_EQ(kept.Update(*world), KeptDrawList::Outcome::Collected);
-    EXPECT_EQ(WholeList(kept.items()), WholeList(DrawList::Collect(*world)));
+    EXPECT_EQ(DrawItemsText(kept.items()), DrawItemsText(DrawList::Collect(*world)));
 }
 
 // Under one object the kept list follows what lies above it too: a move of an ancestor outside
@@ -258,7 +232,7 @@ TEST_F(KeptDrawListTest, UnderOneObjectWhatLiesAboveCounts) {
     EXPECT_EQ(kept.Update(sprite->gameObject()), KeptDrawList::Outcome::Rewritten);
     groupPanel->SetAlpha(0.3f);
     EXPECT_EQ(kept.Update(sprite->gameObject()), KeptDrawList::Outcome::Rewritten);
-    EXPECT_EQ(WholeList(kept.items()), WholeList(DrawList::Collect(sprite->gameObject())));
+    EXPECT_EQ(DrawItemsText(kept.items()), DrawItemsText(DrawList::Collect(sprite->gameObject())));
     EXPECT_EQ(kept.Update(nullptr), KeptDrawList::Outcome::Collected);
     EXPECT_TRUE(kept.items().empty());
     EXPECT_EQ(kept.Update(nullptr), KeptDrawList::Outcome::Unchanged);
@@ -277,6 +251,6 @@ TEST_F(KeptDrawListTest, ALabelSizedByItsTextIsDrawnAtItsNewSize) {
     EXPECT_EQ(kept.Update(*world), KeptDrawList::Outcome::Rewritten);
     EXPECT_GT(label->width(), before);
     EXPECT_EQ(kept.Update(*world), KeptDrawList::Outcome::Rewritten);
-    EXPECT_EQ(WholeList(kept.items()), WholeList(DrawList::Collect(*world)));
+    EXPECT_EQ(DrawItemsText(kept.items()), DrawItemsText(DrawList::Collect(*world)));
     EXPECT_EQ(kept.Update(*world), KeptDrawList::Outcome::Unchanged);
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawItemText.h"
 #include "UiTestFixture.h"
 
 #include "engine/ui/DrawList.h"
@@ -21,29 +22,6 @@ std::vector<std::string> Names(const std::vector<DrawItem>& items) {
     std::vector<std::string> out;
     for (const auto& i : items)
         out.push_back(i.widget->gameObject()->name());
-    return out;
-}
-
-// Every field of an item, so that two lists compare whole.
-std::string Describe(const DrawItem& i) {
-    std::ostringstream out;
-    out << i.widget.get() << " " << i.path << " " << i.kind << " " << i.key.sortingLayer << ","
-        << i.key.sortingOrder << "," << i.key.panelDepth << "," << i.key.widgetDepth << ","
-        << i.key.hierarchyIndex << " ";
-    for (const Vector3& c : i.corners)
-        out << c.x << "," << c.y << "," << c.z << " ";
-    out << i.worldRect.xMin << "," << i.worldRect.yMin << "," << i.worldRect.xMax << "," << i.worldRect.yMax
-        << " " << i.color.r << "," << i.color.g << "," << i.color.b << "," << i.color.a << " " << i.clipped
-        << " " << i.clipRect.xMin << "," << i.clipRect.yMax << " [" << i.atlas << "] [" << i.sprite << "] "
-        << i.fillAmount << " " << i.radial << i.invert << " [" << i.texture << "] [" << i.text << "] ["
-        << i.font << "] " << i.fontSize << " " << i.outline << " " << i.outlineColor.a;
-    return out.str();
-}
-
-std::vector<std::string> DescribeAll(const std::vector<DrawItem>& items) {
-    std::vector<std::string> out;
-    for (const DrawItem& i : items)
-        out.push_back(Describe(i));
     return out;
 }
 
@@ -91,7 +69,7 @@ TEST_F(UiTest, KeptDrawListMatchesAFreshOne) {
     std::vector<DrawItem> kept;
     auto expectSame = [&](bool withPaths) {
         DrawList::Collect(*world, kept, withPaths);
-        EXPECT_EQ(DescribeAll(kept), DescribeAll(DrawList::Collect(*world, withPaths)));
+        EXPECT_EQ(DrawItemsText(kept), DrawItemsText(DrawList::Collect(*world, withPaths)));
     };
     expectSame(true);
     // The depths turn the order round, so every kept item is written over by another kind.
