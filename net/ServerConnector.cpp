@@ -140,8 +140,8 @@ bool ServerConnector::IsSecureServerAddress(std::string_view url) {
 std::string ServerConnector::FailureDetail(std::string_view error) {
     if (error.starts_with(kRefusedAddressError))
         return "Refused: the server address is not a secure https address.";
-    // libcurl's texts for a peer certificate that does not verify (unknown issuer, expired,
-    // self-signed, wrong name) all name the certificate.
+    // The transport's texts for a peer certificate that does not verify (unknown issuer,
+    // expired, self-signed, wrong name: "SSL certificate problem: ...") all name the certificate.
     if (ContainsNoCase(error, "certificate") || ContainsNoCase(error, "self signed") ||
         ContainsNoCase(error, "self-signed") || ContainsNoCase(error, "issuer"))
         return "Certificate error: the server's certificate could not be verified.";

@@ -4,26 +4,35 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/net/HttpRequest.h"
 
+struct pollfd;
+
 namespace engine::net {
 
-// HTTP(S) over libcurl's multi interface, for a program with one thread and one frame loop.
+// HTTP(S) for a program with one thread and one frame loop.
 //
 // Get and Post only queue a transfer; Poll, called once a frame, moves every transfer on as far as
-// it can without waiting and finishes the ones that are complete; when none of the transfers'
-// sockets is ready and libcurl's timer is not due, it costs one poll(2). Nothing here ever blocks
-// a frame.
+// it can without waiting and finishes the ones that are complete. Nothing here ever blocks a
+// frame.
 //
-// Requests share the client's kept-alive connections, its TLS sessions (a new connection resumes
-// one) and its parsed CA store, so a request to a known server costs no handshake.
+// https addresses go over the client's own HTTP/1.1 transport: each request on a kept-alive TLS
+// connection to its server (OpenSSL, a non-blocking socket read as far as it has data; a server's
+// name is looked up on a worker thread), the reply read by HttpReplyReader (Content-Length or
+// chunked bodies, its head and body limits). A kept connection the server has closed is left for
+// a new one; a request whose kept connection ends before any of its reply came is sent once more
+// on a new one. A new connection resumes the server's last TLS session. Anything else (plain
+// http) goes over libcurl's multi interface with the same rules.
 //
-// TLS peer and host verification is always on. The CA bundle is libcurl's default system bundle
-// unless SetCaFile names another file (local play trusts its own certificate that way).
-// Connections time out after kConnectTimeout; transfers have no overall limit unless the caller
-// passes one (callers usually time out in frame time). POST never follows redirects; GET follows
-// up to kMaxRedirects, and a redirect from https may only lead to https.
+// TLS peer and host verification is always on: the certificate must verify against the CA store
+// (the system's unless SetCaFile names a file: local play trusts its own certificate that way)
+// and name the host (SSL_set1_host; an IP address among its addresses); a failure reads
+// "SSL certificate problem: ...". Connections time out after kConnectTimeout; transfers have no
+// overall limit unless the caller passes one (callers usually time out in frame time). POST never
+// follows redirects; GET follows up to kMaxRedirects, and a redirect from https may only lead to
+// https.
 //
 // The client keeps every pending request alive, so a caller may drop its shared_ptr: the transfer
 // still completes (onDone still runs) and is then freed. Destroying the client aborts all pending
@@ -87,6 +96,13 @@ private:
     std::shared_ptr<HttpRequest> Start(bool isPost, std::string url, Headers headers, std::string body,
                                        std::chrono::milliseconds timeout);
     void Finish(Transfer& transfer, int result);
+    // The own transport: the request's bytes; moving a transfer on (true once its outcome is
+    // known); giving its connection back to the idle ones or closing it; waiting on its sockets.
+    void ComposeRequest(Transfer& transfer);
+    bool DriveOwn(Transfer& transfer);
+    void ReleaseConnection(Transfer& transfer, bool keep);
+    int OwnWaitList(std::vector<::pollfd>& fds, int limitMs) const;
+    bool WaitOwnAndCurl(int waitMs);
 
     std::unique_ptr<State> state_;
     std::string caFile_;

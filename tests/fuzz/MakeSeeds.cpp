@@ -13,6 +13,8 @@
 //   content           the build's content folder: bundles, the manifest, the patch list, the setting file
 //   replay            replay files the replay tool's writer makes: empty, one snapshot, three with a
 //                     bamboo level
+//   http_reply        HTTP replies as servers send them: with a length, chunked, to the end of the
+//                     connection, after an interim reply (a first byte picks the reads' piece size)
 // The stage data target has its own seeder (stagedata_corpus).
 #include <unistd.h>
 
@@ -245,6 +247,24 @@ bool ContentSeeds(Seeds& seeds) {
     return true;
 }
 
+bool HttpReplySeeds(Seeds& seeds) {
+    // The first byte is the fuzz target's own (the size of the pieces it reads in).
+    seeds.Add("length", std::string("\x05") +
+                            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                            "Content-Length: 11\r\n\r\n{\"a\":\"b\"}\n\n");
+    seeds.Add("chunked", std::string("\x83") +
+                             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                             "5;ext=1\r\nhello\r\n3\r\n!!!\r\n0\r\nX-Trailer: t\r\n\r\n");
+    seeds.Add("to-end",
+              std::string("\x01") + "HTTP/1.0 500 Internal Server Error\r\nConnection: close\r\n\r\nend");
+    seeds.Add("interim", std::string("\x10") +
+                             "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 204 No Content\r\n"
+                             "Set-Cookie: a\r\nset-cookie: b\r\n\r\n");
+    seeds.Add("redirect",
+              std::string("\x02") + "HTTP/1.1 302 Found\r\nLocation: /hello\r\nContent-Length: 0\r\n\r\n");
+    return true;
+}
+
 bool ReplaySeeds(Seeds& seeds) {
     ReplayData candy;
     candy._name = "Candy";
@@ -278,7 +298,8 @@ bool RequestSeeds(Seeds& seeds) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: fuzz_seeds reply|savefile|store|settings|services|devserver_request|content|replay "
+                 "usage: fuzz_seeds "
+                 "reply|savefile|store|settings|services|devserver_request|content|replay|http_reply "
                  "OUT_FOLDER\n");
     return 2;
 }
@@ -311,6 +332,8 @@ int main(int argc, char** argv) {
         made = RequestSeeds(seeds);
     } else if (target == "replay") {
         made = ReplaySeeds(seeds);
+    } else if (target == "http_reply") {
+        made = HttpReplySeeds(seeds);
     } else {
         return Usage();
     }

@@ -115,6 +115,28 @@ protected:
         server_->Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello", "text/plain");
         });
+        // The first `drops_` requests find their connection closed under them, as a server that
+        // goes down mid-request leaves it.
+        server_->Post("/drop", [this](const httplib::Request& req, httplib::Response& res) {
+            if (drops_ > 0) {
+                --drops_;
+                ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+                res.status = 500;
+                return;
+            }
+            res.set_content("kept", "text/plain");
+        });
+        server_->Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) {
+                    sink.write("first,", 6);
+                    sink.write("second", 6);
+                } else {
+                    sink.done();
+                }
+                return true;
+            });
+        });
         // The client's port: the same port means the same connection.
         server_->Get("/port", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(std::to_string(req.remote_port), "text/plain");
@@ -173,6 +195,7 @@ protected:
     std::thread thread_;
     int port_ = 0;
     std::atomic<bool> gate_{false};
+    std::atomic<int> drops_{0};
 };
 
 TEST_F(HttpClientTest, PostIsAcceptedWithTheCaFileAndCompletesOnceFromPoll) {
@@ -226,6 +249,55 @@ TEST_F(HttpClientTest, RequestsShareOneConnectionAndTlsSessionAndKeepNothingOfEa
     const long connections = SSL_CTX_sess_accept(server_->ssl_context());
     EXPECT_GE(connections, 2);
     EXPECT_EQ(SSL_CTX_sess_hits(server_->ssl_context()), connections - 1);
+}
+
+// A chunked reply is read whole, and a kept connection the server has closed meanwhile (the
+// server went away and came back) is left for a new one: the next request still goes through.
+TEST_F(HttpClientTest, ChunkedRepliesAndAKeptConnectionTheServerClosedAreTakenInTheirStride) {
+    HttpClient client;
+    client.SetCaFile(kCertFile);
+    auto chunked = client.Get(Url("/chunked"));
+    ASSERT_TRUE(PollUntilDone(client, *chunked));
+    EXPECT_EQ(chunked->error, "");
+    EXPECT_EQ(chunked->response, "first,second");
+    EXPECT_EQ(chunked->responseHeaders["transfer-encoding"], "chunked");
+    const auto port = client.Get(Url("/port"));
+    ASSERT_TRUE(PollUntilDone(client, *port));
+
+    // The same port, a new server: the kept connection was closed with the old one.
+    server_->stop();
+    thread_.join();
+    ASSERT_TRUE(server_->bind_to_port("127.0.0.1", port_));
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    auto again = client.Post(Url("/echo"), {{"X-Echo", "back"}}, "again");
+    ASSERT_TRUE(PollUntilDone(client, *again));
+    EXPECT_EQ(again->error, "");
+    EXPECT_EQ(again->response, "again|back");
+}
+
+// A request whose kept connection ends before any of its reply is sent once more on a new one; a
+// second end fails it, and the next request goes through.
+TEST_F(HttpClientTest, ARequestWhoseKeptConnectionEndsIsSentOnceMore) {
+    HttpClient client;
+    client.SetCaFile(kCertFile);
+    const auto warm = client.Post(Url("/echo"), {}, "warm");
+    ASSERT_TRUE(PollUntilDone(client, *warm));
+    drops_ = 1;
+    const auto once = client.Post(Url("/drop"), {}, "x");
+    ASSERT_TRUE(PollUntilDone(client, *once));
+    EXPECT_EQ(once->error, "");
+    EXPECT_EQ(once->response, "kept");
+    drops_ = 2;
+    const auto twice = client.Post(Url("/drop"), {}, "x");
+    ASSERT_TRUE(PollUntilDone(client, *twice));
+    EXPECT_NE(twice->error, "");
+    const auto after = client.Post(Url("/drop"), {}, "x");
+    ASSERT_TRUE(PollUntilDone(client, *after));
+    EXPECT_EQ(after->error, "");
+    EXPECT_EQ(after->response, "kept");
 }
 
 // A loop with nothing else to do waits for the transfer's socket between polls instead of
