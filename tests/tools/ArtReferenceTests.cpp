@@ -98,8 +98,9 @@ TEST_P(ArtReferenceTest, TheBoardLooksAsItsReferenceWithinTheTolerance) {
     const Board board = GetParam();
     testsupport::TempFolder temp(std::string("art_reference_") + board.name);
     const auto shot = temp / "shot.png";
+    // Taken once the stage has started and its board is idle, however long the goal notice runs.
     const std::string command = std::string("'") + GAME_PATH + "' --headless --seed 0 --test-stage " +
-                                std::to_string(board.stage) + " --frames 100 --screenshot '" + shot.string() +
+                                std::to_string(board.stage) + " --screenshot '" + shot.string() +
                                 "' --data-dir '" + (temp / "data").string() + "' >'" +
                                 (temp / "out").string() + "' 2>&1";
     const int status = std::system(command.c_str());
