@@ -105,6 +105,8 @@ protected:
     void SetUp() override {
         server_ = std::make_unique<httplib::SSLServer>(kCertFile.c_str(), kKeyFile.c_str());
         ASSERT_TRUE(server_->is_valid()) << "certificate not usable: " << kCertFile;
+        // An idle kept connection is closed after a second, so stopping the server never waits long.
+        server_->set_keep_alive_timeout(1);
 
         server_->Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_header("X-Echoed", req.get_header_value("X-Echo"));
