@@ -16,6 +16,7 @@
 #include "engine/ui/Texture.h"
 #include "engine/ui/Tile.h"
 #include "engine/ui/UIRoot.h"
+#include "tests/engine/render/DrawCommandText.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -255,28 +256,6 @@ TEST_F(RenderListTest, PlaceholderKindsComeFromWhatTheObjectsAre) {
     list = RenderList::Build(*world);
     EXPECT_NE(Find(list, "idle"), nullptr);
     EXPECT_EQ(Find(list, "burst"), nullptr);
-}
-
-// Every field of a command, so that two lists compare whole.
-std::string DescribeCommand(const DrawCommand& c) {
-    std::string out = std::string(DrawKindName(c.kind)) + " " + std::to_string(c.key.sortingLayer) + "," +
-                      std::to_string(c.key.sortingOrder) + "," + std::to_string(c.key.panelDepth) + "," +
-                      std::to_string(c.key.widgetDepth) + "," + std::to_string(c.key.hierarchyIndex);
-    for (float f : {c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.color.r, c.color.a, c.clip.x, c.clip.h,
-                    c.fillAmount, c.outlineColor.a, c.width})
-        out += " " + std::to_string(f);
-    out += " " + std::to_string(c.clipped) + std::to_string(c.upperLeft) + std::to_string(c.radial) +
-           std::to_string(c.invert) + std::to_string(c.outline) + " [" + c.name + "] [" + c.atlas + "] [" +
-           c.text + "] " + std::to_string(c.fontSize) + " " + std::to_string(c.points.size()) + " " +
-           std::to_string(c.gradient.size()) + " [" + c.path + "]";
-    return out;
-}
-
-std::vector<std::string> DescribeCommands(const std::vector<DrawCommand>& list) {
-    std::vector<std::string> out;
-    for (const DrawCommand& c : list)
-        out.push_back(DescribeCommand(c));
-    return out;
 }
 
 // A list kept from build to build ends as a fresh one does, whatever its commands held before:
