@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "board/PhaseState.h"
 #include "board/StageManager.h"
@@ -157,24 +159,32 @@ engine::Routine ForkBombFusion::OnAnim(int row, int column) {
     const int end = board->GetEnableColumnMaxCount();
     const int rows = board->GetCandyRowCount();
     std::vector<engine::Ref<OneDirectionDestroyerCandy>> pieces;
-    // One piece a frame.
-    const auto make = [&](CandyType kind, int r, int c) {
-        if (OneDirectionDestroyerCandy* piece = CreateCandyAndHide(kind, r, c)) pieces.emplace_back(piece);
+    // A Left and a Right (or a Top and a Bottom) piece at each cell, one piece a frame.
+    using Plan = std::vector<std::tuple<CandyType, int, int>>;
+    const auto pairsAt = [](CandyType a, CandyType b, const std::vector<std::pair<int, int>>& cells) {
+        Plan plan;
+        for (const auto& [r, c] : cells) {
+            plan.emplace_back(a, r, c);
+            plan.emplace_back(b, r, c);
+        }
+        return plan;
     };
+    // The horizontal lines: the columns beside the cell that lie in the window, then its own.
     std::vector<int> columns = {column};
-    const std::vector<std::pair<int, bool>> acrossLines = {{column - 1, column - 1 >= first},
-                                                           {column + 1, column + 1 < end}};
-    for (const auto& [c, inside] : acrossLines) {
-        if (!inside) continue;
-        make(CandyType::CandyType_LeftDestroyer, row, c);
-        co_await engine::WaitEndOfFrame();
-        make(CandyType::CandyType_RightDestroyer, row, c);
-        co_await engine::WaitEndOfFrame();
-        columns.push_back(c);
+    std::vector<std::pair<int, int>> across;
+    for (const int c : {column - 1, column + 1})
+        if (c >= first && c < end) {
+            across.emplace_back(row, c);
+            columns.push_back(c);
+        }
+    across.emplace_back(row, column);
+    const Plan acrossPlan =
+        pairsAt(CandyType::CandyType_LeftDestroyer, CandyType::CandyType_RightDestroyer, across);
+    for (size_t i = 0; i < acrossPlan.size(); ++i) {
+        if (i > 0) co_await engine::WaitEndOfFrame();
+        const auto& [kind, r, c] = acrossPlan[i];
+        if (OneDirectionDestroyerCandy* piece = CreateCandyAndHide(kind, r, c)) pieces.emplace_back(piece);
     }
-    make(CandyType::CandyType_LeftDestroyer, row, column);
-    co_await engine::WaitEndOfFrame();
-    make(CandyType::CandyType_RightDestroyer, row, column);
     const int link =
         !pieces.empty() && pieces.front() ? pieces.front()->GetIndex() : stage->GetAddCandyIndex();
     // A can box on the lines is hit once by the whole fusion.
@@ -184,19 +194,22 @@ engine::Routine ForkBombFusion::OnAnim(int row, int column) {
         CandySweep::Row(*stage, link, row, rows, 1, c, left() + kForkAcrossFirst, kForkStep, &boxes);
     }
     co_await engine::WaitEndOfFrame();
+    // The vertical lines: the rows beside the cell on the board, then its own.
     std::vector<int> rowsList = {row};
-    const std::vector<std::pair<int, bool>> alongLines = {{row - 1, row - 1 >= 0}, {row + 1, row + 1 < rows}};
-    for (const auto& [r, inside] : alongLines) {
-        if (!inside) continue;
-        make(CandyType::CandyType_TopDestroyer, r, column);
-        co_await engine::WaitEndOfFrame();
-        make(CandyType::CandyType_BottomDestroyer, r, column);
-        co_await engine::WaitEndOfFrame();
-        rowsList.push_back(r);
+    std::vector<std::pair<int, int>> along;
+    for (const int r : {row - 1, row + 1})
+        if (r >= 0 && r < rows) {
+            along.emplace_back(r, column);
+            rowsList.push_back(r);
+        }
+    along.emplace_back(row, column);
+    const Plan alongPlan =
+        pairsAt(CandyType::CandyType_TopDestroyer, CandyType::CandyType_BottomDestroyer, along);
+    for (size_t i = 0; i < alongPlan.size(); ++i) {
+        if (i > 0) co_await engine::WaitEndOfFrame();
+        const auto& [kind, r, c] = alongPlan[i];
+        if (OneDirectionDestroyerCandy* piece = CreateCandyAndHide(kind, r, c)) pieces.emplace_back(piece);
     }
-    make(CandyType::CandyType_TopDestroyer, row, column);
-    co_await engine::WaitEndOfFrame();
-    make(CandyType::CandyType_BottomDestroyer, row, column);
     const int upEnd = OneDirectionDestroyerCandy::UpSweepEnd(end);
     for (int r : rowsList) {
         CandySweep::Column(*stage, link, r, column + 2, upEnd - 1, 1, left() + kForkAlongFirst, kForkStep,
