@@ -118,6 +118,7 @@ TlsConnection::TlsConnection(TlsContext& context, std::string host, int port)
     : context_(context), host_(std::move(host)), port_(port), origin_(host_ + ":" + std::to_string(port)) {
     if (IsAddressLiteral(host_)) {
         addresses_ = LookUp(host_, port_, true);
+        nextAddress_ = addresses_;
         if (!addresses_) Fail("Could not resolve host: " + host_);
         return;
     }
@@ -169,6 +170,7 @@ TlsConnection::Step TlsConnection::Drive() {
             lookup_->result = nullptr;
         }
         lookup_.reset();
+        nextAddress_ = addresses_;
         if (!addresses_) return Fail("Could not resolve host: " + host_);
     }
     if (fd_ < 0) return StartConnect();
@@ -178,17 +180,23 @@ TlsConnection::Step TlsConnection::Drive() {
         int problem = 0;
         socklen_t size = sizeof problem;
         if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &problem, &size) != 0) problem = errno;
-        if (problem != 0)
-            return Fail("Failed to connect to " + host_ + " port " + std::to_string(port_) + ": " +
-                        std::strerror(problem));
+        if (problem != 0) {
+            // The next address of the name (its IPv4 one after an IPv6 one nobody answers on).
+            ::close(fd_);
+            fd_ = -1;
+            connecting_ = false;
+            lastConnectError_ = problem;
+            return StartConnect();
+        }
         connecting_ = false;
     }
     return Handshake();
 }
 
 TlsConnection::Step TlsConnection::StartConnect() {
-    int lastError = 0;
-    for (const addrinfo* address = addresses_; address; address = address->ai_next) {
+    int lastError = lastConnectError_;
+    for (const addrinfo* address = nextAddress_; address; address = nextAddress_) {
+        nextAddress_ = address->ai_next;
         const int fd = ::socket(address->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             lastError = errno;

@@ -89,6 +89,10 @@ private:
     struct NameLookup;
     std::shared_ptr<NameLookup> lookup_;
     addrinfo* addresses_ = nullptr;
+    // The address to try after the one being connected to (null: none left), and why the last
+    // one failed.
+    const addrinfo* nextAddress_ = nullptr;
+    int lastConnectError_ = 0;
     int fd_ = -1;
     bool connecting_ = false;
     bool wantWrite_ = false;

@@ -253,6 +253,18 @@ TEST_F(HttpClientTest, RequestsShareOneConnectionAndTlsSessionAndKeepNothingOfEa
     EXPECT_EQ(SSL_CTX_sess_hits(server_->ssl_context()), connections - 1);
 }
 
+// A server named by its host name: the name is looked up off the frame, each of its addresses
+// tried in turn, and the certificate verified against the name.
+TEST_F(HttpClientTest, AServerNamedByItsHostNameIsFoundAndVerifiedByName) {
+    HttpClient client;
+    client.SetCaFile(kCertFile);
+    auto request =
+        client.Post("https://localhost:" + std::to_string(port_) + "/echo", {{"X-Echo", "n"}}, "named");
+    ASSERT_TRUE(PollUntilDone(client, *request));
+    EXPECT_EQ(request->error, "");
+    EXPECT_EQ(request->response, "named|n");
+}
+
 // A chunked reply is read whole, and a kept connection the server has closed meanwhile (the
 // server went away and came back) is left for a new one: the next request still goes through.
 TEST_F(HttpClientTest, ChunkedRepliesAndAKeptConnectionTheServerClosedAreTakenInTheirStride) {
