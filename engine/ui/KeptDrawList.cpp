@@ -336,10 +336,14 @@ void FindDirty(KeptDrawList::State& st, uint64_t looksNow) {
     auto subtree = [&st](uint32_t r) { st.dirty.push_back({r, st.records[r].end, true}); };
     for (uint64_t n = st.looks; n < looksNow; ++n)
         if (auto it = st.recordOf.find(SceneEdits::LooksAt(n)); it != st.recordOf.end()) subtree(it->second);
+    WriteCopy write{st.texts};
     for (PanelCopy& copy : st.panelCopies) {
         CompareCopy compare{st.texts};
         PutPanelCopy(copy, copy.panel, compare);
-        if (compare.differs) subtree(copy.record);
+        if (!compare.differs) continue;
+        // Taken anew now: a panel above a list kept under one object is not walked again.
+        PutPanelCopy(copy, copy.panel, write);
+        subtree(copy.record);
     }
     // The widgets lie apart in memory: each is asked for a few copies ahead of its compare.
     constexpr size_t kAhead = 8;

@@ -232,6 +232,10 @@ TEST_F(KeptDrawListTest, UnderOneObjectWhatLiesAboveCounts) {
     EXPECT_EQ(kept.Update(sprite->gameObject()), KeptDrawList::Outcome::Rewritten);
     groupPanel->SetAlpha(0.3f);
     EXPECT_EQ(kept.Update(sprite->gameObject()), KeptDrawList::Outcome::Rewritten);
+    groupPanel->clipping = Clipping::SoftClip;
+    groupPanel->SetClipRegion({0, 0}, {400, 400});
+    EXPECT_EQ(kept.Update(sprite->gameObject()), KeptDrawList::Outcome::Rewritten);
+    EXPECT_EQ(kept.Update(sprite->gameObject()), KeptDrawList::Outcome::Unchanged);
     EXPECT_EQ(DrawItemsText(kept.items()), DrawItemsText(DrawList::Collect(sprite->gameObject())));
     EXPECT_EQ(kept.Update(nullptr), KeptDrawList::Outcome::Collected);
     EXPECT_TRUE(kept.items().empty());
