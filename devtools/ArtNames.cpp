@@ -14,6 +14,7 @@
 #include "content/ContentTemplates.h"
 #include "content/ObjectTemplates.h"
 #include "core/ObjPoolTemplates.h"
+#include "core/Util.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/io/AssetKey.h"
@@ -35,7 +36,9 @@
 #include "pieces/ColorCandy.h"
 #include "pieces/MissionKey.h"
 #include "pieces/PieceFactory.h"
+#include "social/ProfilePopup.h"
 #include "ui/ViewTemplates.h"
+#include "worldmap/StageProfile.h"
 
 namespace ArtNames {
 
@@ -117,6 +120,7 @@ void AddTemplates(NameList& out) {
         build(name, [](const std::string& n, engine::GameObject* parent) {
             return ViewTemplates::Build(n, parent);
         });
+    StageProfile::EnsureTemplate();  // registered when a map first makes a marker
     for (const std::string& name : ObjectTemplates::Names())
         build(name, [](const std::string& n, engine::GameObject* parent) {
             return ObjectTemplates::Build(n, parent);
@@ -187,6 +191,16 @@ void AddEffects(NameList& out) {
         out.Add(std::string(EffectTypeName(static_cast<EffectType>(i))), "", "effect");
 }
 
+// Pictures set by code at run time: the guest pictures a marker, a ranking row or the profile
+// choice shows, and the profile choice's large preview.
+void AddGuestPictures(NameList& out) {
+    for (int i = 0; i < ProfilePopup::kGuestCount; ++i) {
+        const std::string picture = Util::GetGuestPicture(i);
+        out.Add(picture, StageProfile::kGuestAtlas, "guest picture");
+        out.Add("profile_img_" + picture.substr(picture.size() - 2), "Popup", "guest picture");
+    }
+}
+
 // The skeletons of the animation timing table.
 void AddSkeletons(NameList& out) {
     const auto text = engine::io::ReadFile(engine::io::Folders::PackagedPath() / "anim" / "animations.json");
@@ -205,6 +219,7 @@ std::vector<Name> All() {
     AddBoard(out);
     AddEffects(out);
     AddSkeletons(out);
+    AddGuestPictures(out);
     AddTemplates(out);
     return out.Sorted();
 }
