@@ -449,16 +449,18 @@ protected:
 
     // Runs a road step killed at the moment, then starts the game again and checks it.
     // A run that ended before its random time (the machine was quicker than the last run) is
-    // run again with half the time. A run that ended on its own between its moment's event and the
+    // run again with a time inside the run it just made (half the time, at most three quarters of
+    // how long that run took). A run that ended on its own between its moment's event and the
     // kill (the event is among its last, and a loaded machine let the game finish before this
     // process read it) is run again as it was: the clocked road reaches the same event again.
     void KillAndStartAgain(Moment moment, const std::function<GameRun(const Moment*)>& step) {
         int ordersBefore = Orders();
         GameRun killed = step(&moment);
-        for (int retry = 0; retry < 3 && !killed.killed && !killed.timedOut &&
+        for (int retry = 0; retry < 4 && !killed.killed && !killed.timedOut &&
                             (moment.afterMs > 10 || !killed.killedAt.empty());
              ++retry) {
-            if (moment.afterMs > 10) moment.afterMs /= 2;
+            if (moment.afterMs > 10)
+                moment.afterMs = std::max(10, std::min(moment.afterMs / 2, killed.millis * 3 / 4));
             ordersBefore = Orders();
             killed = step(&moment);
         }
