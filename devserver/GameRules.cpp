@@ -124,10 +124,11 @@ GameRules::GameRules(Storage& storage, RulesConfig config) : storage_(storage), 
         config_.config["prices"].is_object()) {
         prices_.update(config_.config["prices"]);
     }
-    // The configuration's league seasons join the store (relative times count from now).
+    // The configuration's league seasons join the store (relative times count from the server's start).
     if (config_.config.is_object() && config_.config.contains("seasons")) {
         const json& configured = config_.config["seasons"];
-        const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+        const std::int64_t now =
+            config_.startTime != 0 ? config_.startTime : static_cast<std::int64_t>(std::time(nullptr));
         for (const json& record : configured.is_array() ? configured : json::array()) {
             std::string error;
             if (!seasons::SaveSeasonRecord(storage_, record, now, error, config_.lastStage))

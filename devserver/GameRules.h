@@ -155,6 +155,9 @@ struct RulesConfig {
     // A clocked server's (--clock) seed of the new players' ids, so that a fresh server on the same
     // clock gives its players the same ids; 0: random ids. Tokens are random either way.
     std::uint64_t playerIdSeed = 0;
+    // The server's time at start (Unix seconds; a clocked server's pinned start), from which the
+    // configuration's seasons count their relative times; 0: the wall clock.
+    std::int64_t startTime = 0;
     // The social platform's friend graph: the pairs (both ways) of the sample accounts' friend
     // lists. A login's friend list pairs the player only with accounts this graph calls friends.
     std::set<std::pair<std::string, std::string>> socialFriends;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -323,6 +324,9 @@ HttpServer::HttpServer(ServerOptions options)
     config.config = ReadConfig(options_.events);
     config.decorations = ReadDecorations(options_);
     config.playerIdSeed = static_cast<std::uint64_t>(options_.clockStart);
+    config.startTime = options_.clockStart != 0
+                           ? options_.clockStart
+                           : static_cast<std::int64_t>(std::time(nullptr)) + options_.clockOffset;
     config.openStages = options_.openStages;
     config.storePublicKey = ReadStoreKey(options_);
     if (options_.mapToolPort >= 0) {

@@ -22,8 +22,9 @@ using nlohmann::json;
 namespace {
 
 // Server popup records (P_PopupInfo) of the configuration: "popups" go with every login,
-// "transfer_popups" with a guest's move to Facebook. An add_info address that starts with
-// "/content/" (a picture, a page) is made absolute on this server's address.
+// "transfer_popups" with a guest's move to Facebook; a record's own "min_head_stage" (not sent)
+// holds it back until the player's head stage reaches that stage. An add_info address that
+// starts with "/content/" (a picture, a page) is made absolute on this server's address.
 json ConfiguredPopups(const Context& c, const char* key) {
     json popups = json::array();
     const json configured = Fixture(c, key, json::array());
@@ -31,6 +32,11 @@ json ConfiguredPopups(const Context& c, const char* key) {
     for (const auto& record : configured) {
         if (record.is_object() && record.contains("type") && record["type"].is_string()) {
             json popup = record;
+            if (const auto from = popup.find("min_head_stage"); from != popup.end()) {
+                const bool due = from->is_number_integer() && c.user.headStage >= from->get<int>();
+                popup.erase(from);
+                if (!due) continue;
+            }
             if (popup.contains("add_info") && popup["add_info"].is_object())
                 for (auto& [name, value] : popup["add_info"].items())
                     if (value.is_string() && value.get<std::string>().starts_with("/content/"))

@@ -44,11 +44,7 @@ protected:
         json events = json::parse(engine::io::ReadFile(GAME_SAMPLE_EVENTS).value_or("{}"));
         events["popups"] = json::array();
         events.erase("attendance");
-        json& list = events["events"];
-        list.erase(
-            std::remove_if(list.begin(), list.end(),
-                           [](const json& event) { return event.value("event_code", "") == "TOURNAMENT"; }),
-            list.end());
+        events.erase("seasons");
         EXPECT_TRUE(engine::io::WriteFileAtomic(temp / "events.json", events.dump()));
         server = std::make_unique<testsupport::DevServerProcess>(
             GAME_CONTENT_DIR, std::vector<std::string>{"--events", (temp / "events.json").string(), "--clock",

@@ -238,8 +238,9 @@ TEST(DevServerStages, FirstClearsEarnOrangesAndFillThePiggyBank) {
 // The sample configuration: chests on stages 108 and 112, a star box of three weighted boxes,
 // the title, heart and clear ads, a star league, a sale and an image notice.
 TEST(DevServerConfig, TheSampleEventsPutChestsOn108And112AndFillTheStarBox) {
-    DevServerProcess server({}, {"--events", GAME_SAMPLE_EVENTS});
-    ASSERT_TRUE(server.SetClock(1699488000 + 3600));  // 2023-11-09 01:00:00 UTC
+    // 2023-11-09 01:00:00 UTC from the start, which the sample's league season counts from.
+    DevServerProcess server({},
+                            {"--events", GAME_SAMPLE_EVENTS, "--clock", std::to_string(1699488000 + 3600)});
     const Player player = NewGuest(server);
     json events = json::object();
     const Answer info = Game(server, player, "ToS_EVENT_INFO");
@@ -265,14 +266,20 @@ TEST(DevServerConfig, TheSampleEventsPutChestsOn108And112AndFillTheStarBox) {
     const json notice = init.body["popups"][0]["add_info"];
     EXPECT_EQ(notice["NOTI_TYPE"], "IMG");
     EXPECT_EQ(notice["IMG_URL"], server.baseUrl() + "/content/notice.png");
-    // So does the review popup's store page, whatever the server's port.
-    bool review = false;
-    for (const json& popup : init.body["popups"])
-        if (popup.value("type", "") == "REVIEW") {
-            review = true;
-            EXPECT_EQ(popup["add_info"]["URL"], server.baseUrl() + "/content/store.html");
-        }
-    EXPECT_TRUE(review);
+    // The review popup waits for stage 106 (never after a new player's first stage); then its
+    // store page is this server's too, whatever its port.
+    const auto review = [&server, &player]() -> json {
+        const Answer login = Game(server, player, "ToS_INIT");
+        for (const json& popup : login.body["popups"])
+            if (popup.value("type", "") == "REVIEW") return popup;
+        return nullptr;
+    };
+    EXPECT_TRUE(review().is_null());
+    ASSERT_TRUE(server.SetPlayer({{"user_id", player.userId}, {"head_stage", 106}}));
+    const json asked = review();
+    ASSERT_FALSE(asked.is_null());
+    EXPECT_EQ(asked["add_info"]["URL"], server.baseUrl() + "/content/store.html");
+    EXPECT_FALSE(asked.contains("min_head_stage")) << "the configuration's own key stays home";
 
     // Too few stars: nothing is picked and nothing is used up.
     const auto early = Game(server, player, "ToS_REWARD_STARBOX");

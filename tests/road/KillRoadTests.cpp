@@ -48,6 +48,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRubiesOfTheSecondPack = 55;  // "RUBY02", the shop's second pack
 constexpr auto kRunLimit = std::chrono::seconds(40);
+// The sample configuration sends its review popup from this head stage on.
+constexpr int kReviewHeadStage = 106;
 
 // The server's store, read-only, straight from its SQLite file.
 std::vector<json> Query(const fs::path& file, const std::string& sql) {
@@ -296,16 +298,20 @@ protected:
 
     // The lobby, straight from a login, and the second ruby pack bought in the shop through the
     // store stand-in. A new server day first, so that the calendar shows as the presses expect.
+    // The review question joins the login popups once the road has reached stage 106.
     GameRun Buy(const Moment* moment) {
         GiveLivesBack();
         EXPECT_TRUE(server.AdvanceClock(24 * 3600));
-        return Start({"--scene", "Lobby", "--login", "--touches",
-                      "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 200;"
-                      "press AttandancePopup/btnClose;press btnRubyPlus;idle;wait 30;"
-                      // The ruby packs come after the package rows: a drag brings them into the window.
-                      "drag 574,460,574,1240,40;wait 60;"
-                      "press Table/1/contents/btnBuy;idle;wait 100;idle;wait 100"},
-                     moment);
+        const bool review = User().value("head_stage", 0) >= kReviewHeadStage;
+        return Start(
+            {"--scene", "Lobby", "--login", "--touches",
+             std::string("press ImagePopup/btn/btnClose;") + (review ? "press ReviewPopup/btnClose;" : "") +
+                 "wait 200;"
+                 "press AttandancePopup/btnClose;press btnRubyPlus;idle;wait 30;"
+                 // The ruby packs come after the package rows: a drag brings them into the window.
+                 "drag 574,460,574,1240,40;wait 60;"
+                 "press Table/1/contents/btnBuy;idle;wait 100;idle;wait 100"},
+            moment);
     }
 
     // A kill while a stage plays costs that stage's life, as leaving it would: the player gets

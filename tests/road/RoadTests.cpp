@@ -120,9 +120,9 @@ protected:
         return ClientState();
     }
 
-    // Every lobby login shows the image notice and the review popup first.
-    static constexpr const char* kCloseLoginPopups =
-        "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose";
+    // Every lobby login shows the image notice first (the review popup waits for stage 106, the star
+    // league's announcement came with the first login).
+    static constexpr const char* kCloseLoginPopups = "press ImagePopup/btn/btnClose";
 };
 
 // Taps that win stage 101 on the packaged settings' seed, the tutorial's cell first.
@@ -148,8 +148,7 @@ TEST_F(RoadTest, AFreshPlayerPlaysOnAfterARestartAndTheClientAgreesWithTheServer
     EXPECT_EQ(firstFinishes[0]["stage"], 101);
 
     // Started again on the same device: the saved login, the lobby, one more stage.
-    const GameRun second =
-        Play({"--press", "btnPlay", "--autoplay", "--autoplay-stages", "1"});
+    const GameRun second = Play({"--press", "btnPlay", "--autoplay", "--autoplay-stages", "1"});
     ASSERT_EQ(second.code, 0) << second.out << Story(second);
     ASSERT_EQ(second.Printed("finish").size(), 1u) << second.out;
     const json state = ClientState();
@@ -168,8 +167,7 @@ TEST_F(RoadTest, AFreshPlayerPlaysOnAfterARestartAndTheClientAgreesWithTheServer
 
 TEST_F(RoadTest, AMailAcceptedAndTheNextDaysAttendanceRewardReachTheStoreAndTheClient) {
     // First start, straight to the lobby: the login counts the first day of attendance.
-    const GameRun first = Play({"--scene", "Lobby", "--login", "--touches",
-                                "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose"});
+    const GameRun first = Play({"--scene", "Lobby", "--login", "--touches", "press ImagePopup/btn/btnClose"});
     ASSERT_EQ(first.code, 0) << first.out << Story(first);
     const StoreReader reader(store());
     ASSERT_EQ(reader.Rows("SELECT user_id FROM users").size(), 1u);
@@ -180,7 +178,7 @@ TEST_F(RoadTest, AMailAcceptedAndTheNextDaysAttendanceRewardReachTheStoreAndTheC
     ASSERT_TRUE(server->AdvanceClock(60));
     ASSERT_TRUE(server->AddMail({{"mail_type", "ITEM"}, {"title", "road gift"}, {"rewards", {{"RUBY", 7}}}}));
     const GameRun second = Play({"--scene", "Lobby", "--login", "--touches",
-                                 "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;press btnMail;"
+                                 "press ImagePopup/btn/btnClose;press btnMail;"
                                  "press grid/0/btnAction;press MailItemPopup/anchorBtn/btnReceive;"
                                  "press RewardPopup/btnOk"});
     ASSERT_EQ(second.code, 0) << second.out << Story(second);
@@ -196,7 +194,7 @@ TEST_F(RoadTest, AMailAcceptedAndTheNextDaysAttendanceRewardReachTheStoreAndTheC
     // for a while, then it closes). Day 2 of the sample calendar is one hammer.
     ASSERT_TRUE(server->AdvanceClock(24 * 3600));
     const GameRun third = Play({"--scene", "Lobby", "--login", "--touches",
-                                "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 200;"
+                                "press ImagePopup/btn/btnClose;wait 200;"
                                 "press AttandancePopup/btnClose"});
     ASSERT_EQ(third.code, 0) << third.out << Story(third);
     EXPECT_TRUE(third.Traced("ui.popup", {{"type", "ATTENDANCE"}})) << Story(third);
@@ -215,12 +213,13 @@ TEST_F(RoadTest, AMailAcceptedAndTheNextDaysAttendanceRewardReachTheStoreAndTheC
 }
 
 TEST_F(RoadTest, ARubyPackBoughtInTheLobbyThroughTheStoreReachesTheStoreAndTheClient) {
-    // From the lobby's ruby button: the shop, the second pack's buy, the store stand-in's
+    // A first login's popups (the notice, the day's attendance, the star league's announcement)
+    // closed, from the lobby's ruby button: the shop, the second pack's buy, the store stand-in's
     // purchase and the server's payment. `idle` waits for the server's answers.
     const GameRun run =
         Play({"--scene", "Lobby", "--login", "--touches",
-              "press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 200;"
-              "press AttandancePopup/btnClose;press btnRubyPlus;idle;wait 30;"
+              "press ImagePopup/btn/btnClose;wait 200;"
+              "press AttandancePopup/btnClose;press StarLeaguePopup/btnClose;press btnRubyPlus;idle;wait 30;"
               // The ruby packs come after the package rows: a drag brings them into the window.
               "drag 574,460,574,1240,40;wait 60;"
               "press Table/1/contents/btnBuy;idle;wait 100;idle;wait 100"});

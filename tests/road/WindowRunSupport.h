@@ -203,11 +203,12 @@ inline ToolRun RunTool(std::vector<std::string> args, const std::filesystem::pat
 class WindowScreensTest : public ::testing::Test {
 protected:
     // The lobby after a fresh player's login, its start-up popups closed by clicks: the image
-    // notice, the review question and the day's attendance calendar (whose close button takes a
-    // click once its stamp and reward are over).
+    // notice, the day's attendance calendar (whose close button takes a click once its stamp and
+    // reward are over) and the star league's announcement of the player's first login in its
+    // season.
     static constexpr const char* kLobbyOpened =
-        "idle;press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 30;press "
-        "AttandancePopup/btnClose;"
+        "idle;press ImagePopup/btn/btnClose;wait 30;press "
+        "AttandancePopup/btnClose;press StarLeaguePopup/btnClose;"
         "idle";
 
     void SetUp() override {

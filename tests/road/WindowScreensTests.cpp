@@ -99,7 +99,8 @@ bool InOrder(const std::vector<std::string>& steps, const std::vector<std::strin
 // cleared). The day's attendance calendar, which has no lobby button but comes with a server
 // day's first login, closes by a click on its close button and, on another device, by Escape.
 TEST_F(WindowScreensTest, EveryLobbyButtonOpensItsScreenAndItClosesByClickAndByEscape) {
-    // The login popups of a later start of the day: the image notice and the review question.
+    // The login popups of the champion's later start of the day: the image notice and, past stage
+    // 106, the review question.
     const std::string laterLogin = "idle;press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;idle";
     // The decoration tutorial: pages a tap on its click area turns, the sample plate's layer 0
     // and then layer 1 held (each opens the shop) and equipped where the hand points.
@@ -177,9 +178,8 @@ TEST_F(WindowScreensTest, EveryLobbyButtonOpensItsScreenAndItClosesByClickAndByE
              (b.champion ? laterLogin : std::string(kLobbyOpened)) + open + first + close + open + escape});
     }
     // The calendar closed by the Escape key once its stamp and the day's reward are over.
-    Add("attendanceByEscape",
-        {"--window-scale", "0.3", "--scene", "Lobby", "--login", "--touches",
-         "idle;press ImagePopup/btn/btnClose;press ReviewPopup/btnClose;wait 250;back;idle;wait 30"});
+    Add("attendanceByEscape", {"--window-scale", "0.3", "--scene", "Lobby", "--login", "--touches",
+                               "idle;press ImagePopup/btn/btnClose;wait 250;back;idle;wait 30"});
     RunAll();
 
     for (const Button& b : buttons) {
