@@ -609,7 +609,7 @@ bool LocalData::ApplyReplyParser(std::string_view replyName, std::string_view re
         replyName != ToC_FINISH_GAME::kName)
         return false;
     const std::optional<nlohmann::json> reply = ReadReply(replyName, replyJson);
-    return reply && ApplyOwnParser(replyName, *reply);
+    return reply && ApplyOwnParser(replyName, *reply, replyJson);
 }
 
 bool LocalData::ApplyReply(std::string_view replyName, std::string_view replyJson) {
@@ -617,7 +617,7 @@ bool LocalData::ApplyReply(std::string_view replyName, std::string_view replyJso
     if (!reply) return false;
     if (!SkipsCommonReplyHandler(replyName) && ApplyCommonFields(replyName, *reply))
         KeepPackagesAsListed(*reply, replyJson);
-    ApplyOwnParser(replyName, *reply);
+    ApplyOwnParser(replyName, *reply, replyJson);
     return true;
 }
 
@@ -629,11 +629,12 @@ bool LocalData::ApplyCommonFields(std::string_view replyName, const nlohmann::js
     return true;
 }
 
-bool LocalData::ApplyOwnParser(std::string_view replyName, const nlohmann::json& reply) {
+bool LocalData::ApplyOwnParser(std::string_view replyName, const nlohmann::json& reply,
+                               std::string_view replyText) {
     if (replyName == ToC_INIT::kName) {
         ToC_INIT packet;
         from_json(reply, packet);
-        ParseInitReply(packet, reply);
+        ParseInitReply(packet, reply, replyText);
     } else if (replyName == ToC_EVENT_INFO::kName) {
         ToC_EVENT_INFO packet;
         from_json(reply, packet);
@@ -641,7 +642,7 @@ bool LocalData::ApplyOwnParser(std::string_view replyName, const nlohmann::json&
     } else if (replyName == ToC_FINISH_GAME::kName) {
         ToC_FINISH_GAME packet;
         from_json(reply, packet);
-        ParseFinishGameReply(packet, reply);
+        ParseFinishGameReply(packet, reply, replyText);
         if (successStageEvent && stageClearRewardData) stageClearRewardData->CheckReward(true);
     } else {
         return false;
@@ -707,11 +708,13 @@ void LocalData::ParseBasePacket(const ToC_PACKETBASE& packetData, const nlohmann
 
 void LocalData::ParseInitPacket(const ToC_INIT& packetData, std::string_view result) {
     const std::optional<nlohmann::json> reply = engine::codec::ParseJson(result);
-    ParseInitReply(packetData, reply && reply->is_object() ? *reply : nlohmann::json::object());
+    ParseInitReply(packetData, reply && reply->is_object() ? *reply : nlohmann::json::object(), result);
 }
 
-void LocalData::ParseInitReply(const ToC_INIT& packetData, const nlohmann::json& reply) {
-    if (friendsData) friendsData->SetFriendDatas(packetData.friends_info);
+void LocalData::ParseInitReply(const ToC_INIT& packetData, const nlohmann::json& reply,
+                               std::string_view replyText) {
+    if (friendsData)
+        friendsData->SetFriendDatasInOrder(InReplyOrder(packetData.friends_info, replyText, "friends_info"));
     ResetHeadStage();
     SetMaxArea(packetData.max_area);
     if (stageProcessData) {
@@ -771,10 +774,11 @@ void LocalData::ParseEventInfoReply(const ToC_EVENT_INFO& packetData, const nloh
 
 void LocalData::ParseFinishGame(const ToC_FINISH_GAME& packetData, std::string_view result) {
     const std::optional<nlohmann::json> reply = engine::codec::ParseJson(result);
-    ParseFinishGameReply(packetData, reply && reply->is_object() ? *reply : nlohmann::json::object());
+    ParseFinishGameReply(packetData, reply && reply->is_object() ? *reply : nlohmann::json::object(), result);
 }
 
-void LocalData::ParseFinishGameReply(const ToC_FINISH_GAME& packetData, const nlohmann::json& reply) {
+void LocalData::ParseFinishGameReply(const ToC_FINISH_GAME& packetData, const nlohmann::json& reply,
+                                     std::string_view replyText) {
     if (championsData) championsData->ChampionsCurStageNum(packetData.league_stage_num);
     if (championsData && championsData->GetChampionsIngameMode()) {
         championsData->ChampionsLeagueMyRank(packetData.league_grade);
@@ -788,7 +792,8 @@ void LocalData::ParseFinishGameReply(const ToC_FINISH_GAME& packetData, const nl
         if (stageProcessData) stageProcessData->SetServerHeadStage(packetData.head_stage);
     }
     if (HasContainer(reply, "updated_friend_info", packetData.updated_friend_info) && friendsData)
-        for (const auto& [userId, row] : packetData.updated_friend_info)
+        for (const auto& [userId, row] :
+             InReplyOrder(packetData.updated_friend_info, replyText, "updated_friend_info"))
             friendsData->SetFriendData(userId, row);
     if (HasContainer(reply, "ad_counts", packetData.ad_counts) && !packetData.ad_counts.empty() && adData)
         adData->ParseAdCurrentCount(packetData.ad_counts);

@@ -274,11 +274,15 @@ private:
 
     // The two halves over reply JSON already read.
     static bool ApplyCommonFields(std::string_view replyName, const nlohmann::json& reply);
-    static bool ApplyOwnParser(std::string_view replyName, const nlohmann::json& reply);
+    // The reply's text gives the order of the maps whose order counts (the friends').
+    static bool ApplyOwnParser(std::string_view replyName, const nlohmann::json& reply,
+                               std::string_view replyText);
     // The parsers over the reply JSON already read (its keys tell which lists and maps it carries).
-    static void ParseInitReply(const ToC_INIT& packetData, const nlohmann::json& reply);
+    static void ParseInitReply(const ToC_INIT& packetData, const nlohmann::json& reply,
+                               std::string_view replyText);
     static void ParseEventInfoReply(const ToC_EVENT_INFO& packetData, const nlohmann::json& reply);
-    static void ParseFinishGameReply(const ToC_FINISH_GAME& packetData, const nlohmann::json& reply);
+    static void ParseFinishGameReply(const ToC_FINISH_GAME& packetData, const nlohmann::json& reply,
+                                     std::string_view replyText);
     static std::vector<P_PopupInfo> FilterLobbyPopups(const std::vector<P_PopupInfo>& popupList);
     static void PlugHooks();
 };

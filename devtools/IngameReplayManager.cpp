@@ -22,6 +22,7 @@
 #include "engine/ui/Label.h"
 #include "ingame_ui/IngameFrontNode.h"
 #include "pieces/Candy.h"
+#include "pieces/FakeCandy.h"
 #include "pieces/PieceFactory.h"
 
 constexpr float kReplayStartDelay = 2.0f;
@@ -257,20 +258,46 @@ void IngameReplayManager::ShowCurrent() {
         UpdateReplay(_lstReadData[static_cast<size_t>(_playIndex)]);
 }
 
+ReplayDataGroup& IngameReplayManager::InputCandysData(ReplayDataGroup& snapshot,
+                                                      const std::vector<const Candy*>& candys) {
+    for (const Candy* candy : candys) {
+        if (!candy || snapshot._save.contains(candy->GetReplayInde())) continue;
+        ReplayData piece;
+        piece.InputData(*candy);
+        snapshot._save.emplace(candy->GetReplayInde(), std::move(piece));
+    }
+    return snapshot;
+}
+
+ReplayDataGroup& IngameReplayManager::InputFakeCandys(ReplayDataGroup& snapshot,
+                                                      const std::vector<engine::Ref<FakeCandy>>& fakes) {
+    std::vector<const Candy*> carried;
+    for (const engine::Ref<FakeCandy>& fake : fakes)
+        if (const FakeCandy* copy = fake.get())
+            if (const Candy* candy = copy->GetCandy()) carried.push_back(candy);
+    return InputCandysData(snapshot, carried);
+}
+
+int IngameReplayManager::FlyingPieceCount() {
+    const StageManager* manager = StageManager::PeekInstance();
+    if (!manager) return 0;
+    int flying = 0;
+    for (const engine::Ref<FakeCandy>& fake : manager->GetFakeCandys())
+        if (const FakeCandy* copy = fake.get(); copy && copy->GetCandy()) ++flying;
+    return flying;
+}
+
 ReplayDataGroup IngameReplayManager::CaptureBoard() {
     ReplayDataGroup snapshot;
     const StageManager* manager = StageManager::PeekInstance();
     const PhaseState* phase = manager ? manager->GetCurPhaseState() : nullptr;
     if (!phase) return snapshot;
+    std::vector<const Candy*> pieces;
     for (int column = 0; column < phase->GetCandyColumnCount(); ++column)
-        for (int row = 0; row < phase->GetCandyRowCount(); ++row) {
-            const Candy* candy = phase->GetCandy(row, column);
-            if (!candy || snapshot._save.count(candy->GetReplayInde())) continue;
-            ReplayData piece;
-            piece.InputData(*candy);
-            snapshot._save.emplace(candy->GetReplayInde(), std::move(piece));
-        }
-    return snapshot;
+        for (int row = 0; row < phase->GetCandyRowCount(); ++row)
+            pieces.push_back(phase->GetCandy(row, column));
+    InputCandysData(snapshot, pieces);
+    return InputFakeCandys(snapshot, manager->GetFakeCandys());
 }
 
 int IngameReplayManager::IndexForTime(float time) const {
@@ -365,18 +392,22 @@ bool IngameReplayManager::FileWrite(ReplayDataGroup snapshot, std::string_view u
 }
 
 void IngameReplayManager::Update() {
-    // Recording: each time the board turns idle its pieces go to the writer.
+    // Recording: each time the board turns idle, and each time a piece takes off on a flying copy
+    // or lands, the board's pieces and those in the air go to the writer.
     if (!_replaySaveingState || _replayPlaying) {
         _wasIdle = false;
+        _wasFlying = 0;
         return;
     }
     StageManager* manager = StageManager::PeekInstance();
     const bool idle = manager && manager->GetCurPhaseState() && StageRunner::IsBoardIdle(false);
-    if (idle && !_wasIdle) {
+    const int flying = manager && manager->GetCurPhaseState() ? FlyingPieceCount() : 0;
+    if ((idle && !_wasIdle) || flying != _wasFlying) {
         std::string userId;
         if (const IngameOnlyOneScene* panel = IngameOnlyOneScene::Current())
             if (const engine::ui::Label* id = panel->userIdLabel()) userId = id->text();
         FileWrite(CaptureBoard(), userId, manager->GetSavedSendSequenceNum() + 1);
     }
     _wasIdle = idle;
+    _wasFlying = flying;
 }

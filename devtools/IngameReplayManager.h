@@ -12,6 +12,7 @@
 #include "engine/scene/Routine.h"
 
 class Candy;
+class FakeCandy;
 
 // The board-snapshot replay tool of the single-stage test scene. A replay file holds the user id
 // (int16 length, UTF-8), the stage's order number (int32) and then snapshots, each as its int32
@@ -91,7 +92,8 @@ public:
     bool IsSaveingReplayState() const { return _replaySaveingState; }
 
     // While recording (the panel's "CheckboxReplay", --replay-save), hands the board to the
-    // writer each time it turns idle.
+    // writer each time it turns idle and each time the number of pieces in the air on flying
+    // copies changes (a take-off or a landing).
     void Update() override;
     // The path of the file the writer appends to.
     const std::string& logPath() const { return _strLogPaht; }
@@ -104,8 +106,17 @@ public:
     // stage number. False when nothing was written.
     bool FileWrite(ReplayDataGroup snapshot, std::string_view userId, int stageNum);
 
-    // The snapshot of the board's pieces and flying copies now (what the writer records).
+    // The snapshot of the board's pieces and of the pieces flying copies carry now (what the
+    // writer records).
     static ReplayDataGroup CaptureBoard();
+    // Adds each piece under its replay index, unless that index is already in the snapshot.
+    static ReplayDataGroup& InputCandysData(ReplayDataGroup& snapshot,
+                                            const std::vector<const Candy*>& candys);
+    // The same for the piece each flying copy carries (copies without one add nothing).
+    static ReplayDataGroup& InputFakeCandys(ReplayDataGroup& snapshot,
+                                            const std::vector<engine::Ref<FakeCandy>>& fakes);
+    // The pieces in the air on flying copies now.
+    static int FlyingPieceCount();
 
 private:
     engine::Routine DelayedStart();
@@ -115,4 +126,5 @@ private:
     void Take(ReplayFile file);
     bool _replayStarted = false;
     bool _wasIdle = false;
+    int _wasFlying = 0;
 };

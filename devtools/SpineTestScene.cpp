@@ -1,5 +1,7 @@
 #include "devtools/SpineTestScene.h"
 
+#include "content/AssetType.h"
+#include "content/BuiltinResources.h"
 #include "content/ResourceLoaderManager.h"
 #include "engine/anim/Renderer.h"
 #include "engine/io/Log.h"
@@ -19,6 +21,9 @@ engine::anim::SkeletonAnimation* SkeletonIn(engine::GameObject* object) {
 engine::GameObject* LoadTemplate(const char* name, engine::GameObject* parent) {
     engine::GameObject* object = ResourceLoaderManager::GetInstance()->LoadPrefabObject(name, parent);
     if (!object) object = ResourceLoaderManager::GetInstance()->LoadSpineObject(name, parent);
+    // Outside the asset tables (the scene runs without the in-game bundles) the skeleton of that
+    // name in its built-in shape stands in, so its animations can still be tried.
+    if (!object) object = BuiltinResources::BuildObject(AssetType::Spine, name, parent);
     if (!object) engine::Log::Warning("spine test: no object template ", name);
     return object;
 }

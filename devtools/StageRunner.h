@@ -98,7 +98,8 @@ public:
         // Log in to the configured server and start the stage with ToS_PLAY_GAME: the run leaves
         // the developer single-stage mode, and continues and the finish report go to the server.
         bool login = false;
-        // Record the board into a replay file each time it turns idle (--replay-save).
+        // Record the board into a replay file each time it turns idle and as pieces take off and
+        // land on flying copies (--replay-save).
         bool replaySave = false;
         // Widgets pressed after the taps (--press); the finish-report test buttons
         // ("UITestInGame") stand beside the in-game view when any are given.

@@ -698,7 +698,7 @@ void NetworkConnector::SendMailCallback(const std::string& packetName, const std
     if (packetName != ToC_SEND_MAIL::kName || !LocalData::friendsData) return;
     const ToC_SEND_MAIL reply = Read<ToC_SEND_MAIL>(result);
     if (reply.friends_info.IsNull()) return;
-    for (const auto& [userId, info] : reply.friends_info)
+    for (const auto& [userId, info] : InReplyOrder(reply.friends_info, result, "friends_info"))
         LocalData::friendsData->SetFriendData(userId, info);
 }
 

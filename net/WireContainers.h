@@ -17,7 +17,9 @@
 
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,3 +80,31 @@ template <class T>
 using WireList = WireContainer<std::vector<T>>;
 template <class T>
 using WireMap = WireContainer<std::map<std::string, T>>;
+
+// The entries of a map in a sender's order: first those the keys name (each once, in the keys'
+// order), then any the keys leave out, in the map's own order. Keys of `order` the map lacks are
+// skipped. With engine::codec::ObjectKeyOrder the keys come from the reply's text.
+template <class T>
+std::vector<std::pair<std::string, T>> InKeyOrder(const std::map<std::string, T>& map,
+                                                  const std::vector<std::string>& order) {
+    std::vector<std::pair<std::string, T>> entries;
+    entries.reserve(map.size());
+    std::set<std::string> taken;
+    for (const std::string& key : order) {
+        const auto found = map.find(key);
+        if (found == map.end() || !taken.insert(key).second) continue;
+        entries.emplace_back(found->first, found->second);
+    }
+    for (const auto& [key, value] : map)
+        if (!taken.contains(key)) entries.emplace_back(key, value);
+    return entries;
+}
+
+// The entries of a map read from the field `key` of a reply, in the order of the reply's text.
+template <class T>
+std::vector<std::pair<std::string, T>> InReplyOrder(const std::map<std::string, T>& map,
+                                                    std::string_view replyText, std::string_view key) {
+    // One entry has no order to keep: the text is walked only for more.
+    return InKeyOrder(
+        map, map.size() > 1 ? engine::codec::ObjectKeyOrder(replyText, key) : std::vector<std::string>{});
+}

@@ -292,9 +292,8 @@ void StartPopup::SetStartData() {
 
 void StartPopup::StageLabelLayout(eui::Label* number, eui::Label* word) {
     if (!number || !word) return;
-    // A word space between the two (a third of the type size), so "Stage 12" reads as two words
-    // whichever font draws them.
-    const float gap = std::max(4.0f, static_cast<float>(number->fontSize()) / 3.0f);
+    // The word and the number stand 4 units apart, the pair centred.
+    const float gap = kStageLabelGap;
     const float numberWidth = Width(number);
     const float x = (numberWidth + Width(word)) / 2.0f + gap;
     SetX(number, x);

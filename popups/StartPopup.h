@@ -42,6 +42,8 @@ public:
     // (above 99999), "N" for a stage of the map.
     static const char* PlayMode(int stageNum, bool league);
     static constexpr int MaxUIStartItem = 4;
+    // Space between the word for stage and the stage number, in UI units.
+    static constexpr float kStageLabelGap = 4.0f;
     // The slots' item codes in index order.
     static const std::array<const char*, MaxUIStartItem>& StartItemCodes();
     // The code of a slot index; the empty text for any other index.

@@ -26,6 +26,11 @@ int CompareNames(const std::string& a, const std::string& b) {
 }  // namespace
 
 void FriendsData::SetFriendDatas(const std::map<std::string, P_FriendInfo>& friendsInfo) {
+    SetFriendDatasInOrder(InKeyOrder(friendsInfo, {}));
+}
+
+void FriendsData::SetFriendDatasInOrder(
+    const std::vector<std::pair<std::string, P_FriendInfo>>& friendsInfo) {
     _friendUserIdList.clear();
     _friendHeadStageDic.clear();
     _friendInfoDic.clear();
@@ -35,7 +40,8 @@ void FriendsData::SetFriendDatas(const std::map<std::string, P_FriendInfo>& frie
         auto info = std::make_shared<FriendInfo>();
         info->userId = userId;
         info->SetData(row);
-        _friendInfoDic.emplace(userId, std::move(info));
+        // An id listed twice keeps its first place and record.
+        if (!_friendInfoDic.emplace(userId, std::move(info)).second) continue;
         _friendUserIdList.push_back(userId);
     }
     SetHeadStageDic();

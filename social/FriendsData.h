@@ -26,6 +26,9 @@ public:
     // Replaces the whole list with the friends of the map (a login reply's `friends_info`; an
     // absent map reads as empty), in the map's order; empties both sorted lists.
     void SetFriendDatas(const std::map<std::string, P_FriendInfo>& friendsInfo);
+    // The same in the reply's own order (InKeyOrder with the reply text's key order): the friends
+    // are stored, listed and walked in that order.
+    void SetFriendDatasInOrder(const std::vector<std::pair<std::string, P_FriendInfo>>& friendsInfo);
     // Updates one friend, or adds it (and empties both sorted lists) when it is new.
     void SetFriendData(const std::string& userId, const P_FriendInfo& row);
     // Rebuilds the head-stage index from the friend map.

@@ -242,9 +242,15 @@ bool PhotoDownManager::LoadDataBaseUITexture(const std::string& url, engine::ui:
 }
 
 bool PhotoDownManager::LoadDataBaseSprite(const std::string& url, engine::anim::SpriteRenderer* renderer,
-                                          float /*width*/) const {
+                                          float width) const {
     if (!renderer || !CheckDataBaseUrlImage(url)) return false;
+    const engine::ui::Picture& picture = *_photoIndex.at(url)->second;
+    // The whole picture, centred, `width` world units wide whatever its pixels; a width that is
+    // no size keeps the picture's own (one unit a pixel).
+    const float wide = width > 0.0f ? width : static_cast<float>(picture.width);
     renderer->sprite = url;
+    renderer->pixelsPerUnit = static_cast<float>(picture.width) / wide;
+    renderer->size = {wide, static_cast<float>(picture.height) / renderer->pixelsPerUnit};
     return true;
 }
 

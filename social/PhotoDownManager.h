@@ -71,6 +71,8 @@ public:
 
     bool CheckDataBaseUrlImage(const std::string& url) const;
     bool LoadDataBaseUITexture(const std::string& url, engine::ui::Texture* texture) const;
+    // Gives the renderer the cached picture as a sprite `width` world units wide (its height in
+    // the picture's proportions, pixels per unit = picture width / width); false when not cached.
     bool LoadDataBaseSprite(const std::string& url, engine::anim::SpriteRenderer* renderer,
                             float width) const;
 

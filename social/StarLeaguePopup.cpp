@@ -54,10 +54,11 @@ void StarLeaguePopup::Show(const VIEW_OPTIONS& showOptions) {
     // The countdown's panel follows the timer; it must not raise the orders it is placed by.
     if (eui::Panel* time = m_label_panel.get()) time->sortingOrder = rootPanel ? rootPanel->sortingOrder : 0;
     if (PopupFrame* frame = popupFrame.get()) frame->SetEffect();
+    // Made once and kept: a kept effect starts again each time the view is shown.
     if (!_effectPlay)
         if (EffectControl* made = EffectManager::GetInstance()->PlayEffectLocalPos(
                 EffectType::fx_star_league_orange_001, gameObject(), kEffectPos,
-                std::string(eui::Panel::kUiLayer), GetHighSortingOrder() + 1, true))
+                std::string(eui::Panel::kUiLayer), GetHighSortingOrder() + 1, false))
             _effectPlay = engine::Ref<EffectControl>(made);
     SetSpineAnimation();
     SetTimerSpineAni();

@@ -46,6 +46,7 @@ public:
     bool isTimeOut() const { return _isTimeOut; }
     engine::anim::SkeletonAnimation* timerAnimation() const { return _timer.get(); }
     engine::anim::SkeletonAnimation* characterAnimation() const { return _spine.get(); }
+    EffectControl* effect() const { return _effectPlay.get(); }
 
     static engine::GameObject* Build(engine::GameObject* parent);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AppManager.h"
+#include "app/SceneManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "core/Util.h"
@@ -19,6 +20,7 @@
 #include "social/PhotoDownLoader.h"
 #include "ui/PopupViewTemplates.h"
 #include "ui/RenderQueueModifier.h"
+#include "ui/UIManager.h"
 
 namespace eui = engine::ui;
 
@@ -55,6 +57,16 @@ void UIHighScoreUserItem::AutoSetting() {
     imgGuest = Find<eui::Sprite>(row, "photo/imgGuest");
     imgProfileBg = Find<engine::GameObject>(row, "photo/imgProfilebox_bg");
     _newRank = Find<engine::GameObject>(row, "NewRank");
+}
+
+void UIHighScoreUserItem::Start() {
+    // In the lobby the strip is as wide as the screen, and so is each row's touch box.
+    const SceneManager* scenes = SceneManager::PeekInstance();
+    if (!scenes || scenes->currentScene() != SceneManager::SceneName::Lobby) return;
+    UIManager* views = UIManager::PeekInstance();
+    eui::BoxCollider* box = GetComponent<eui::BoxCollider>();
+    if (!views || !box) return;
+    box->size.x *= static_cast<float>(views->GetFullWidth()) / 640.0f;
 }
 
 void UIHighScoreUserItem::SetData(const StageScore& stageScore, int sortOrder) {

@@ -32,6 +32,8 @@ public:
     engine::Ref<engine::GameObject> _newRank;
 
     void AutoSetting();
+    // A row started in the lobby widens its touch box by the screen's width over 640.
+    void Start() override;
     // Fills the row from an entry; a row whose id is neither a known friend nor the player keeps
     // what it showed.
     void SetData(const StageScore& stageScore, int sortOrder);

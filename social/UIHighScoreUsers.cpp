@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Messenger.h"
+#include "app/MessengerEvent.h"
 #include "app/SceneManager.h"
 #include "board/StageManager.h"
 #include "core/LocalData.h"
@@ -18,6 +20,7 @@
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
 #include "popups/StartPopup.h"
+#include "social/FacebookManager.h"
 #include "social/OvertakenBehaviour.h"
 #include "social/OvertakenMotion.h"
 #include "social/UIHighScoreUserItem.h"
@@ -101,9 +104,19 @@ void UIHighScoreUsers::OnDestroy() {
 
 void UIHighScoreUsers::OnEnable() {
     _isOvertaken = false;
+    const engine::Ref<UIHighScoreUsers> self(this);
+    _loginListener = Messenger::AddListener<bool>(MessengerEvent::FacebookLoginSuccess, [self](bool first) {
+        if (UIHighScoreUsers* strip = self.get()) strip->LoginSuccess(first);
+    });
+    _connectListener = Messenger::AddListener(MessengerEvent::ConnectComplete, [self] {
+        if (UIHighScoreUsers* strip = self.get()) strip->ConnectComplete();
+    });
 }
 
 void UIHighScoreUsers::OnDisable() {
+    Messenger::RemoveListener(MessengerEvent::FacebookLoginSuccess, _loginListener);
+    Messenger::RemoveListener(MessengerEvent::ConnectComplete, _connectListener);
+    _loginListener = _connectListener = 0;
     StopAllCoroutines();
     _buildRoutine = {};
     _overtakenRoutine = {};
@@ -225,6 +238,44 @@ void UIHighScoreUsers::Hide() {
         tween->ClearOnFinished();
         tween->Play(false);
     }
+}
+
+void UIHighScoreUsers::HideAction() {
+    if (!gameObject()->activeInHierarchy()) return;
+    StartCoroutine(OnHideAction());
+}
+
+engine::Routine UIHighScoreUsers::OnHideAction() {
+    Hide();
+    co_await engine::WaitSeconds(SlideDuration());
+    gameObject()->SetActive(false);
+}
+
+// ---- Refresh after a login or a reconnect ----
+
+void UIHighScoreUsers::LoginSuccess(bool /*firstFAcebookAccount*/) {
+    if (!gameObject()->activeInHierarchy() || !isActiveAndEnabled()) return;
+    // Another account: the view the login started from asks to restart with it, and a second
+    // login from here would race that restart.
+    const FacebookManager* facebook = FacebookManager::PeekInstance();
+    if (!facebook || PlayerId() != facebook->player().id) return;
+    Refresh();
+}
+
+void UIHighScoreUsers::ConnectComplete() {
+    if (!gameObject()->activeInHierarchy() || !isActiveAndEnabled()) return;
+    LocalData::ClearPlayData();
+    Refresh();
+}
+
+void UIHighScoreUsers::Refresh() {
+    const int headStage = LocalData::playerData ? LocalData::playerData->headStage() : 0;
+    engine::Trace::Event("highscore.refresh", {{"stage", _stageNum}, {"hide", headStage < _stageNum}});
+    if (headStage < _stageNum) {
+        HideAction();
+        return;
+    }
+    SendRequest();
 }
 
 bool UIHighScoreUsers::Settling() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +69,16 @@ public:
     // scrolling, or playing the overtaken sequence (up to the restored list).
     bool Settling() const;
 
+    // After a Facebook login ("FacebookLoginSuccess") and a completed reconnect
+    // ("ConnectComplete"), while the strip is shown: a stage beyond the player's head stage slides
+    // the strip out (HideAction), any other asks for its scores again. After a reconnect the last
+    // game's values are cleared first. A login into another account changes nothing here: the
+    // view the login started from restarts the client with that account.
+    void LoginSuccess(bool firstFAcebookAccount);
+    void ConnectComplete();
+    // Slides out, then deactivates the strip once the slide is over.
+    void HideAction();
+
     // The reply of ToS_STAGE_SCORE, handled on the strip made last.
     static void StageScoreCallback(const std::string& packetName, const std::string& result);
     static UIHighScoreUsers* instance();
@@ -124,6 +135,8 @@ private:
     engine::Routine LoadListEnumerator();
     engine::Routine ShowOvertaken(float delayTime);
     engine::Routine OnRestore();
+    engine::Routine OnHideAction();
+    void Refresh();
     void ShowAnimation();
     void callOnFinished();
     void SendRequest();
@@ -160,4 +173,6 @@ private:
     engine::RoutineHandle _buildRoutine;
     engine::RoutineHandle _overtakenRoutine;
     engine::ui::TweenHandle _scrollTween;
+    uint64_t _loginListener = 0;
+    uint64_t _connectListener = 0;
 };

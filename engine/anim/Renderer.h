@@ -97,13 +97,19 @@ private:
 // Renderer of a mesh (skeletal animations draw through one).
 class MeshRenderer : public CloneableComponent<MeshRenderer, Renderer> {};
 
-// Renderer of a named sprite.
+// Renderer of a named sprite. Beside a sprite widget it only carries the widget's material; with
+// a size of its own it draws by itself a whole picture made at run time (RuntimePictures) of that
+// name, centred on its object.
 class SpriteRenderer : public CloneableComponent<SpriteRenderer, Renderer> {
 public:
     std::string sprite;
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;
+    // The drawn size in world units; zero: none of its own.
+    Vector2 size;
+    // The picture's pixels per world unit (its width over size.x).
+    float pixelsPerUnit = 100.0f;
 };
 
 // What a sprite widget's material changes in how it is drawn, from a SpriteRenderer on the same

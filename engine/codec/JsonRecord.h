@@ -54,6 +54,12 @@ bool HasKey(const nlohmann::json& json, std::string_view key);
 // Parses JSON text; std::nullopt on any syntax error. Never throws.
 std::optional<nlohmann::json> ParseJson(std::string_view text);
 
+// The keys of the object stored under `key` in the top-level object of `text`, in the order the
+// text writes them (nlohmann's objects keep their keys sorted, so a sender's order is only in the
+// text). Empty when the text is not JSON, or `key` is absent or holds no object. A key written
+// twice is listed twice. Never throws.
+std::vector<std::string> ObjectKeyOrder(std::string_view text, std::string_view key);
+
 namespace detail {
 
 template <class T>

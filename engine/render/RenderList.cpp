@@ -160,7 +160,7 @@ void AddLineCommand(const anim::LineRenderer& line, const GameObject* object, co
 
 // What a component draws as an animation stand-in, remembered per concrete type (one table probe
 // once a type has been seen; see ComponentCast).
-enum class AnimKind : uint8_t { None, Skeleton, Line, Particles };
+enum class AnimKind : uint8_t { None, Skeleton, Line, Particles, Picture };
 
 AnimKind AnimKindOf(Component* c) {
     struct Entry {
@@ -176,6 +176,7 @@ AnimKind AnimKindOf(Component* c) {
         entry.kind = dynamic_cast<anim::SkeletonAnimation*>(c) ? AnimKind::Skeleton
                      : dynamic_cast<anim::LineRenderer*>(c)    ? AnimKind::Line
                      : dynamic_cast<anim::ParticleSystem*>(c)  ? AnimKind::Particles
+                     : dynamic_cast<anim::SpriteRenderer*>(c)  ? AnimKind::Picture
                                                                : AnimKind::None;
     }
     return entry.kind;
@@ -219,6 +220,23 @@ void AddAnimationCommands(GameObject* object, ui::Panel* panel, int64_t index, b
                 cmd.animationTime = entry->animationTime();
                 cmd.animationDuration = entry->duration();
             }
+            if (withPaths) cmd.path = object->Path();
+            out.push_back(std::move(cmd));
+        } else if (kind == AnimKind::Picture) {
+            auto* sprite = ComponentCast<anim::SpriteRenderer>(c.get());
+            if (!sprite->isDrawn() || sprite->size.x <= 0.0f || sprite->size.y <= 0.0f) continue;
+            const Vector3 p = object->position();
+            const Vector3 s = object->lossyScale();
+            const ui::Rect world = ui::Rect::FromCenterSize(
+                {p.x, p.y}, {sprite->size.x * std::fabs(s.x), sprite->size.y * std::fabs(s.y)});
+            DrawCommand cmd;
+            if (!ApplyClip(panel, world, cmd)) continue;
+            cmd.kind = DrawKind::Texture;
+            cmd.key = KeyForRenderer(sprite, panel, index);
+            cmd.rect = RenderList::ToPixels(world);
+            cmd.color = sprite->color * MaterialTint(sprite);
+            cmd.color.a *= panelAlpha;
+            cmd.name = sprite->sprite;
             if (withPaths) cmd.path = object->Path();
             out.push_back(std::move(cmd));
         } else if (kind == AnimKind::Line) {

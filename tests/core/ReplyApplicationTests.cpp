@@ -379,6 +379,33 @@ TEST_F(ReplyApplicationTest, TheLoginReplySetsTheAccountState) {
     EXPECT_EQ(Player().headStage(), 201);
 }
 
+// The friends stand in the order the server wrote them, not sorted by id: the list, the head-stage
+// index, the league friend of equal stages and the views' lists; new friends of later replies are
+// added in their reply's order.
+TEST_F(ReplyApplicationTest, FriendsKeepTheServersOrder) {
+    MakeStages(20, false);
+    ASSERT_TRUE(LocalData::ApplyReply("ToC_INIT", R"({"max_area": 10, "head_stage": 105, "friends_info": {
+        "zed": {"head_stage": 203, "league_head_stage": 9},
+        "amy": {"head_stage": 203, "league_head_stage": 9},
+        "kim": {"head_stage": 101}}})"));
+    const FriendsData& friends = *LocalData::friendsData;
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(friends.GetFriendUserIdList(), (Ids{"zed", "amy", "kim"}));
+    ASSERT_NE(friends.GetFriendHeadStage(203), nullptr);
+    EXPECT_EQ(*friends.GetFriendHeadStage(203), (Ids{"zed", "amy"})) << "the map marker is zed's";
+    EXPECT_EQ(friends.GetLeagueFriendHeadStage(), "zed") << "of equal stages, the first the server sent";
+    Ids listed;
+    for (const auto& info : LocalData::friendsData->GetFriendSortedList(FriendSortType::None))
+        listed.push_back(info->userId);
+    EXPECT_EQ(listed, (Ids{"zed", "amy", "kim", LocalData::playerData->userId()}));
+
+    ASSERT_TRUE(LocalData::ApplyReply("ToC_FINISH_GAME", R"({"head_stage": 105, "updated_friend_info": {
+        "yan": {"head_stage": 101}, "bob": {"head_stage": 101}, "amy": {"head_stage": 204}}})"));
+    EXPECT_EQ(friends.GetFriendUserIdList(), (Ids{"zed", "amy", "kim", "yan", "bob"}));
+    EXPECT_EQ(*friends.GetFriendHeadStage(101), (Ids{"kim", "yan", "bob"}));
+    EXPECT_EQ(friends.GetFriendInfo("amy")->headStage, 204);
+}
+
 TEST_F(ReplyApplicationTest, TheEventInfoReplySetsLeaguesBoxesAdsAndDecorations) {
     Reply("ToC_EVENT_INFO",
           {{"three_support", 2},

@@ -23,7 +23,8 @@
 #include "tests/support/TempFolder.h"
 
 // The replay road end to end: a run with --replay-save records the board each time it turns
-// idle; --replay shows that file on the test scene, and each seek step shows the recorded board.
+// idle and as pieces take off and land on flying copies; --replay shows that file on the test
+// scene, and each seek step shows the recorded board.
 
 namespace {
 
@@ -48,8 +49,10 @@ protected:
         DebugManager::Reset();
     }
     // Stage 104 (no tutorial) recorded over three taps on its largest groups: the boards seen
-    // at each idle, and the file.
-    std::filesystem::path Record(std::vector<nlohmann::json>& boards) {
+    // at each idle, the index of the snapshot written at each, and the file. `goalColourFirst`
+    // makes the first tap one on the goal's colour, whose pieces fly to the goal.
+    std::filesystem::path Record(std::vector<nlohmann::json>& boards, std::vector<int>& idle,
+                                 bool goalColourFirst = false) {
         StageRunner::Options options;
         options.stage = 104;
         options.seed = 11;
@@ -58,15 +61,63 @@ protected:
         EXPECT_TRUE(runner.Start()) << runner.error();
         EXPECT_TRUE(runner.WaitIdle());
         runner.RunUntilFrame(runner.frames() + 2);
+        const auto written = [] {
+            const IngameReplayManager* manager = IngameReplayManager::PeekInstance();
+            return manager ? manager->_writeReplayIndex - 1 : -1;
+        };
         boards.push_back(StageRunner::Board());
+        idle.push_back(written());
         for (int tap = 0; tap < 3; ++tap) {
-            const std::optional<StageRunner::Cell> cell = ScriptedPlayer::LargestGroup(StageRunner::Board());
+            const std::optional<StageRunner::Cell> cell =
+                goalColourFirst && tap == 0 ? SmallGoalGroup(StageRunner::Board())
+                                            : ScriptedPlayer::LargestGroup(StageRunner::Board());
             if (!cell) break;
             runner.Tap(cell->row, cell->column);
             runner.RunUntilFrame(runner.frames() + 2);
             boards.push_back(StageRunner::Board());
+            idle.push_back(written());
         }
         return runner.Result()["replayFile"].get<std::string>();
+    }
+    static IngameReplayManager::ReplayFile Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return IngameReplayManager::ReadReplayFile(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    // A cell of a group of two to four of the pieces stage 104 collects (code 113): too few to
+    // make a special, so each flies to the goal. Display lines top first, each the codes of rows 0
+    // upward: line (columns - 1 - c) is column c.
+    static std::optional<StageRunner::Cell> SmallGoalGroup(const nlohmann::json& lines) {
+        constexpr int kGoalCode = 113;
+        const int columns = static_cast<int>(lines.size());
+        const int rows = columns == 0 ? 0 : static_cast<int>(lines[0].size());
+        const auto goal = [&](int row, int column) {
+            return row >= 0 && column >= 0 && row < rows && column < columns &&
+                   lines[static_cast<size_t>(columns - 1 - column)][static_cast<size_t>(row)].get<int>() ==
+                       kGoalCode;
+        };
+        std::vector<bool> seen(static_cast<size_t>(rows * columns), false);
+        for (int start = 0; start < rows * columns; ++start) {
+            if (seen[static_cast<size_t>(start)] || !goal(start / columns, start % columns)) continue;
+            std::vector<int> open{start};
+            seen[static_cast<size_t>(start)] = true;
+            int size = 0;
+            while (!open.empty()) {
+                const int cell = open.back();
+                open.pop_back();
+                ++size;
+                const int row = cell / columns;
+                const int column = cell % columns;
+                for (const auto& [r, c] : {std::pair{row - 1, column}, std::pair{row + 1, column},
+                                           std::pair{row, column - 1}, std::pair{row, column + 1}}) {
+                    if (!goal(r, c) || seen[static_cast<size_t>(r * columns + c)]) continue;
+                    seen[static_cast<size_t>(r * columns + c)] = true;
+                    open.push_back(r * columns + c);
+                }
+            }
+            if (size >= 2 && size <= 4) return StageRunner::Cell{start / columns, start % columns};
+        }
+        return std::nullopt;
     }
     int View(const std::vector<std::string>& extra, std::string& out, std::string& err) {
         std::vector<std::string> args = {"game"};
@@ -87,45 +138,89 @@ protected:
 
 TEST_F(ReplayViewer, ARecordedRunShowsAgainStepByStep) {
     std::vector<nlohmann::json> boards;
-    const std::filesystem::path file = Record(boards);
+    std::vector<int> idle;
+    const std::filesystem::path file = Record(boards, idle);
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     EXPECT_EQ(file.parent_path(), IngameReplayManager::ReplayFolder());
-    const IngameReplayManager::ReplayFile read = [&] {
-        std::ifstream in(file, std::ios::binary);
-        return IngameReplayManager::ReadReplayFile(
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }();
+    const IngameReplayManager::ReplayFile read = Read(file);
     ASSERT_TRUE(read.complete);
     EXPECT_EQ(read.stageNum, 4) << "the stage's order number";
-    ASSERT_EQ(read.snapshots.size(), boards.size()) << "one snapshot per idle board";
+    ASSERT_EQ(idle.size(), boards.size());
+    ASSERT_EQ(idle.front(), 0);
+    ASSERT_EQ(idle.back(), static_cast<int>(read.snapshots.size()) - 1) << "the run ends on an idle board";
+    for (size_t i = 1; i < idle.size(); ++i)
+        ASSERT_GT(idle[i], idle[i - 1]) << "a snapshot for every idle board";
 
-    const float second = read.snapshots[1]._time;
+    // By time to the idle boards, a step forward and back between them, then to the end.
+    const auto at = [&](size_t i) {
+        return std::to_string(read.snapshots[static_cast<size_t>(idle[i])]._time);
+    };
     std::string out;
     std::string err;
-    ASSERT_EQ(
-        View({"--replay", file.string(), "--replay-seek", std::to_string(second) + ";next;back;back;play"},
-             out, err),
-        0)
+    ASSERT_EQ(View({"--replay", file.string(), "--replay-seek",
+                    at(1) + ";" + at(2) + ";back;next;" + at(0) + ";play"},
+                   out, err),
+              0)
         << err;
     const std::vector<nlohmann::json> lines = Lines(out);
-    ASSERT_EQ(lines.size(), 6u) << out;
+    ASSERT_EQ(lines.size(), 7u) << out;
     const auto step = [&](size_t i) { return lines[i]["replay"]; };
     EXPECT_EQ(step(0)["op"], "open");
     EXPECT_EQ(step(0)["index"], 0);
     EXPECT_EQ(step(0)["board"], boards[0]) << "the stage starts with the first snapshot's pieces";
-    EXPECT_EQ(step(1)["index"], 1);
+    EXPECT_EQ(step(1)["index"], idle[1]);
     EXPECT_EQ(step(1)["board"], boards[1]) << "pieces moved, made and removed to the snapshot";
-    EXPECT_EQ(step(2)["index"], 2);
+    EXPECT_EQ(step(2)["index"], idle[2]);
     EXPECT_EQ(step(2)["board"], boards[2]);
-    EXPECT_EQ(step(3)["index"], 1);
-    EXPECT_EQ(step(3)["board"], boards[1]);
-    EXPECT_EQ(step(4)["index"], 0);
-    EXPECT_FLOAT_EQ(step(4)["time"].get<float>(), read.snapshots[0]._time) << "the first snapshot's own time";
-    EXPECT_FLOAT_EQ(step(4)["slider"].get<float>(), 0.0f);
-    EXPECT_EQ(step(4)["board"], boards[0]);
-    EXPECT_EQ(step(5)["index"], static_cast<int>(boards.size()) - 1) << "played through to the last";
-    EXPECT_FLOAT_EQ(step(5)["slider"].get<float>(), 1.0f);
-    EXPECT_EQ(step(5)["board"], boards.back());
+    EXPECT_EQ(step(3)["index"], idle[2] - 1);
+    EXPECT_EQ(step(4)["index"], idle[2]);
+    EXPECT_EQ(step(4)["board"], boards[2]);
+    EXPECT_EQ(step(5)["index"], 0);
+    EXPECT_FLOAT_EQ(step(5)["time"].get<float>(), read.snapshots[0]._time) << "the first snapshot's own time";
+    EXPECT_FLOAT_EQ(step(5)["slider"].get<float>(), 0.0f);
+    EXPECT_EQ(step(5)["board"], boards[0]);
+    EXPECT_EQ(step(6)["index"], static_cast<int>(read.snapshots.size()) - 1) << "played through to the last";
+    EXPECT_FLOAT_EQ(step(6)["slider"].get<float>(), 1.0f);
+    EXPECT_EQ(step(6)["board"], boards.back());
+}
+
+// A tap on the goal's colour sends its pieces to the goal on flying copies: the recorder writes
+// the board as they take off and land, with the pieces in the air, and the viewer shows those
+// snapshots too.
+TEST_F(ReplayViewer, PiecesInTheAirOnFlyingCopiesAreRecorded) {
+    std::vector<nlohmann::json> boards;
+    std::vector<int> idle;
+    const std::filesystem::path file = Record(boards, idle, true);
+    const IngameReplayManager::ReplayFile read = Read(file);
+    ASSERT_TRUE(read.complete);
+    ASSERT_GE(idle.size(), 2u);
+    ASSERT_GT(idle[1], idle[0] + 1) << "snapshots between the first two idle boards";
+    const auto& before = read.snapshots[static_cast<size_t>(idle[0])]._save;
+    const auto& after = read.snapshots[static_cast<size_t>(idle[1])]._save;
+    // A tapped piece leaves the board with its copy: between the idle boards it is seen away
+    // from its cell, and after them it is gone.
+    int flightSnapshot = -1;
+    for (int i = idle[0] + 1; i < idle[1] && flightSnapshot < 0; ++i)
+        for (const auto& [key, piece] : read.snapshots[static_cast<size_t>(i)]._save) {
+            const auto start = before.find(key);
+            if (start == before.end() || after.contains(key)) continue;
+            if (piece._x != start->second._x || piece._y != start->second._y) {
+                flightSnapshot = i;
+                break;
+            }
+        }
+    ASSERT_GE(flightSnapshot, 0) << "a piece in the air, between its cell and the goal";
+
+    std::string out;
+    std::string err;
+    ASSERT_EQ(View({"--replay", file.string(), "--replay-seek",
+                    std::to_string(read.snapshots[static_cast<size_t>(flightSnapshot)]._time)},
+                   out, err),
+              0)
+        << err;
+    const std::vector<nlohmann::json> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 2u) << out;
+    EXPECT_EQ(lines[1]["replay"]["index"], flightSnapshot);
 }
 
 // The replayed board ignores taps; a missing file or a bad step is refused with the reason.
@@ -141,7 +236,8 @@ TEST_F(ReplayViewer, TapsAreIgnoredAndBadInputIsRefused) {
     EXPECT_NE(err.find("--replay-seek"), std::string::npos) << err;
 
     std::vector<nlohmann::json> boards;
-    const std::filesystem::path recorded = Record(boards);
+    std::vector<int> idle;
+    const std::filesystem::path recorded = Record(boards, idle);
     StageRunner::Options options;
     options.stage = 104;
     options.seed = 11;

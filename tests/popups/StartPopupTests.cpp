@@ -21,6 +21,7 @@
 #include "engine/io/Settings.h"
 #include "engine/services/Ads.h"
 #include "engine/services/FakeAds.h"
+#include "engine/ui/Label.h"
 #include "events/LadyBugCrownData.h"
 #include "fx/SoundManager.h"
 #include "net/ServerConnector.h"
@@ -157,6 +158,38 @@ TEST_F(StartPopupTest, ANormalStageShowsItsPlaceStarsAndTheStrip) {
     EXPECT_TRUE(Shown("StartPopup/front/start/btnPlay"));
     world.RunFrames(30);
     EXPECT_TRUE(popup()->highScoreUsers->shown());
+}
+
+// The word for stage and the number stand kStageLabelGap apart in every mode: the number's left
+// edge is that far from the word's right edge, whatever their widths.
+TEST_F(StartPopupTest, TheStageLabelsWordAndNumberStandFourUnitsApart) {
+    EXPECT_EQ(StartPopup::kStageLabelGap, 4.0f);
+    const struct {
+        StartPopup::SubType mode;
+        int stage;
+        const char* word;
+    } cases[] = {{StartPopup::SubType::Start, 105, "StartPopup/front/stageInfo/stageText"},
+                 {StartPopup::SubType::Start, 203, "StartPopup/front/stageInfo/stageText"},
+                 {StartPopup::SubType::Success, 105, "StartPopup/front/stageInfo/stageText"},
+                 {StartPopup::SubType::Fail, 105, "StartPopup/front/fail/stageInfo/stageText"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + std::to_string(c.stage));
+        Open(c.mode, c.stage);
+        auto* word = Find(c.word)->GetComponent<engine::ui::Label>();
+        auto* number = Find(std::string(c.word) + "/lblStageNum")->GetComponent<engine::ui::Label>();
+        ASSERT_NE(word, nullptr);
+        ASSERT_NE(number, nullptr);
+        ASSERT_FALSE(number->text().empty());
+        const float wordWidth = word->printedSize().x;
+        const float numberWidth = number->printedSize().x;
+        const float numberX = number->gameObject()->localPosition().x;
+        // The number sits inside the word's object: its left edge against the word's right edge.
+        EXPECT_FLOAT_EQ(numberX - numberWidth / 2.0f - wordWidth / 2.0f, 4.0f);
+        EXPECT_FLOAT_EQ(numberX, (numberWidth + wordWidth) / 2.0f + 4.0f);
+        EXPECT_FLOAT_EQ(word->gameObject()->localPosition().x, numberX - numberWidth - 4.0f);
+        ui->HidePanel(UI_VIEW::StartPopup);
+        Settle();
+    }
 }
 
 TEST_F(StartPopupTest, TheCrownFliesFromTheLastShownLevel) {

@@ -9,15 +9,21 @@
 #include <vector>
 
 #include "app/AppManager.h"
+#include "app/Messenger.h"
+#include "app/MessengerEvent.h"
 #include "app/SceneManager.h"
 #include "core/LocalData.h"
 #include "core/PlayerData.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/scene/World.h"
+#include "engine/services/FakeSocialAccount.h"
+#include "engine/ui/BoxCollider.h"
 #include "engine/ui/Sprite.h"
 #include "net/NetworkConnector.h"
 #include "net/Packets.h"
 #include "net/ServerConnector.h"
 #include "popups/StartPopup.h"
+#include "social/FacebookManager.h"
 #include "social/FriendsData.h"
 #include "social/UIHighScoreUserItem.h"
 #include "social/UIHighScoreUsers.h"
@@ -73,6 +79,7 @@ protected:
     }
     void TearDown() override {
         UIHighScoreUsers::ResetForTests();
+        engine::services::SocialAccount::SetCurrent(nullptr);
         PopupWorldTest::TearDown();
     }
 
@@ -322,6 +329,112 @@ TEST_F(HighScoreStripTest, MedalsWithShinesForTheFirstThreeAndNumbersAfter) {
     EXPECT_EQ(strip->Rows()[0]->imgRankIcon->spriteName, "popup_medal_1");
     EXPECT_EQ(strip->Rows()[0]->shine(1), nullptr) << "no shines on a low-quality device";
     AppManager::GetInstance()->_IsLowQualityDevice = false;
+}
+
+// On a screen wider than the design the lobby's rows take taps over the wider slot they stand
+// in; the in-game strip keeps its rows' boxes.
+TEST_F(HighScoreStripTest, RowsInTheLobbyWidenTheirTouchBoxesWithTheScreen) {
+    const int screenWidth = engine::Screen::width();
+    const int screenHeight = engine::Screen::height();
+    engine::Screen::SetSize(768, 1024);
+    world.RunFrames(1);
+    const float s = static_cast<float>(ui->GetFullWidth()) / 640.0f;
+    ASSERT_GT(s, 1.2f);
+    const struct {
+        SceneManager::SceneName scene;
+        float width;
+    } cases[] = {{SceneManager::SceneName::Lobby, 120.0f * s}, {SceneManager::SceneName::InGame, 120.0f}};
+    int stage = kStage;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.scene));
+        SceneManager::GetInstance()->SetCurrentScene(c.scene);
+        strip->Show(stage, false, 0);
+        UIHighScoreUsers::StageScoreCallback("ToC_STAGE_SCORE", ReplyJson({{"A1", 900}, {"B2", 800}}));
+        world.RunFrames(40);
+        ASSERT_EQ(strip->Rows().size(), 2u);
+        for (const UIHighScoreUserItem* row : strip->Rows()) {
+            const auto* box = row->gameObject()->GetComponent<engine::ui::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_FLOAT_EQ(box->size.x, c.width);
+            EXPECT_FLOAT_EQ(box->size.y, 150.0f);
+        }
+        ++stage;
+    }
+    engine::Screen::SetSize(screenWidth, screenHeight);
+}
+
+// A Facebook login into the same account and a completed reconnect ask for the shown stage's
+// scores again; a stage beyond the player's head stage slides the strip out instead. A login into
+// another account, or a strip not shown, changes nothing.
+TEST_F(HighScoreStripTest, ALoginOrAReconnectAsksForTheShownStagesScoresAgain) {
+    using engine::services::ScriptedReply;
+    auto account = std::make_unique<engine::services::FakeSocialAccount>();
+    engine::services::FakeSocialAccount* social = account.get();
+    engine::services::SocialAccount::SetCurrent(std::move(account));
+    FacebookManager* facebook = FacebookManager::GetInstance();
+    facebook->Init([] {});
+    world.RunFrames(2);
+    const auto facebookPlayer = [&](const std::string& id) {
+        social->loggedIn = true;
+        social->script.Script("GraphQuery", ScriptedReply::Answer(R"({"id":")" + id + R"(","name":"Ann"})"));
+        bool found = false;
+        facebook->GetPlayerInfo([&](bool ok) { found = ok; });
+        world.RunFrames(2);
+        ASSERT_TRUE(found);
+        ASSERT_EQ(facebook->player().id, id);
+    };
+    const auto queued = [] {
+        const ServerConnector* transport = ServerConnector::PeekInstance();
+        const std::vector<std::string> names =
+            transport ? transport->queuedPacketNames() : std::vector<std::string>{};
+        return std::count(names.begin(), names.end(), "ToS_STAGE_SCORE");
+    };
+    const auto login = [] { Messenger::Broadcast<bool>(MessengerEvent::FacebookLoginSuccess, false); };
+    const auto reconnect = [] { Messenger::Broadcast(MessengerEvent::ConnectComplete); };
+
+    const struct {
+        const char* name;
+        std::string facebookId;
+        bool reconnect;
+        int headStage;
+        bool asks;
+        bool slidesOut;
+    } cases[] = {
+        {"login, same account", kMe, false, kStage, true, false},
+        {"reconnect", kMe, true, kStage + 3, true, false},
+        {"login, stage beyond the head stage", kMe, false, kStage - 1, false, true},
+        {"reconnect, stage beyond the head stage", kMe, true, kStage - 1, false, true},
+        {"login, another account", "fb77", false, kStage, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        facebookPlayer(c.facebookId);
+        LocalData::playerData->headStage(c.headStage);
+        NetworkConnector::GetInstance()->sessionToken("");
+        ShowWith({{"A1", 900}, {kMe, 800}});
+        world.RunFrames(40);
+        ASSERT_EQ(strip->Rows().size(), 2u);
+        NetworkConnector::GetInstance()->sessionToken("session-1");
+        LocalData::clickedNextStage = true;
+        const auto before = queued();
+        c.reconnect ? reconnect() : login();
+        EXPECT_EQ(queued() - before, c.asks ? 1 : 0);
+        EXPECT_EQ(LocalData::clickedNextStage, !c.reconnect) << "a reconnect clears the last game's values";
+        EXPECT_TRUE(strip->gameObject()->activeSelf());
+        world.RunFrames(30);
+        EXPECT_EQ(strip->gameObject()->activeSelf(), !c.slidesOut);
+        strip->gameObject()->SetActive(false);
+    }
+
+    // Not shown: nothing.
+    facebookPlayer(kMe);
+    LocalData::playerData->headStage(kStage);
+    const auto before = queued();
+    login();
+    reconnect();
+    EXPECT_EQ(queued(), before);
+    LocalData::clickedNextStage = false;
+    NetworkConnector::GetInstance()->sessionToken("");
 }
 
 TEST_F(HighScoreStripTest, TheSequenceCarriesThePlayerPastTheFriendsAndRestoresTheNewRanking) {

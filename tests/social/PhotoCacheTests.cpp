@@ -2,8 +2,8 @@
 // with two at most, one download for two loaders, the memory limit, what is never kept, the disk
 // cache's scan, rewrite and damaged files.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "core/Util.h"
+#include "engine/anim/Renderer.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/render/PictureCodec.h"
+#include "engine/render/RenderList.h"
 #include "engine/scene/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RuntimePictures.h"
@@ -186,6 +188,48 @@ TEST_F(PhotoCacheTest, DisablingALoaderGivesItsDownloadUpAndEnablingAsksAgain) {
     Answer(Url(1), Png(12, 12));
     world.RunFrames(6);
     EXPECT_EQ(results, std::vector<bool>{true});
+}
+
+// A loader on a sprite renderer draws the picture as its template's width wide, in the picture's
+// proportions, whatever its pixels; the window draws it there.
+TEST_F(PhotoCacheTest, ASpritePictureIsAsWideAsItsLoadersWidth) {
+    const struct {
+        int pixelsWide;
+        int pixelsHigh;
+        float loadedWidth;
+        float height;
+    } cases[] = {{200, 100, 80.0f, 40.0f}, {60, 90, 120.0f, 180.0f}, {50, 50, 50.0f, 50.0f}};
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixelsWide);
+        const std::string url = Url(500 + i++);
+        engine::GameObject* object = engine::GameObject::Create("spritePhoto");
+        auto* renderer = object->AddComponent<engine::anim::SpriteRenderer>();
+        auto* loader = object->AddComponent<PhotoDownLoader>();
+        loader->loadedImgWidth = c.loadedWidth;
+        std::vector<bool> results;
+        loader->init(url);
+        EXPECT_FALSE(loader->LoadImageAndAddList(url, [&results](bool ok) { results.push_back(ok); }));
+        world.RunFrames(1);
+        Answer(url, Png(c.pixelsWide, c.pixelsHigh));
+        world.RunFrames(6);
+        EXPECT_EQ(results, std::vector<bool>{true});
+        EXPECT_EQ(renderer->sprite, url);
+        EXPECT_FLOAT_EQ(renderer->size.x, c.loadedWidth);
+        EXPECT_FLOAT_EQ(renderer->size.y, c.height);
+        EXPECT_FLOAT_EQ(renderer->pixelsPerUnit, static_cast<float>(c.pixelsWide) / c.loadedWidth);
+
+        // Drawn as the whole picture, that many units wide.
+        const std::vector<engine::render::DrawCommand> drawn = engine::render::RenderList::Build(object);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].kind, engine::render::DrawKind::Texture);
+        EXPECT_EQ(drawn[0].name, url);
+        const engine::render::PixelRect expected = engine::render::RenderList::ToPixels(
+            engine::ui::Rect::FromCenterSize({0.0f, 0.0f}, {c.loadedWidth, c.height}));
+        EXPECT_FLOAT_EQ(drawn[0].rect.w, expected.w);
+        EXPECT_FLOAT_EQ(drawn[0].rect.h, expected.h);
+        engine::Destroy(object);
+    }
 }
 
 TEST_F(PhotoCacheTest, TheThousandAndFirstPictureEvictsTheFirst) {

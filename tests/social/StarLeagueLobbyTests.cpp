@@ -17,6 +17,7 @@
 #include "core/Util.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
+#include "fx/EffectControl.h"
 #include "social/StarLeagueIcon.h"
 #include "social/StarLeaguePopup.h"
 #include "social/StarLeagueRewardPopup.h"
@@ -224,6 +225,43 @@ TEST_F(StarLeagueLobbyTest, TheAnnouncementCountsDownStopsAtTheEndAndGoOpensTheR
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0], PopupType::TOURNAMENT_NOTI);
     EXPECT_EQ(shown[1], PopupType::TOURNAMENT_RANK);
+}
+
+// The announcement's light is made once and kept after it has played out: every later showing
+// plays it again.
+TEST_F(StarLeagueLobbyTest, TheAnnouncementsLightPlaysOnEveryShowing) {
+    League(90061);
+    popups->OpenPopup(std::string(PopupType::TOURNAMENT_NOTI), "", "", "", nullptr, nullptr);
+    Settle();
+    auto* notice = ui->GetpnlView<StarLeaguePopup>(UI_VIEW::StarLeaguePopup);
+    ASSERT_NE(notice, nullptr);
+    EffectControl* light = notice->effect();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->gameObject()->parent(), notice->gameObject());
+    EXPECT_EQ(light->gameObject()->localPosition(), StarLeaguePopup::kEffectPos);
+    world.StepWithDelta(30.0f);
+    world.RunFrames(2);
+    ASSERT_EQ(notice->effect(), light) << "kept when it has played out";
+    EXPECT_FALSE(light->IsAlive());
+
+    for (int showing = 2; showing <= 3; ++showing) {
+        SCOPED_TRACE(showing);
+        Tap("StarLeaguePopup/btnClose");
+        Settle();
+        ASSERT_FALSE(Shown("StarLeaguePopup"));
+        popups->OpenPopup(std::string(PopupType::TOURNAMENT_NOTI), "", "", "", nullptr, nullptr);
+        Settle();
+        ASSERT_TRUE(Shown("StarLeaguePopup"));
+        EXPECT_EQ(notice->effect(), light) << "the same light, not a new one";
+        EXPECT_TRUE(light->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(light->IsAlive()) << "playing again";
+        world.StepWithDelta(30.0f);
+        world.RunFrames(2);
+    }
+    size_t lights = 0;
+    for (const EffectControl* made : notice->gameObject()->GetComponentsInChildren<EffectControl>(true))
+        lights += made->gameObject()->name() == "fx_star_league_orange_001";
+    EXPECT_EQ(lights, 1u);
 }
 
 TEST_F(StarLeagueLobbyTest, TheRewardPopupLaysOutRubiesAndOtherItems) {

@@ -250,3 +250,31 @@ TEST(JsonRecord, ToJsonTextNeverThrowsOnBadUtf8) {
 
 }  // namespace
 }  // namespace engine::codec
+
+// A map's order is only in the text: the keys of one object of the top level, as written.
+TEST(JsonRecordKeyOrder, TheKeysOfOneTopLevelObjectInTheTextsOrder) {
+    using Keys = std::vector<std::string>;
+    const struct {
+        const char* text;
+        const char* key;
+        Keys keys;
+    } cases[] = {
+        {R"({"friends":{"zed":{"a":1},"amy":{"b":{"c":2}},"kim":[1,{"d":3}]},"z":1})", "friends",
+         Keys{"zed", "amy", "kim"}},
+        // Keys of the same name deeper down or in other objects do not count.
+        {R"({"x":{"friends":{"no":1}},"list":[{"friends":{"no":2}}],"friends":{"b":1,"a":2}})", "friends",
+         Keys{"b", "a"}},
+        {R"({"friends":{"\u00e9":1,"a\"b":2}})", "friends", Keys{"\xC3\xA9", "a\"b"}},
+        {R"({"friends":{}})", "friends", Keys{}},
+        {R"({"friends":[1,2]})", "friends", Keys{}},
+        {R"({"friends":null,"other":{"a":1}})", "friends", Keys{}},
+        {R"({"other":{"a":1}})", "friends", Keys{}},
+        {R"({"friends":{"b":1,"a":)", "friends", Keys{}},
+        {R"(not json)", "friends", Keys{}},
+        {R"([{"friends":{"a":1}}])", "friends", Keys{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(engine::codec::ObjectKeyOrder(c.text, c.key), c.keys);
+    }
+}
