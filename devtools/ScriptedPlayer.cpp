@@ -8,17 +8,16 @@
 #include "core/TutorialData.h"
 #include "ingame_ui/IngameTutorialPopup.h"
 
-std::optional<StageRunner::Cell> ScriptedPlayer::LargestGroup(const nlohmann::json& lines) {
+std::vector<ScriptedPlayer::Group> ScriptedPlayer::Groups(const nlohmann::json& lines) {
     // Display lines top first, each the codes of rows 0 upward: line (columns - 1 - c) is column c.
     const int columns = static_cast<int>(lines.size());
     const int rows = columns == 0 ? 0 : static_cast<int>(lines[0].size());
     const auto code = [&](int row, int column) {
         return lines[static_cast<size_t>(columns - 1 - column)][static_cast<size_t>(row)].get<int>();
     };
+    std::vector<Group> groups;
     std::vector<bool> seen(static_cast<size_t>(rows * columns), false);
     std::vector<int> open;
-    std::optional<StageRunner::Cell> best;
-    size_t bestSize = 1;
     for (int start = 0; start < rows * columns; ++start) {
         if (seen[static_cast<size_t>(start)]) continue;
         const int colour = code(start / columns, start % columns);
@@ -41,11 +40,19 @@ std::optional<StageRunner::Cell> ScriptedPlayer::LargestGroup(const nlohmann::js
                 open.push_back(index);
             }
         }
-        if (colour > 110 && colour <= 116 && size > bestSize) {
-            bestSize = size;
-            best = StageRunner::Cell{start / columns, start % columns};
-        }
+        groups.push_back({StageRunner::Cell{start / columns, start % columns}, colour, size});
     }
+    return groups;
+}
+
+std::optional<StageRunner::Cell> ScriptedPlayer::LargestGroup(const nlohmann::json& lines) {
+    std::optional<StageRunner::Cell> best;
+    size_t bestSize = 1;
+    for (const Group& group : Groups(lines))
+        if (group.code > 110 && group.code <= 116 && group.size > bestSize) {
+            bestSize = group.size;
+            best = group.cell;
+        }
     return best;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,15 @@ public:
     // At most this many taps per stage (a stage the player cannot end stops there).
     static constexpr int kTapBound = 100;
 
+    // One group of connected cells of one code on a board dump: its first cell, code and size.
+    struct Group {
+        StageRunner::Cell cell;
+        int code = 0;
+        size_t size = 0;
+    };
+    // Every group of a board dump (StageRunner::Board), empty cells and lone pieces included, in
+    // the order of their first cells.
+    static std::vector<Group> Groups(const nlohmann::json& lines);
     // The first cell of the largest same-colour group of plain candies on a board dump
     // (StageRunner::Board); none when no group has two pieces.
     static std::optional<StageRunner::Cell> LargestGroup(const nlohmann::json& lines);

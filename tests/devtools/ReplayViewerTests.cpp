@@ -85,38 +85,10 @@ protected:
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
     // A cell of a group of two to four of the pieces stage 104 collects (code 113): too few to
-    // make a special, so each flies to the goal. Display lines top first, each the codes of rows 0
-    // upward: line (columns - 1 - c) is column c.
+    // make a special, so each flies to the goal.
     static std::optional<StageRunner::Cell> SmallGoalGroup(const nlohmann::json& lines) {
-        constexpr int kGoalCode = 113;
-        const int columns = static_cast<int>(lines.size());
-        const int rows = columns == 0 ? 0 : static_cast<int>(lines[0].size());
-        const auto goal = [&](int row, int column) {
-            return row >= 0 && column >= 0 && row < rows && column < columns &&
-                   lines[static_cast<size_t>(columns - 1 - column)][static_cast<size_t>(row)].get<int>() ==
-                       kGoalCode;
-        };
-        std::vector<bool> seen(static_cast<size_t>(rows * columns), false);
-        for (int start = 0; start < rows * columns; ++start) {
-            if (seen[static_cast<size_t>(start)] || !goal(start / columns, start % columns)) continue;
-            std::vector<int> open{start};
-            seen[static_cast<size_t>(start)] = true;
-            int size = 0;
-            while (!open.empty()) {
-                const int cell = open.back();
-                open.pop_back();
-                ++size;
-                const int row = cell / columns;
-                const int column = cell % columns;
-                for (const auto& [r, c] : {std::pair{row - 1, column}, std::pair{row + 1, column},
-                                           std::pair{row, column - 1}, std::pair{row, column + 1}}) {
-                    if (!goal(r, c) || seen[static_cast<size_t>(r * columns + c)]) continue;
-                    seen[static_cast<size_t>(r * columns + c)] = true;
-                    open.push_back(r * columns + c);
-                }
-            }
-            if (size >= 2 && size <= 4) return StageRunner::Cell{start / columns, start % columns};
-        }
+        for (const ScriptedPlayer::Group& group : ScriptedPlayer::Groups(lines))
+            if (group.code == 113 && group.size >= 2 && group.size <= 4) return group.cell;
         return std::nullopt;
     }
     int View(const std::vector<std::string>& extra, std::string& out, std::string& err) {
