@@ -56,7 +56,9 @@ std::string_view KeyName(Key key);
 // ancestors that ReceivesChildDrags); moves send OnDrag(delta in UI units) to the same; the
 // release sends OnPress(false) to them and OnClick to the hit object's receivers when the touch
 // is lifted over the same collider and was not dragged farther than dragThreshold while an
-// ancestor (a scroll view) was taking the drag.
+// ancestor (a scroll view) was taking the drag. The touch stays the pressed collider's when a view
+// opened over it meanwhile: lifted within dragThreshold of where it went down, with the collider
+// still under it, it clicks it all the same.
 class Input {
 public:
     static Input& Instance();
