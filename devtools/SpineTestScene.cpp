@@ -95,7 +95,8 @@ void SpineTestScene::Press(const std::string& button) {
         _SpineObj1 = engine::Ref<engine::GameObject>(LoadTemplate("spineboy", gameObject()));
         _SpineObj2 = engine::Ref<engine::GameObject>(LoadTemplate("spineboy", gameObject()));
     } else if (button == "btnMT1" || button == "btnMT2") {
-        // Each copy's renderers already hold materials of their own here.
+        // Both buttons run the first material change; the second one does nothing.
+        OnClickMtChange1();
     } else if ((button == "btnIdle00" || button == "btnIdle01") && animation) {
         const bool first = button == "btnIdle00";
         for (int pass = 1; pass <= 500; ++pass) {
@@ -104,4 +105,13 @@ void SpineTestScene::Press(const std::string& button) {
             animation->state().SetAnimation(0, (odd == first) ? "idle_01" : "idle_00", true);
         }
     }
+}
+
+void SpineTestScene::OnClickMtChange1() {
+    // Every mesh renderer of the two copies takes a material of its own.
+    for (const engine::Ref<engine::GameObject>& copy : {_SpineObj1, _SpineObj2})
+        if (engine::GameObject* object = copy.get())
+            for (engine::anim::MeshRenderer* renderer :
+                 object->GetComponentsInChildren<engine::anim::MeshRenderer>(true))
+                renderer->material();
 }

@@ -22,4 +22,7 @@ public:
     void Start() override;
     // What a button does, by its name.
     void Press(const std::string& button);
+    // "btnMT1" and "btnMT2": each mesh renderer of the two "spineboy" copies gets its own copy of
+    // its material.
+    void OnClickMtChange1();
 };

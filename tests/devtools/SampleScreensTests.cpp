@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "devtools/SoundTestScene.h"
 #include "devtools/SpineTestScene.h"
 #include "devtools/TestScenes.h"
+#include "engine/anim/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
@@ -266,6 +268,7 @@ TEST_F(SampleScreens, TheAnimationTestScenePlaysTheLoadedPiecesAnimations) {
         EXPECT_EQ(entry->loop, play.loop);
     }
 
+    const auto shared = std::make_shared<engine::anim::Material>("SharedSkeleton");
     const size_t children = scene->gameObject()->childCount();
     ClickWidget(scene, "btnSkin");
     ASSERT_EQ(scene->gameObject()->childCount(), children + 2);
@@ -275,6 +278,30 @@ TEST_F(SampleScreens, TheAnimationTestScenePlaysTheLoadedPiecesAnimations) {
         auto* skeleton = eater->GetComponentInChildren<engine::anim::SkeletonAnimation>();
         ASSERT_NE(skeleton, nullptr);
         EXPECT_EQ(skeleton->skeleton().skinName(), skins[i]);
+    }
+
+    // Two copies of "spineboy"; either material button gives each of their mesh renderers a
+    // material of its own.
+    ClickWidget(scene, "btnMTLoad");
+    ASSERT_NE(scene->_SpineObj1.get(), nullptr);
+    ASSERT_NE(scene->_SpineObj2.get(), nullptr);
+    for (const char* button : {"btnMT2", "btnMT1"}) {
+        SCOPED_TRACE(button);
+        for (engine::GameObject* copy : {scene->_SpineObj1.get(), scene->_SpineObj2.get()})
+            for (auto* renderer : copy->GetComponentsInChildren<engine::anim::MeshRenderer>(true))
+                renderer->SetSharedMaterial(shared);
+        ClickWidget(scene, button);
+        std::set<const engine::anim::Material*> materials;
+        size_t renderers = 0;
+        for (engine::GameObject* copy : {scene->_SpineObj1.get(), scene->_SpineObj2.get()})
+            for (auto* renderer : copy->GetComponentsInChildren<engine::anim::MeshRenderer>(true)) {
+                ++renderers;
+                ASSERT_NE(renderer->sharedMaterial(), nullptr);
+                EXPECT_NE(renderer->sharedMaterial(), shared);
+                materials.insert(renderer->sharedMaterial().get());
+            }
+        EXPECT_GE(renderers, 2u);
+        EXPECT_EQ(materials.size(), renderers) << "one material each";
     }
 }
 
