@@ -101,7 +101,9 @@ void ButterflyFakeCandy::StartFlight(int index, const CandyMatrix& target, Candy
     _butterflyCoroutine =
         StartCoroutine(OnButterThreeFlyMove(gameObject()->position().x, end, index, startDelay));
     if (engine::Trace::Enabled())
-        engine::Trace::Event("stage.butterfly", {{"row", _row}, {"column", _column}, {"index", index}});
+        engine::Trace::Event(
+            "stage.butterfly",
+            {{"row", _row}, {"column", _column}, {"index", index}, {"x", end.x}, {"y", end.y}});
 }
 
 void ButterflyFakeCandy::ReexamineTarget(engine::Vector3& endPos) {

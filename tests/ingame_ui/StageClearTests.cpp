@@ -225,6 +225,42 @@ TEST_F(StageClearTest, OrangesLeadToThePiggyBankWhenTheStageFillsIt) {
     }
 }
 
+// A won stage's result popup takes the piggy bank off the screen when its event is open (the
+// skip banner stays), else the skip banner; a lost stage's takes neither.
+TEST_F(StageClearTest, TheResultOfAWinHidesThePiggyBankOrElseTheSkipBanner) {
+    // The view that is to go is shown last, on top (the view manager hides only its top view).
+    struct Case {
+        bool open;
+        bool success;
+        UI_VIEW top;
+        bool topLeft;
+    };
+    for (const Case& c : {Case{true, true, UI_VIEW::IngamePiggyPopup, false},
+                          Case{false, true, UI_VIEW::IngameSkipNode, false},
+                          Case{true, false, UI_VIEW::IngamePiggyPopup, true}}) {
+        SCOPED_TRACE(std::to_string(c.open) + " " + std::to_string(c.success));
+        ASSERT_TRUE(BuildSettled());
+        if (c.open) OpenPiggyEvent(40, 45);
+        SceneManager::GetInstance()->SetCurrentScene(SceneManager::SceneName::InGame);
+        UIManager* views = UIManager::GetInstance();
+        const UI_VIEW below =
+            c.top == UI_VIEW::IngamePiggyPopup ? UI_VIEW::IngameSkipNode : UI_VIEW::IngamePiggyPopup;
+        for (const UI_VIEW view : {below, c.top}) {
+            ASSERT_NE(views->ShowPanel(view), nullptr);
+            ASSERT_GE(StepUntil([&] { return views->IsContaineViewStack(view); }, 50), 0);
+        }
+        manager->setSavedSuccessGame(c.success);
+        manager->OnResultFinishGameToShowPopup();
+        EXPECT_FALSE(reporter.shows.empty());
+        // Well before the bank would close itself (its count-up and hand-over take longer).
+        StepUntil([] { return false; }, 5);
+        EXPECT_EQ(views->IsContaineViewStack(c.top), c.topLeft);
+        EXPECT_TRUE(views->IsContaineViewStack(below)) << "the other one stays";
+        TearDown();
+        SetUp();
+    }
+}
+
 // The piggy bank: below the buy threshold "idle_01", the count-up at its "fx_01", then the
 // stage popup; already full: from (0, 35) to (0, -22), frozen, closed 1.7 s after showing.
 TEST_F(StageClearTest, ThePiggyBankCountsUpAndHandsOver) {

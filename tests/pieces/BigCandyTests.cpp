@@ -16,6 +16,7 @@
 #include "core/GameObjectPool.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Trace.h"
 #include "fx/EffectControl.h"
 #include "missions/RemoveFinishInfo.h"
 #include "pieces/BigCandyCell.h"
@@ -211,6 +212,41 @@ TEST_F(BigCandyTest, ButterfliesSeeOnePlaceholderOfEachCanBox) {
     for (int draw = 0; draw < 12; ++draw) {
         const CandyMatrix target = rules->BlockCountRule(-1);
         EXPECT_EQ(std::make_pair(target.row, target.column), std::make_pair(0, 0));
+    }
+}
+
+// A butterfly sent to a cell of a can box flies to the box's centre; one sent to a coconut's
+// cell flies to that cell.
+TEST_F(BigCandyTest, AButterflyFliesToTheCentreOfAPieceThatTakesItThere) {
+    for (const bool box : {true, false}) {
+        SCOPED_TRACE(box ? "can box" : "coconut");
+        const std::vector<CandyMatrix> at = {{0, 0}};
+        shapePhase = [&](PhaseInfo& phase) { (box ? phase._canBoxMatrixVec : phase._coconutMatrixVec) = at; };
+        ASSERT_NE(Draw({"L434", "2213", "..12", "..21"}, {{'L', blockers::Entry(62)}},
+                       RemoveGoal(box ? 72 : 74, box ? 9 : 1)),
+                  nullptr);
+        engine::Trace::CaptureForTests(true);
+        board()->GetCandy(0, 3)->ActionRemoveCandy(-1, false);
+        std::vector<nlohmann::json> flights;
+        for (const nlohmann::json& event : engine::Trace::TakeCaptured())
+            if (event.value("ev", "") == "stage.butterfly") flights.push_back(event);
+        engine::Trace::CaptureForTests(false);
+        ASSERT_EQ(flights.size(), 1u);
+        const int row = flights[0]["row"];
+        const int column = flights[0]["column"];
+        const BigCandy2x2* node = board()->GetBigNodeCandy(row, column);
+        ASSERT_NE(node, nullptr) << "aimed at the piece";
+        EXPECT_EQ(node->IsButterflyTargetCenter(), box);
+        const engine::Vector3 end =
+            box ? node->gameObject()->position() : board()->CandyWorldPosition(row, column);
+        EXPECT_NEAR(flights[0]["x"].get<float>(), end.x, 1e-3f);
+        EXPECT_NEAR(flights[0]["y"].get<float>(), end.y, 1e-3f);
+        const engine::Vector3 cell = board()->CandyWorldPosition(row, column);
+        if (box) {
+            EXPECT_GT(std::abs(cell.x - end.x) + std::abs(cell.y - end.y), 1.0f)
+                << "the centre is not the cell";
+        }
+        Settle();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "fx/EffectControl.h"
 #include "fx/EffectManager.h"
 #include "missions/RemoveFinishInfo.h"
+#include "pieces/ButterflyControl.h"
 #include "pieces/OctopusCandy.h"
 #include "pieces/OctopusFakeCandy.h"
 #include "tests/pieces/BlockerBoardTest.h"
@@ -194,6 +195,33 @@ TEST_F(OctopusTest, TheChoiceOfTargetsFollowsItsSeed) {
               OctopusCandy::GetChoiceColoryCandy(list, 3, 17));
     EXPECT_EQ(OctopusCandy::GetChoiceColoryCandy(list, 3, 17).size(), 3u);
     EXPECT_EQ(OctopusCandy::GetChoiceColoryCandy(list, 99, 5).size(), list.size());
+}
+
+// A beach-ball goal with no ball to aim at sends butterflies to the octopuses, but not while one
+// of them sleeps: then the goal rule finds nothing.
+TEST_F(OctopusTest, ButterfliesFallBackOnTheOctopusesOnlyWhileNoneSleeps) {
+    for (const bool asleep : {false, true}) {
+        SCOPED_TRACE(asleep);
+        ASSERT_NE(Draw(kBoard, BallGoal(2)), nullptr);
+        ASSERT_EQ(Balls(), 0);
+        if (asleep) {
+            Octopus(5, 0)->ShotOctopus({}, true);
+            Settle();
+            ASSERT_TRUE(Octopus(5, 0)->Sleeping());
+            ASSERT_FALSE(Octopus(0, 0)->Sleeping());
+        }
+        engine::GameObject* holder = engine::GameObject::Create("butterflyRules");
+        const ButterflyControl* rules = holder->AddComponent<ButterflyControl>();
+        for (int draw = 0; draw < 8; ++draw) {
+            const CandyMatrix target = rules->BlockCountRule(-1);
+            if (asleep) {
+                EXPECT_TRUE(target.IsNotFound()) << target.row << "," << target.column;
+            } else {
+                ASSERT_FALSE(target.IsNotFound());
+                EXPECT_EQ(Code(target.row, target.column), 73) << target.row << "," << target.column;
+            }
+        }
+    }
 }
 
 }  // namespace
