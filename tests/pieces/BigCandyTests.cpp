@@ -25,6 +25,7 @@
 #include "pieces/CanBoxMission.h"
 #include "pieces/CanBoxNode.h"
 #include "pieces/CoconutCandyNode.h"
+#include "pieces/FakeCandy.h"
 #include "pieces/FiveColorNewCandy.h"
 #include "tests/pieces/BlockerBoardTest.h"
 
@@ -195,7 +196,7 @@ TEST_F(BigCandyTest, TheWholeWindowBlastHitsACanBoxFourTimesAndADishOnce) {
 }
 
 // Butterflies see one placeholder of each can box (the first in the window's order), so a lemon
-// goal aims at that cell only.
+// goal aims at that cell only; none of it while a butterfly is on its way to one of its cells.
 TEST_F(BigCandyTest, ButterfliesSeeOnePlaceholderOfEachCanBox) {
     ASSERT_NE(DrawNodes(kBlockAtOrigin, {}, {{0, 0}}, {}, {}, RemoveGoal(72, 9)), nullptr);
     const auto placeholders = [](const ButterflyControl::CandyList& list) {
@@ -213,6 +214,15 @@ TEST_F(BigCandyTest, ButterfliesSeeOnePlaceholderOfEachCanBox) {
         const CandyMatrix target = rules->BlockCountRule(-1);
         EXPECT_EQ(std::make_pair(target.row, target.column), std::make_pair(0, 0));
     }
+    FakeCandy* flying = FakeCandy::MakeFakeCandy();
+    ASSERT_NE(flying, nullptr);
+    flying->CopyData(board()->GetCandy(1, 1));
+    SumBlockRuleManager::GetInstance()->AddPlayingButterfly(flying);
+    list = board()->GetButterflyTarget_EnableCandyList();
+    ButterflyControl::GetDeleteOverlapButterFly(list);
+    EXPECT_EQ(placeholders(list), 0);
+    SumBlockRuleManager::GetInstance()->DeletePlayingButterfly(flying);
+    flying->FinishFakeAnimation();
 }
 
 // A butterfly sent to a cell of a can box flies to the box's centre; one sent to a coconut's
