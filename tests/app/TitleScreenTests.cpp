@@ -22,6 +22,7 @@
 #include "core/StageDataManager.h"
 #include "core/Util.h"
 #include "engine/anim/AnimationTable.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Renderer.h"
 #include "engine/codec/JsonRecord.h"
@@ -46,6 +47,7 @@
 #include "ui/LanguageManager.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
+#include "ui/RenderQueueModifier.h"
 #include "ui/UIManager.h"
 #include "ui/UISetting.h"
 #include "ui/ViewTemplates.h"
@@ -408,6 +410,55 @@ TEST_F(TitleScreenTest, TheTitleArtLightsItsGlowBackLightAndParticle) {
     }
     EXPECT_NEAR(frames, 84, 2) << "1.7 s after the end of start";
     engine::anim::AnimationTable::Reset();
+}
+
+// At step 18 the start button and then the social-login button come up with their "title_idle"
+// flag set, and each gets its glow half a second later: a child of its button, drawn in front of
+// the button's picture at the view's highest order. The glows are made once per view: the title
+// shown again keeps them.
+TEST_F(TitleScreenTest, TheTitleButtonsIdleAndTheirGlowsStandInFrontOfThemOncePerView) {
+    Screen(720, 1280);
+    ConnectScene* title = Title();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->btnStart.get(), nullptr);
+    ASSERT_NE(title->btnFacebookLogin.get(), nullptr);
+    world->RunFrames(1);  // the scene starts its road; step 18 is entered over it
+    title->ChangeConnectStep(ConnectScene::ConnectStep::ShowStartButton);
+    // 0.4 s for the social-login button, then 0.5 s for its glow.
+    world->RunFrames(60);
+    ASSERT_EQ(static_cast<int>(title->GetCurrConnectStep()), 18);
+    ASSERT_TRUE(title->WaitsForStart());
+    const struct {
+        const char* name;
+        engine::ui::Button* button;
+        engine::GameObject* effect;
+    } buttons[] = {{"start", title->btnStart.get(), title->effectStart()},
+                   {"social login", title->btnFacebookLogin.get(), title->effectFacebook()}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        engine::GameObject* object = b.button->gameObject();
+        EXPECT_TRUE(object->activeInHierarchy());
+        auto* animator = object->GetComponent<engine::anim::Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_TRUE(animator->GetBool(ConnectScene::kTitleIdleFlag));
+        ASSERT_NE(b.effect, nullptr);
+        EXPECT_EQ(b.effect->parent(), object);
+        auto* modifier = b.effect->GetComponent<RenderQueueModifier>();
+        ASSERT_NE(modifier, nullptr);
+        EXPECT_EQ(modifier->type, RenderQueueModifier::RenderType::FRONT);
+        EXPECT_EQ(modifier->target.get(), object->GetComponent<engine::ui::Widget>());
+        EXPECT_EQ(modifier->sortingOrder, title->GetHighSortingOrder());
+    }
+    title->ChangeConnectStep(ConnectScene::ConnectStep::ShowStartButton);
+    world->RunFrames(60);
+    EXPECT_EQ(title->effectStart(), buttons[0].effect);
+    EXPECT_EQ(title->effectFacebook(), buttons[1].effect);
+    for (const auto& b : buttons) {
+        int glows = 0;
+        for (size_t i = 0; i < b.button->gameObject()->childCount(); ++i)
+            if (b.button->gameObject()->GetChild(i)->GetComponent<RenderQueueModifier>()) ++glows;
+        EXPECT_EQ(glows, 1) << b.name;
+    }
 }
 
 // While a skin event runs the title shows its art "Bi_<key>" (order 10 on the UI layer, "start"
