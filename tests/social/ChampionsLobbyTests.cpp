@@ -189,6 +189,31 @@ TEST_F(ChampionsLobbyTest, BadgesShowOnlyWhileThePlayerTakesPartAndTheRankRefres
     EXPECT_FALSE(Shown("LobbyScene/sidePos/sideIcons/RewardOrange"));
 }
 
+// Showing the HUD again refreshes the league's widgets: a player who stopped taking part while
+// it was hidden loses both badges, and one who takes part again gets the rank badge back with the
+// rank of now.
+TEST_F(ChampionsLobbyTest, ShowingTheHudAgainRefreshesTheLeagueBadges) {
+    const char* rank = "LobbyScene/ChampionsRankPos/ChampionsRank";
+    const char* orange = "LobbyScene/sidePos/sideIcons/RewardOrange";
+    LocalData::championsData->ChampionsLeagueMyRank(7);
+    OpenLobby();
+    ASSERT_TRUE(Shown(rank));
+    ASSERT_EQ(Badge("lblnum"), "7");
+
+    lobby->HideUI();
+    allClear = false;
+    lobby->ShowUI();
+    EXPECT_FALSE(Shown(rank));
+    EXPECT_FALSE(Shown(orange));
+
+    lobby->HideUI();
+    allClear = true;
+    LocalData::championsData->ChampionsLeagueMyRank(3);
+    lobby->ShowUI();
+    EXPECT_TRUE(Shown(rank));
+    EXPECT_EQ(Badge("lblnum"), "3");
+}
+
 TEST_F(ChampionsLobbyTest, TheOrangeBadgeShowsTheNextMilestoneAboveTheHeadStage) {
     P_EventInfo milestones;
     milestones.event_code = "LEAGUE";
