@@ -38,6 +38,7 @@
 #include "engine/scene/Trace.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/SocialAccount.h"
+#include "engine/services/WebView.h"
 #include "engine/ui/Input.h"
 #include "fx/SoundManager.h"
 #include "net/NetworkConnector.h"
@@ -597,6 +598,20 @@ void ConnectScene::ConnectCallback(int pass, const std::string& packetName, cons
     if (!Live(pass) || packetName != ToC_CONNECT::kName) return;
     ToC_CONNECT reply;
     ParseReply(result, reply);
+    // Content comes only over https as well: a content or map address in the clear stops the
+    // start-up before anything is fetched from it, behind the network popup that says why.
+    const auto mapUrl = reply.kwp_version.find("url");
+    for (const std::string* address :
+         {&reply.cdn_res_url, mapUrl != reply.kwp_version.end() ? &mapUrl->second : nullptr}) {
+        if (!address || address->empty() || engine::services::IsHttpsAddressWithHost(*address)) continue;
+        engine::Log::Error(
+            "connect: the server named a content address that is not https with a host; "
+            "refused");
+        const std::string detail = ServerConnector::FailureDetail(ServerConnector::kRefusedAddressError);
+        engine::Trace::Event("connect.refused", {{"what", "content address"}, {"detail", detail}});
+        ShowNetworkPopup(true, detail);
+        return;
+    }
     LocalData::marketURL = reply.store_url;
     const std::vector<std::string> keys(reply.cache_reset_version.begin(), reply.cache_reset_version.end());
     if (PatchSystemManager::IsCleanClearCache(keys)) {
@@ -611,8 +626,7 @@ void ConnectScene::ConnectCallback(int pass, const std::string& packetName, cons
     AppManager::GetInstance()->SetAssetBundleUrl(reply.cdn_res_url);
     if (const auto it = reply.kwp_version.find("version"); it != reply.kwp_version.end())
         _serverMapVersion = it->second;
-    if (const auto it = reply.kwp_version.find("url"); it != reply.kwp_version.end())
-        AppManager::GetInstance()->SetMapUrl(it->second);
+    if (mapUrl != reply.kwp_version.end()) AppManager::GetInstance()->SetMapUrl(mapUrl->second);
     const std::string storeVersion = reply.store_version;
     if (reply.system_notice.empty()) {
         UpDateCheck(storeVersion);

@@ -356,6 +356,32 @@ TEST_F(StartupFlowTest, AGameServerAddressInTheClearIsRefusedBeforeAnyRequest) {
     EXPECT_TRUE(popupShown);
 }
 
+// The same for content: a connect reply naming the content folder in the clear stops the start-up
+// before anything is fetched from it, behind the network popup that says why.
+TEST_F(StartupFlowTest, AContentAddressInTheClearIsRefusedBeforeAnythingIsFetched) {
+    const fs::path config = temp.Path() / "plain-content.json";
+    ASSERT_TRUE(engine::io::WriteFileAtomic(
+        config, json{{"connect",
+                      {{"cdn_res_url", "http://127.0.0.1:" + std::to_string(server->port()) + "/content/"}}}}
+                    .dump()));
+    RestartServer({"--events", config.string()});
+    const testsupport::GameRun run = Play({"--frames", "600", "--press", "btnAccept"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> requests;
+    for (const json& request : run.Events("net.request"))
+        requests.push_back(request.value("cmd", ""));
+    EXPECT_EQ(requests, (std::vector<std::string>{"ToS_GETURL", "ToS_CONNECT"}));
+    const std::vector<json> refused = run.Events("connect.refused");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].value("what", ""), "content address");
+    EXPECT_NE(refused[0].value("detail", "").find("https"), std::string::npos);
+    EXPECT_TRUE(run.Events("content.patchList").empty()) << "nothing was fetched from the content folder";
+    bool popupShown = false;
+    for (const json& shown : run.Events("ui.show"))
+        popupShown = popupShown || shown.value("view", "") == "ConnectNetworkPopup";
+    EXPECT_TRUE(popupShown);
+}
+
 // The credential file and its last good copy both lost: the guest id the preferences keep cannot
 // log in any more. The start-up does not restart for ever: it tells the player, keeps the old id
 // aside and registers a new guest, and the title's start button comes once.
