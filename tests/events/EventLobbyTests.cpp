@@ -18,6 +18,7 @@
 #include "events/EventLobbyScene.h"
 #include "events/EventStageData.h"
 #include "events/EventWorldMap.h"
+#include "popups/UIReward.h"
 #include "tests/worldmap/WorldMapTestSupport.h"
 #include "ui/LocalizedString.h"
 #include "worldmap/LobbyScene.h"
@@ -229,6 +230,24 @@ TEST_F(EventLobbyTest, AfterAClearThePlayersMarkerTravelsToTheNextNodeAndTheClea
 
 // The event lobby's ruby-sale badge: shown while the "RUBY" sale runs, with its light (made once),
 // the days beside their image or the clock on the last day, each at its own place.
+// The gift box at a run's end lays its rewards out as the shared reward cell, with the amount.
+TEST_F(EventLobbyTest, TheGiftBoxShowsEachRewardInTheSharedRewardCell) {
+    Run(3600);
+    EventLobbyScene* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->OpenGiftBoxEvent();
+    for (int frame = 0; frame < 300 && view->_uiRewardList.empty(); ++frame)
+        world.RunFrames(1);
+    ASSERT_EQ(view->_uiRewardList.size(), 1u) << "one reward, RUBY:5";
+    ASSERT_NE(view->_uiRewardList[0].get(), nullptr);
+    const UIReward* cell = view->_uiRewardList[0]->GetComponent<UIReward>();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->lblAmount.get(), nullptr);
+    ASSERT_NE(cell->imgReward.get(), nullptr);
+    EXPECT_EQ(cell->lblAmount->text(), "x5");
+    EXPECT_TRUE(cell->imgReward->gameObject()->activeInHierarchy());
+}
+
 TEST_F(EventLobbyTest, TheRubySaleBadgeShowsItsDaysOrItsClockAtTheirPlaces) {
     Run(7 * 86400);
     EventLobbyScene* view = Open();

@@ -21,6 +21,7 @@
 #include "fx/EffectManager.h"
 #include "fx/EffectTemplates.h"
 #include "popups/RewardBoxEventPopup.h"
+#include "popups/UIReward.h"
 #include "tests/support/TempFolder.h"
 #include "ui/LocalizedString.h"
 #include "ui/PopupManager.h"
@@ -243,6 +244,18 @@ TEST_F(LobbyTest, TheClaimedStarBoxIsReceivedThroughTheRewardBox) {
     EXPECT_FALSE(lobby->isShowUI());
     world.RunFrames(15);
     EXPECT_GE(views->GetDimmedArea()->alpha(), 0.72f - 1e-4) << "the backdrop is up";
+    // The reward flies out of the box as the shared reward cell, with its amount.
+    for (int frame = 0; frame < 250 && !popup->btnReceiveStep2->gameObject()->activeSelf(); ++frame)
+        world.RunFrames(1);
+    ASSERT_TRUE(popup->btnReceiveStep2->gameObject()->activeSelf());
+    ASSERT_EQ(popup->_uiRewardList.size(), 1u);
+    ASSERT_NE(popup->_uiRewardList[0].get(), nullptr);
+    const UIReward* cell = popup->_uiRewardList[0]->GetComponent<UIReward>();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->lblAmount.get(), nullptr);
+    ASSERT_NE(cell->imgReward.get(), nullptr);
+    EXPECT_EQ(cell->lblAmount->text(), "x5");
+    EXPECT_TRUE(cell->imgReward->gameObject()->activeInHierarchy());
     const int before = refreshes;
 
     popup->OnClickReceiveStep2();
