@@ -54,6 +54,8 @@ private:
     std::vector<uint32_t> readsScene_;
     float screen_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     bool merged_ = false;
+    // A button was held down at the last update: its pressed look is drawn by a full merge.
+    bool pressedLast_ = false;
 };
 
 }  // namespace engine::render

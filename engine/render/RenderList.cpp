@@ -13,6 +13,7 @@
 #include "engine/anim/RenderersAsWidgets.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/DrawListCollect.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Panel.h"
@@ -340,6 +341,37 @@ bool CommandMatches(DrawCommand& cmd, const ui::DrawItem& item, const ScreenMap&
     return !compare.differs;
 }
 
+// How a button held down is drawn when its template has no pressed sprite: this many screen
+// pixels lower, and the parts its own tint leaves alone (its icon and caption, or the whole of it
+// when it has no sprite of its own) darker by this share.
+constexpr float kPressedDrop = 2.0f;
+constexpr float kPressedShade = 0.94f;
+
+// The pressed look on a widget's command when it belongs to a button held down.
+void ApplyPressedLook(DrawCommand& cmd, const ui::DrawItem& item) {
+    const std::vector<const ui::Button*>& held = ui::Button::HeldDown();
+    if (held.empty()) return;
+    const ui::Widget* widget = item.widget.get();
+    if (!widget) return;
+    for (const GameObject* o = widget->gameObject(); o; o = o->parent())
+        for (const ui::Button* button : held) {
+            if (!button->pressedSprite.empty() || !button->gameObject()) continue;
+            const GameObject* look = button->tweenTarget ? button->tweenTarget.get() : button->gameObject();
+            if (o != look && o != button->gameObject()) continue;
+            cmd.rect.y += kPressedDrop;
+            const Color tint = button->pressedColor;
+            const bool tinted =
+                widget == button->targetWidget() && (tint.r < 1.0f || tint.g < 1.0f || tint.b < 1.0f);
+            if (!tinted) {
+                cmd.color = {cmd.color.r * kPressedShade, cmd.color.g * kPressedShade,
+                             cmd.color.b * kPressedShade, cmd.color.a};
+                for (Color& c : cmd.gradient)
+                    c = {c.r * kPressedShade, c.g * kPressedShade, c.b * kPressedShade, c.a};
+            }
+            return;
+        }
+}
+
 // The lists a build works in, kept from one build to the next.
 struct BuildBuffers {
     std::vector<ui::DrawItem> items;
@@ -378,8 +410,10 @@ void BuildInto(std::vector<DrawCommand>& out, bool withPaths, CollectWith&& coll
         if (anim < b.anim.size() &&
             (item == b.items.size() || ui::DrawOrderLess(b.anim[anim].key, b.items[item].key)))
             cmd = std::move(b.anim[anim++]);
-        else
-            FillFromItem(cmd, b.items[item++], screen);
+        else {
+            FillFromItem(cmd, b.items[item], screen);
+            ApplyPressedLook(cmd, b.items[item++]);
+        }
     }
     b.anim.clear();
     b.busy = false;
@@ -616,8 +650,13 @@ void KeptRenderList::Update(World& world) {
     const bool screenSame = ui::collect::SameBits(screen_, screenNow);
     std::copy(std::begin(screenNow), std::end(screenNow), std::begin(screen_));
     commands_.resize(ownCount_);
+    // A button held down (or let go since the last update) draws its whole subtree pressed (or no
+    // longer): a full merge, as that look is not in the widgets' own fields.
+    const bool pressed = !ui::Button::HeldDown().empty();
+    const bool pressedChange = pressed || pressedLast_;
+    pressedLast_ = pressed;
     if (!merged_ || widgetsOutcome_ == ui::KeptDrawList::Outcome::Collected || !screenSame ||
-        !SameKeys(anim_, animKeys_)) {
+        !SameKeys(anim_, animKeys_) || pressedChange) {
         Merge();
     } else {
         const std::vector<ui::DrawItem>& items = widgets_.items();
@@ -657,6 +696,7 @@ void KeptRenderList::Merge() {
         } else {
             itemSlot_[item] = static_cast<uint32_t>(i);
             FillFromItem(cmd, items[item], screen);
+            ApplyPressedLook(cmd, items[item]);
             if (CommandReadsScene(items[item])) readsScene_.push_back(static_cast<uint32_t>(item));
             ++item;
         }

@@ -1,11 +1,35 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+
 #include "engine/scene/Trace.h"
 #include "engine/ui/BoxCollider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
+
+namespace {
+
+std::vector<const Button*>& HeldDownButtons() {
+    static std::vector<const Button*> buttons;
+    return buttons;
+}
+
+void ForgetHeldDown(const Button* button) {
+    auto& held = HeldDownButtons();
+    held.erase(std::remove(held.begin(), held.end(), button), held.end());
+}
+
+}  // namespace
+
+Button::~Button() {
+    ForgetHeldDown(this);
+}
+
+const std::vector<const Button*>& Button::HeldDown() {
+    return HeldDownButtons();
+}
 
 Widget* Button::targetWidget() const {
     const GameObject* target = tweenTarget ? tweenTarget.get() : gameObject();
@@ -42,6 +66,8 @@ void Button::SetIsEnabled(bool enabled) {
 void Button::SetState(State state) {
     if (state != State::Normal) TakeDefaults();
     if (state == state_ && state == State::Normal && !defaultsTaken_) return;  // nothing to restore
+    if (state == State::Pressed && state_ != State::Pressed) HeldDownButtons().push_back(this);
+    if (state != State::Pressed) ForgetHeldDown(this);
     state_ = state;
     Widget* w = targetWidget();
     if (!w) return;

@@ -16,7 +16,8 @@ class Widget;
 // "ui.click" with the object's path. Colours (and sprite names, when set) of the target widget
 // show the state: normal, pressed, disabled. A disabled button keeps its collider (so a tap on
 // it does not fall through to what lies below) but does not click. When the object has no
-// BoxCollider, one is added on Awake.
+// BoxCollider, one is added on Awake. A button held down whose template has no pressed sprite is
+// drawn pressed by the window too: a little lower, its caption and icon a little darker.
 class Button : public CloneableComponent<Button>, public InputReceiver {
 public:
     enum class State : int { Normal = 0, Pressed = 1, Disabled = 2 };
@@ -33,6 +34,11 @@ public:
     std::string normalSprite;
     std::string pressedSprite;
     std::string disabledSprite;
+
+    ~Button() override;
+
+    // The buttons held down now (most often none): the window draws them pressed (RenderList).
+    static const std::vector<const Button*>& HeldDown();
 
     void AddOnClick(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
     void SetDefaultColor(Color color) {

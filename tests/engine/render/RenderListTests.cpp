@@ -10,6 +10,7 @@
 #include "engine/render/KeptRenderList.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
@@ -338,7 +339,47 @@ TEST_F(RenderListTest, TheWindowsKeptListEqualsAFreshBuildFrameByFrame) {
     expectSame("no animation left");
     Add<ui::Texture>(root, "picture", {10, 10}, 40, 40)->SetTexture("picture");
     expectSame("a widget added");
+    auto* button = tile->gameObject()->AddComponent<ui::Button>();
+    Add<ui::Label>(tile->gameObject(), "caption")->SetText("Go");
+    expectSame("a button");
+    button->OnPress(true);
+    expectSame("the button held down");
+    expectSame("the button still held down");
+    button->OnPress(false);
+    expectSame("the button let go");
     Screen::SetSize(720, 1280);
+}
+
+// A button held down without a pressed sprite is drawn 2 px lower; its caption 6 % darker (its
+// sprite takes the button's own pressed tint); with a pressed sprite it is left as it is.
+TEST_F(RenderListTest, AButtonHeldDownIsDrawnLowerAndItsCaptionDarker) {
+    auto* sprite = Add(root, "btn_ok", {0.0f, 0.0f}, 200, 80);
+    auto* caption = Add<ui::Label>(sprite->gameObject(), "lbl");
+    caption->SetText("OK");
+    auto* button = sprite->gameObject()->AddComponent<ui::Button>();
+    const auto find = [this](DrawKind kind) {
+        for (const DrawCommand& cmd : RenderList::Build(*world))
+            if (cmd.kind == kind) return cmd;
+        return DrawCommand{};
+    };
+    const DrawCommand up = find(DrawKind::SpriteBox), upText = find(DrawKind::Label);
+    button->OnPress(true);
+    const DrawCommand down = find(DrawKind::SpriteBox), downText = find(DrawKind::Label);
+    EXPECT_FLOAT_EQ(down.rect.y, up.rect.y + 2.0f);
+    EXPECT_FLOAT_EQ(downText.rect.y, upText.rect.y + 2.0f);
+    EXPECT_FLOAT_EQ(down.color.r, button->pressedColor.r) << "the sprite keeps the button's own tint";
+    EXPECT_FLOAT_EQ(downText.color.r, upText.color.r * 0.94f);
+    EXPECT_FLOAT_EQ(downText.color.a, upText.color.a);
+    button->OnPress(false);
+    EXPECT_FLOAT_EQ(find(DrawKind::Label).rect.y, upText.rect.y);
+    EXPECT_TRUE(ui::Button::HeldDown().empty());
+
+    button->pressedSprite = "btn_ok_down";
+    button->OnPress(true);
+    EXPECT_FLOAT_EQ(find(DrawKind::Label).rect.y, upText.rect.y) << "its own pressed sprite shows the press";
+    engine::Destroy(sprite->gameObject());
+    world->Step();
+    EXPECT_TRUE(ui::Button::HeldDown().empty()) << "a button destroyed while held is forgotten";
 }
 
 TEST(RenderRing, GrowsOverEachLifetime) {
