@@ -11,6 +11,7 @@
 #include "app/AppTemplates.h"
 #include "app/ConnectScene.h"
 #include "board/IngameMidNode.h"
+#include "board/StageInfo.h"
 #include "content/ContentTemplates.h"
 #include "content/ObjectTemplates.h"
 #include "core/ObjPoolTemplates.h"
@@ -39,10 +40,16 @@
 #include "social/ProfilePopup.h"
 #include "ui/ViewTemplates.h"
 #include "worldmap/StageProfile.h"
+#include "worldmap/WorldMapSetting.h"
+#include "worldmap/WorldMapSettingJson.h"
+#include "worldmap/WorldMapUtil.h"
 
 namespace ArtNames {
 
 namespace {
+
+// The atlas of the stage nodes' pictures.
+constexpr const char* kStageAtlas = "lobby_bg_stage";
 
 class NameList {
 public:
@@ -201,6 +208,49 @@ void AddGuestPictures(NameList& out) {
     }
 }
 
+// The names the world map makes from its layout's numbers (WorldMapUtil's rules): each chapter's
+// ground, its stage nodes' bodies (the head stage's too), mode marks and number digits, and the
+// head stage's own mode marks.
+void AddWorldMap(NameList& out) {
+    const auto text = engine::io::ReadFile(engine::io::Folders::PackagedPath() / "UIPrefab" / "Lobby" /
+                                           "LocalWorldMapSetting.json");
+    if (!text) return;
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded()) return;
+    engine::World world;
+    engine::GameObject* object = engine::GameObject::Create("ArtNamesWorldMap");
+    auto* setting = object->AddComponent<WorldMapSetting>();
+    if (!WorldMapSettingJson::Read(json, *setting)) {
+        std::vector<const ChapterData*> chapters;
+        for (int i = 0; i < setting->GetChapterCount_Editor(); ++i)
+            chapters.push_back(setting->GetChapterData_Editor(i));
+        for (int i = 0; i < setting->GetChapterCount_Champions(); ++i)
+            chapters.push_back(setting->GetChapterData_Champions(i));
+        for (const ChapterData* chapter : chapters) {
+            if (!chapter) continue;
+            const std::string origin = "world map";
+            if (chapter->groundId != WorldMapUtil::kLeagueGroundId) {
+                const WorldMapSpriteInfo ground = WorldMapUtil::GetGroundSpriteInfo(chapter->groundId);
+                out.Add(ground.spriteName, ground.assetName, origin);
+            }
+            for (const bool head : {false, true})
+                out.Add(WorldMapUtil::GetStageIconBodySpriteName(chapter->stageIconId, head), kStageAtlas,
+                        origin);
+            for (const GameMode mode : {GameMode::GAMEMODE_NORMAL, GameMode::GAMEMODE_EARTHQUAKE,
+                                        GameMode::GAMEMODE_BALANCE, GameMode::GAMEMODE_KILLGUARDIAN}) {
+                out.Add(WorldMapUtil::GetStageIconModeSpriteName(chapter->stageIconId, mode), kStageAtlas,
+                        origin);
+                out.Add(WorldMapUtil::GetStageIconModeMeSpriteName(mode), kStageAtlas, origin);
+                out.Add(WorldMapUtil::GetStageIconModeMeBgSpriteName(mode), kStageAtlas, origin);
+            }
+            for (int digit = 0; digit <= 9; ++digit)
+                out.Add("stagenumber" + std::to_string(chapter->stageNumberId) + "_" + std::to_string(digit),
+                        kStageAtlas, origin);
+        }
+    }
+    engine::DestroyImmediate(object);
+}
+
 // The skeletons of the animation timing table.
 void AddSkeletons(NameList& out) {
     const auto text = engine::io::ReadFile(engine::io::Folders::PackagedPath() / "anim" / "animations.json");
@@ -220,6 +270,7 @@ std::vector<Name> All() {
     AddEffects(out);
     AddSkeletons(out);
     AddGuestPictures(out);
+    AddWorldMap(out);
     AddTemplates(out);
     return out.Sorted();
 }

@@ -499,7 +499,8 @@ UISpecialShopItem* UISpecialShopItem::BuildRow(engine::GameObject* parent, const
     engine::GameObject* spinePos = engine::GameObject::Create("spinePos", time);
     AddSprite(spinePos, "TimeBackGround", engine::Vector3::Zero(), 40, 40, 3);
     engine::GameObject* hand = engine::GameObject::Create("secondHand", spinePos);
-    AddSprite(hand, "Sprite (1)", engine::Vector3::Zero(), 6, 18, 4);
+    // The hand's picture: its object keeps the template's name, which cannot name a picture.
+    AddSprite(hand, "Sprite (1)", engine::Vector3::Zero(), 6, 18, 4)->SetSpriteName("clock_hand");
     eui::Button* buy = AddButton(object, "btnBuy", {190.0f, -80.0f, 0.0f}, 180, 70, "lblPrice");
     AddLabel(buy->gameObject(), "lblCurrencyType", {-60.0f, 0.0f, 0.0f}, 40, 40, 22);
     AddSprite(buy->gameObject(), "coin", {-60.0f, 0.0f, 0.0f}, 36, 36, 5);
