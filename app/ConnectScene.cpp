@@ -565,6 +565,13 @@ void ConnectScene::SendGetUrl(int pass) {
         });
 }
 
+void ConnectScene::RefuseAddress(const std::string& what) {
+    engine::Log::Error("connect: the server named a ", what, " that is not https with a host; refused");
+    const std::string detail = ServerConnector::FailureDetail(ServerConnector::kRefusedAddressError);
+    engine::Trace::Event("connect.refused", {{"what", what}, {"detail", detail}});
+    ShowNetworkPopup(true, detail);
+}
+
 void ConnectScene::ResultGetUrl(int pass, const std::string& packetName, const std::string& result) {
     if (!Live(pass) || packetName != ToC_GETURL::kName) return;
     ToC_GETURL reply;
@@ -572,12 +579,7 @@ void ConnectScene::ResultGetUrl(int pass, const std::string& packetName, const s
     if (!ServerConnector::IsSecureServerAddress(reply.server_url)) {
         // A game-server address in the clear would send the tokens in the clear: the start-up stops
         // here behind the network popup, whose button starts it again.
-        engine::Log::Error(
-            "connect: the entry server named a game server that is not https with a host; "
-            "refused");
-        const std::string detail = ServerConnector::FailureDetail(ServerConnector::kRefusedAddressError);
-        engine::Trace::Event("connect.refused", {{"what", "game server address"}, {"detail", detail}});
-        ShowNetworkPopup(true, detail);
+        RefuseAddress("game server address");
         return;
     }
     NetworkConnector::SetGameServerUrl(reply.server_url);
@@ -604,12 +606,7 @@ void ConnectScene::ConnectCallback(int pass, const std::string& packetName, cons
     for (const std::string* address :
          {&reply.cdn_res_url, mapUrl != reply.kwp_version.end() ? &mapUrl->second : nullptr}) {
         if (!address || address->empty() || engine::services::IsHttpsAddressWithHost(*address)) continue;
-        engine::Log::Error(
-            "connect: the server named a content address that is not https with a host; "
-            "refused");
-        const std::string detail = ServerConnector::FailureDetail(ServerConnector::kRefusedAddressError);
-        engine::Trace::Event("connect.refused", {{"what", "content address"}, {"detail", detail}});
-        ShowNetworkPopup(true, detail);
+        RefuseAddress("content address");
         return;
     }
     LocalData::marketURL = reply.store_url;

@@ -174,6 +174,8 @@ private:
     // The network popup in restart mode when the network is down; true then.
     bool OfflineStop();
     void ShowNetworkPopup(bool needRestart, std::string detail = {});
+    // An address in the clear named by a reply: logged, traced, and the network popup (restart).
+    void RefuseAddress(const std::string& what);
     void RestartCleanUp();
 
     // Entry actions.

@@ -34,6 +34,21 @@ std::vector<int> Steps(const testsupport::GameRun& run) {
     return steps;
 }
 
+// The requests a run sent, in order.
+std::vector<std::string> Requests(const testsupport::GameRun& run) {
+    std::vector<std::string> requests;
+    for (const json& request : run.Events("net.request"))
+        requests.push_back(request.value("cmd", ""));
+    return requests;
+}
+
+// Whether a run showed the view.
+bool Showed(const testsupport::GameRun& run, const std::string& view) {
+    for (const json& shown : run.Events("ui.show"))
+        if (shown.value("view", "") == view) return true;
+    return false;
+}
+
 // `game --headless --press ...` (the real start-up) against the development server serving the
 // build's content folder, as a player's device would run it.
 class StartupFlowTest : public testsupport::GameRunTest {
@@ -343,17 +358,11 @@ TEST_F(StartupFlowTest, AGameServerAddressInTheClearIsRefusedBeforeAnyRequest) {
     RestartServer({"--events", config.string()});
     const testsupport::GameRun run = Play({"--frames", "600", "--press", "btnAccept"});
     EXPECT_EQ(run.code, 0) << run.err;
-    std::vector<std::string> requests;
-    for (const json& request : run.Events("net.request"))
-        requests.push_back(request.value("cmd", ""));
-    EXPECT_EQ(requests, std::vector<std::string>{"ToS_GETURL"}) << "nothing went to the plain address";
+    EXPECT_EQ(Requests(run), std::vector<std::string>{"ToS_GETURL"}) << "nothing went to the plain address";
     const std::vector<json> refused = run.Events("connect.refused");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_NE(refused[0].value("detail", "").find("https"), std::string::npos);
-    bool popupShown = false;
-    for (const json& shown : run.Events("ui.show"))
-        popupShown = popupShown || shown.value("view", "") == "ConnectNetworkPopup";
-    EXPECT_TRUE(popupShown);
+    EXPECT_TRUE(Showed(run, "ConnectNetworkPopup"));
 }
 
 // The same for content: a connect reply naming the content folder in the clear stops the start-up
@@ -367,19 +376,13 @@ TEST_F(StartupFlowTest, AContentAddressInTheClearIsRefusedBeforeAnythingIsFetche
     RestartServer({"--events", config.string()});
     const testsupport::GameRun run = Play({"--frames", "600", "--press", "btnAccept"});
     EXPECT_EQ(run.code, 0) << run.err;
-    std::vector<std::string> requests;
-    for (const json& request : run.Events("net.request"))
-        requests.push_back(request.value("cmd", ""));
-    EXPECT_EQ(requests, (std::vector<std::string>{"ToS_GETURL", "ToS_CONNECT"}));
+    EXPECT_EQ(Requests(run), (std::vector<std::string>{"ToS_GETURL", "ToS_CONNECT"}));
     const std::vector<json> refused = run.Events("connect.refused");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].value("what", ""), "content address");
     EXPECT_NE(refused[0].value("detail", "").find("https"), std::string::npos);
     EXPECT_TRUE(run.Events("content.patchList").empty()) << "nothing was fetched from the content folder";
-    bool popupShown = false;
-    for (const json& shown : run.Events("ui.show"))
-        popupShown = popupShown || shown.value("view", "") == "ConnectNetworkPopup";
-    EXPECT_TRUE(popupShown);
+    EXPECT_TRUE(Showed(run, "ConnectNetworkPopup"));
 }
 
 // The credential file and its last good copy both lost: the guest id the preferences keep cannot
@@ -394,9 +397,7 @@ TEST_F(StartupFlowTest, ALostCredentialFileStartsANewGuestAndSaysSo) {
 
     const testsupport::GameRun second = Play({"--press", "CommonPopup/btnOk", "--frames", "900"});
     EXPECT_EQ(second.code, 0) << second.err;
-    std::vector<std::string> requests;
-    for (const json& request : second.Events("net.request"))
-        requests.push_back(request.value("cmd", ""));
+    const std::vector<std::string> requests = Requests(second);
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "ToS_REGIST"), 1);
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "ToS_AUTH"), 1) << "one login, no restart";
     std::vector<std::string> texts;
