@@ -17,6 +17,7 @@
 #include "core/StageProcessData.h"
 #include "core/Util.h"
 #include "devtools/DebugManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Settings.h"
 #include "engine/services/Ads.h"
@@ -403,6 +404,35 @@ TEST_F(StartPopupTest, FailGoalsShowWhatWasMissed) {
     popup()->SetFinishFailedPopup(Clear1Tag::COMPLETE1_BLOCKPERCENT, "80");
     EXPECT_TRUE(Find("StartPopup/front/fail/missionInfo/objBlockPercent")->activeSelf());
     popup()->SetFinishFailedPopup(static_cast<Clear1Tag>(42), "junk");
+}
+
+// Without the break skeleton the fail acting waits for the popup's animator to come to rest in
+// "Idle": the fail light comes only then, not while the popup is still coming in.
+TEST_F(StartPopupTest, WithoutTheBreakSkeletonTheFailActingWaitsForThePopupToRest) {
+    auto controller = std::make_shared<engine::anim::AnimatorController>("Popup");
+    controller->AddLayer("Base");
+    controller->AddState(0, "start", false, 1.0f);  // the state it begins in
+    controller->AddState(0, "Idle", true, 1.0f);
+    controller->AddTransition(0, "start", "Idle").exitTime = 1.0f;
+    StartPopup* view = popup();
+    auto* animator = view->gameObject()->AddComponent<engine::anim::Animator>();
+    animator->SetController(controller);
+    view->popupAnimator = engine::Ref<engine::anim::Animator>(animator);
+    trace.Forget();
+    view->SetDatas(StartPopup::SubType::Fail, 105, false);
+    ui->ShowPanel(UI_VIEW::StartPopup);
+    int restFrame = -1, lightFrame = -1;
+    for (int frame = 0; frame < 200 && lightFrame < 0; ++frame) {
+        world.RunFrames(1);
+        if (restFrame < 0 && view->popupAnimator->GetCurrentAnimatorStateInfo(0).IsName("Idle"))
+            restFrame = frame;
+        for (const auto& line : Events("fx"))
+            if (line.value("name", "").find("fail") != std::string::npos) lightFrame = frame;
+    }
+    ASSERT_GE(lightFrame, 0) << "the fail light came";
+    ASSERT_GE(restFrame, 0) << "the light came while the popup was still coming in";
+    EXPECT_GE(lightFrame, restFrame) << "not before the popup rests";
+    EXPECT_GE(lightFrame, 40) << "the popup's second of coming in";
 }
 
 TEST_F(StartPopupTest, AFailedEventRunStageOffersOnlyClose) {
