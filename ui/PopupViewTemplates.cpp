@@ -1,5 +1,7 @@
 #include "ui/PopupViewTemplates.h"
 
+#include <string_view>
+
 #include <charconv>
 #include <string>
 
@@ -182,6 +184,10 @@ eui::Sprite* AddSprite(engine::GameObject* parent, const char* name, engine::Vec
 eui::Button* AddButton(engine::GameObject* parent, const char* name, engine::Vector3 position, int width,
                        int height, const char* labelName) {
     eui::Sprite* sprite = AddSprite(parent, name, position, width, height, 3);
+    // A wide close or invite button carries its word ("Close", "Invite"): a labelled button's look
+    // ("<name>_wide"), not the round icon button of the corner or the lobby's side.
+    if (const std::string_view n = name; (n == "btnClose" || n == "btnInvite") && width >= 2 * height)
+        sprite->SetSpriteName(std::string(n) + "_wide");
     engine::GameObject* object = sprite->gameObject();
     object->AddComponent<eui::BoxCollider>();
     auto* button = object->AddComponent<eui::Button>();
