@@ -359,8 +359,9 @@ void EventLobbyScene::SetLifeCount() {
 void EventLobbyScene::SetLifeTime() {
     PlayerData* player = LocalData::playerData.get();
     if (!player || !lblHeartTime) return;
+    // Full lives read as the lobby says it ("Full"; the bare "f" showed as a letter).
     if (!player->IsLifeFree() && player->lifeCount() == PlayerData::cMaxLife)
-        lblHeartTime->SetText("f");
+        lblHeartTime->SetText(LocalizedString::GetString(LobbyScene::kLifeFullText));
     else
         lblHeartTime->SetText(Util::GetTimeString(player->displayLeftTime()));
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/AppTemplates.h"
+#include "core/LocalData.h"
+#include "core/PlayerData.h"
 #include "core/Util.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/codec/JsonRecord.h"
@@ -246,6 +248,22 @@ TEST_F(EventLobbyTest, TheGiftBoxShowsEachRewardInTheSharedRewardCell) {
     ASSERT_NE(cell->imgReward.get(), nullptr);
     EXPECT_EQ(cell->lblAmount->text(), "x5");
     EXPECT_TRUE(cell->imgReward->gameObject()->activeInHierarchy());
+}
+
+// Full lives read "Full" beside the heart, as in the lobby; fewer show the time to the next one.
+TEST_F(EventLobbyTest, FullLivesReadAsTheLobbySaysIt) {
+    Run(7 * 86400);
+    EventLobbyScene* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto* time =
+        view->gameObject()->Find("heartAndRuby/heart/lblHeartTime")->GetComponent<engine::ui::Label>();
+    ASSERT_NE(time, nullptr);
+    LocalData::playerData->lifeCount(PlayerData::cMaxLife);
+    view->SetDatas();
+    EXPECT_EQ(time->text(), LocalizedString::GetString(LobbyScene::kLifeFullText));
+    LocalData::playerData->lifeCount(PlayerData::cMaxLife - 1);
+    view->SetDatas();
+    EXPECT_EQ(time->text(), Util::GetTimeString(LocalData::playerData->displayLeftTime()));
 }
 
 TEST_F(EventLobbyTest, TheRubySaleBadgeShowsItsDaysOrItsClockAtTheirPlaces) {
