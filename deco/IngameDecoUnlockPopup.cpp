@@ -41,6 +41,10 @@ GameObject* IngameDecoUnlockPopup::BuildTemplate(GameObject* parent) {
         popup_template::AddSprite(slot, "slotBg", Vector3::Zero(), 90, 110, 1);
         GameObject::Create("spinePos", slot);
     }
+    // What the slots are: decorations this clear has opened.
+    // Dark body text on the light panel.
+    popup_template::AddLabel(root, "lblDesc", Vector3(0.0f, -100.0f, 0.0f), 520, 70, 26)
+        ->SetColor({0.35f, 0.22f, 0.12f, 1.0f});
     eui::Button* confirm =
         popup_template::AddButton(root, "btnConfirm", Vector3(0.0f, -190.0f, 0.0f), 260, 90, nullptr);
     popup_template::AddTweLabel(confirm->gameObject(), "lblButton", Vector3::Zero(), 220, 60, 30);
@@ -73,6 +77,8 @@ void IngameDecoUnlockPopup::Show(const VIEW_OPTIONS& showOptions) {
         }
     }
     if (auto* title = PartOf<TweLabel>(root, "Title")) title->SetString(LocalizedString::GetString("6822"));
+    if (auto* desc = PartOf<eui::Label>(root, "lblDesc"))
+        desc->SetText(LocalizedString::GetString(kDescText));
     if (auto* button = PartOf<TweLabel>(root, "btnConfirm/lblButton"))
         button->SetString(LocalizedString::GetString("6113"));
     if (auto* grid = PartOf<eui::Grid>(root, "Slot")) {

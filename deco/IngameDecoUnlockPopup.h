@@ -12,6 +12,8 @@ class IngameDecoUnlockPopup : public UIPnlView {
 public:
     static constexpr const char* kTemplateName = "IngameDecoUnlockPopup";
     static constexpr int MAX_SLOT = 6;
+    // The sentence under the slots.
+    static constexpr const char* kDescText = "7046";
 
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);
 

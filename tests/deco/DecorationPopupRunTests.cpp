@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "deco/DecorationPatchSystemManager.h"
+#include "deco/IngameDecoUnlockPopup.h"
 #include "tests/app/GameRunSupport.h"
 
 namespace {
@@ -93,6 +94,10 @@ TEST_F(DecorationPopupRun, TheUnlockPopupShowsSixSlotsAndRecordsEveryDecorationH
         if (test.recorded < 0) {
             EXPECT_TRUE(recorded.empty());
             EXPECT_EQ(shown.Text("IngameDecoUnlockPopup/Title"), LocalizedString::GetString("6822"));
+            // A sentence says what the slots are.
+            EXPECT_EQ(shown.Text("IngameDecoUnlockPopup/lblDesc"),
+                      LocalizedString::GetString(IngameDecoUnlockPopup::kDescText));
+            EXPECT_NE(shown.Text("IngameDecoUnlockPopup/lblDesc"), IngameDecoUnlockPopup::kDescText);
             EXPECT_EQ(shown.Text("btnConfirm/lblButton"), LocalizedString::GetString("6113"));
             continue;
         }
