@@ -53,6 +53,7 @@
 #include "social/PhotoDownLoader.h"
 #include "social/PhotoDownManager.h"
 #include "social/UIHighScoreUsers.h"
+#include "ui/LanguageManager.h"
 #include "ui/PopupData.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupTypes.h"
@@ -484,6 +485,9 @@ int PopupTool::Run(const engine::io::CommandLine& commandLine, std::ostream& out
             HeadlessRun::StepPaced(world, kFrameLimit, [app] { return app->initedPayment; });
         }
         NetworkConnector::LoadServerSettings();
+        // The views in the device's language (the player's choice), as the start-up chooses it
+        // before the texts are read.
+        LanguageManager::GetInstance()->SetCurrentLangue();
         StageDataManager* stages = StageDataManager::GetInstance();
         stages->LoadStageDataFromLocal([stages](const StageArrData& stageData) {
             if (stageData._size > 0) stages->LoadStageData(stageData);

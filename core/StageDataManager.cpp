@@ -46,6 +46,8 @@ struct StageDataManager::PendingLoad {
     std::optional<int> versionRecord;
     // The current language's text blocks, in file order, as ranges of the plain bytes.
     std::vector<std::string_view> textBlocks;
+    // The English blocks when the current language is another (the fallback texts).
+    std::vector<std::string_view> fallbackBlocks;
     // The tuning record bodies, with the file version each is read under.
     struct Tuning {
         VariableManager::CheckedRecord checked;
@@ -301,6 +303,9 @@ bool StageDataManager::Walk(DataReader& plain, int startVersion, PendingLoad& pe
                 const size_t start = plain.Position();
                 if (language->IsLanguage(code)) {
                     pending.textBlocks.push_back(plain.ReadBytesView(static_cast<size_t>(size)));
+                } else if (code == LanguageManager::LanguageCode(Language::ENG)) {
+                    // English stands in for the texts the current language lacks.
+                    pending.fallbackBlocks.push_back(plain.ReadBytesView(static_cast<size_t>(size)));
                 }
                 plain.SetPosition(start + static_cast<size_t>(size));
                 break;
@@ -415,6 +420,7 @@ void StageDataManager::Commit(PendingLoad&& pending) {
         engine::io::PreferenceStore::SetInt(kVersionPreference, *pending.versionRecord);
     for (std::string_view block : pending.textBlocks)
         LocalizedString::LoadShared(pending.owner, block);
+    LocalizedString::SetFallback(pending.fallbackBlocks);
     if (!pending.tuning.empty()) {
         VariableManager* variables = VariableManager::GetInstance();
         for (const PendingLoad::Tuning& record : pending.tuning)

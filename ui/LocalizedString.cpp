@@ -251,6 +251,34 @@ void LocalizedString::Fill(DataReader& reader) {
         });
 }
 
+void LocalizedString::SetFallback(const std::vector<std::string_view>& blocks) {
+    // Called at every read of the stage data file: from now on a lookup without a text is a miss
+    // (also for a language without a block of its own).
+    _textsRead = true;
+    _fallbackStringMap.clear();
+    for (std::string_view block : blocks) {
+        DataReader check = DataReader::Over(block);
+        unsigned tables = 0;
+        if (!CheckBlock(check, tables)) continue;
+        DataReader reader = DataReader::Over(block);
+        bool main = false;
+        WalkBlock(
+            reader,
+            [&](std::string_view name, int /*pairCount*/) {
+                main = name.starts_with(kTextSection);
+                if (main) _fallbackStringMap.clear();
+            },
+            [&](std::string_view id, std::string_view value) {
+                if (main) _fallbackStringMap.insert_or_assign(std::string(id), FromFileText(value));
+            });
+    }
+}
+
+bool LocalizedString::IsFallbackText(const std::string& id) {
+    Settle();
+    return !_localizedStringMap.contains(id) && _fallbackStringMap.contains(id);
+}
+
 std::optional<std::string> LocalizedString::Format(std::string_view pattern,
                                                    const std::vector<std::string>& args) {
     return Util::FormatText(pattern, args);
@@ -259,10 +287,11 @@ std::optional<std::string> LocalizedString::Format(std::string_view pattern,
 std::string LocalizedString::GetString(const std::string& id, const std::vector<std::string>& args) {
     if (id.empty()) return "";
     Settle();
-    const auto it = _localizedStringMap.find(id);
-    if (it == _localizedStringMap.end()) {
+    auto it = _localizedStringMap.find(id);
+    if (it == _localizedStringMap.end()) it = _fallbackStringMap.find(id);
+    if (it == _fallbackStringMap.end()) {
         // Noted once texts are in: before the stage data file is read every id misses.
-        if (!_localizedStringMap.empty() &&
+        if ((_textsRead || !_localizedStringMap.empty()) &&
             std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
             TextMisses::Note(id);
         return FromFileText(id);
@@ -274,7 +303,7 @@ std::string LocalizedString::GetString(const std::string& id, const std::vector<
 bool LocalizedString::ExistString(const std::string& id) {
     if (id.empty()) return false;
     Settle();
-    return _localizedStringMap.contains(id);
+    return _localizedStringMap.contains(id) || _fallbackStringMap.contains(id);
 }
 
 std::string LocalizedString::GetLobbyMissionString(const std::string& id) {
@@ -309,4 +338,6 @@ void LocalizedString::ResetForTests() {
     _localizedStringMap.clear();
     _lobbyMissionStringMap.clear();
     _ingameMissionStringMap.clear();
+    _fallbackStringMap.clear();
+    _textsRead = false;
 }

@@ -41,6 +41,13 @@ public:
     // The same for a block of bytes that `owner` keeps alive: the block is checked now (a
     // damaged block changes nothing) and read into the tables on the first lookup.
     static void LoadShared(std::shared_ptr<const void> owner, std::string_view block);
+    // The English block of the same stage data file, read when the current language is another:
+    // the stated fallback of every language for a text id its own block lacks (or of a language
+    // without a block). Only its main ("text") sections count. Replaces the fallback of an earlier
+    // read; an empty list (the current language is English) drops it. A damaged block is left out.
+    static void SetFallback(const std::vector<std::string_view>& blocks);
+    // Whether the text of an id comes from the fallback (the current language's table lacks it).
+    static bool IsFallbackText(const std::string& id);
     // Reads a language block into its sections (texts with their line feeds); nullopt when the
     // block is damaged.
     static std::optional<std::vector<LocalizedSection>> ReadBlock(DataReader& reader);
@@ -49,12 +56,13 @@ public:
     // sections or pairs, is cut.
     static void WriteBlock(DataReader& writer, const std::vector<LocalizedSection>& sections);
 
-    // The text of an id in the main table. A missing or empty id gives the empty text; an id
-    // without a text gives the id itself with its backslash-"n" sequences as line feeds. With
+    // The text of an id in the main table, else in the English fallback. A missing or empty id
+    // gives the empty text; an id without a text in either gives the id itself with its
+    // backslash-"n" sequences as line feeds. With
     // arguments, the placeholders {0}, {1}, ... are replaced by them; a text whose placeholders
     // do not fit the arguments is given unformatted.
     static std::string GetString(const std::string& id, const std::vector<std::string>& args = {});
-    // False for a missing or empty id; else whether the main table has it.
+    // False for a missing or empty id; else whether the main table or the fallback has it.
     static bool ExistString(const std::string& id);
     // The lobby mission text, or the id itself when it has none.
     static std::string GetLobbyMissionString(const std::string& id);
@@ -90,4 +98,8 @@ private:
     static inline Table _localizedStringMap;
     static inline Table _lobbyMissionStringMap;
     static inline Table _ingameMissionStringMap;
+    // The English main texts, for ids the current language lacks (SetFallback).
+    static inline Table _fallbackStringMap;
+    // A stage data file has been read (its texts are in, whichever language has a block).
+    static inline bool _textsRead = false;
 };

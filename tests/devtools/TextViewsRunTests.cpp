@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -62,6 +63,30 @@ TEST_P(TextViewsRunTest, ShowsOnlyTextsOfTheTable) {
 
 std::string ViewName(const ::testing::TestParamInfo<std::string>& info) {
     return info.param;
+}
+
+// In a language the stage data file has no texts for (German: only English ships), the views
+// show the English texts, the stated fallback, and the check finds no missing text.
+class TextLanguageRunTest : public GameRunTest {
+protected:
+    TextLanguageRunTest() : GameRunTest("text-language") {}
+};
+
+TEST_F(TextLanguageRunTest, InALanguageWithoutItsOwnTextsTheViewsShowTheEnglishOnes) {
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.json") << R"({"ChosenLanguage": "ge"})";
+    for (const char* view : {"HeartPopup", "SettingPopup", "PiggyBankPopup"}) {
+        SCOPED_TRACE(view);
+        const Result run = RunEntry({"--headless", "--popup", view, "--text-check"});
+        int checked = 0;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("text ")) continue;
+            ++checked;
+            EXPECT_NE(line.find(": ok ("), std::string::npos) << line;
+        }
+        EXPECT_GT(checked, 0) << run.out << run.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryView, TextViewsRunTest, ::testing::ValuesIn(EveryView()), ViewName);

@@ -42,6 +42,28 @@ TEST_F(LocalizedStringTest, LookupsOfTheMainTable) {
     EXPECT_FALSE(LocalizedString::ExistString(""));
 }
 
+// A language's block that lacks a text id (or a language without a block) takes English's text:
+// the stated fallback; an id neither has still shows as itself, and a later read's English
+// replaces the earlier one's.
+TEST_F(LocalizedStringTest, EnglishStandsInForTheTextsALanguageLacks) {
+    DataReader english;
+    LocalizedString::WriteBlock(english,
+                                {{"text", {{"1", "One"}, {"2", "Two"}}}, {"mission_message1", {{"m", "x"}}}});
+    const std::string englishBytes(english.Bytes());
+    LocalizedString::SetFallback({englishBytes});
+    EXPECT_EQ(LocalizedString::GetString("2"), "Two") << "a language without a block";
+    LoadSections({{"text", {{"1", "Eins"}}}});
+    EXPECT_EQ(LocalizedString::GetString("1"), "Eins") << "the language's own text first";
+    EXPECT_EQ(LocalizedString::GetString("2"), "Two");
+    EXPECT_TRUE(LocalizedString::IsFallbackText("2"));
+    EXPECT_FALSE(LocalizedString::IsFallbackText("1"));
+    EXPECT_TRUE(LocalizedString::ExistString("2"));
+    EXPECT_EQ(LocalizedString::GetString("3"), "3") << "neither has it";
+    EXPECT_EQ(LocalizedString::GetLobbyMissionString("m"), "m") << "only the main texts fall back";
+    LocalizedString::SetFallback({});
+    EXPECT_EQ(LocalizedString::GetString("2"), "2") << "English current: no fallback";
+}
+
 TEST_F(LocalizedStringTest, BackslashNInTheFileIsALineFeed) {
     DataReader block;
     block.WriteShort(1);
