@@ -85,6 +85,9 @@ void AddCaption(engine::GameObject* control, const Caption& caption) {
     auto* label = object->AddComponent<eui::Label>();
     label->alignment = eui::Label::Alignment::Center;
     label->depth = (face ? face->depth : 0) + 10;
+    // Outlined, so that the word reads where it runs past the button onto a light sky.
+    label->outline = true;
+    label->outlineColor = engine::Color{0.1f, 0.1f, 0.16f, 1.0f};
     if (caption.symbol) {
         label->SetDimensions(width, height);
         label->SetFontSize(std::max(24, height / 2));
