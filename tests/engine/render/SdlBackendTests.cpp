@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -185,16 +186,20 @@ TEST_F(OffscreenWindowTest, MouseClicksReachTheWidgetsAndEscapeIsTheBackKey) {
     EXPECT_EQ(window.Run(*scene.world, 10), 0);
 }
 
+// A picture of one green square, size x size pixels, as an art file.
+bool WriteGreenArt(const std::filesystem::path& file, int size) {
+    SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!green) return false;
+    SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+    const bool saved = IMG_SavePNG(green, file.string().c_str()) == 0;
+    SDL_FreeSurface(green);
+    return saved;
+}
+
 TEST(OffscreenTarget, ArtByNameReplacesThePlaceholderAndLabelsDrawText) {
     Screen::SetSize(720, 1280);
     testsupport::TempFolder temp("render_art");
-    {
-        SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(green, nullptr);
-        SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
-        ASSERT_EQ(IMG_SavePNG(green, (temp / "btn_ok.png").string().c_str()), 0);
-        SDL_FreeSurface(green);
-    }
+    ASSERT_TRUE(WriteGreenArt(temp / "btn_ok.png", 4));
     SmallScene scene;
     SdlCanvas::Options options;
     options.scale = 0.5f;
@@ -232,13 +237,7 @@ TEST(OffscreenTarget, ArtByNameReplacesThePlaceholderAndLabelsDrawText) {
 // top, clockwise (counter-clockwise inverted); without art, the ring placeholder in its share.
 TEST(OffscreenTarget, RadialFillDrawsItsArtCutToTheFilledSector) {
     testsupport::TempFolder temp("render_radial");
-    {
-        SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(green, nullptr);
-        SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
-        ASSERT_EQ(IMG_SavePNG(green, (temp / "hud_gauge.png").string().c_str()), 0);
-        SDL_FreeSurface(green);
-    }
+    ASSERT_TRUE(WriteGreenArt(temp / "hud_gauge.png", 8));
     SdlCanvas::Options options;
     options.artFolder = temp.Path();
     OffscreenTarget target(100, 100, options);
