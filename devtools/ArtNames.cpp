@@ -38,6 +38,7 @@
 #include "pieces/MissionKey.h"
 #include "pieces/PieceFactory.h"
 #include "social/ProfilePopup.h"
+#include "ui/ImageNameData.h"
 #include "ui/ViewTemplates.h"
 #include "worldmap/StageProfile.h"
 #include "worldmap/WorldMapSetting.h"
@@ -251,6 +252,12 @@ void AddWorldMap(NameList& out) {
     engine::DestroyImmediate(object);
 }
 
+// The item icons that item rows and reward cells set by the item's code.
+void AddItemIcons(NameList& out) {
+    for (const std::string& sprite : ImageNameData::IconSprites())
+        out.Add(sprite, "", "item icon");
+}
+
 // The skeletons of the animation timing table.
 void AddSkeletons(NameList& out) {
     const auto text = engine::io::ReadFile(engine::io::Folders::PackagedPath() / "anim" / "animations.json");
@@ -270,6 +277,7 @@ std::vector<Name> All() {
     AddEffects(out);
     AddSkeletons(out);
     AddGuestPictures(out);
+    AddItemIcons(out);
     AddWorldMap(out);
     AddTemplates(out);
     return out.Sorted();

@@ -1,5 +1,6 @@
 #include "ui/ImageNameData.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -58,6 +59,13 @@ std::string ImageNameData::GetIconName(const std::string& itemCode) {
     if (_iconNameDic.empty()) InitIconDic();
     if (const auto it = _iconNameDic.find(itemCode); it != _iconNameDic.end()) return it->second;
     return engine::io::IsAssetKey(itemCode) ? itemCode : std::string();
+}
+
+std::vector<std::string> ImageNameData::IconSprites() {
+    std::vector<std::string> sprites;
+    for (const auto& [code, sprite] : kIconRows)
+        if (std::find(sprites.begin(), sprites.end(), sprite) == sprites.end()) sprites.emplace_back(sprite);
+    return sprites;
 }
 
 engine::Vector3 ImageNameData::GetIconNormalScale(const std::string&) {

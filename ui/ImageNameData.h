@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Math.h"
 
@@ -17,6 +18,8 @@ public:
     // The sprite of an item code; the code itself when the table has no row for it, as long as
     // the code is a plain asset key (anything else gives the empty text).
     static std::string GetIconName(const std::string& itemCode);
+    // Every sprite the icon table names, once each (the pictures item rows and reward cells show).
+    static std::vector<std::string> IconSprites();
     // (1, 1, 1) for every code.
     static engine::Vector3 GetIconNormalScale(const std::string& itemCode);
     // The title sprite of a text id; the empty text when there is none.
