@@ -94,9 +94,9 @@ double ChildrenCpu() {
 }
 
 // The game in its window (the default 0.6 of the screen) on a virtual display, from its start until
-// its first stage has been shown for 100 frames (every picture of the stage loaded and drawn) and
-// the run ends at its picture. The display is one for the whole benchmark, so its own work is not
-// counted.
+// its first stage has started, past its goal notice, with the board idle (every picture of the stage
+// loaded and drawn), and the run ends at its picture. The display is one for the whole benchmark, so its own
+// work is not counted.
 void BM_StartToFirstStageCpu(benchmark::State& state) {
     static testsupport::VirtualDisplay display;
     if (display.display().empty()) {
@@ -108,9 +108,8 @@ void BM_StartToFirstStageCpu(benchmark::State& state) {
     const fs::path assets = art ? kAssets : AssetsWithoutArt();
     const std::string command = "DISPLAY=" + display.display() + " SDL_AUDIODRIVER=dummy '" + GAME_PATH +
                                 "' --window --unpaced --seed 0 --assets '" + assets.string() +
-                                "' --test-stage 309 --frames 100 --screenshot '" +
-                                (scratch / "shot.png").string() + "' --data-dir '" +
-                                (scratch / "data").string() + "' >/dev/null 2>&1";
+                                "' --test-stage 309 --screenshot '" + (scratch / "shot.png").string() +
+                                "' --data-dir '" + (scratch / "data").string() + "' >/dev/null 2>&1";
     for (auto _ : state) {
         const double before = ChildrenCpu();
         const int status = std::system(command.c_str());
