@@ -567,18 +567,15 @@ void KeepPackagesAsListed(const nlohmann::json& reply, std::string_view replyTex
     PackagePriceData* catalogue = LocalData::packagePriceData.get();
     const auto field = reply.find("pkg_price_data");
     if (!catalogue || field == reply.end() || !field->is_object() || field->size() < 2) return;
-    const nlohmann::ordered_json listed = nlohmann::ordered_json::parse(replyText, nullptr, false);
-    if (!listed.is_object()) return;
-    const auto packages = listed.find("pkg_price_data");
-    if (packages == listed.end() || !packages->is_object()) return;
+    const std::vector<std::string> listed = engine::codec::ObjectKeyOrder(replyText, "pkg_price_data");
     std::map<std::string, P_PackageInfo> held;
     for (const auto& [key, package] : catalogue->GetPackageInfo())
         held.emplace(key, package);
-    if (held.size() != packages->size()) return;
+    if (held.size() != listed.size()) return;
     PackagePriceData::PackageList inReplyOrder;
     inReplyOrder.reserve(held.size());
-    for (const auto& item : packages->items()) {
-        const auto found = held.find(item.key());
+    for (const std::string& key : listed) {
+        const auto found = held.find(key);
         if (found == held.end()) return;
         inReplyOrder.emplace_back(found->first, std::move(found->second));
         held.erase(found);
